@@ -1,0 +1,54 @@
+#include "app/MyApp.h"
+
+#include "core/router/AppRouter.h"
+#include "core/theme/ThemeController.h"
+#include "core/update/presentation/DesktopUpdateGate.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+namespace kiv {
+
+MyApp::MyApp(state::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_gate(new DesktopUpdateGate(container, this)) {
+    setObjectName(QStringLiteral("MyApp"));
+    setWindowTitle(QStringLiteral("Orvane KIV"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_gate);
+
+    // The theme first, so its snapshot of the old look is taken before pages restyle.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        m_theme = std::make_unique<ThemeController>(app);
+        m_theme->follow(container);
+    }
+
+    container.listen(routerProvider, this, [this] { showRouter(); });
+    showRouter();
+}
+
+MyApp::~MyApp() {
+    // Pages belong to their router; take them out of the window before it goes.
+    m_gate->setChild(nullptr);
+}
+
+void MyApp::showRouter() {
+    auto router = m_container.read(routerProvider);
+    if (router == m_router)
+        return;
+    if (m_router)
+        disconnect(m_router.get(), nullptr, this, nullptr);
+    m_gate->setChild(nullptr);
+    m_router = std::move(router);
+    connect(m_router.get(), &Router::pageChanged, this, &MyApp::showCurrentPage);
+    showCurrentPage();
+}
+
+void MyApp::showCurrentPage() {
+    // With no page the gate wraps nothing and still runs its checks.
+    m_gate->setChild(m_router ? m_router->currentWidget() : nullptr);
+}
+
+} // namespace kiv

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/config/AppConfig.h"
+
+#include <cstdio>
+
+class QApplication;
+
+namespace kiv {
+
+// Application-wide settings made once before any window: names (which place the
+// application-support directory), the single locale, the Inter typeface.
+void prepareApplication();
+
+// Checks the build settings, then shows the window and runs until it closes. An unusable
+// setting ends start-up before any window exists, with its message on `errors` and exit code 1.
+int runApplication(QApplication& app, const BuildSettings& settings, std::FILE* errors = stderr);
+
+} // namespace kiv

@@ -1,0 +1,221 @@
+#include "core/api/ApiClient.h"
+
+#include "core/api/ApiExchange.h"
+
+#include <QNetworkRequest>
+#include <QPointer>
+
+namespace kiv {
+
+namespace {
+
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+// The body decoded by its content type; none when a JSON body does not parse.
+std::optional<Json> decodeBody(const QByteArray& raw, const QByteArray& contentType) {
+    if (raw.isEmpty())
+        return Json();
+    if (isJsonContentType(contentType))
+        return parseJson(raw);
+    return Json(QString::fromUtf8(raw).toStdString());
+}
+
+QByteArray contentTypeOf(const HttpHeaders& headers) {
+    for (const auto& [name, value] : headers) {
+        if (name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+bool isAbsoluteHttpUrl(const QString& path) {
+    return path.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ||
+           path.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
+}
+
+ApiExchange::Timeouts timeoutsOf(const ApiClientOptions& options) {
+    return {options.connectTimeout, options.receiveTimeout};
+}
+
+} // namespace
+
+ApiClientOptions ApiClientOptions::forService(const QUrl& baseUrl) {
+    using namespace std::chrono_literals;
+    return {baseUrl,
+            10s,
+            10s,
+            {{"Content-Type", "application/json"}, {"Accept", "application/json"}}};
+}
+
+ApiClient::ApiClient(ApiClientOptions options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)) {
+    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+ApiClient::~ApiClient() = default;
+
+QUrl ApiClient::resolve(const QString& path, const QUrlQuery& query) const {
+    QString pathPart = path;
+    QUrlQuery merged;
+    if (const qsizetype mark = path.indexOf(QLatin1Char('?')); mark >= 0) {
+        merged.setQuery(path.mid(mark + 1));
+        pathPart = path.left(mark);
+    }
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyEncoded))
+        merged.addQueryItem(key, value);
+
+    QUrl url;
+    if (m_options.baseUrl.isEmpty() || isAbsoluteHttpUrl(pathPart)) {
+        url = QUrl(pathPart);
+    } else {
+        url = m_options.baseUrl.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+        QString basePath = url.path(QUrl::FullyEncoded);
+        while (basePath.endsWith(QLatin1Char('/')))
+            basePath.chop(1);
+        QString relative = pathPart;
+        while (relative.startsWith(QLatin1Char('/')))
+            relative.remove(0, 1);
+        url.setPath(basePath + QLatin1Char('/') + relative, QUrl::TolerantMode);
+    }
+    if (!merged.isEmpty())
+        url.setQuery(merged);
+    return url;
+}
+
+QNetworkReply* ApiClient::dispatch(const QByteArray& method, const QString& path,
+                                   const std::optional<QByteArray>& body,
+                                   const RequestOptions& options) {
+    QNetworkRequest request(resolve(path, options.query));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    for (const auto& [name, value] : m_options.defaultHeaders)
+        request.setRawHeader(name, value);
+    for (const auto& [name, value] : options.headers)
+        request.setRawHeader(name, value);
+    if (m_requestHook)
+        m_requestHook(request);
+
+    if (!body && method == "GET")
+        return m_network.get(request);
+    if (!body && method == "DELETE")
+        return m_network.deleteResource(request);
+    return m_network.sendCustomRequest(request, method, body.value_or(QByteArray()));
+}
+
+void ApiClient::reportFailure(const TransportFailure& failure) {
+    if (m_failureHook)
+        m_failureHook(failure);
+}
+
+QCoro::Task<ApiResponse> ApiClient::get(QString path, RequestOptions options) {
+    return send("GET", std::move(path), std::nullopt, std::move(options));
+}
+
+QCoro::Task<ApiResponse> ApiClient::post(QString path, std::optional<Json> body,
+                                         RequestOptions options) {
+    return send("POST", std::move(path), body ? std::optional(toJsonBytes(*body)) : std::nullopt,
+                std::move(options));
+}
+
+QCoro::Task<ApiResponse> ApiClient::put(QString path, std::optional<Json> body,
+                                        RequestOptions options) {
+    return send("PUT", std::move(path), body ? std::optional(toJsonBytes(*body)) : std::nullopt,
+                std::move(options));
+}
+
+QCoro::Task<ApiResponse> ApiClient::patch(QString path, std::optional<Json> body,
+                                          RequestOptions options) {
+    return send("PATCH", std::move(path), body ? std::optional(toJsonBytes(*body)) : std::nullopt,
+                std::move(options));
+}
+
+QCoro::Task<ApiResponse> ApiClient::del(QString path, std::optional<Json> body,
+                                        RequestOptions options) {
+    return send("DELETE", std::move(path),
+                body ? std::optional(toJsonBytes(*body)) : std::nullopt, std::move(options));
+}
+
+QCoro::Task<ApiResponse> ApiClient::send(QByteArray method, QString path,
+                                         std::optional<QByteArray> body, RequestOptions options) {
+    QPointer<ApiClient> self(this);
+    if (options.cancellation && options.cancellation->isCancelled()) {
+        const TransportFailure failure(TransportFailure::Kind::Cancelled, std::nullopt,
+                                       options.cancellation->reason());
+        reportFailure(failure);
+        throw failure;
+    }
+
+    ApiExchange exchange(dispatch(method, path, body, options), timeoutsOf(m_options),
+                         options.cancellation);
+    while (!exchange.isFinished())
+        co_await exchange.nextChange();
+
+    std::optional<TransportFailure> failure = exchange.failureWithoutAnswer();
+    ApiResponse response;
+    if (!failure) {
+        response.statusCode = exchange.statusCode();
+        response.headers = exchange.headers();
+        response.url = exchange.url();
+        const QByteArray raw = exchange.takeAvailable();
+        const bool success = isSuccess(response.statusCode);
+        if (success && options.responseType == ResponseType::Bytes) {
+            response.bytes = raw;
+        } else if (auto decoded = decodeBody(raw, contentTypeOf(response.headers))) {
+            response.body = std::move(*decoded);
+        } else if (success) {
+            failure = TransportFailure(TransportFailure::Kind::Other);
+        }
+        // A refusal whose JSON body is broken still counts as that refusal (a 401 must still
+        // end the session); it just carries no body.
+        if (!success)
+            failure = TransportFailure(TransportFailure::Kind::ErrorStatus, response);
+    }
+    if (failure) {
+        if (self)
+            self->reportFailure(*failure);
+        throw *failure;
+    }
+    co_return response;
+}
+
+QCoro::Task<std::unique_ptr<ApiStream>> ApiClient::openStream(QByteArray method, QString path,
+                                                              std::optional<QByteArray> body,
+                                                              RequestOptions options) {
+    QPointer<ApiClient> self(this);
+    if (options.cancellation && options.cancellation->isCancelled()) {
+        const TransportFailure failure(TransportFailure::Kind::Cancelled, std::nullopt,
+                                       options.cancellation->reason());
+        reportFailure(failure);
+        throw failure;
+    }
+
+    auto exchange = std::make_unique<ApiExchange>(dispatch(method, path, body, options),
+                                                  timeoutsOf(m_options), options.cancellation);
+    while (!exchange->hasHead() && !exchange->isFinished())
+        co_await exchange->nextChange();
+
+    std::optional<TransportFailure> failure = exchange->failureWithoutAnswer();
+    if (!failure && !isSuccess(exchange->statusCode())) {
+        while (!exchange->isFinished())
+            co_await exchange->nextChange();
+        failure = exchange->failureWithoutAnswer();
+        if (!failure) {
+            ApiResponse response;
+            response.statusCode = exchange->statusCode();
+            response.headers = exchange->headers();
+            response.url = exchange->url();
+            response.body =
+                decodeBody(exchange->takeAvailable(), contentTypeOf(response.headers))
+                    .value_or(Json());
+            failure = TransportFailure(TransportFailure::Kind::ErrorStatus, response);
+        }
+    }
+    if (failure) {
+        if (self)
+            self->reportFailure(*failure);
+        throw *failure;
+    }
+    co_return std::make_unique<ApiStream>(std::move(exchange));
+}
+
+} // namespace kiv

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/api/ApiResponse.h"
+#include "core/api/ApiStream.h"
+#include "core/api/CancellationHandle.h"
+#include "core/api/TransportFailure.h"
+#include "core/utils/Json.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkRequest;
+
+namespace kiv {
+
+enum class ResponseType {
+    Json,  // body decoded by content type
+    Bytes, // raw bytes kept in ApiResponse::bytes (error answers are still decoded)
+};
+
+struct ApiClientOptions {
+    QUrl baseUrl = {};                           // empty: every path is an absolute URL
+    std::chrono::milliseconds connectTimeout{0}; // 0: no limit
+    std::chrono::milliseconds receiveTimeout{0}; // 0: no limit
+    HttpHeaders defaultHeaders = {};
+
+    // The shared client's settings: the base URL, 10 s to connect, 10 s to receive, JSON
+    // content type and accept headers.
+    static ApiClientOptions forService(const QUrl& baseUrl);
+};
+
+struct RequestOptions {
+    HttpHeaders headers = {}; // replace default headers of the same name
+    QUrlQuery query = {};
+    ResponseType responseType = ResponseType::Json;
+    std::shared_ptr<CancellationHandle> cancellation = {};
+};
+
+// An HTTP client on one QNetworkAccessManager. Paths are relative to the base URL. Every call
+// either gives an answer with a status from 200 to 299 or throws a TransportFailure. Redirects
+// are never followed: a 3xx answer is an ErrorStatus failure like any other refusal, so
+// headers meant for the service never reach another host.
+class ApiClient : public QObject {
+    Q_OBJECT
+public:
+    // Runs just before each request is sent and may set headers on it.
+    using RequestHook = std::function<void(QNetworkRequest&)>;
+    // Runs on each transport failure before the caller sees it.
+    using FailureHook = std::function<void(const TransportFailure&)>;
+
+    explicit ApiClient(ApiClientOptions options, QObject* parent = nullptr);
+    ~ApiClient() override;
+
+    const ApiClientOptions& options() const { return m_options; }
+    void setRequestHook(RequestHook hook) { m_requestHook = std::move(hook); }
+    void setFailureHook(FailureHook hook) { m_failureHook = std::move(hook); }
+
+    QCoro::Task<ApiResponse> get(QString path, RequestOptions options = {});
+    QCoro::Task<ApiResponse> post(QString path, std::optional<Json> body = std::nullopt,
+                                  RequestOptions options = {});
+    QCoro::Task<ApiResponse> put(QString path, std::optional<Json> body = std::nullopt,
+                                 RequestOptions options = {});
+    QCoro::Task<ApiResponse> patch(QString path, std::optional<Json> body = std::nullopt,
+                                   RequestOptions options = {});
+    QCoro::Task<ApiResponse> del(QString path, std::optional<Json> body = std::nullopt,
+                                 RequestOptions options = {});
+
+    // Any method with a raw body (for example a file's bytes, with its Content-Type among the
+    // options' headers).
+    QCoro::Task<ApiResponse> send(QByteArray method, QString path, std::optional<QByteArray> body,
+                                  RequestOptions options = {});
+
+    // Waits for the head only and hands out the body as it arrives. An answer outside 200 to
+    // 299 is read whole and thrown as an ErrorStatus failure.
+    QCoro::Task<std::unique_ptr<ApiStream>> openStream(QByteArray method, QString path,
+                                                       std::optional<QByteArray> body = std::nullopt,
+                                                       RequestOptions options = {});
+
+    // The address a path resolves to: joined onto the base URL's path (the base's host never
+    // changes); an absolute http(s) URL stays as it is. A "?query" in the path is kept.
+    QUrl resolve(const QString& path, const QUrlQuery& query = {}) const;
+
+private:
+    QNetworkReply* dispatch(const QByteArray& method, const QString& path,
+                            const std::optional<QByteArray>& body, const RequestOptions& options);
+    void reportFailure(const TransportFailure& failure);
+
+    ApiClientOptions m_options;
+    QNetworkAccessManager m_network;
+    RequestHook m_requestHook;
+    FailureHook m_failureHook;
+};
+
+} // namespace kiv

@@ -1,0 +1,59 @@
+#include "core/api/ApiClientProvider.h"
+
+#include "core/config/AppConfig.h"
+
+#include <QNetworkRequest>
+#include <QPointer>
+
+namespace kiv {
+
+namespace {
+
+int effectivePort(const QUrl& url) {
+    return url.port(url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ? 80
+                                                                                           : 443);
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           effectivePort(a) == effectivePort(b);
+}
+
+} // namespace
+
+ApiClientOptions compiledInApiClientOptions() {
+    return ApiClientOptions::forService(QUrl(BuildSettings::compiledIn().coreQelBaseUrl));
+}
+
+std::shared_ptr<ApiClient> createSharedApiClient(state::Ref& ref) {
+    auto client = std::make_shared<ApiClient>(ref.read(apiClientOptionsProvider));
+    QPointer<state::ProviderContainer> container(&ref.container());
+    const QUrl baseUrl = client->options().baseUrl;
+
+    client->setRequestHook([container, baseUrl](QNetworkRequest& request) {
+        if (!container)
+            return;
+        // The bearer token is for the service alone, never for an absolute address elsewhere.
+        if (!sameOrigin(request.url(), baseUrl))
+            return;
+        if (const auto& session = container->read(apiSessionProvider))
+            applySessionHeaders(request, *session);
+    });
+    client->setFailureHook([container](const TransportFailure& failure) {
+        if (container && failure.statusCode() == 401)
+            apiSessionProvider.set(*container, std::nullopt);
+    });
+    return client;
+}
+
+void applySessionHeaders(QNetworkRequest& request, const ApiSession& session) {
+    request.setRawHeader("Authorization", "Bearer " + session.accessToken.toUtf8());
+    request.setRawHeader("X-Tenant-Id", session.tenantId.toUtf8());
+    if (session.companyId)
+        request.setRawHeader("X-Company-Id", session.companyId->toUtf8());
+    if (session.storeId)
+        request.setRawHeader("X-Store-Id", session.storeId->toUtf8());
+}
+
+} // namespace kiv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/api/ApiClient.h"
+#include "core/api/ApiSession.h"
+#include "core/state/Providers.h"
+
+#include <memory>
+
+namespace kiv {
+
+ApiClientOptions compiledInApiClientOptions();
+std::shared_ptr<ApiClient> createSharedApiClient(state::Ref& ref);
+
+// The shared client's settings: the build's CORE_QEL_BASE_URL with the service time-outs and
+// headers. Tests override it to reach a stand-in.
+inline const state::Provider<ApiClientOptions> apiClientOptionsProvider{
+    "apiClientOptions", [](state::Ref&) { return compiledInApiClientOptions(); }};
+
+// The one client for every call to the service. It adds the session headers to each request
+// for the service's own address and clears the session on every answer with status 401.
+inline const state::Provider<std::shared_ptr<ApiClient>> apiClientProvider{"apiClient",
+                                                                           createSharedApiClient};
+
+// A client with default settings and no session headers, for transfers to addresses that the
+// service hands out (photo uploads) and installer downloads.
+inline const state::Provider<std::shared_ptr<ApiClient>> transferClientProvider{
+    "transferClient", [](state::Ref&) { return std::make_shared<ApiClient>(ApiClientOptions{}); }};
+
+// Sets "Authorization", "X-Tenant-Id" and, when the session has them, "X-Company-Id" and
+// "X-Store-Id", replacing headers of the same name.
+void applySessionHeaders(QNetworkRequest& request, const ApiSession& session);
+
+} // namespace kiv

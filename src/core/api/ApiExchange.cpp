@@ -1,0 +1,217 @@
+#include "core/api/ApiExchange.h"
+
+namespace kiv {
+
+namespace {
+
+std::optional<int> statusOf(const QNetworkReply& reply) {
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return std::nullopt;
+    return status.toInt();
+}
+
+// Qt reports a refused status (404, 500, ...) as an error as well; those and the plain
+// success code mean an answer arrived. Codes below 200 are failures of the transport itself.
+bool isAnswerError(QNetworkReply::NetworkError error) {
+    return error == QNetworkReply::NoError || int(error) >= 201;
+}
+
+TransportFailure::Kind kindOf(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return TransportFailure::Kind::ConnectionFailure;
+    case QNetworkReply::TimeoutError:
+        return TransportFailure::Kind::ConnectTimeout;
+    case QNetworkReply::SslHandshakeFailedError:
+        return TransportFailure::Kind::BadCertificate;
+    case QNetworkReply::OperationCanceledError:
+        return TransportFailure::Kind::Cancelled;
+    default:
+        return TransportFailure::Kind::Other;
+    }
+}
+
+} // namespace
+
+ApiExchange::ApiExchange(QNetworkReply* reply, Timeouts timeouts,
+                         std::shared_ptr<CancellationHandle> cancellation)
+    : m_reply(reply), m_timeouts(timeouts), m_cancellation(std::move(cancellation)) {
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        abortWith(m_timerKind, m_timerKind == TransportFailure::Kind::ConnectTimeout
+                                   ? QStringLiteral("The connection to the service timed out.")
+                                   : QStringLiteral("The service did not answer in time."));
+    });
+    connect(reply, &QNetworkReply::encrypted, this, &ApiExchange::connectionStands);
+    connect(reply, &QNetworkReply::requestSent, this, &ApiExchange::requestSent);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &ApiExchange::headArrived);
+    connect(reply, &QIODevice::readyRead, this, &ApiExchange::dataArrived);
+    connect(reply, &QNetworkReply::finished, this, &ApiExchange::replyFinished);
+    connect(reply, &QObject::destroyed, this, &ApiExchange::replyDestroyed);
+    if (m_cancellation) {
+        connect(m_cancellation.get(), &CancellationHandle::cancelled, this, [this] {
+            abortWith(TransportFailure::Kind::Cancelled, m_cancellation->reason());
+        });
+    }
+    startTimer(m_timeouts.connect, TransportFailure::Kind::ConnectTimeout);
+    if (reply->isFinished())
+        replyFinished();
+}
+
+ApiExchange::~ApiExchange() {
+    if (!m_reply)
+        return;
+    m_reply->disconnect(this);
+    if (!m_reply->isFinished())
+        m_reply->abort();
+    m_reply->deleteLater();
+}
+
+int ApiExchange::statusCode() const {
+    if (m_phase == Phase::Finished || !m_reply)
+        return m_statusCode;
+    return statusOf(*m_reply).value_or(0);
+}
+
+HttpHeaders ApiExchange::headers() const {
+    if (m_phase == Phase::Finished || !m_reply)
+        return m_headers;
+    return m_reply->rawHeaderPairs();
+}
+
+QUrl ApiExchange::url() const { return m_reply ? m_reply->url() : m_url; }
+
+std::optional<TransportFailure> ApiExchange::failureWithoutAnswer() const {
+    if (m_abortKind)
+        return TransportFailure(*m_abortKind, std::nullopt, m_abortMessage);
+    if (m_phase != Phase::Finished)
+        return std::nullopt;
+    if (m_statusCode > 0 && isAnswerError(m_error))
+        return std::nullopt;
+    const auto kind = kindOf(m_error);
+    // A refused connection is described by the caller's own sentence; Qt's wording adds nothing.
+    if (kind == TransportFailure::Kind::ConnectionFailure)
+        return TransportFailure(kind);
+    return TransportFailure(kind, std::nullopt,
+                            m_errorString.isEmpty() ? std::nullopt
+                                                    : std::optional<QString>(m_errorString));
+}
+
+QByteArray ApiExchange::takeAvailable() {
+    if (m_abortKind)
+        return {};
+    QByteArray data = std::exchange(m_rest, {});
+    if (m_reply && m_phase != Phase::Finished)
+        data += m_reply->readAll();
+    return data;
+}
+
+void ApiExchange::connectionStands() {
+    if (m_phase == Phase::Connecting) {
+        m_phase = Phase::Sending;
+        m_timer.stop();
+    }
+}
+
+void ApiExchange::requestSent() {
+    if (m_phase > Phase::Sending)
+        return;
+    m_phase = Phase::AwaitingHead;
+    startTimer(m_timeouts.receive, TransportFailure::Kind::ReceiveTimeout);
+}
+
+void ApiExchange::headArrived() {
+    if (m_phase >= Phase::AwaitingBody)
+        return;
+    m_phase = Phase::AwaitingBody;
+    m_timer.stop();
+    wake();
+}
+
+void ApiExchange::dataArrived() {
+    if (m_phase == Phase::Finished)
+        return;
+    if (m_phase < Phase::AwaitingBody)
+        headArrived();
+    m_phase = Phase::Receiving;
+    startTimer(m_timeouts.receive, TransportFailure::Kind::ReceiveTimeout);
+    wake();
+}
+
+void ApiExchange::replyFinished() {
+    if (m_phase == Phase::Finished || !m_reply)
+        return;
+    m_timer.stop();
+    m_statusCode = statusOf(*m_reply).value_or(0);
+    m_headers = m_reply->rawHeaderPairs();
+    m_url = m_reply->url();
+    m_error = m_reply->error();
+    m_errorString = m_reply->errorString();
+    m_rest += m_reply->readAll();
+    m_phase = Phase::Finished;
+    m_reply->disconnect(this);
+    m_reply->deleteLater();
+    m_reply = nullptr;
+    wake();
+}
+
+void ApiExchange::replyDestroyed() {
+    if (m_phase == Phase::Finished)
+        return;
+    // The client went away with the request still running.
+    m_timer.stop();
+    if (!m_abortKind) {
+        m_abortKind = TransportFailure::Kind::Cancelled;
+        m_abortMessage = QStringLiteral("The request was abandoned.");
+    }
+    m_phase = Phase::Finished;
+    wake();
+}
+
+void ApiExchange::abortWith(TransportFailure::Kind kind, const QString& message) {
+    if (m_phase == Phase::Finished || m_abortKind)
+        return;
+    m_abortKind = kind;
+    m_abortMessage = message;
+    if (m_reply)
+        m_reply->abort(); // finishes the reply at once
+}
+
+void ApiExchange::startTimer(std::chrono::milliseconds limit, TransportFailure::Kind kind) {
+    if (limit.count() <= 0) {
+        m_timer.stop();
+        return;
+    }
+    m_timerKind = kind;
+    m_timer.start(limit);
+}
+
+void ApiExchange::wake() {
+    m_changed = true;
+    if (!m_waiter || m_wakeQueued)
+        return;
+    m_wakeQueued = true;
+    // Resumed from the event loop, never from inside a signal of the reply.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_wakeQueued = false;
+            if (auto waiter = std::exchange(m_waiter, nullptr))
+                waiter.resume();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace kiv

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/api/ApiResponse.h"
+#include "core/api/CancellationHandle.h"
+#include "core/api/TransportFailure.h"
+
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <coroutine>
+#include <memory>
+#include <optional>
+
+namespace kiv {
+
+// One request in flight. Enforces the client's time-outs and the caller's cancellation on the
+// reply and wakes the coroutine that waits on it. Owned by that coroutine (or by the ApiStream
+// it hands out), so it outlives every wait on it.
+//
+// The connect time-out runs until the connection stands; the receive time-out bounds the wait
+// for the head once the request is sent and, from the first chunk of the body on, each gap
+// between chunks. Between the head and the first chunk there is no limit, which is what keeps
+// a quiet event stream open.
+class ApiExchange : public QObject {
+    Q_OBJECT
+public:
+    struct Timeouts {
+        std::chrono::milliseconds connect{0}; // 0: no limit
+        std::chrono::milliseconds receive{0};
+    };
+
+    ApiExchange(QNetworkReply* reply, Timeouts timeouts,
+                std::shared_ptr<CancellationHandle> cancellation);
+    ~ApiExchange() override;
+
+    bool hasHead() const { return m_phase >= Phase::AwaitingBody; }
+    bool isFinished() const { return m_phase == Phase::Finished; }
+
+    // Once finished or once the head is there: the status, 0 without an answer.
+    int statusCode() const;
+    HttpHeaders headers() const;
+    QUrl url() const;
+
+    // The failure that left this exchange without an answer (time-out, cancellation, no
+    // connection); none once an answer has arrived or while it may still come.
+    std::optional<TransportFailure> failureWithoutAnswer() const;
+    // The body bytes received and not taken yet; nothing after a time-out or cancellation.
+    QByteArray takeAvailable();
+
+    // co_await nextChange(): resumes (from the event loop) after the head, a chunk or the end.
+    struct ChangeAwaiter {
+        ApiExchange* exchange;
+        bool await_ready() const noexcept { return exchange->m_changed; }
+        void await_suspend(std::coroutine_handle<> waiter) noexcept {
+            exchange->m_waiter = waiter;
+        }
+        void await_resume() const noexcept { exchange->m_changed = false; }
+    };
+    ChangeAwaiter nextChange() { return ChangeAwaiter{this}; }
+
+private:
+    enum class Phase { Connecting, Sending, AwaitingHead, AwaitingBody, Receiving, Finished };
+
+    void connectionStands();
+    void requestSent();
+    void headArrived();
+    void dataArrived();
+    void replyFinished();
+    void replyDestroyed();
+    void abortWith(TransportFailure::Kind kind, const QString& message);
+    void startTimer(std::chrono::milliseconds limit, TransportFailure::Kind kind);
+    void wake();
+
+    QPointer<QNetworkReply> m_reply;
+    Timeouts m_timeouts;
+    std::shared_ptr<CancellationHandle> m_cancellation;
+    QTimer m_timer;
+    TransportFailure::Kind m_timerKind = TransportFailure::Kind::ConnectTimeout;
+    Phase m_phase = Phase::Connecting;
+
+    std::optional<TransportFailure::Kind> m_abortKind;
+    QString m_abortMessage;
+
+    // Kept from the reply when it finishes, since it is released then.
+    int m_statusCode = 0;
+    HttpHeaders m_headers;
+    QUrl m_url;
+    QNetworkReply::NetworkError m_error = QNetworkReply::NoError;
+    QString m_errorString;
+    QByteArray m_rest;
+
+    bool m_changed = false;
+    bool m_wakeQueued = false;
+    std::coroutine_handle<> m_waiter;
+};
+
+} // namespace kiv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/api/ApiResponse.h"
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+namespace kiv {
+
+// How the HTTP client reports a failed call: no answer at all (connection failure, time-out,
+// cancellation) or an answer with a status outside 200 to 299. Callers catch it apart from
+// every other failure; an answer of an unexpected shape is not one of these.
+class TransportFailure : public std::exception {
+public:
+    enum class Kind {
+        ConnectionFailure,
+        ConnectTimeout,
+        SendTimeout,
+        ReceiveTimeout,
+        BadCertificate,
+        ErrorStatus,
+        Cancelled,
+        Other,
+    };
+
+    TransportFailure(Kind kind, std::optional<ApiResponse> response = std::nullopt,
+                     std::optional<QString> message = std::nullopt)
+        : m_kind(kind), m_response(std::move(response)), m_message(std::move(message)) {}
+
+    Kind kind() const { return m_kind; }
+    // The answer, when one arrived (always for ErrorStatus).
+    const std::optional<ApiResponse>& response() const { return m_response; }
+    // The status of the answer; none without one.
+    std::optional<int> statusCode() const;
+    // The client's own description of the failure, when it has one.
+    const std::optional<QString>& message() const { return m_message; }
+
+    // Deliberately generic: bodies and URLs stay out of anything that might end up in a log.
+    const char* what() const noexcept override { return "transport failure"; }
+
+private:
+    Kind m_kind;
+    std::optional<ApiResponse> m_response;
+    std::optional<QString> m_message;
+};
+
+} // namespace kiv

@@ -1,0 +1,256 @@
+#include "core/theme/SnackBar.h"
+
+#include "core/theme/AppTheme.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <algorithm>
+
+namespace kiv {
+
+namespace {
+
+constexpr int narrowWindowMaxWidth = 640;
+
+QColor colorOf(SnackKind kind) {
+    switch (kind) {
+    case SnackKind::Error:
+        return QColor(0xEF4444);
+    case SnackKind::Warning:
+        return QColor(0xF59E0B);
+    case SnackKind::Success:
+        break;
+    }
+    return QColor(0x10B981);
+}
+
+QString iconOf(SnackKind kind) {
+    switch (kind) {
+    case SnackKind::Error:
+        return QStringLiteral(":/icons/toast-error.svg");
+    case SnackKind::Warning:
+        return QStringLiteral(":/icons/toast-warning.svg");
+    case SnackKind::Success:
+        break;
+    }
+    return QStringLiteral(":/icons/toast-success.svg");
+}
+
+QPixmap renderIcon(const QString& path, int size, qreal devicePixelRatio) {
+    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(path);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+// Toasts belong to the application window: one raised from a dialog appears in the window
+// behind it.
+QWidget* hostWindowFor(QWidget* widget) {
+    QWidget* window = widget->window();
+    while (window->parentWidget()) {
+        const auto type = window->windowType();
+        if (type != Qt::Dialog && type != Qt::Sheet && type != Qt::Popup && type != Qt::Tool)
+            break;
+        window = window->parentWidget()->window();
+    }
+    return window;
+}
+
+} // namespace
+
+SnackKind snackKindFor(bool isError, bool isWarning) {
+    if (isError)
+        return SnackKind::Error;
+    return isWarning ? SnackKind::Warning : SnackKind::Success;
+}
+
+void showAppSnackBar(QWidget* anyWidgetInWindow, const QString& message, SnackKind kind) {
+    if (auto* host = SnackBarHost::of(anyWidgetInWindow))
+        host->showApp(message, kind);
+}
+
+void showPlainSnackBar(QWidget* anyWidgetInWindow, const QString& message) {
+    if (auto* host = SnackBarHost::of(anyWidgetInWindow))
+        host->showPlain(message);
+}
+
+SnackBar::SnackBar(QWidget* window, const QString& message, std::optional<SnackKind> kind)
+    : QFrame(window)
+    , m_kind(kind) {
+    initWidgetResources();
+    setObjectName(kind ? QStringLiteral("appSnackBar") : QStringLiteral("plainSnackBar"));
+
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(12);
+
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("snackBarMessage"));
+    // Service texts can look like markup; they are always shown as they are.
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
+    m_label->setText(message);
+    m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    if (kind) {
+        row->setContentsMargins(16, 12, 16, 12);
+        auto* icon = new QLabel(this);
+        icon->setObjectName(QStringLiteral("snackBarIcon"));
+        icon->setFixedSize(20, 20);
+        icon->setPixmap(renderIcon(iconOf(*kind), 20, window->devicePixelRatioF()));
+        row->addWidget(icon, 0, Qt::AlignVCenter);
+
+        QFont font = AppTheme::lightTheme().textStyle(TextRole::BodyLarge).font;
+        font.setPointSizeF(13.5 * 72.0 / std::max(1, window->logicalDpiY()));
+        font.setWeight(QFont::Medium);
+        m_label->setFont(font);
+    } else {
+        row->setContentsMargins(16, 14, 16, 14);
+        m_label->setFont(AppTheme::lightTheme().textStyle(TextRole::BodyMedium).font);
+        setMinimumHeight(48);
+    }
+    row->addWidget(m_label, 1);
+    updateTextColor();
+
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 70));
+    setGraphicsEffect(shadow);
+}
+
+QString SnackBar::message() const {
+    return m_label->text();
+}
+
+QColor SnackBar::backgroundColor() const {
+    if (!m_kind) {
+        // The inverse surface: the theme's text colour on its surface.
+        return palette().color(QPalette::Active, QPalette::Text);
+    }
+    QColor color = colorOf(*m_kind);
+    color.setAlphaF(0.95);
+    return color;
+}
+
+void SnackBar::place() {
+    const QWidget* window = parentWidget();
+    const int width = window->width();
+    int left = 0, right = 0, bottom = 0;
+    if (m_kind) {
+        if (width > narrowWindowMaxWidth) {
+            left = width - 360;
+            right = 20;
+            bottom = 20;
+        } else {
+            left = right = bottom = 16;
+        }
+    }
+    const int toastWidth = std::max(0, width - left - right);
+    const int toastHeight =
+        std::max({heightForWidth(toastWidth), minimumSizeHint().height(), minimumHeight()});
+    setGeometry(left, std::max(0, window->height() - bottom - toastHeight), toastWidth,
+                toastHeight);
+    raise();
+}
+
+void SnackBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(backgroundColor());
+    const qreal radius = m_kind ? 8 : 0;
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+}
+
+void SnackBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange)
+        updateTextColor();
+    QFrame::changeEvent(event);
+}
+
+void SnackBar::updateTextColor() {
+    const QColor color =
+        m_kind ? QColor(Qt::white) : palette().color(QPalette::Active, QPalette::Base);
+    const QString sheet = QStringLiteral("color: %1; background: transparent;").arg(color.name());
+    if (m_label->styleSheet() != sheet)
+        m_label->setStyleSheet(sheet);
+}
+
+SnackBarHost* SnackBarHost::of(QWidget* anyWidgetInWindow) {
+    if (!anyWidgetInWindow)
+        return nullptr;
+    QWidget* window = hostWindowFor(anyWidgetInWindow);
+    if (auto* host = window->findChild<SnackBarHost*>(QString(), Qt::FindDirectChildrenOnly))
+        return host;
+    return new SnackBarHost(window);
+}
+
+SnackBarHost::SnackBarHost(QWidget* window)
+    : QObject(window)
+    , m_window(window) {
+    setObjectName(QStringLiteral("snackBarHost"));
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &SnackBarHost::closeCurrentAndShowNext);
+    window->installEventFilter(this);
+}
+
+void SnackBarHost::showApp(const QString& message, SnackKind kind) {
+    hideCurrent();
+    showNow({message, kind});
+}
+
+void SnackBarHost::showPlain(const QString& message) {
+    if (m_current) {
+        m_pending.push_back({message, std::nullopt});
+        return;
+    }
+    showNow({message, std::nullopt});
+}
+
+bool SnackBarHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && m_current) {
+        if (event->type() == QEvent::Resize) {
+            m_current->place();
+        } else if (event->type() == QEvent::ChildAdded) {
+            // Widgets added to the window later would otherwise cover the toast.
+            QTimer::singleShot(0, m_current, [toast = m_current] {
+                if (toast)
+                    toast->raise();
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SnackBarHost::showNow(const Pending& toast) {
+    auto* snackBar = new SnackBar(m_window, toast.message, toast.kind);
+    m_current = snackBar;
+    snackBar->place();
+    snackBar->show();
+    m_timer.start(m_displayMs);
+}
+
+void SnackBarHost::hideCurrent() {
+    m_timer.stop();
+    delete m_current.data();
+}
+
+void SnackBarHost::closeCurrentAndShowNext() {
+    hideCurrent();
+    if (m_pending.empty())
+        return;
+    const Pending next = m_pending.front();
+    m_pending.pop_front();
+    showNow(next);
+}
+
+} // namespace kiv

@@ -1,0 +1,148 @@
+#include "core/theme/ThemeController.h"
+
+#include "core/state/ProviderContainer.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleFactory>
+#include <QVariantAnimation>
+#include <QWidget>
+
+namespace kiv {
+
+namespace {
+
+// A window's old look, drawn over the new one with falling opacity.
+class ThemeTransitionOverlay : public QWidget {
+public:
+    ThemeTransitionOverlay(QWidget* window, QPixmap snapshot)
+        : QWidget(window)
+        , m_snapshot(std::move(snapshot)) {
+        setObjectName(QStringLiteral("themeTransitionOverlay"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(window->rect());
+        raise();
+        show();
+    }
+
+    void setOpacity(qreal opacity) {
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setOpacity(m_opacity);
+        painter.drawPixmap(rect(), m_snapshot);
+    }
+
+private:
+    QPixmap m_snapshot;
+    qreal m_opacity = 1.0;
+};
+
+bool takesPart(const QWidget* window) {
+    if (!window->isVisible() || window->isMinimized() || window->width() <= 0 ||
+        window->height() <= 0)
+        return false;
+    const auto type = window->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
+} // namespace
+
+ThemeController::ThemeController(QApplication* app, QObject* parent)
+    : QObject(parent)
+    , m_app(app) {
+    initWidgetResources();
+}
+
+ThemeController::~ThemeController() {
+    finishTransition();
+}
+
+void ThemeController::follow(state::ProviderContainer& container) {
+    apply(container.read(themeModeProvider));
+    container.listen(themeModeProvider, this,
+                     [this, &container] { setMode(container.read(themeModeProvider)); });
+}
+
+void ThemeController::apply(ThemeMode mode) {
+    finishTransition();
+    install(mode);
+}
+
+void ThemeController::setMode(ThemeMode mode) {
+    if (m_installed && mode == m_mode)
+        return;
+    if (!m_installed || m_durationMs <= 0) {
+        apply(mode);
+        return;
+    }
+
+    // Snapshots first: a window in mid-transition is captured with its overlay, so a quick
+    // second change continues from what is on screen.
+    QList<std::pair<QWidget*, QPixmap>> snapshots;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (takesPart(window))
+            snapshots.append({window, window->grab()});
+    }
+    finishTransition();
+    install(mode);
+
+    for (auto& [window, pixmap] : snapshots) {
+        m_overlays.append(new ThemeTransitionOverlay(window, std::move(pixmap)));
+    }
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(1.0);
+    animation->setEndValue(0.0);
+    animation->setDuration(m_durationMs);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        for (const auto& overlay : std::as_const(m_overlays)) {
+            if (overlay)
+                static_cast<ThemeTransitionOverlay*>(overlay.data())->setOpacity(value.toReal());
+        }
+    });
+    connect(animation, &QVariantAnimation::finished, this, &ThemeController::finishTransition);
+    m_animation = animation;
+    animation->start();
+}
+
+bool ThemeController::isTransitioning() const {
+    return !m_animation.isNull();
+}
+
+void ThemeController::install(ThemeMode mode) {
+    m_mode = mode;
+    m_theme = AppTheme::forMode(mode);
+    if (!m_installed) {
+        ensureInterFont();
+        // Fusion draws from the palette on every platform; native styles ignore it.
+        if (auto* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+            m_app->setStyle(fusion);
+        m_app->setFont(m_theme.defaultFont());
+    }
+    m_installed = true;
+    m_app->setPalette(m_theme.palette());
+    m_app->setStyleSheet(m_theme.styleSheet());
+    Q_EMIT themeChanged(mode);
+}
+
+void ThemeController::finishTransition() {
+    if (m_animation) {
+        m_animation->disconnect(this);
+        m_animation->stop();
+        m_animation->deleteLater();
+        m_animation = nullptr;
+    }
+    for (const auto& overlay : std::as_const(m_overlays)) {
+        delete overlay.data();
+    }
+    m_overlays.clear();
+}
+
+} // namespace kiv

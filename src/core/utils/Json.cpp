@@ -1,0 +1,59 @@
+#include "core/utils/Json.h"
+
+#include "core/utils/DecimalText.h"
+
+namespace kiv {
+
+std::optional<Json> parseJson(const QByteArray& text) {
+    auto parsed = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    if (parsed.is_discarded())
+        return std::nullopt;
+    return parsed;
+}
+
+QByteArray toJsonBytes(const Json& value) {
+    const auto text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+QString textForm(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::string:
+        return toQString(value.get_ref<const std::string&>());
+    case Json::value_t::null:
+        return QStringLiteral("null");
+    case Json::value_t::boolean:
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case Json::value_t::number_float:
+        return decimalText(value.get<double>());
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+        return toQString(value.dump());
+    case Json::value_t::object: {
+        QString out = QStringLiteral("{");
+        bool first = true;
+        for (const auto& [key, item] : value.items()) {
+            if (!first)
+                out += QStringLiteral(", ");
+            first = false;
+            out += toQString(key) + QStringLiteral(": ") + textForm(item);
+        }
+        return out + QLatin1Char('}');
+    }
+    case Json::value_t::array: {
+        QString out = QStringLiteral("[");
+        bool first = true;
+        for (const auto& item : value) {
+            if (!first)
+                out += QStringLiteral(", ");
+            first = false;
+            out += textForm(item);
+        }
+        return out + QLatin1Char(']');
+    }
+    default:
+        return QString();
+    }
+}
+
+} // namespace kiv

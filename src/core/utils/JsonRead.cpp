@@ -1,0 +1,77 @@
+#include "core/utils/JsonRead.h"
+
+#include "core/utils/DecimalText.h"
+#include "core/utils/IsoTime.h"
+
+#include <cmath>
+
+namespace kiv::jsonread {
+
+const Json* find(const Json& object, const char* key) {
+    if (!object.is_object())
+        return nullptr;
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return nullptr;
+    return &*it;
+}
+
+QString text(const Json& object, const char* key, const QString& fallback) {
+    const Json* value = find(object, key);
+    return value ? textForm(*value) : fallback;
+}
+
+double decimal(const Json& object, const char* key, double fallback) {
+    const Json* value = find(object, key);
+    if (!value)
+        return fallback;
+    if (value->is_number())
+        return value->get<double>();
+    return parseDecimal(textForm(*value)).value_or(fallback);
+}
+
+qint64 whole(const Json& object, const char* key, qint64 fallback) {
+    const Json* value = find(object, key);
+    if (!value)
+        return fallback;
+    if (value->is_number_integer())
+        return value->get<qint64>();
+    const double d = decimal(object, key, double(fallback));
+    return std::isfinite(d) ? qint64(std::trunc(d)) : fallback;
+}
+
+bool isTrue(const Json& object, const char* key) {
+    const Json* value = find(object, key);
+    return value && value->is_boolean() && value->get<bool>();
+}
+
+QDateTime dateTime(const Json& object, const char* key, const QDateTime& fallback) {
+    const Json* value = find(object, key);
+    if (!value)
+        return fallback;
+    const QDateTime parsed = parseIsoDateTime(textForm(*value));
+    return parsed.isValid() ? parsed : fallback;
+}
+
+QStringList textList(const Json& object, const char* key) {
+    QStringList out;
+    const Json* value = find(object, key);
+    if (!value || !value->is_array())
+        return out;
+    for (const auto& item : *value)
+        out << textForm(item);
+    return out;
+}
+
+std::vector<Json> objects(const Json& object, const char* key) {
+    std::vector<Json> out;
+    const Json* value = find(object, key);
+    if (!value || !value->is_array())
+        return out;
+    for (const auto& item : *value)
+        if (item.is_object())
+            out.push_back(item);
+    return out;
+}
+
+} // namespace kiv::jsonread

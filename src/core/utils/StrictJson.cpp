@@ -1,0 +1,118 @@
+#include "core/utils/StrictJson.h"
+
+#include "core/utils/DecimalText.h"
+#include "core/utils/IsoTime.h"
+
+#include <cmath>
+
+namespace kiv::strictjson {
+
+namespace {
+
+[[noreturn]] void fail(const char* key, const char* expected) {
+    throw ReadError(
+        QStringLiteral("Expected %1 at \"%2\".").arg(QLatin1String(expected), QLatin1String(key)));
+}
+
+const Json& require(const Json& object, const char* key) {
+    if (!object.is_object())
+        fail(key, "an object");
+    const auto it = object.find(key);
+    if (it == object.end())
+        fail(key, "a value");
+    return *it;
+}
+
+const Json* present(const Json& object, const char* key) {
+    if (!object.is_object())
+        fail(key, "an object");
+    const auto it = object.find(key);
+    return it == object.end() || it->is_null() ? nullptr : &*it;
+}
+
+double decimalOf(const Json& value, const char* key) {
+    if (value.is_number())
+        return value.get<double>();
+    if (value.is_string()) {
+        if (auto parsed = parseDecimal(toQString(value.get<std::string>())))
+            return *parsed;
+    }
+    fail(key, "a number");
+}
+
+QDateTime dateTimeOf(const Json& value, const char* key) {
+    if (!value.is_string())
+        fail(key, "a date");
+    const QDateTime parsed = parseIsoDateTime(toQString(value.get<std::string>()));
+    if (!parsed.isValid())
+        fail(key, "a date");
+    return parsed;
+}
+
+} // namespace
+
+const Json& requireObject(const Json& value, const char* what) {
+    if (!value.is_object())
+        fail(what, "an object");
+    return value;
+}
+
+QString requireText(const Json& object, const char* key) {
+    const Json& value = require(object, key);
+    if (!value.is_string())
+        fail(key, "a text");
+    return toQString(value.get<std::string>());
+}
+
+std::optional<QString> optionalText(const Json& object, const char* key) {
+    const Json* value = present(object, key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_string())
+        fail(key, "a text");
+    return toQString(value->get<std::string>());
+}
+
+double requireDecimal(const Json& object, const char* key) {
+    return decimalOf(require(object, key), key);
+}
+
+std::optional<double> optionalDecimal(const Json& object, const char* key) {
+    const Json* value = present(object, key);
+    return value ? std::optional<double>(decimalOf(*value, key)) : std::nullopt;
+}
+
+qint64 requireWhole(const Json& object, const char* key) {
+    const Json& value = require(object, key);
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    const double d = decimalOf(value, key);
+    if (!std::isfinite(d))
+        fail(key, "a whole number");
+    return qint64(std::trunc(d));
+}
+
+bool requireBool(const Json& object, const char* key) {
+    const Json& value = require(object, key);
+    if (!value.is_boolean())
+        fail(key, "true or false");
+    return value.get<bool>();
+}
+
+QDateTime requireDateTime(const Json& object, const char* key) {
+    return dateTimeOf(require(object, key), key);
+}
+
+std::optional<QDateTime> optionalDateTime(const Json& object, const char* key) {
+    const Json* value = present(object, key);
+    return value ? std::optional<QDateTime>(dateTimeOf(*value, key)) : std::nullopt;
+}
+
+const Json& requireArray(const Json& object, const char* key) {
+    const Json& value = require(object, key);
+    if (!value.is_array())
+        fail(key, "a list");
+    return value;
+}
+
+} // namespace kiv::strictjson

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QSizeF>
+
+class QPainter;
+
+namespace kiv {
+
+// The three translucent waves across the top of the sign-in background, at one moment of
+// their 0..1 cycle.
+struct WavePainter {
+    qreal t = 0;
+    bool dark = false;
+
+    // The band between the top edge and the wave line of shape 0, 1 or 2 (back to front).
+    static QPainterPath wavePath(int shape, qreal t, const QSizeF& size);
+    // The lowest point any wave line reaches, as a share of the height; below it nothing moves.
+    static constexpr qreal lowestReach = 0.35 + 0.055;
+
+    void paint(QPainter& painter, const QSizeF& size) const;
+    bool shouldRepaint(const WavePainter& previous) const {
+        return previous.t != t || previous.dark != dark;
+    }
+};
+
+} // namespace kiv

@@ -1,0 +1,9 @@
+#include "features/inventory/presentation/InventoryScreen.h"
+
+namespace kiv {
+
+InventoryScreen::InventoryScreen(state::ProviderContainer& container, QWidget* parent)
+    : PlaceholderPage(container, QStringLiteral("InventoryScreen"), QStringLiteral("Inventory"),
+                      parent) {}
+
+} // namespace kiv

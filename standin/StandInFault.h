@@ -1,0 +1,48 @@
+#pragma once
+
+#include "standin/StandInJson.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace kiv::standin {
+
+// A misbehaviour of one endpoint, applied to the next `count` requests that match it:
+//   delay          answer normally, but only after delayMs
+//   status         answer statusCode with body (a JSON error body, plain text, or nothing)
+//   malformedJson  answer 200 with content type application/json and a broken body
+//   drop           close the connection without any answer
+// A status, malformed-JSON or drop fault may also wait delayMs before it acts.
+struct StandInFault {
+    enum class Kind { Delay, Status, MalformedJson, Drop };
+    static constexpr int kPersistent = -1;
+
+    Kind kind = Kind::Delay;
+    int delayMs = 0;
+    int statusCode = 500;
+    QByteArray body;
+    QByteArray contentType;
+    int count = 1; // requests it still applies to; kPersistent: until the faults are cleared
+
+    static StandInFault delay(int ms);
+    static StandInFault status(int statusCode, const Json& body);
+    static StandInFault status(int statusCode, QByteArray body, QByteArray contentType);
+    static StandInFault malformedJson();
+    static StandInFault drop();
+
+    StandInFault times(int requests) const;
+    StandInFault persistent() const;
+    StandInFault after(int ms) const;
+
+    // Reads the control endpoint's form, for example
+    //   {"kind": "status", "status": 503, "body": {"error": {...}}, "count": 2}
+    //   {"kind": "status", "status": 500, "raw_body": "oops", "content_type": "text/plain"}
+    //   {"kind": "delay", "delay_ms": 300, "persistent": true}
+    //   {"kind": "malformed_json"}, {"kind": "drop", "delay_ms": 50}
+    // Sets error and gives none when the object is not a valid fault.
+    static std::optional<StandInFault> fromJson(const Json& object, QString* error);
+};
+
+} // namespace kiv::standin

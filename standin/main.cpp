@@ -1,0 +1,79 @@
+// kiv-standin: the stand-in for the inventory service, for tests and demos.
+#include "standin/StandInServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+using kiv::standin::StandInOptions;
+using kiv::standin::StandInServer;
+
+namespace {
+
+int failWith(const QString& message) {
+    QTextStream(stderr) << "kiv-standin: " << message << '\n';
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kiv-standin"));
+
+    const QString devDir = QStringLiteral(KIV_DEV_DIR);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Stand-in for the inventory service (test and demo infrastructure). Serves HTTPS on "
+        "127.0.0.1 only."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(
+        QStringLiteral("port"),
+        QStringLiteral("Port to listen on; 0 picks a free one (default: 8443)."),
+        QStringLiteral("port"), QStringLiteral("8443"));
+    const QCommandLineOption certOption(
+        QStringLiteral("cert"), QStringLiteral("PEM certificate (default: the development one)."),
+        QStringLiteral("path"), devDir + QStringLiteral("/certs/standin.pem"));
+    const QCommandLineOption keyOption(
+        QStringLiteral("key"),
+        QStringLiteral("PEM key of the certificate (default: the development one)."),
+        QStringLiteral("path"), devDir + QStringLiteral("/certs/standin-key.pem"));
+    const QCommandLineOption passwordOption(
+        QStringLiteral("demo-password-file"),
+        QStringLiteral("File holding the demo accounts' password (default: the development one)."),
+        QStringLiteral("path"), devDir + QStringLiteral("/demo-password"));
+    const QCommandLineOption signingKeyOption(
+        QStringLiteral("update-signing-key"),
+        QStringLiteral("PEM Ed25519 key that signs release manifests (optional)."),
+        QStringLiteral("path"));
+    parser.addOptions({portOption, certOption, keyOption, passwordOption, signingKeyOption});
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535)
+        return failWith(QStringLiteral("--port must be a number from 0 to 65535."));
+
+    QFile passwordFile(parser.value(passwordOption));
+    if (!passwordFile.open(QIODevice::ReadOnly))
+        return failWith(QStringLiteral("cannot read the demo password file %1: %2")
+                            .arg(passwordFile.fileName(), passwordFile.errorString()));
+    const QString password = QString::fromUtf8(passwordFile.readAll()).trimmed();
+    if (password.isEmpty())
+        return failWith(
+            QStringLiteral("the demo password file %1 is empty.").arg(passwordFile.fileName()));
+
+    StandInOptions options;
+    options.certificatePath = parser.value(certOption);
+    options.privateKeyPath = parser.value(keyOption);
+    options.accountPassword = password;
+    options.updateSigningKeyPath = parser.value(signingKeyOption);
+
+    StandInServer server(options);
+    if (!server.start(quint16(port)))
+        return failWith(server.errorString());
+    QTextStream(stdout) << "kiv-standin listening on " << server.baseUrl().toString()
+                        << " (127.0.0.1)" << Qt::endl;
+    return app.exec();
+}

@@ -1,0 +1,163 @@
+#include "core/utils/JsonRead.h"
+#include "core/utils/StrictJson.h"
+
+#include <QTest>
+
+using namespace kiv;
+
+namespace {
+Json obj(const char* text) {
+    return Json::parse(text);
+}
+} // namespace
+
+class TestJsonReaders : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void textForm_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text") << R"("plain")"
+                              << "plain";
+        QTest::newRow("integer") << "12"
+                                 << "12";
+        QTest::newRow("negative integer") << "-7"
+                                          << "-7";
+        QTest::newRow("decimal") << "2.5"
+                                 << "2.5";
+        QTest::newRow("decimal written whole") << "2048.0"
+                                               << "2048.0";
+        QTest::newRow("true") << "true"
+                              << "true";
+        QTest::newRow("null") << "null"
+                              << "null";
+        QTest::newRow("object in key order") << R"({"b": "x", "a": 1, "c": [true, null]})"
+                                             << "{b: x, a: 1, c: [true, null]}";
+        QTest::newRow("empty object") << "{}"
+                                      << "{}";
+        QTest::newRow("nested array") << R"([[1, 2], "t"])"
+                                      << "[[1, 2], t]";
+    }
+    void textForm() {
+        QFETCH(QString, json);
+        QFETCH(QString, expected);
+        QCOMPARE(kiv::textForm(Json::parse(json.toStdString())), expected);
+    }
+
+    void keepsIntegerApartFromDecimal() {
+        const auto parsed = parseJson(R"({"size": 2048, "ratio": 2048.0, "z": 1, "a": 2})");
+        QVERIFY(parsed);
+        QCOMPARE(toJsonBytes(*parsed), QByteArray(R"({"size":2048,"ratio":2048.0,"z":1,"a":2})"));
+        QVERIFY(!parseJson("{broken"));
+    }
+
+    void forgivingDecimal_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("number") << R"({"v": 4.25})" << 4.25;
+        QTest::newRow("integer") << R"({"v": 4})" << 4.0;
+        QTest::newRow("numeric text") << R"({"v": " 4.5 "})" << 4.5;
+        QTest::newRow("exponent text") << R"({"v": "1e3"})" << 1000.0;
+        QTest::newRow("decimal comma") << R"({"v": "4,5"})" << 0.0;
+        QTest::newRow("words") << R"({"v": "many"})" << 0.0;
+        QTest::newRow("missing") << R"({})" << 0.0;
+        QTest::newRow("null") << R"({"v": null})" << 0.0;
+        QTest::newRow("boolean") << R"({"v": true})" << 0.0;
+        QTest::newRow("not an object") << R"([1])" << 0.0;
+    }
+    void forgivingDecimal() {
+        QFETCH(QString, json);
+        QFETCH(double, expected);
+        QCOMPARE(jsonread::decimal(Json::parse(json.toStdString()), "v"), expected);
+    }
+
+    void forgivingOthers() {
+        const Json o = obj(R"({"id": 17, "name": null, "flag": "true", "on": true,
+                              "n": "12.9", "list": [1, "a", null], "objs": [{"a": 1}, 3, {"b": 2}],
+                              "at": "2026-01-02T03:04:05Z", "badAt": "yesterday"})");
+        QCOMPARE(jsonread::text(o, "id"), QStringLiteral("17"));
+        QCOMPARE(jsonread::text(o, "name", QStringLiteral("Unnamed")), QStringLiteral("Unnamed"));
+        QCOMPARE(jsonread::text(o, "missing"), QString());
+        QVERIFY(!jsonread::isTrue(o, "flag")); // only JSON true counts
+        QVERIFY(jsonread::isTrue(o, "on"));
+        QCOMPARE(jsonread::whole(o, "n"), qint64(12));
+        QCOMPARE(jsonread::textList(o, "list"),
+                 QStringList({QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("null")}));
+        QCOMPARE(jsonread::objects(o, "objs").size(), size_t(2));
+        QCOMPARE(jsonread::dateTime(o, "at"),
+                 QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        const QDateTime fallback(QDate(2026, 1, 1), QTime(0, 0));
+        QCOMPARE(jsonread::dateTime(o, "badAt", fallback), fallback);
+    }
+
+    void strictFailures_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("text present") << R"({"k": "a"})"
+                                      << "text" << false;
+        QTest::newRow("text missing") << R"({})"
+                                      << "text" << true;
+        QTest::newRow("text is a number") << R"({"k": 3})"
+                                          << "text" << true;
+        QTest::newRow("text null") << R"({"k": null})"
+                                   << "text" << true;
+        QTest::newRow("decimal number") << R"({"k": 3.5})"
+                                        << "decimal" << false;
+        QTest::newRow("decimal text") << R"({"k": "3.5"})"
+                                      << "decimal" << false;
+        QTest::newRow("decimal bad text") << R"({"k": "3,5"})"
+                                          << "decimal" << true;
+        QTest::newRow("decimal boolean") << R"({"k": false})"
+                                         << "decimal" << true;
+        QTest::newRow("date ok") << R"({"k": "2026-03-01"})"
+                                 << "date" << false;
+        QTest::newRow("date bad") << R"({"k": "2026-13-01"})"
+                                  << "date" << true;
+        QTest::newRow("date number") << R"({"k": 20260301})"
+                                     << "date" << true;
+        QTest::newRow("bool ok") << R"({"k": true})"
+                                 << "bool" << false;
+        QTest::newRow("bool text") << R"({"k": "true"})"
+                                   << "bool" << true;
+        QTest::newRow("array ok") << R"({"k": []})"
+                                  << "array" << false;
+        QTest::newRow("array object") << R"({"k": {}})"
+                                      << "array" << true;
+        QTest::newRow("optional text absent") << R"({})"
+                                              << "optionalText" << false;
+        QTest::newRow("optional text null") << R"({"k": null})"
+                                            << "optionalText" << false;
+        QTest::newRow("optional text mistyped") << R"({"k": 1})"
+                                                << "optionalText" << true;
+        QTest::newRow("not an object") << R"([])"
+                                       << "text" << true;
+    }
+    void strictFailures() {
+        QFETCH(QString, json);
+        QFETCH(QString, reader);
+        QFETCH(bool, fails);
+        const Json o = Json::parse(json.toStdString());
+        bool failed = false;
+        try {
+            if (reader == u"text")
+                strictjson::requireText(o, "k");
+            else if (reader == u"decimal")
+                strictjson::requireDecimal(o, "k");
+            else if (reader == u"date")
+                strictjson::requireDateTime(o, "k");
+            else if (reader == u"bool")
+                strictjson::requireBool(o, "k");
+            else if (reader == u"array")
+                strictjson::requireArray(o, "k");
+            else if (reader == u"optionalText")
+                strictjson::optionalText(o, "k");
+        } catch (const strictjson::ReadError&) {
+            failed = true;
+        }
+        QCOMPARE(failed, fails);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJsonReaders)
+#include "TestJsonReaders.moc"
