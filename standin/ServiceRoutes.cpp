@@ -1,14 +1,20 @@
 #include "standin/ServiceRoutes.h"
 
+#include "standin/NotificationRoutes.h"
+#include "standin/OfflineRoutes.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInServer.h"
+#include "standin/UpdateRoutes.h"
 
 namespace kiv::standin {
 
 void registerServiceRoutes(StandInServer& server) {
     // Each area adds its endpoints in a file of its own (for example SessionRoutes.cpp with
     // registerSessionRoutes(server)) and calls it here.
+    registerUpdateRoutes(server);
     registerSessionRoutes(server);
+    registerNotificationRoutes(server);
+    registerOfflineRoutes(server);
 }
 
 } // namespace kiv::standin

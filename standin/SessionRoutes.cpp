@@ -28,7 +28,9 @@ std::optional<QString> textAt(const Json& object, const char* key) {
     return QString::fromStdString(it->get<std::string>());
 }
 
-QString textOf(const Json& object, const char* key) { return textAt(object, key).value_or(QString()); }
+QString textOf(const Json& object, const char* key) {
+    return textAt(object, key).value_or(QString());
+}
 
 bool flagAt(const Json& object, const char* key) {
     const auto it = object.find(key);
@@ -99,7 +101,8 @@ bool holdsPermission(const Json& workspace, const Json& user, const QString& per
 
 } // namespace
 
-StandInSessions::StandInSessions(StandInServer& server) : QObject(&server) {
+StandInSessions::StandInSessions(StandInServer& server)
+    : QObject(&server) {
     setObjectName(QStringLiteral("StandInSessions"));
 }
 
@@ -182,178 +185,200 @@ void registerSessionRoutes(StandInServer& server) {
     StandInServer* srv = &server;
 
     // Checks the bearer token and the tenant header; fills session or gives the refusal.
-    const auto signedIn = [sessions](const StandInRequest& request,
-                                     const StandInSessions::Session** session)
-        -> std::optional<StandInReply> {
+    const auto signedIn =
+        [sessions](const StandInRequest& request,
+                   const StandInSessions::Session** session) -> std::optional<StandInReply> {
         *session = sessions->sessionFor(request);
         if (!*session)
             return unauthorized();
         if (QString::fromUtf8(request.header("X-Tenant-Id")) != (*session)->tenantId)
-            return StandInReply::error(403, QStringLiteral("TENANT_MISMATCH"),
-                                       QStringLiteral("The workspace header does not match the session."));
+            return StandInReply::error(
+                403, QStringLiteral("TENANT_MISMATCH"),
+                QStringLiteral("The workspace header does not match the session."));
         return std::nullopt;
     };
 
-    server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/auth/login"),
-                 [srv, sessions](const StandInRequest& request) {
-        const std::optional<Json> body = request.json();
-        if (!body || !body->is_object())
-            return invalidBody(QStringLiteral("The body must be a JSON object."));
-        const auto email = textAt(*body, "email");
-        const auto password = textAt(*body, "password");
-        const auto deviceId = textAt(*body, "device_id");
-        if (!email || !password || !deviceId || deviceId->isEmpty())
-            return invalidBody(QStringLiteral("email, password and device_id are required."));
-        const auto takeOverIt = body->find("take_over_existing_session");
-        if (takeOverIt != body->end() && !takeOverIt->is_boolean())
-            return invalidBody(QStringLiteral("take_over_existing_session must be a boolean."));
-        const bool takeOver = flagAt(*body, "take_over_existing_session");
+    server.route(
+        QStringLiteral("POST"), QStringLiteral("/api/v1/auth/login"),
+        [srv, sessions](const StandInRequest& request) {
+            const std::optional<Json> body = request.json();
+            if (!body || !body->is_object())
+                return invalidBody(QStringLiteral("The body must be a JSON object."));
+            const auto email = textAt(*body, "email");
+            const auto password = textAt(*body, "password");
+            const auto deviceId = textAt(*body, "device_id");
+            if (!email || !password || !deviceId || deviceId->isEmpty())
+                return invalidBody(QStringLiteral("email, password and device_id are required."));
+            const auto takeOverIt = body->find("take_over_existing_session");
+            if (takeOverIt != body->end() && !takeOverIt->is_boolean())
+                return invalidBody(QStringLiteral("take_over_existing_session must be a boolean."));
+            const bool takeOver = flagAt(*body, "take_over_existing_session");
 
-        Json& workspace = srv->state().workspace();
-        const Json* found = srv->state().findUserByEmail(*email);
-        const QString userId = found ? textOf(*found, "id") : QString();
-        if (!found || !srv->state().passwordMatches(userId, *password))
-            return StandInReply::error(401, QStringLiteral("INVALID_CREDENTIALS"),
-                                       QStringLiteral("The email or password is incorrect."));
-        Json& user = *userById(workspace, userId);
+            Json& workspace = srv->state().workspace();
+            const Json* found = srv->state().findUserByEmail(*email);
+            const QString userId = found ? textOf(*found, "id") : QString();
+            if (!found || !srv->state().passwordMatches(userId, *password))
+                return StandInReply::error(401, QStringLiteral("INVALID_CREDENTIALS"),
+                                           QStringLiteral("The email or password is incorrect."));
+            Json& user = *userById(workspace, userId);
 
-        QString recoveryCodeUsed;
-        if (flagAt(user, "mfa_required")) {
-            const QString code = textOf(*body, "mfa_code");
-            if (code.isEmpty())
-                return StandInReply::error(401, QStringLiteral("MFA_REQUIRED"),
-                                           QStringLiteral("Enter the code from your authenticator app."));
-            if (StandInSessions::recoveryCodes.contains(code)) {
-                if (sessions->m_usedRecoveryCodes.contains(code))
-                    return StandInReply::error(401, QStringLiteral("MFA_CODE_REPLAYED"),
-                                               QStringLiteral("This code has already been used."));
-                recoveryCodeUsed = code;
-            } else if (code != StandInSessions::authenticatorCode) {
-                return StandInReply::error(401, QStringLiteral("MFA_CODE_INVALID"),
-                                           QStringLiteral("The code is not valid. Try again."));
+            QString recoveryCodeUsed;
+            if (flagAt(user, "mfa_required")) {
+                const QString code = textOf(*body, "mfa_code");
+                if (code.isEmpty())
+                    return StandInReply::error(
+                        401, QStringLiteral("MFA_REQUIRED"),
+                        QStringLiteral("Enter the code from your authenticator app."));
+                if (StandInSessions::recoveryCodes.contains(code)) {
+                    if (sessions->m_usedRecoveryCodes.contains(code))
+                        return StandInReply::error(
+                            401, QStringLiteral("MFA_CODE_REPLAYED"),
+                            QStringLiteral("This code has already been used."));
+                    recoveryCodeUsed = code;
+                } else if (code != StandInSessions::authenticatorCode) {
+                    return StandInReply::error(401, QStringLiteral("MFA_CODE_INVALID"),
+                                               QStringLiteral("The code is not valid. Try again."));
+                }
             }
-        }
 
-        bool activeElsewhere = flagAt(user, "active_session_elsewhere");
-        for (const StandInSessions::Session& live : sessions->liveSessions())
-            activeElsewhere = activeElsewhere || (live.userId == userId && live.deviceId != *deviceId);
-        if (activeElsewhere && !takeOver)
-            return StandInReply::error(
-                409, QStringLiteral("CONCURRENT_LOGIN_DENIED"),
-                QStringLiteral("This account is already signed in in another application."));
+            bool activeElsewhere = flagAt(user, "active_session_elsewhere");
+            for (const StandInSessions::Session& live : sessions->liveSessions())
+                activeElsewhere =
+                    activeElsewhere || (live.userId == userId && live.deviceId != *deviceId);
+            if (activeElsewhere && !takeOver)
+                return StandInReply::error(
+                    409, QStringLiteral("CONCURRENT_LOGIN_DENIED"),
+                    QStringLiteral("This account is already signed in in another application."));
 
-        // One session per account: the new one ends every other, telling their streams.
-        sessions->revokeSessionsOf(*email);
-        user["active_session_elsewhere"] = false;
-        if (!recoveryCodeUsed.isEmpty())
-            sessions->m_usedRecoveryCodes.append(recoveryCodeUsed);
-        const QString tenantId = textOf(workspace["tenant"], "id");
-        const QString token = sessions->openSession(userId, tenantId, *email, *deviceId);
-        return StandInReply::json({{"access_token", token.toStdString()},
-                                   {"token_type", "Bearer"},
-                                   {"user_id", userId.toStdString()},
-                                   {"tenant_id", tenantId.toStdString()},
-                                   {"expires_in", 3600}});
-    });
+            // One session per account: the new one ends every other, telling their streams.
+            sessions->revokeSessionsOf(*email);
+            user["active_session_elsewhere"] = false;
+            if (!recoveryCodeUsed.isEmpty())
+                sessions->m_usedRecoveryCodes.append(recoveryCodeUsed);
+            const QString tenantId = textOf(workspace["tenant"], "id");
+            const QString token = sessions->openSession(userId, tenantId, *email, *deviceId);
+            return StandInReply::json({{"access_token", token.toStdString()},
+                                       {"token_type", "Bearer"},
+                                       {"user_id", userId.toStdString()},
+                                       {"tenant_id", tenantId.toStdString()},
+                                       {"expires_in", 3600}});
+        });
 
     server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/auth/logout"),
                  [sessions](const StandInRequest& request) {
-        const StandInSessions::Session* session = sessions->sessionFor(request);
-        if (!session)
-            return unauthorized();
-        sessions->endSession(session->token, false);
-        return StandInReply::noContent();
-    });
+                     const StandInSessions::Session* session = sessions->sessionFor(request);
+                     if (!session)
+                         return unauthorized();
+                     sessions->endSession(session->token, false);
+                     return StandInReply::noContent();
+                 });
 
     server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/auth/events"),
                  [sessions, signedIn](const StandInRequest& request) {
-        const StandInSessions::Session* session = nullptr;
-        if (auto refusal = signedIn(request, &session))
-            return *refusal;
-        return StandInReply::stream("text/event-stream",
-                                    [sessions, token = session->token](StandInStream* stream) {
-                                        sessions->attachStream(token, stream);
-                                    });
-    });
+                     const StandInSessions::Session* session = nullptr;
+                     if (auto refusal = signedIn(request, &session))
+                         return *refusal;
+                     return StandInReply::stream(
+                         "text/event-stream",
+                         [sessions, token = session->token](StandInStream* stream) {
+                             sessions->attachStream(token, stream);
+                         });
+                 });
 
     server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/stores"),
                  [srv, signedIn](const StandInRequest& request) {
-        const StandInSessions::Session* session = nullptr;
-        if (auto refusal = signedIn(request, &session))
-            return *refusal;
-        const Json& workspace = srv->state().workspace();
-        Json stores = Json::array();
-        for (const Json& store : workspace["stores"]) {
-            if (tenantOfCompany(workspace, textOf(store, "company_id")) == session->tenantId)
-                stores.push_back(store);
-        }
-        return StandInReply::json(stores);
-    });
+                     const StandInSessions::Session* session = nullptr;
+                     if (auto refusal = signedIn(request, &session))
+                         return *refusal;
+                     const Json& workspace = srv->state().workspace();
+                     Json stores = Json::array();
+                     for (const Json& store : workspace["stores"]) {
+                         if (tenantOfCompany(workspace, textOf(store, "company_id")) ==
+                             session->tenantId)
+                             stores.push_back(store);
+                     }
+                     return StandInReply::json(stores);
+                 });
 
     server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/authorization/check"),
                  [srv, signedIn](const StandInRequest& request) {
-        const StandInSessions::Session* session = nullptr;
-        if (auto refusal = signedIn(request, &session))
-            return *refusal;
-        const std::optional<Json> body = request.json();
-        if (!body || !body->is_object())
-            return invalidBody(QStringLiteral("The body must be a JSON object."));
-        const auto permission = textAt(*body, "permission");
-        const auto moduleKey = textAt(*body, "module_key");
-        const auto companyId = textAt(*body, "company_id");
-        const auto storeId = textAt(*body, "store_id");
-        if (!permission || !moduleKey || !companyId || !storeId)
-            return invalidBody(QStringLiteral(
-                "permission, module_key, company_id and store_id are required."));
-        Json& workspace = srv->state().workspace();
-        const Json* user = userById(workspace, session->userId);
-        const bool allowed = user && *moduleKey == QLatin1String("kiv") &&
-                             holdsPermission(workspace, *user, *permission, *companyId, *storeId);
-        return StandInReply::json({{"allowed", allowed}});
-    });
+                     const StandInSessions::Session* session = nullptr;
+                     if (auto refusal = signedIn(request, &session))
+                         return *refusal;
+                     const std::optional<Json> body = request.json();
+                     if (!body || !body->is_object())
+                         return invalidBody(QStringLiteral("The body must be a JSON object."));
+                     const auto permission = textAt(*body, "permission");
+                     const auto moduleKey = textAt(*body, "module_key");
+                     const auto companyId = textAt(*body, "company_id");
+                     const auto storeId = textAt(*body, "store_id");
+                     if (!permission || !moduleKey || !companyId || !storeId)
+                         return invalidBody(QStringLiteral(
+                             "permission, module_key, company_id and store_id are required."));
+                     Json& workspace = srv->state().workspace();
+                     const Json* user = userById(workspace, session->userId);
+                     const bool allowed =
+                         user && *moduleKey == QLatin1String("kiv") &&
+                         holdsPermission(workspace, *user, *permission, *companyId, *storeId);
+                     return StandInReply::json({{"allowed", allowed}});
+                 });
 
-    server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/kiv/offline-authorization"),
-                 [srv, signedIn](const StandInRequest& request) {
-        const StandInSessions::Session* session = nullptr;
-        if (auto refusal = signedIn(request, &session))
-            return *refusal;
-        const QString companyId = QString::fromUtf8(request.header("X-Company-Id"));
-        const QString storeId = QString::fromUtf8(request.header("X-Store-Id"));
-        if (companyId.isEmpty() || storeId.isEmpty())
-            return StandInReply::error(400, QStringLiteral("STORE_SCOPE_REQUIRED"),
-                                       QStringLiteral("Choose a store first."));
-        const std::optional<Json> body = request.json();
-        if (!body || !body->is_object())
-            return invalidBody(QStringLiteral("The body must be a JSON object."));
-        const auto minutes = body->find("requested_minutes");
-        if (minutes == body->end() || !minutes->is_number_integer() || minutes->get<int>() < 1 ||
-            minutes->get<int>() > kMaxOfflineMinutes)
-            return invalidBody(QStringLiteral("requested_minutes must be a whole number from 1 to 120."));
-        if (textOf(*body, "device_id") != session->deviceId)
-            return StandInReply::error(403, QStringLiteral("DEVICE_MISMATCH"),
-                                       QStringLiteral("The device does not match the session."));
-        Json& workspace = srv->state().workspace();
-        const Json* user = userById(workspace, session->userId);
-        if (!user ||
-            !holdsPermission(workspace, *user, QStringLiteral("inventory.read"), companyId, storeId))
-            return StandInReply::error(403, QStringLiteral("STORE_ACCESS_DENIED"),
-                                       QStringLiteral("You have no access to this store."));
-        const qint64 expiresAt =
-            QDateTime::currentSecsSinceEpoch() + qint64(minutes->get<int>()) * 60;
-        return StandInReply::json({{"offline_authorization", randomToken("ofa_").toStdString()},
-                                   {"expires_at", expiresAt},
-                                   {"store_id", storeId.toStdString()},
-                                   {"device_id", session->deviceId.toStdString()}});
-    });
+    server.route(
+        QStringLiteral("POST"), QStringLiteral("/api/v1/kiv/offline-authorization"),
+        [srv, signedIn](const StandInRequest& request) {
+            const StandInSessions::Session* session = nullptr;
+            if (auto refusal = signedIn(request, &session))
+                return *refusal;
+            const QString companyId = QString::fromUtf8(request.header("X-Company-Id"));
+            const QString storeId = QString::fromUtf8(request.header("X-Store-Id"));
+            if (companyId.isEmpty() || storeId.isEmpty())
+                return StandInReply::error(400, QStringLiteral("STORE_SCOPE_REQUIRED"),
+                                           QStringLiteral("Choose a store first."));
+            const std::optional<Json> body = request.json();
+            if (!body || !body->is_object())
+                return invalidBody(QStringLiteral("The body must be a JSON object."));
+            const auto minutes = body->find("requested_minutes");
+            if (minutes == body->end() || !minutes->is_number_integer() ||
+                minutes->get<int>() < 1 || minutes->get<int>() > kMaxOfflineMinutes)
+                return invalidBody(
+                    QStringLiteral("requested_minutes must be a whole number from 1 to 120."));
+            if (textOf(*body, "device_id") != session->deviceId)
+                return StandInReply::error(
+                    403, QStringLiteral("DEVICE_MISMATCH"),
+                    QStringLiteral("The device does not match the session."));
+            Json& workspace = srv->state().workspace();
+            const Json* user = userById(workspace, session->userId);
+            if (!user || !holdsPermission(workspace, *user, QStringLiteral("inventory.read"),
+                                          companyId, storeId))
+                return StandInReply::error(403, QStringLiteral("STORE_ACCESS_DENIED"),
+                                           QStringLiteral("You have no access to this store."));
+            const qint64 expiresAt =
+                QDateTime::currentSecsSinceEpoch() + qint64(minutes->get<int>()) * 60;
+            const std::string grant = randomToken("ofa_").toStdString();
+            // Kept for the offline replay, which checks what the grant was issued for.
+            workspace["offline_authorizations"].push_back(
+                Json{{"offline_authorization", grant},
+                     {"user_id", session->userId.toStdString()},
+                     {"tenant_id", session->tenantId.toStdString()},
+                     {"company_id", companyId.toStdString()},
+                     {"store_id", storeId.toStdString()},
+                     {"device_id", session->deviceId.toStdString()},
+                     {"expires_at", expiresAt}});
+            return StandInReply::json({{"offline_authorization", grant},
+                                       {"expires_at", expiresAt},
+                                       {"store_id", storeId.toStdString()},
+                                       {"device_id", session->deviceId.toStdString()}});
+        });
 
     server.route(QStringLiteral("POST"), QStringLiteral("/__standin/sessions/revoke"),
                  [sessions](const StandInRequest& request) {
-        const std::optional<Json> body = request.json();
-        const auto email = body && body->is_object() ? textAt(*body, "email") : std::nullopt;
-        if (!email)
-            return invalidBody(QStringLiteral("email is required."));
-        return StandInReply::json({{"revoked", sessions->revokeSessionsOf(*email)}});
-    });
+                     const std::optional<Json> body = request.json();
+                     const auto email =
+                         body && body->is_object() ? textAt(*body, "email") : std::nullopt;
+                     if (!email)
+                         return invalidBody(QStringLiteral("email is required."));
+                     return StandInReply::json({{"revoked", sessions->revokeSessionsOf(*email)}});
+                 });
 }
 
 } // namespace kiv::standin

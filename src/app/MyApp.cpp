@@ -1,6 +1,7 @@
 #include "app/MyApp.h"
 
 #include "core/router/AppRouter.h"
+#include "core/shell/WindowEdgeResizer.h"
 #include "core/theme/ThemeController.h"
 #include "core/update/presentation/DesktopUpdateGate.h"
 
@@ -15,6 +16,9 @@ MyApp::MyApp(state::ProviderContainer& container, QWidget* parent)
     , m_gate(new DesktopUpdateGate(container, this)) {
     setObjectName(QStringLiteral("MyApp"));
     setWindowTitle(QStringLiteral("Orvane KIV"));
+    // The client draws its own title bars; the edges still resize the window.
+    setWindowFlag(Qt::FramelessWindowHint);
+    new WindowEdgeResizer(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_gate);

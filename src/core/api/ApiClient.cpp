@@ -9,7 +9,9 @@ namespace kiv {
 
 namespace {
 
-bool isSuccess(int status) { return status >= 200 && status <= 299; }
+bool isSuccess(int status) {
+    return status >= 200 && status <= 299;
+}
 
 // The body decoded by its content type; none when a JSON body does not parse.
 std::optional<Json> decodeBody(const QByteArray& raw, const QByteArray& contentType) {
@@ -41,14 +43,37 @@ ApiExchange::Timeouts timeoutsOf(const ApiClientOptions& options) {
 
 ApiClientOptions ApiClientOptions::forService(const QUrl& baseUrl) {
     using namespace std::chrono_literals;
-    return {baseUrl,
-            10s,
-            10s,
-            {{"Content-Type", "application/json"}, {"Accept", "application/json"}}};
+    return {
+        baseUrl, 10s, 10s, {{"Content-Type", "application/json"}, {"Accept", "application/json"}}};
+}
+
+RequestOptions RequestOptions::withHeader(const QByteArray& name, const QByteArray& value) const {
+    RequestOptions copy = *this;
+    copy.headers.append({name, value});
+    return copy;
+}
+
+RequestOptions RequestOptions::withQuery(const QUrlQuery& items) const {
+    RequestOptions copy = *this;
+    copy.query = items;
+    return copy;
+}
+
+RequestOptions RequestOptions::withResponseType(ResponseType type) const {
+    RequestOptions copy = *this;
+    copy.responseType = type;
+    return copy;
+}
+
+RequestOptions RequestOptions::withCancellation(std::shared_ptr<CancellationHandle> handle) const {
+    RequestOptions copy = *this;
+    copy.cancellation = std::move(handle);
+    return copy;
 }
 
 ApiClient::ApiClient(ApiClientOptions options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)) {
+    : QObject(parent)
+    , m_options(std::move(options)) {
     m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
@@ -131,8 +156,8 @@ QCoro::Task<ApiResponse> ApiClient::patch(QString path, std::optional<Json> body
 
 QCoro::Task<ApiResponse> ApiClient::del(QString path, std::optional<Json> body,
                                         RequestOptions options) {
-    return send("DELETE", std::move(path),
-                body ? std::optional(toJsonBytes(*body)) : std::nullopt, std::move(options));
+    return send("DELETE", std::move(path), body ? std::optional(toJsonBytes(*body)) : std::nullopt,
+                std::move(options));
 }
 
 QCoro::Task<ApiResponse> ApiClient::send(QByteArray method, QString path,
@@ -204,9 +229,8 @@ QCoro::Task<std::unique_ptr<ApiStream>> ApiClient::openStream(QByteArray method,
             response.statusCode = exchange->statusCode();
             response.headers = exchange->headers();
             response.url = exchange->url();
-            response.body =
-                decodeBody(exchange->takeAvailable(), contentTypeOf(response.headers))
-                    .value_or(Json());
+            response.body = decodeBody(exchange->takeAvailable(), contentTypeOf(response.headers))
+                                .value_or(Json());
             failure = TransportFailure(TransportFailure::Kind::ErrorStatus, response);
         }
     }

@@ -38,11 +38,22 @@ struct ApiClientOptions {
     static ApiClientOptions forService(const QUrl& baseUrl);
 };
 
-struct RequestOptions {
-    HttpHeaders headers = {}; // replace default headers of the same name
-    QUrlQuery query = {};
+// Per-request settings, built as RequestOptions().withQuery(...).withCancellation(...).
+// Deliberately not an aggregate: GCC 12 destroys an aggregate temporary that lives across a
+// co_await twice, and these are mostly built right inside co_await expressions.
+class RequestOptions {
+public:
+    RequestOptions() {}
+
+    HttpHeaders headers; // replace default headers of the same name
+    QUrlQuery query;
     ResponseType responseType = ResponseType::Json;
-    std::shared_ptr<CancellationHandle> cancellation = {};
+    std::shared_ptr<CancellationHandle> cancellation;
+
+    RequestOptions withHeader(const QByteArray& name, const QByteArray& value) const;
+    RequestOptions withQuery(const QUrlQuery& items) const;
+    RequestOptions withResponseType(ResponseType type) const;
+    RequestOptions withCancellation(std::shared_ptr<CancellationHandle> handle) const;
 };
 
 // An HTTP client on one QNetworkAccessManager. Paths are relative to the base URL. Every call
@@ -64,26 +75,26 @@ public:
     void setRequestHook(RequestHook hook) { m_requestHook = std::move(hook); }
     void setFailureHook(FailureHook hook) { m_failureHook = std::move(hook); }
 
-    QCoro::Task<ApiResponse> get(QString path, RequestOptions options = {});
+    QCoro::Task<ApiResponse> get(QString path, RequestOptions options = RequestOptions());
     QCoro::Task<ApiResponse> post(QString path, std::optional<Json> body = std::nullopt,
-                                  RequestOptions options = {});
+                                  RequestOptions options = RequestOptions());
     QCoro::Task<ApiResponse> put(QString path, std::optional<Json> body = std::nullopt,
-                                 RequestOptions options = {});
+                                 RequestOptions options = RequestOptions());
     QCoro::Task<ApiResponse> patch(QString path, std::optional<Json> body = std::nullopt,
-                                   RequestOptions options = {});
+                                   RequestOptions options = RequestOptions());
     QCoro::Task<ApiResponse> del(QString path, std::optional<Json> body = std::nullopt,
-                                 RequestOptions options = {});
+                                 RequestOptions options = RequestOptions());
 
     // Any method with a raw body (for example a file's bytes, with its Content-Type among the
     // options' headers).
     QCoro::Task<ApiResponse> send(QByteArray method, QString path, std::optional<QByteArray> body,
-                                  RequestOptions options = {});
+                                  RequestOptions options = RequestOptions());
 
     // Waits for the head only and hands out the body as it arrives. An answer outside 200 to
     // 299 is read whole and thrown as an ErrorStatus failure.
-    QCoro::Task<std::unique_ptr<ApiStream>> openStream(QByteArray method, QString path,
-                                                       std::optional<QByteArray> body = std::nullopt,
-                                                       RequestOptions options = {});
+    QCoro::Task<std::unique_ptr<ApiStream>>
+    openStream(QByteArray method, QString path, std::optional<QByteArray> body = std::nullopt,
+               RequestOptions options = RequestOptions());
 
     // The address a path resolves to: joined onto the base URL's path (the base's host never
     // changes); an absolute http(s) URL stays as it is. A "?query" in the path is kept.

@@ -11,7 +11,7 @@ namespace {
 
 int effectivePort(const QUrl& url) {
     return url.port(url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ? 80
-                                                                                           : 443);
+                                                                                          : 443);
 }
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {

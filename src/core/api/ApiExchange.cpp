@@ -47,7 +47,9 @@ TransportFailure::Kind kindOf(QNetworkReply::NetworkError error) {
 
 ApiExchange::ApiExchange(QNetworkReply* reply, Timeouts timeouts,
                          std::shared_ptr<CancellationHandle> cancellation)
-    : m_reply(reply), m_timeouts(timeouts), m_cancellation(std::move(cancellation)) {
+    : m_reply(reply)
+    , m_timeouts(timeouts)
+    , m_cancellation(std::move(cancellation)) {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         abortWith(m_timerKind, m_timerKind == TransportFailure::Kind::ConnectTimeout
@@ -61,9 +63,8 @@ ApiExchange::ApiExchange(QNetworkReply* reply, Timeouts timeouts,
     connect(reply, &QNetworkReply::finished, this, &ApiExchange::replyFinished);
     connect(reply, &QObject::destroyed, this, &ApiExchange::replyDestroyed);
     if (m_cancellation) {
-        connect(m_cancellation.get(), &CancellationHandle::cancelled, this, [this] {
-            abortWith(TransportFailure::Kind::Cancelled, m_cancellation->reason());
-        });
+        connect(m_cancellation.get(), &CancellationHandle::cancelled, this,
+                [this] { abortWith(TransportFailure::Kind::Cancelled, m_cancellation->reason()); });
     }
     startTimer(m_timeouts.connect, TransportFailure::Kind::ConnectTimeout);
     if (reply->isFinished())
@@ -91,7 +92,9 @@ HttpHeaders ApiExchange::headers() const {
     return m_reply->rawHeaderPairs();
 }
 
-QUrl ApiExchange::url() const { return m_reply ? m_reply->url() : m_url; }
+QUrl ApiExchange::url() const {
+    return m_reply ? m_reply->url() : m_url;
+}
 
 std::optional<TransportFailure> ApiExchange::failureWithoutAnswer() const {
     if (m_abortKind)
@@ -113,7 +116,7 @@ QByteArray ApiExchange::takeAvailable() {
     if (m_abortKind)
         return {};
     QByteArray data = std::exchange(m_rest, {});
-    if (m_reply && m_phase != Phase::Finished)
+    if (m_reply && m_phase != Phase::Finished && m_reply->isOpen())
         data += m_reply->readAll();
     return data;
 }
@@ -159,7 +162,8 @@ void ApiExchange::replyFinished() {
     m_url = m_reply->url();
     m_error = m_reply->error();
     m_errorString = m_reply->errorString();
-    m_rest += m_reply->readAll();
+    if (m_reply->isOpen())
+        m_rest += m_reply->readAll();
     m_phase = Phase::Finished;
     m_reply->disconnect(this);
     m_reply->deleteLater();

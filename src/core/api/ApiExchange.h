@@ -54,9 +54,7 @@ public:
     struct ChangeAwaiter {
         ApiExchange* exchange;
         bool await_ready() const noexcept { return exchange->m_changed; }
-        void await_suspend(std::coroutine_handle<> waiter) noexcept {
-            exchange->m_waiter = waiter;
-        }
+        void await_suspend(std::coroutine_handle<> waiter) noexcept { exchange->m_waiter = waiter; }
         void await_resume() const noexcept { exchange->m_changed = false; }
     };
     ChangeAwaiter nextChange() { return ChangeAwaiter{this}; }

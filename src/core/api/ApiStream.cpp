@@ -5,13 +5,18 @@
 namespace kiv {
 
 ApiStream::ApiStream(std::unique_ptr<ApiExchange> exchange, QObject* parent)
-    : QObject(parent), m_exchange(std::move(exchange)) {}
+    : QObject(parent)
+    , m_exchange(std::move(exchange)) {}
 
 ApiStream::~ApiStream() = default;
 
-int ApiStream::statusCode() const { return m_exchange->statusCode(); }
+int ApiStream::statusCode() const {
+    return m_exchange->statusCode();
+}
 
-HttpHeaders ApiStream::headers() const { return m_exchange->headers(); }
+HttpHeaders ApiStream::headers() const {
+    return m_exchange->headers();
+}
 
 QCoro::Task<std::optional<QByteArray>> ApiStream::nextChunk() {
     // The caller owns this stream for as long as it waits on it.

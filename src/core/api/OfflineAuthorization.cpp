@@ -50,8 +50,8 @@ OfflineAuthorization OfflineAuthorization::fromAnswer(const Json& body) {
 
 QCoro::Task<OfflineAuthorization> requestOfflineAuthorization(std::shared_ptr<ApiClient> client,
                                                               QString deviceId) {
-    const ApiResponse answer =
-        co_await client->post(OfflineAuthorization::path, OfflineAuthorization::requestBody(deviceId));
+    const ApiResponse answer = co_await client->post(OfflineAuthorization::path,
+                                                     OfflineAuthorization::requestBody(deviceId));
     co_return OfflineAuthorization::fromAnswer(answer.body);
 }
 

@@ -25,14 +25,12 @@ Json inventoryReadCheck(const StoreScope& store) {
     return body;
 }
 
-QCoro::Task<PermissionCheck> checkInventoryRead(std::shared_ptr<ApiClient> client,
-                                                StoreScope store,
+QCoro::Task<PermissionCheck> checkInventoryRead(std::shared_ptr<ApiClient> client, StoreScope store,
                                                 std::shared_ptr<int> endedSoFar) {
     PermissionCheck check;
     try {
-        const ApiResponse answer =
-            co_await client->post(QStringLiteral("/api/v1/authorization/check"),
-                                  inventoryReadCheck(store));
+        const ApiResponse answer = co_await client->post(
+            QStringLiteral("/api/v1/authorization/check"), inventoryReadCheck(store));
         check.allowed = jsonread::isTrue(answer.body, "allowed");
     } catch (...) {
         check.failure = std::current_exception();

@@ -23,9 +23,9 @@ QCoro::Task<> refreshOfflineAuthorization(state::ProviderContainer& container, Q
         if (!current || current->storeId != storeId)
             co_return;
         const OfflineAuthorization grant = OfflineAuthorization::fromAnswer(answer.body);
-        apiSessionProvider.set(*guard,
-                               current->copyWith({.offlineAuthorization = grant.grant,
-                                                  .offlineAuthorizationExpiresAt = grant.expiresAt}));
+        apiSessionProvider.set(
+            *guard, current->copyWith({.offlineAuthorization = grant.grant,
+                                       .offlineAuthorizationExpiresAt = grant.expiresAt}));
     } catch (...) {
     }
 }

@@ -27,7 +27,9 @@ public:
 
     TransportFailure(Kind kind, std::optional<ApiResponse> response = std::nullopt,
                      std::optional<QString> message = std::nullopt)
-        : m_kind(kind), m_response(std::move(response)), m_message(std::move(message)) {}
+        : m_kind(kind)
+        , m_response(std::move(response))
+        , m_message(std::move(message)) {}
 
     Kind kind() const { return m_kind; }
     // The answer, when one arrived (always for ErrorStatus).

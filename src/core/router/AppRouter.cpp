@@ -73,15 +73,15 @@ QCoro::Task<> signOut(state::ProviderContainer& container) {
 }
 
 ShellBuilder shellBuilder(state::ProviderContainer& container) {
-    return [&container](Router& router, const RouteState& state, QWidget* page,
+    return [&container](Router& router, const RouteState& state, PageFactory buildPage,
                         QWidget* previousFrame) -> QWidget* {
         if (auto* layout = qobject_cast<ResponsiveLayout*>(previousFrame)) {
-            layout->setPage(page, state.path);
+            layout->setPage(std::move(buildPage), state.path);
             return layout;
         }
         QPointer<Router> guard(&router);
         return new ResponsiveLayout(
-            page, state.path,
+            container, std::move(buildPage), sidebarGroups(), state.path,
             [guard](const QString& route) {
                 if (guard)
                     guard->go(route);

@@ -1,5 +1,7 @@
 #include "core/router/RouteErrorPage.h"
 
+#include "core/theme/AppTheme.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -13,10 +15,7 @@ RouteErrorPage::RouteErrorPage(const Resolution& resolution, QWidget* parent)
     auto* title =
         new QLabel(tooManyRedirects ? tr("Too many redirects") : tr("Page not found"), this);
     title->setObjectName(QStringLiteral("routeErrorTitle"));
-    QFont font = title->font();
-    font.setPointSizeF(font.pointSizeF() * 1.6);
-    font.setBold(true);
-    title->setFont(font);
+    setTextRole(title, TextRole::HeadlineSmall);
 
     // Locations come from outside (links, typing); never render them as rich text.
     auto* detail = new QLabel(tooManyRedirects ? resolution.chain.join(QStringLiteral(" => "))

@@ -23,10 +23,13 @@ struct RouteState {
 
 // Builds the page of a route; the caller owns the result.
 using PageBuilder = std::function<QWidget*(const RouteState&)>;
-// Frames a page of the shell. `previousFrame` is the frame shown for the previous location
-// when that was inside the shell as well (else null); handing it back keeps its own state.
-using ShellBuilder = std::function<QWidget*(Router& router, const RouteState& state, QWidget* page,
-                                            QWidget* previousFrame)>;
+// Builds the page of one location when called (again for each call); the caller owns it.
+using PageFactory = std::function<QWidget*()>;
+// Frames a page of the shell, which decides when to build it. `previousFrame` is the frame
+// shown for the previous location when that was inside the shell as well (else null); handing
+// it back keeps its own state.
+using ShellBuilder = std::function<QWidget*(Router& router, const RouteState& state,
+                                            PageFactory buildPage, QWidget* previousFrame)>;
 // Run before any route-level redirect for every location; no value means no redirect.
 using RedirectRule = std::function<std::optional<QString>(const RouteState&)>;
 

@@ -51,14 +51,16 @@ QWidget* Router::buildWidget() {
         m_widgetIsShellFrame = false;
         return new RouteErrorPage(m_resolution);
     }
-    QWidget* page = matched->build(m_resolution.state);
     if (!matched->inShell || !m_table.shell) {
         m_widgetIsShellFrame = false;
-        return page;
+        return matched->build(m_resolution.state);
     }
     QWidget* previousFrame = m_widgetIsShellFrame ? m_widget.data() : nullptr;
     m_widgetIsShellFrame = true;
-    return m_table.shell(*this, m_resolution.state, page, previousFrame);
+    PageFactory buildPage = [build = matched->build, state = m_resolution.state] {
+        return build(state);
+    };
+    return m_table.shell(*this, m_resolution.state, std::move(buildPage), previousFrame);
 }
 
 } // namespace kiv

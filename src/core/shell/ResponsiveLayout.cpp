@@ -1,39 +1,115 @@
 #include "core/shell/ResponsiveLayout.h"
 
-#include <QLabel>
+#include "core/offline/presentation/ContinuityBody.h"
+#include "core/shell/AnimatedPageSwitcher.h"
+#include "core/shell/DesktopLayout.h"
+#include "core/shell/MobileLayout.h"
+#include "core/shell/TabletLayout.h"
+
 #include <QVBoxLayout>
 
 namespace kiv {
 
-ResponsiveLayout::ResponsiveLayout(QWidget* page, const QString& currentRoute,
+ResponsiveLayout::Kind ResponsiveLayout::kindForWidth(int width) {
+    if (width >= desktopMinWidth)
+        return Kind::Desktop;
+    if (width >= tabletMinWidth)
+        return Kind::Tablet;
+    return Kind::Mobile;
+}
+
+ResponsiveLayout::ResponsiveLayout(state::ProviderContainer& container, PageFactory buildPage,
+                                   QList<SidebarGroup> groups, const QString& currentRoute,
                                    NavigateCallback onNavigate, LogoutCallback onLogout,
                                    QWidget* parent)
     : QWidget(parent)
+    , m_container(container)
+    , m_timings(container.read(shellTimingsProvider))
+    , m_buildPage(std::move(buildPage))
+    , m_groups(std::move(groups))
+    , m_currentRoute(currentRoute)
     , m_onNavigate(std::move(onNavigate))
     , m_onLogout(std::move(onLogout)) {
     setObjectName(QStringLiteral("ResponsiveLayout"));
-    m_routeLabel = new QLabel(this);
-    m_routeLabel->setObjectName(QStringLiteral("shellRouteLabel"));
-    m_routeLabel->setTextFormat(Qt::PlainText);
-    m_layout = new QVBoxLayout(this);
-    m_layout->addWidget(m_routeLabel);
-    setPage(page, currentRoute);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    // Without a placeholder time the page is wanted at once, so the layout is too.
+    if (m_timings.placeholder.count() <= 0)
+        ensureLayout();
 }
 
-void ResponsiveLayout::setPage(QWidget* page, const QString& currentRoute) {
+PageFactory ResponsiveLayout::recordingPage() {
+    return [this, build = m_buildPage]() -> QWidget* {
+        QWidget* page = build ? build() : nullptr;
+        m_page = page;
+        // The continuity banner sits above every page, and goes with the placeholder.
+        return new ContinuityBody(m_container, page);
+    };
+}
+
+void ResponsiveLayout::setPage(PageFactory buildPage, const QString& currentRoute) {
+    m_buildPage = std::move(buildPage);
+    if (currentRoute != m_currentRoute)
+        m_page = nullptr; // its page goes with the placeholder
     m_currentRoute = currentRoute;
-    m_routeLabel->setText(currentRoute);
-    if (page == m_page)
+    if (!m_layout)
         return;
-    if (m_page) {
-        m_layout->removeWidget(m_page);
-        m_page->hide();
-        // Later, not now: the navigation may have started from a click inside this page.
-        m_page->deleteLater();
+    m_layout->setCurrentRoute(currentRoute);
+    m_layout->switcher()->setPage(currentRoute, recordingPage());
+}
+
+ShellLayout* ResponsiveLayout::layoutWidget() {
+    ensureLayout();
+    return m_layout;
+}
+
+ResponsiveLayout::Kind ResponsiveLayout::kind() {
+    ensureLayout();
+    return m_kind;
+}
+
+void ResponsiveLayout::ensureLayout() {
+    const Kind wanted = kindForWidth(width());
+    if (m_layout && wanted == m_kind)
+        return;
+    const auto navigate = [this](const QString& route) { this->navigate(route); };
+    const auto logout = [this] { this->logout(); };
+    ShellLayout* next = nullptr;
+    switch (wanted) {
+    case Kind::Desktop:
+        next = new DesktopLayout(m_container, m_groups, m_currentRoute, navigate, logout, m_timings,
+                                 this);
+        break;
+    case Kind::Tablet:
+        next = new TabletLayout(m_container, m_groups, m_currentRoute, navigate, logout, m_timings,
+                                this);
+        break;
+    case Kind::Mobile:
+        next = new MobileLayout(m_groups, m_currentRoute, navigate, m_timings, this);
+        break;
     }
-    m_page = page;
-    if (page)
-        m_layout->addWidget(page, 1);
+    if (m_layout) {
+        layout()->removeWidget(m_layout);
+        m_layout->hide();
+        // Later, not now: the resize may come from inside the old layout.
+        m_layout->deleteLater();
+    }
+    m_layout = next;
+    m_kind = wanted;
+    m_page = nullptr;
+    layout()->addWidget(next);
+    next->switcher()->setPage(m_currentRoute, recordingPage());
+}
+
+void ResponsiveLayout::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ensureLayout();
+}
+
+void ResponsiveLayout::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    ensureLayout();
 }
 
 void ResponsiveLayout::navigate(const QString& route) {

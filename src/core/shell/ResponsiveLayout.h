@@ -1,43 +1,78 @@
 #pragma once
 
+#include "core/router/RouteTable.h"
+#include "core/shell/ShellTimings.h"
+#include "core/shell/SidebarGroup.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
-class QLabel;
-class QVBoxLayout;
-
 namespace kiv {
 
-// The frame around every page of a signed-in user: for now a thin line naming the current
-// route above the page.
+namespace state {
+class ProviderContainer;
+}
+class ShellLayout;
+
+// The frame around every page of a signed-in user. Picks the desktop layout (sidebar) from
+// 1024 pixels of its own width, the tablet layout (rail) from 640 and the mobile layout (app
+// bar and drawer) below; the desktop and tablet layouts carry the header bar. Each page is
+// shown below the continuity banner. The layout's
+// own state (collapsed sidebar, open groups, placeholder) lasts while its layout stays, and
+// starts afresh, the page with it, when the width crosses a threshold.
 class ResponsiveLayout : public QWidget {
     Q_OBJECT
 public:
     using NavigateCallback = std::function<void(const QString& route)>;
     using LogoutCallback = std::function<void()>;
 
-    ResponsiveLayout(QWidget* page, const QString& currentRoute, NavigateCallback onNavigate,
-                     LogoutCallback onLogout, QWidget* parent = nullptr);
+    enum class Kind { Desktop, Tablet, Mobile };
+    static constexpr int desktopMinWidth = 1024;
+    static constexpr int tabletMinWidth = 640;
+    static Kind kindForWidth(int width);
 
-    // Shows another page of the shell; the previous page is deleted (later).
-    void setPage(QWidget* page, const QString& currentRoute);
+    ResponsiveLayout(state::ProviderContainer& container, PageFactory buildPage,
+                     QList<SidebarGroup> groups, const QString& currentRoute,
+                     NavigateCallback onNavigate, LogoutCallback onLogout,
+                     QWidget* parent = nullptr);
 
+    // Shows the page of another location of the shell; the previous page is deleted (later).
+    // A new route shows the placeholder first and builds the page when it ends.
+    void setPage(PageFactory buildPage, const QString& currentRoute);
+
+    // The routed page once it is built; null while the placeholder stands in for it.
     QWidget* page() const { return m_page; }
     QString currentRoute() const { return m_currentRoute; }
+    const QList<SidebarGroup>& groups() const { return m_groups; }
+
+    // The layout on show (created on the first resize, show or request).
+    ShellLayout* layoutWidget();
+    Kind kind();
 
     // What the navigation controls call.
     void navigate(const QString& route);
     void logout();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void ensureLayout();
+    PageFactory recordingPage();
+
+    state::ProviderContainer& m_container;
+    ShellTimings m_timings;
+    PageFactory m_buildPage;
+    QList<SidebarGroup> m_groups;
+    QString m_currentRoute;
     NavigateCallback m_onNavigate;
     LogoutCallback m_onLogout;
-    QString m_currentRoute;
     QPointer<QWidget> m_page;
-    QLabel* m_routeLabel = nullptr;
-    QVBoxLayout* m_layout = nullptr;
+    ShellLayout* m_layout = nullptr;
+    Kind m_kind = Kind::Desktop;
 };
 
 } // namespace kiv

@@ -1,5 +1,7 @@
 #include "core/widgets/PlaceholderPage.h"
 
+#include "core/theme/AppTheme.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -15,10 +17,7 @@ PlaceholderPage::PlaceholderPage(state::ProviderContainer& container, const QStr
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("pageTitle"));
     titleLabel->setTextFormat(Qt::PlainText);
-    QFont font = titleLabel->font();
-    font.setPointSizeF(font.pointSizeF() * 1.6);
-    font.setBold(true);
-    titleLabel->setFont(font);
+    setTextRole(titleLabel, TextRole::HeadlineSmall);
 
     m_detail = new QLabel(this);
     m_detail->setObjectName(QStringLiteral("pageDetail"));

@@ -24,8 +24,8 @@ int TablePaging::firstRow(int rowCount) const {
 }
 
 int TablePaging::endRow(int rowCount) const {
-    return int(std::clamp<qint64>(qint64(m_pageIndex) * m_pageSize + m_pageSize, 0,
-                                  qMax(0, rowCount)));
+    return int(
+        std::clamp<qint64>(qint64(m_pageIndex) * m_pageSize + m_pageSize, 0, qMax(0, rowCount)));
 }
 
 } // namespace kiv

@@ -32,8 +32,7 @@ public:
     int firstRow(int rowCount) const;
     int endRow(int rowCount) const;
 
-    template <typename T>
-    QList<T> rowsOf(const QList<T>& rows) const {
+    template <typename T> QList<T> rowsOf(const QList<T>& rows) const {
         const int first = firstRow(int(rows.size()));
         return rows.mid(first, endRow(int(rows.size())) - first);
     }

@@ -2,6 +2,7 @@
 #include "core/router/AppRouter.h"
 #include "core/router/RouteErrorPage.h"
 #include "core/shell/ResponsiveLayout.h"
+#include "core/shell/ShellTimings.h"
 #include "features/catalog/presentation/AddProductScreen.h"
 #include "features/procurement/presentation/AddSupplierScreen.h"
 #include "features/procurement/presentation/PurchaseOrdersScreen.h"
@@ -22,6 +23,9 @@ void signIn(state::ProviderContainer& container) {
 }
 
 std::shared_ptr<Router> routerFor(state::ProviderContainer& container, bool signedIn) {
+    // Pages at once, without the shell's placeholder.
+    container.overrideWith(shellTimingsProvider,
+                           [](state::Ref&) { return ShellTimings::instant(); });
     if (signedIn)
         signIn(container);
     return container.read(routerProvider);
@@ -363,7 +367,6 @@ private Q_SLOTS:
         const Shown s = shown(*router);
         QCOMPARE(editorId(s.page), std::optional<QString>(id));
         QCOMPARE(s.shell->currentRoute(), path);
-        QCOMPARE(labelText(s.top, "shellRouteLabel"), path);
     }
 
     void notFound_data() {
@@ -508,7 +511,7 @@ private Q_SLOTS:
         // The frame stays (and keeps its own state); only the page is replaced.
         QCOMPARE(stock.top, start.top);
         QCOMPARE(stock.page->objectName(), QStringLiteral("StockOverviewScreen"));
-        QCOMPARE(labelText(stock.top, "shellRouteLabel"), QStringLiteral("/inventory/stock"));
+        QCOMPARE(stock.shell->currentRoute(), QStringLiteral("/inventory/stock"));
         flushDeletes();
         QVERIFY(!dashboard);
 

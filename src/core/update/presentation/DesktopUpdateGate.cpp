@@ -1,14 +1,28 @@
 #include "core/update/presentation/DesktopUpdateGate.h"
 
+#include "core/state/ProviderContainer.h"
+#include "core/update/DesktopUpdaterService.h"
+#include "core/update/InstallationFiles.h"
+#include "core/update/presentation/UpdateDialog.h"
+
 #include <QStackedLayout>
 
 namespace kiv {
 
-DesktopUpdateGate::DesktopUpdateGate(state::ProviderContainer&, QWidget* parent)
+DesktopUpdateGate::DesktopUpdateGate(state::ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
+    , m_container(container)
     , m_layout(new QStackedLayout(this)) {
     setObjectName(QStringLiteral("DesktopUpdateGate"));
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_timer.setInterval(defaultCheckInterval);
+    connect(&m_timer, &QTimer::timeout, this, [this] { check(); });
+}
+
+DesktopUpdateGate::~DesktopUpdateGate() = default;
+
+UpdateDialog* DesktopUpdateGate::openDialog() const {
+    return m_dialog;
 }
 
 void DesktopUpdateGate::setChild(QWidget* child) {
@@ -23,6 +37,47 @@ void DesktopUpdateGate::setChild(QWidget* child) {
     // The router owns the pages it hands out; the gate only stops showing the old one.
     if (previous)
         m_layout->removeWidget(previous);
+}
+
+void DesktopUpdateGate::setCheckInterval(std::chrono::milliseconds interval) {
+    m_timer.setInterval(interval);
+}
+
+void DesktopUpdateGate::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // Queued behind the paint of the first frame.
+    QMetaObject::invokeMethod(this, &DesktopUpdateGate::startChecking, Qt::QueuedConnection);
+}
+
+void DesktopUpdateGate::startChecking() {
+    m_timer.start();
+    check();
+}
+
+QCoro::Task<> DesktopUpdateGate::check() {
+    QPointer<DesktopUpdateGate> self(this);
+    try {
+        const QString installationId = getOrCreateInstallationUuid();
+        auto service = m_container.read(desktopUpdaterProvider);
+        co_await service->reportCompletedInstallation(installationId);
+        if (!self)
+            co_return;
+        const DesktopUpdateResult result = co_await service->check(installationId);
+        if (!self || !result.release || m_dialog)
+            co_return;
+
+        // The dialog deletes itself once closed, which clears m_dialog: one open at a time.
+        auto* dialog = new UpdateDialog(m_container, result, installationId, window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog = dialog;
+        dialog->show();
+    } catch (...) {
+        // A failed check shows nothing; the next tick tries again.
+    }
 }
 
 } // namespace kiv

@@ -1,5 +1,7 @@
 #include "features/auth/data/AuthNotifier.h"
 
+#include "core/offline/ContinuityNotifier.h"
+
 #include "core/api/ApiClientProvider.h"
 #include "core/api/ApiException.h"
 #include "core/api/ApiSession.h"
@@ -53,7 +55,8 @@ ApiSession currentSession(state::ProviderContainer& container) {
 
 } // namespace
 
-AuthNotifier::AuthNotifier(state::Ref& ref) : Notifier(ref, AuthState::signedOut()) {
+AuthNotifier::AuthNotifier(state::Ref& ref)
+    : Notifier(ref, AuthState::signedOut()) {
     m_hadSession = ref.read(apiSessionProvider).has_value();
     ref.listen(apiSessionProvider, [this] { sessionReplaced(); });
 }
@@ -64,8 +67,8 @@ AuthNotifier::~AuthNotifier() {
         m_sessionEvents->cancel(disposedReason);
 }
 
-QCoro::Task<bool> AuthNotifier::login(QString email, QString password,
-                                      std::optional<QString> code, bool takeOverExistingSession) {
+QCoro::Task<bool> AuthNotifier::login(QString email, QString password, std::optional<QString> code,
+                                      bool takeOverExistingSession) {
     QPointer<AuthNotifier> self(this);
     if (!takeOverExistingSession)
         m_remembered = RememberedSignIn{email, password, code};
@@ -76,16 +79,17 @@ QCoro::Task<bool> AuthNotifier::login(QString email, QString password,
     state::ProviderContainer& container = ref().container();
     const auto client = container.read(apiClientProvider);
     try {
-        const ApiResponse answer = co_await client->post(
-            loginPath,
-            loginBody(normalisedEmail, password, code, deviceId, takeOverExistingSession));
+        const ApiResponse answer =
+            co_await client->post(loginPath, loginBody(normalisedEmail, password, code, deviceId,
+                                                       takeOverExistingSession));
         if (!self)
             co_return false;
-        apiSessionProvider.set(container,
-                               ApiSession{.accessToken = strictjson::requireText(answer.body, "access_token"),
-                                          .userId = strictjson::requireText(answer.body, "user_id"),
-                                          .tenantId = strictjson::requireText(answer.body, "tenant_id"),
-                                          .deviceId = deviceId});
+        apiSessionProvider.set(
+            container,
+            ApiSession{.accessToken = strictjson::requireText(answer.body, "access_token"),
+                       .userId = strictjson::requireText(answer.body, "user_id"),
+                       .tenantId = strictjson::requireText(answer.body, "tenant_id"),
+                       .deviceId = deviceId});
 
         const QList<StoreScope> stores = co_await discoverStoreScopes(client);
         if (!self)
@@ -98,9 +102,9 @@ QCoro::Task<bool> AuthNotifier::login(QString email, QString password,
             co_return false;
         }
         availableStoreScopesProvider.set(container, stores);
-        apiSessionProvider.set(container, currentSession(container).copyWith(
-                                              {.companyId = stores.first().companyId,
-                                               .storeId = stores.first().id}));
+        apiSessionProvider.set(
+            container, currentSession(container).copyWith(
+                           {.companyId = stores.first().companyId, .storeId = stores.first().id}));
 
         const OfflineAuthorization grant = co_await requestOfflineAuthorization(client, deviceId);
         if (!self)
@@ -109,9 +113,8 @@ QCoro::Task<bool> AuthNotifier::login(QString email, QString password,
                                               {.offlineAuthorization = grant.grant,
                                                .offlineAuthorizationExpiresAt = grant.expiresAt}));
 
-        setState(AuthState{.isAuthenticated = true,
-                           .email = normalisedEmail,
-                           .name = nameOf(normalisedEmail)});
+        setState(AuthState{
+            .isAuthenticated = true, .email = normalisedEmail, .name = nameOf(normalisedEmail)});
         clearPendingTakeover();
         startSessionEvents();
         co_return true;
@@ -180,7 +183,9 @@ QCoro::Task<> AuthNotifier::logout() {
         std::rethrow_exception(unexpected);
 }
 
-void AuthNotifier::signInForTesting() { setState(AuthState{.isAuthenticated = true}); }
+void AuthNotifier::signInForTesting() {
+    setState(AuthState{.isAuthenticated = true});
+}
 
 QCoro::Task<> AuthNotifier::startSessionEvents() {
     QPointer<AuthNotifier> self(this);
@@ -193,10 +198,10 @@ QCoro::Task<> AuthNotifier::startSessionEvents() {
     bool revokedOnOpening = false;
     try {
         stream = co_await client->openStream("GET", eventsPath, std::nullopt,
-                                             {.cancellation = cancellation});
+                                             RequestOptions().withCancellation(cancellation));
     } catch (const TransportFailure& failure) {
-        revokedOnOpening = failure.kind() != TransportFailure::Kind::Cancelled &&
-                           failure.statusCode() == 401;
+        revokedOnOpening =
+            failure.kind() != TransportFailure::Kind::Cancelled && failure.statusCode() == 401;
     } catch (...) {
     }
     if (!self || cancellation->isCancelled())
@@ -268,7 +273,9 @@ QCoro::Task<> AuthNotifier::revokeRejectedSession() {
         std::rethrow_exception(unexpected);
 }
 
-void AuthNotifier::clearPendingTakeover() { m_remembered.reset(); }
+void AuthNotifier::clearPendingTakeover() {
+    m_remembered.reset();
+}
 
 void AuthNotifier::clearLocalSession() {
     state::ProviderContainer& container = ref().container();
@@ -276,9 +283,12 @@ void AuthNotifier::clearLocalSession() {
     apiSessionProvider.set(container, std::nullopt);
 }
 
-// Wipes the offline continuity cache of the session that ended. The continuity cache does not
-// exist yet; once it does, this awaits ContinuityNotifier::clear().
-QCoro::Task<> AuthNotifier::clearContinuityCache() { co_return; }
+// Wipes the offline continuity cache of the session that ended (its commands, its snapshot and
+// the file). Never throws.
+QCoro::Task<> AuthNotifier::clearContinuityCache() {
+    auto cleared = continuityProvider.notifier(ref().container()).clear();
+    co_await std::move(cleared);
+}
 
 void AuthNotifier::sessionReplaced() {
     const bool hasSession = ref().read(apiSessionProvider).has_value();

@@ -6,15 +6,15 @@
 
 namespace kiv {
 
-AnimatedWaveBackground::AnimatedWaveBackground(QWidget* parent) : QWidget(parent) {
+AnimatedWaveBackground::AnimatedWaveBackground(QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("AnimatedWaveBackground"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_animation.setStartValue(0.0);
     m_animation.setEndValue(1.0);
     m_animation.setDuration(cycleMs);
     m_animation.setLoopCount(-1);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this,
-            &AnimatedWaveBackground::advance);
+    connect(&m_animation, &QVariantAnimation::valueChanged, this, &AnimatedWaveBackground::advance);
 }
 
 QColor AnimatedWaveBackground::fillColour(bool dark) {
@@ -34,11 +34,26 @@ void AnimatedWaveBackground::advance(const QVariant& value) {
     if (!next.shouldRepaint(m_painter))
         return;
     m_painter = next;
-    // Above the highest and below the lowest wave line the picture never changes.
     const qreal h = height();
-    const int top = static_cast<int>(std::floor(0.32 * h - 0.055 * h)) - 2;
+    const int top = static_cast<int>(std::floor(WavePainter::highestReach * h)) - 2;
     const int bottom = static_cast<int>(std::ceil(WavePainter::lowestReach * h)) + 2;
     update(0, top, width(), bottom - top);
+}
+
+QImage AnimatedWaveBackground::blurredArea(const QRect& area) const {
+    if (area.isEmpty())
+        return {};
+    // Drawn at a tenth of the size and scaled up smoothly: a cheap, soft blur.
+    constexpr int shrink = 10;
+    const QSize small((area.width() + shrink - 1) / shrink, (area.height() + shrink - 1) / shrink);
+    QImage image(small, QImage::Format_ARGB32_Premultiplied);
+    image.fill(fillColour(m_painter.dark));
+    QPainter painter(&image);
+    painter.scale(qreal(small.width()) / area.width(), qreal(small.height()) / area.height());
+    painter.translate(-area.topLeft());
+    m_painter.paint(painter, size());
+    painter.end();
+    return image.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void AnimatedWaveBackground::paintEvent(QPaintEvent*) {

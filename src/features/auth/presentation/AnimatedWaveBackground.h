@@ -2,6 +2,7 @@
 
 #include "features/auth/presentation/WavePainter.h"
 
+#include <QImage>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -23,6 +24,10 @@ public:
     bool isAnimating() const { return m_animation.state() == QAbstractAnimation::Running; }
 
     static QColor fillColour(bool dark);
+
+    // The picture within area (in this widget's coordinates), strongly blurred: for the
+    // frosted surfaces laid over it.
+    QImage blurredArea(const QRect& area) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,9 +1,521 @@
 #include "features/auth/presentation/LoginScreen.h"
 
+#include "core/config/AppConfig.h"
+#include "core/state/ProviderContainer.h"
+#include "core/theme/AppTheme.h"
+#include "core/theme/SnackBar.h"
+#include "core/theme/ThemeMode.h"
+#include "features/auth/data/AuthNotifier.h"
+#include "features/auth/presentation/AnimatedWaveBackground.h"
+#include "features/auth/presentation/LoginCard.h"
+#include "features/auth/presentation/LoginIcons.h"
+#include "features/auth/presentation/SessionTakeoverDialog.h"
+#include "features/auth/presentation/SignInButton.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 namespace kiv {
 
+namespace {
+
+// The screen's texts, as users see them.
+namespace text {
+const QString windowTitle = QStringLiteral("Orvane KIV - Portal");
+const QString title = QStringLiteral("Orvane KIV");
+const QString subtitle = QStringLiteral("Inventory and warehouse management");
+const QString emailLabel = QStringLiteral("Email Address");
+const QString passwordLabel = QStringLiteral("Password");
+const QString passwordHint = QStringLiteral("••••••••");
+const QString codeLabel = QStringLiteral("Authenticator or recovery code");
+const QString codeHint = QStringLiteral("6-digit code or recovery code");
+const QString forgotPassword = QStringLiteral("Forgot Password?");
+const QString signIn = QStringLiteral("Sign In");
+const QString secureConnection = QStringLiteral("Secure SSL Connection");
+const QString toggleTheme = QStringLiteral("Toggle Theme");
+const QString minimize = QStringLiteral("Minimize");
+const QString maximize = QStringLiteral("Maximize");
+const QString close = QStringLiteral("Close");
+const QString showPassword = QStringLiteral("Show password");
+const QString hidePassword = QStringLiteral("Hide password");
+const QString enterEmail = QStringLiteral("Please enter your email");
+const QString enterPassword = QStringLiteral("Please enter your password");
+const QString enterCode = QStringLiteral("Enter your authenticator or recovery code");
+const QString demoCredentials = QStringLiteral("Use demo credentials: ");
+const QString demoSeparator = QStringLiteral(" / ");
+} // namespace text
+
+constexpr int titleBarHeight = 48;
+constexpr int cardWidth = 440;
+
+QColor validationColour(bool dark) {
+    return dark ? QColor(0xF87171) : QColor(0xDC2626);
+}
+QColor errorTextColour(bool dark) {
+    return dark ? QColor(0xFCA5A5) : QColor(0xB91C1C);
+}
+
+QString rgba(const QColor& colour) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
+}
+
+void repolish(QWidget* widget) {
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+} // namespace
+
+std::optional<QString> demoCredentialsHint(const QString& email, const QString& password) {
+    if (email.isEmpty() && password.isEmpty())
+        return std::nullopt;
+    if (password.isEmpty())
+        return text::demoCredentials + email;
+    if (email.isEmpty())
+        return text::demoCredentials + password;
+    return text::demoCredentials + email + text::demoSeparator + password;
+}
+
 LoginScreen::LoginScreen(state::ProviderContainer& container, QWidget* parent)
-    : PlaceholderPage(container, QStringLiteral("LoginScreen"), QStringLiteral("Sign in"), parent) {
+    : QWidget(parent)
+    , m_container(container)
+    , m_channel(container, this) {
+    setObjectName(QStringLiteral("LoginScreen"));
+    initWidgetResources();
+
+    m_background = new AnimatedWaveBackground(this);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("loginScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    // The waves show through the whole scrolling area.
+    scroll->setStyleSheet(QStringLiteral(
+        "#loginScroll, #loginScroll > QWidget, #loginScrollPage { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("loginScrollPage"));
+    page->setAutoFillBackground(false);
+    auto* centre = new QVBoxLayout(page);
+    centre->setContentsMargins(24, 24, 24, 24 + titleBarHeight);
+    centre->addWidget(buildCard(), 0, Qt::AlignCenter);
+    scroll->setWidget(page);
+
+    auto* front = new QWidget(this);
+    front->setObjectName(QStringLiteral("loginForeground"));
+    auto* column = new QVBoxLayout(front);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTitleBar());
+    column->addWidget(scroll, 1);
+
+    // Both fill the screen; the foreground was added last and lies above the waves.
+    auto* layers = new QGridLayout(this);
+    layers->setContentsMargins(0, 0, 0, 0);
+    layers->addWidget(m_background, 0, 0);
+    layers->addWidget(front, 0, 0);
+
+    m_container.listen(authProvider, this, [this] { authStateReplaced(); });
+    m_container.listen(themeModeProvider, this, [this] { applyLook(); });
+    applyLook();
+    showAuthState(m_container.read(authProvider));
+    scheduleTakeoverIfRequired();
+}
+
+LoginScreen::~LoginScreen() = default;
+
+QWidget* LoginScreen::buildTitleBar() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("titleBar"));
+    bar->setFixedHeight(titleBarHeight);
+    bar->setStyleSheet(QStringLiteral(
+        "#titleBar QToolButton { background: transparent; border: none; border-radius: 6px; "
+        "padding: 0px; }"
+        "#titleBar QToolButton:hover { background-color: rgba(255, 255, 255, 38); }"
+        "#titleBar QToolButton:pressed { background-color: rgba(255, 255, 255, 64); }"
+        "#titleBar QToolButton#closeButton:hover { background-color: rgba(239, 68, 68, 200); }"
+        "#titleBar QToolButton#closeButton:pressed { background-color: rgba(220, 38, 38, 230); }"
+        "#titleBarTitle { color: white; font-size: 12px; font-weight: 500; }"));
+    new WindowDragArea(m_container, bar);
+
+    m_titleIcon = new QLabel(bar);
+    m_titleIcon->setObjectName(QStringLiteral("titleBarIcon"));
+    m_titleIcon->setFixedSize(18, 18);
+    m_titleIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* title = new QLabel(text::windowTitle, bar);
+    title->setObjectName(QStringLiteral("titleBarTitle"));
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 8, 0);
+    row->setSpacing(10);
+    row->addWidget(m_titleIcon);
+    row->addWidget(title);
+    row->addStretch();
+
+    auto addButton = [&](const char* name, const QString& tooltip) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QLatin1String(name));
+        button->setToolTip(tooltip);
+        button->setAccessibleName(tooltip);
+        button->setFixedSize(40, 32);
+        button->setIconSize(QSize(18, 18));
+        button->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(button);
+        return button;
+    };
+    m_themeButton = addButton("themeToggleButton", text::toggleTheme);
+    connect(m_themeButton, &QToolButton::clicked, this, &LoginScreen::toggleTheme);
+
+    auto* minimize = addButton("minimizeButton", text::minimize);
+    minimize->setIcon(loginIcon(LoginIcon::Minimize, Qt::white, 18));
+    connect(minimize, &QToolButton::clicked, this,
+            [this] { m_channel.invoke(WindowControlChannel::minimize); });
+    auto* maximize = addButton("maximizeButton", text::maximize);
+    maximize->setIcon(loginIcon(LoginIcon::Maximize, Qt::white, 18));
+    connect(maximize, &QToolButton::clicked, this,
+            [this] { m_channel.invoke(WindowControlChannel::maximize); });
+    auto* close = addButton("closeButton", text::close);
+    close->setIcon(loginIcon(LoginIcon::Close, Qt::white, 18));
+    connect(close, &QToolButton::clicked, this,
+            [this] { m_channel.invoke(WindowControlChannel::close); });
+    return bar;
+}
+
+QLineEdit* LoginScreen::addField(QLayout* column, const QString& label, const char* name,
+                                 QLabel** errorLabel) {
+    auto* caption = new QLabel(label);
+    caption->setObjectName(QLatin1String(name) + QStringLiteral("Label"));
+    setTextRole(caption, TextRole::LabelLarge);
+
+    auto* field = new QLineEdit;
+    field->setObjectName(QLatin1String(name) + QStringLiteral("Field"));
+    field->setAccessibleName(label);
+    field->setMinimumHeight(46);
+    caption->setBuddy(field);
+
+    auto* error = new QLabel;
+    error->setObjectName(QLatin1String(name) + QStringLiteral("Error"));
+    error->setTextFormat(Qt::PlainText);
+    error->setWordWrap(true);
+    setTextRole(error, TextRole::BodySmall);
+    error->hide();
+    *errorLabel = error;
+
+    column->addWidget(caption);
+    column->addWidget(field);
+    column->addWidget(error);
+    return field;
+}
+
+QWidget* LoginScreen::buildCard() {
+    m_card = new LoginCard(m_background);
+    m_card->setObjectName(QStringLiteral("loginCard"));
+    m_card->setFixedWidth(cardWidth);
+    auto* column = new QVBoxLayout(m_card);
+    column->setContentsMargins(36, 36, 36, 28);
+    column->setSpacing(6);
+
+    m_logo = new QLabel;
+    m_logo->setObjectName(QStringLiteral("loginLogo"));
+    m_logo->setFixedSize(64, 64);
+    column->addWidget(m_logo, 0, Qt::AlignHCenter);
+    column->addSpacing(10);
+
+    auto* title = new QLabel(text::title);
+    title->setObjectName(QStringLiteral("loginTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    setTextRole(title, TextRole::HeadlineMedium);
+    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    column->addWidget(title);
+    auto* subtitle = new QLabel(text::subtitle);
+    subtitle->setObjectName(QStringLiteral("loginSubtitle"));
+    subtitle->setAlignment(Qt::AlignCenter);
+    setTextRole(subtitle, TextRole::BodyMedium);
+    column->addWidget(subtitle);
+    column->addSpacing(20);
+
+    m_errorBox = new QFrame;
+    m_errorBox->setObjectName(QStringLiteral("errorBox"));
+    auto* errorRow = new QHBoxLayout(m_errorBox);
+    errorRow->setContentsMargins(12, 10, 12, 10);
+    errorRow->setSpacing(10);
+    m_errorIcon = new QLabel;
+    m_errorIcon->setObjectName(QStringLiteral("errorIcon"));
+    m_errorIcon->setFixedSize(20, 20);
+    // Service messages are shown as they are, never as markup.
+    m_errorText = new QLabel;
+    m_errorText->setObjectName(QStringLiteral("errorText"));
+    m_errorText->setTextFormat(Qt::PlainText);
+    m_errorText->setWordWrap(true);
+    m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    errorRow->addWidget(m_errorIcon, 0, Qt::AlignTop);
+    errorRow->addWidget(m_errorText, 1);
+    m_errorBox->hide();
+    column->addWidget(m_errorBox);
+    column->addSpacing(8);
+
+    m_email = addField(column, text::emailLabel, "email", &m_emailError);
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase |
+                                 Qt::ImhNoPredictiveText);
+    m_email->setPlaceholderText(demoAccountEmail());
+    m_emailIcon = m_email->addAction(QIcon(), QLineEdit::LeadingPosition);
+    connect(m_email, &QLineEdit::returnPressed, this, [this] { m_password->setFocus(); });
+    column->addSpacing(10);
+
+    m_password = addField(column, text::passwordLabel, "password", &m_passwordError);
+    m_password->setPlaceholderText(text::passwordHint);
+    m_passwordIcon = m_password->addAction(QIcon(), QLineEdit::LeadingPosition);
+    m_passwordToggle = m_password->addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_passwordToggle->setObjectName(QStringLiteral("passwordVisibilityToggle"));
+    connect(m_passwordToggle, &QAction::triggered, this,
+            [this] { setPasswordHidden(!m_passwordHidden); });
+    connect(m_password, &QLineEdit::returnPressed, this, [this] {
+        if (m_container.read(authProvider).mfaRequired)
+            m_code->setFocus();
+        else
+            handleLogin();
+    });
+
+    m_codeSection = new QWidget;
+    m_codeSection->setObjectName(QStringLiteral("codeSection"));
+    auto* codeColumn = new QVBoxLayout(m_codeSection);
+    codeColumn->setContentsMargins(0, 10, 0, 0);
+    codeColumn->setSpacing(6);
+    m_code = addField(codeColumn, text::codeLabel, "code", &m_codeError);
+    m_code->setPlaceholderText(text::codeHint);
+    m_code->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText |
+                                Qt::ImhSensitiveData);
+    m_codeIcon = m_code->addAction(QIcon(), QLineEdit::LeadingPosition);
+    connect(m_code, &QLineEdit::returnPressed, this, [this] { handleLogin(); });
+    m_codeSection->hide();
+    column->addWidget(m_codeSection);
+
+    m_forgotPassword = new QPushButton(text::forgotPassword);
+    m_forgotPassword->setObjectName(QStringLiteral("forgotPasswordButton"));
+    m_forgotPassword->setProperty("variant", QStringLiteral("text"));
+    m_forgotPassword->setCursor(Qt::PointingHandCursor);
+    connect(m_forgotPassword, &QPushButton::clicked, this, &LoginScreen::showDemoCredentials);
+    column->addSpacing(4);
+    column->addWidget(m_forgotPassword, 0, Qt::AlignRight);
+    // Without a demo account there is nothing to hint at. Only now that the button has a parent:
+    // shown without one, it would open as a window of its own.
+    m_forgotPassword->setVisible(
+        demoCredentialsHint(demoAccountEmail(), demoAccountPassword()).has_value());
+    column->addSpacing(12);
+
+    m_signIn = new SignInButton(text::signIn);
+    m_signIn->setObjectName(QStringLiteral("signInButton"));
+    connect(m_signIn, &QPushButton::clicked, this, [this] { handleLogin(); });
+    column->addWidget(m_signIn);
+    column->addSpacing(18);
+
+    auto* secure = new QWidget;
+    auto* secureRow = new QHBoxLayout(secure);
+    secureRow->setContentsMargins(0, 0, 0, 0);
+    secureRow->setSpacing(6);
+    m_secureIcon = new QLabel;
+    m_secureIcon->setFixedSize(14, 14);
+    auto* secureText = new QLabel(text::secureConnection);
+    secureText->setObjectName(QStringLiteral("secureConnectionText"));
+    setTextRole(secureText, TextRole::BodySmall);
+    secureRow->addStretch();
+    secureRow->addWidget(m_secureIcon);
+    secureRow->addWidget(secureText);
+    secureRow->addStretch();
+    column->addWidget(secure);
+
+    setTabOrder(m_email, m_password);
+    setTabOrder(m_password, m_code);
+    setTabOrder(m_code, m_forgotPassword);
+    setTabOrder(m_forgotPassword, m_signIn);
+    return m_card;
+}
+
+void LoginScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_codeSection->isVisibleTo(this))
+        m_code->setFocus(Qt::OtherFocusReason);
+}
+
+void LoginScreen::authStateReplaced() {
+    resetForm();
+    const AuthState& auth = m_container.read(authProvider);
+    showAuthState(auth);
+    if (auth.mfaRequired && isVisible())
+        m_code->setFocus(Qt::OtherFocusReason);
+    scheduleTakeoverIfRequired();
+}
+
+void LoginScreen::resetForm() {
+    for (QLineEdit* field : {m_email, m_password, m_code})
+        field->clear();
+    setFieldError(m_email, m_emailError, {});
+    setFieldError(m_password, m_passwordError, {});
+    setFieldError(m_code, m_codeError, {});
+    setPasswordHidden(true);
+}
+
+void LoginScreen::showAuthState(const AuthState& auth) {
+    m_errorText->setText(auth.error.value_or(QString()));
+    m_errorBox->setVisible(auth.error.has_value());
+    m_codeSection->setVisible(auth.mfaRequired);
+    const bool editable = !auth.isLoading;
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_email, m_password, m_code, m_forgotPassword, m_signIn})
+        control->setEnabled(editable);
+    m_signIn->setLoading(auth.isLoading);
+}
+
+void LoginScreen::applyLook() {
+    m_dark = m_container.read(themeModeProvider) == ThemeMode::Dark;
+    const AppTheme theme = AppTheme::forMode(m_dark ? ThemeMode::Dark : ThemeMode::Light);
+    const qreal ratio = devicePixelRatioF();
+
+    m_background->setDark(m_dark);
+    m_themeButton->setIcon(loginIcon(m_dark ? LoginIcon::Sun : LoginIcon::Moon, Qt::white, 18));
+    m_titleIcon->setPixmap(appIconPixmap(18, ratio));
+    m_logo->setPixmap(appIconPixmap(64, ratio));
+
+    m_card->setDark(m_dark);
+
+    QColor tint(0xEF4444);
+    tint.setAlpha(m_dark ? 38 : 26);
+    QColor edge(0xEF4444);
+    edge.setAlpha(m_dark ? 90 : 70);
+    m_errorBox->setStyleSheet(
+        QStringLiteral("#errorBox { background-color: %1; border: 1px solid %2; "
+                       "border-radius: 12px; } #errorText { color: %3; }")
+            .arg(rgba(tint), rgba(edge), errorTextColour(m_dark).name()));
+    m_errorIcon->setPixmap(loginIconPixmap(LoginIcon::Error, errorTextColour(m_dark), 20, ratio));
+
+    const QString validation = QStringLiteral("color: %1;").arg(validationColour(m_dark).name());
+    for (QLabel* message : {m_emailError, m_passwordError, m_codeError})
+        message->setStyleSheet(validation);
+
+    const QColor iconColour = theme.mutedTextColor;
+    m_emailIcon->setIcon(loginIcon(LoginIcon::Mail, iconColour, 18));
+    m_passwordIcon->setIcon(loginIcon(LoginIcon::Lock, iconColour, 18));
+    m_codeIcon->setIcon(loginIcon(LoginIcon::Shield, iconColour, 18));
+    m_secureIcon->setPixmap(loginIconPixmap(LoginIcon::Lock, iconColour, 14, ratio));
+    setPasswordHidden(m_passwordHidden);
+}
+
+void LoginScreen::setFieldError(QLineEdit* field, QLabel* message, const QString& text) {
+    message->setText(text);
+    message->setVisible(!text.isEmpty());
+    const bool failed = !text.isEmpty();
+    if (field->property("error").toBool() != failed) {
+        field->setProperty("error", failed);
+        repolish(field);
+    }
+}
+
+bool LoginScreen::validate() {
+    const bool codeAsked = m_container.read(authProvider).mfaRequired;
+    const QString emailError = m_email->text().trimmed().isEmpty() ? text::enterEmail : QString();
+    // White space is a password like any other.
+    const QString passwordError = m_password->text().isEmpty() ? text::enterPassword : QString();
+    const QString codeError =
+        codeAsked && m_code->text().trimmed().isEmpty() ? text::enterCode : QString();
+    setFieldError(m_email, m_emailError, emailError);
+    setFieldError(m_password, m_passwordError, passwordError);
+    setFieldError(m_code, m_codeError, codeError);
+    return emailError.isEmpty() && passwordError.isEmpty() && codeError.isEmpty();
+}
+
+void LoginScreen::setPasswordHidden(bool hidden) {
+    m_passwordHidden = hidden;
+    m_password->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
+    const QColor iconColour =
+        AppTheme::forMode(m_dark ? ThemeMode::Dark : ThemeMode::Light).mutedTextColor;
+    m_passwordToggle->setIcon(
+        loginIcon(hidden ? LoginIcon::EyeOff : LoginIcon::Eye, iconColour, 18));
+    m_passwordToggle->setToolTip(hidden ? text::showPassword : text::hidePassword);
+}
+
+void LoginScreen::showDemoCredentials() {
+    if (const auto hint = demoCredentialsHint(demoAccountEmail(), demoAccountPassword()))
+        showPlainSnackBar(this, *hint);
+}
+
+void LoginScreen::toggleTheme() {
+    const bool dark = m_container.read(themeModeProvider) == ThemeMode::Dark;
+    themeModeProvider.set(m_container, dark ? ThemeMode::Light : ThemeMode::Dark);
+}
+
+QCoro::Task<> LoginScreen::handleLogin() {
+    const AuthState& auth = m_container.read(authProvider);
+    if (auth.isLoading || !validate())
+        co_return;
+    const QString email = m_email->text();
+    const QString password = m_password->text();
+    const std::optional<QString> code =
+        auth.mfaRequired ? std::optional<QString>(m_code->text()) : std::nullopt;
+    // The sign-in replaces the state at once, which empties this form (or replaces the page).
+    try {
+        co_await authProvider.notifier(m_container).login(email, password, code);
+    } catch (...) {
+        // Sign-in failures arrive as state; nothing may reach the event loop.
+    }
+}
+
+void LoginScreen::scheduleTakeoverIfRequired() {
+    if (!m_container.read(authProvider).sessionTakeoverRequired || m_takeoverDialogOpen)
+        return;
+    // After the current frame, and only while this page is still the one shown.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            takeOverSession();
+    });
+}
+
+void LoginScreen::takeOverSession() {
+    if (m_takeoverDialogOpen)
+        return;
+    m_takeoverDialogOpen = true;
+    SessionTakeoverDialog* dialog = confirmSessionTakeover();
+    connect(dialog, &SessionTakeoverDialog::answered, this,
+            [this](bool confirmed) { answerTakeover(confirmed); });
+}
+
+SessionTakeoverDialog* LoginScreen::confirmSessionTakeover() {
+    m_takeoverDialog = new SessionTakeoverDialog(
+        SessionTakeoverDialog::textFor(m_container.read(authProvider).error), m_dark, this);
+    m_takeoverDialog->open();
+    return m_takeoverDialog;
+}
+
+QCoro::Task<> LoginScreen::answerTakeover(bool confirmed) {
+    QPointer<LoginScreen> self(this);
+    state::ProviderContainer& container = m_container;
+    try {
+        if (confirmed)
+            co_await authProvider.notifier(container).takeOverSession();
+        else
+            authProvider.notifier(container).cancelTakeover();
+    } catch (...) {
+        // Sign-in failures arrive as state; anything else must not reach the event loop.
+    }
+    if (!self)
+        co_return;
+    m_takeoverDialogOpen = false;
+    scheduleTakeoverIfRequired();
 }
 
 } // namespace kiv

@@ -15,8 +15,10 @@ struct WavePainter {
 
     // The band between the top edge and the wave line of shape 0, 1 or 2 (back to front).
     static QPainterPath wavePath(int shape, qreal t, const QSizeF& size);
-    // The lowest point any wave line reaches, as a share of the height; below it nothing moves.
-    static constexpr qreal lowestReach = 0.35 + 0.055;
+    // The highest and lowest points the wave lines reach, as shares of the height: above and
+    // below them the picture never changes.
+    static constexpr qreal highestReach = 0.32 - 0.04;
+    static constexpr qreal lowestReach = 0.38 + 0.045;
 
     void paint(QPainter& painter, const QSizeF& size) const;
     bool shouldRepaint(const WavePainter& previous) const {

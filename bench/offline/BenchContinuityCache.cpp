@@ -1,0 +1,170 @@
+// Offline continuity cache at N commands: saving it, loading it at start-up, and one capture
+// (which writes the whole encrypted cache again). Prints figures, asserts nothing.
+// Usage: bench_continuity_cache <commands>; run once per size, since peak memory only grows
+// (bench/run-continuity-cache.sh runs 1, 100 and 10,000).
+#include "../common/BenchFigures.h"
+
+#include "core/api/ApiSession.h"
+#include "core/offline/ContinuityCacheDocument.h"
+#include "core/offline/ContinuityNotifier.h"
+#include "core/state/ProviderContainer.h"
+#include "core/utils/Ids.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+
+using namespace kiv;
+
+namespace {
+
+class BenchKeyStore : public CacheKeyStore {
+public:
+    QCoro::Task<ReadResult> read(QString entry) override {
+        const auto it = m_entries.find(entry);
+        if (it == m_entries.end())
+            co_return ReadResult{ReadResult::Outcome::notFound, {}, {}};
+        co_return ReadResult{ReadResult::Outcome::found, it->second, {}};
+    }
+    QCoro::Task<std::optional<QString>> write(QString entry, QString text) override {
+        m_entries[entry] = text;
+        co_return std::nullopt;
+    }
+
+private:
+    std::map<QString, QString> m_entries;
+};
+
+class Offline : public ConnectivitySource {
+public:
+    bool isConnected() const override { return false; }
+};
+
+template <class T> void wait(QCoro::Task<T>&& task) {
+    QEventLoop loop;
+    bool done = false;
+    auto waiting = [&]() -> QCoro::Task<> {
+        try {
+            co_await task;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "failed: %s\n", e.what());
+        }
+        done = true;
+        loop.quit();
+    }();
+    if (!done)
+        loop.exec();
+}
+
+void configure(state::ProviderContainer& container, const std::shared_ptr<CacheKeyStore>& keys,
+               const QString& path) {
+    container.overrideWith(continuityKeyStoreProvider,
+                           [keys](state::Ref&) -> std::shared_ptr<CacheKeyStore> { return keys; });
+    container.overrideWith(connectivitySourceProvider,
+                           [](state::Ref&) -> std::shared_ptr<ConnectivitySource> {
+                               return std::make_shared<Offline>();
+                           });
+    container.overrideWith(continuityCacheFileProvider, [path](state::Ref&) {
+        return std::make_shared<ContinuityCacheFile>(path);
+    });
+    apiSessionProvider.set(
+        container,
+        ApiSession{.accessToken = "token",
+                   .userId = "d1000000-0000-4000-8000-000000000001",
+                   .tenantId = "a1000000-0000-4000-8000-000000000001",
+                   .companyId = QStringLiteral("b1000000-0000-4000-8000-000000000001"),
+                   .storeId = QStringLiteral("c1000000-0000-4000-8000-000000000001"),
+                   .deviceId = "bench-host",
+                   .offlineAuthorization = QStringLiteral("ofa_bench"),
+                   .offlineAuthorizationExpiresAt = QDateTime::currentDateTimeUtc().addDays(1)});
+}
+
+OfflineCommand observation(qint64 sequence) {
+    OfflineCommand command;
+    command.commandId = uuidV4();
+    command.idempotencyKey = offlineIdempotencyKey(command.commandId);
+    command.commandType = QStringLiteral("cycle_count_observation");
+    command.resourceType = QStringLiteral("stocktake_session");
+    command.resourceId = QStringLiteral("a5000000-0000-4000-8000-000000000001");
+    command.sequenceNumber = sequence;
+    command.lastKnownVersion = 7 + sequence;
+    command.occurredAt = QDateTime::currentDateTimeUtc();
+    command.payload = Json{{"stockLocationId", "f1000000-0000-4000-8000-000000000001"},
+                           {"productVariantId", "a4000000-0000-4000-8000-000000000001"},
+                           {"countedQuantity", "118.0"}};
+    return command;
+}
+
+double millisSince(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100;
+    constexpr int measuredCaptures = 10;
+    QTemporaryDir directory;
+    const QString path = QDir(directory.path()).filePath(ContinuityCacheFile::fileName);
+    const auto keys = std::make_shared<BenchKeyStore>();
+    const QByteArray key = ContinuityCacheCipher::generateKey();
+    wait(keys->write(CacheKeyStore::entryName,
+                     QString::fromLatin1(key.toBase64(QByteArray::Base64UrlEncoding))));
+
+    // The cache as it stands after count - 1 captures, written in one go.
+    double firstSaveMs = 0;
+    {
+        state::ProviderContainer container;
+        configure(container, keys, path);
+        ContinuityCacheDocument document;
+        document.identity = *CacheIdentity::of(container.read(apiSessionProvider));
+        for (int i = 1; i < count; ++i)
+            document.commands.append(observation(i));
+        QElapsedTimer timer;
+        timer.start();
+        ContinuityCacheFile(path).write(
+            ContinuityCacheCipher(key).seal(toJsonBytes(document.toJson())));
+        firstSaveMs = millisSince(timer);
+    }
+
+    double loadMs = 0;
+    double captureMs = 0;
+    qsizetype loaded = 0;
+    {
+        state::ProviderContainer container;
+        configure(container, keys, path);
+        QElapsedTimer timer;
+        timer.start();
+        ContinuityNotifier& continuity = continuityProvider.notifier(container);
+        wait(continuity.whenStarted());
+        loadMs = millisSince(timer);
+        loaded = container.read(continuityProvider).commands.size();
+
+        // Each capture writes the whole cache: the cost of one capture at this size.
+        for (int i = 0; i < measuredCaptures; ++i) {
+            timer.restart();
+            wait(continuity.capture(
+                {.commandType = QStringLiteral("cycle_count_observation"),
+                 .resourceType = QStringLiteral("stocktake_session"),
+                 .resourceId = QStringLiteral("a5000000-0000-4000-8000-000000000001"),
+                 .lastKnownVersion = 7,
+                 .payload = Json{{"countedQuantity", "118.0"}}}));
+            captureMs += millisSince(timer);
+        }
+    }
+
+    std::printf("commands: %d, cache file: %.1f KiB\n", count, QFileInfo(path).size() / 1024.0);
+    std::printf("save of %d commands (encrypt and write): %.1f ms\n", count - 1, firstSaveMs);
+    std::printf("load at start-up of %lld commands: %.1f ms\n", qlonglong(loaded), loadMs);
+    std::printf("capture with its save at this size: %.2f ms (mean of %d)\n",
+                captureMs / measuredCaptures, measuredCaptures);
+    std::printf("peak memory: %.1f MiB\n", bench::peakResidentKiB() / 1024.0);
+    return 0;
+}

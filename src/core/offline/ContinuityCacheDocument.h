@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/offline/CacheIdentity.h"
+#include "core/offline/OfflineCommand.h"
+#include "core/utils/Json.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <optional>
+
+namespace kiv {
+
+// The plaintext of the continuity cache file: whose it is, the last synchronisation, every
+// command and the last offline snapshot.
+struct ContinuityCacheDocument {
+    CacheIdentity identity = {};
+    std::optional<QDateTime> lastSyncAt = {};
+    QList<OfflineCommand> commands = {};
+    std::optional<Json> snapshot = {};
+    // Commands captured under another identity than the file's (a store switch or another
+    // user since their capture), by command id. Written only when there are any, so that
+    // such commands are never taken for the file owner's after a restart.
+    std::map<QString, CacheIdentity> commandIdentities = {};
+
+    // "tenantId", "companyId", "storeId", "userId", "deviceId", "lastSyncAt", "commands",
+    // "snapshot", then "commandIdentities" when not empty.
+    Json toJson() const;
+    // The identity alone, so that another session's file is compared before anything else of
+    // it is read. Throws strictjson::ReadError.
+    static CacheIdentity identityOf(const Json& plaintext);
+    // Throws strictjson::ReadError for any key of the wrong shape.
+    static ContinuityCacheDocument fromJson(const Json& plaintext);
+};
+
+// A synchronisation time as kept in the file: ISO-8601 with milliseconds, "Z" for a UTC time,
+// no zone for a local one.
+QString cacheTimeText(const QDateTime& time);
+
+} // namespace kiv

@@ -1,0 +1,83 @@
+#include "core/offline/ContinuityCacheFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace kiv {
+
+namespace {
+
+// Written in pieces so that a failure part-way is a real case, not only a failed open.
+constexpr qint64 writeChunkBytes = 64 * 1024;
+
+} // namespace
+
+ContinuityCacheFile::ContinuityCacheFile(QString path)
+    : m_path(std::move(path)) {}
+
+ContinuityCacheFile::~ContinuityCacheFile() = default;
+
+QString ContinuityCacheFile::defaultPath() {
+    const QString directory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (directory.isEmpty() || !QDir().mkpath(directory))
+        return {};
+    return QDir(directory).filePath(fileName);
+}
+
+bool ContinuityCacheFile::exists() const {
+    return !m_path.isEmpty() && QFileInfo::exists(m_path);
+}
+
+std::optional<QByteArray> ContinuityCacheFile::read(QString* error) const {
+    QFile file(m_path);
+    if (m_path.isEmpty() || !file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+bool ContinuityCacheFile::write(const QByteArray& content, QString* error) {
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (m_path.isEmpty())
+        return fail(QStringLiteral("There is no application-support directory."));
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    const std::unique_ptr<QSaveFile> file = createSaveFile();
+    if (!file->open(QIODevice::WriteOnly))
+        return fail(file->errorString());
+    for (qint64 offset = 0; offset < content.size(); offset += writeChunkBytes) {
+        const qint64 length = std::min(writeChunkBytes, content.size() - offset);
+        const qint64 written = file->write(content.constData() + offset, length);
+        if (written != length) {
+            const QString why = written < 0 ? file->errorString()
+                                            : QStringLiteral("The file was written only in part.");
+            file->cancelWriting();
+            return fail(why);
+        }
+    }
+    if (!file->commit())
+        return fail(file->errorString());
+    return true;
+}
+
+bool ContinuityCacheFile::remove() {
+    if (!exists())
+        return true;
+    return QFile::remove(m_path);
+}
+
+std::unique_ptr<QSaveFile> ContinuityCacheFile::createSaveFile() const {
+    return std::make_unique<QSaveFile>(m_path);
+}
+
+} // namespace kiv

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "core/offline/CacheIdentity.h"
+#include "core/offline/CacheKeyStore.h"
+#include "core/offline/ConnectivitySource.h"
+#include "core/offline/ContinuityCacheCipher.h"
+#include "core/offline/ContinuityCacheFile.h"
+#include "core/offline/ContinuityState.h"
+#include "core/offline/KeychainCacheKeyStore.h"
+#include "core/state/Providers.h"
+#include "core/utils/Json.h"
+
+#include <QString>
+
+#include <QCoroTask>
+
+#include <coroutine>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kiv {
+
+// What a data service or screen hands over when a write got no answer.
+struct OfflineCapture {
+    QString commandType = {};
+    QString resourceType = {};
+    std::optional<QString> resourceId = {};
+    qint64 lastKnownVersion = 1;
+    Json payload = Json::object();
+};
+
+// Keeps offline work: captures commands under a valid offline authorization, keeps them with
+// the last offline snapshot in the encrypted cache file, and replays them when the computer
+// is connected. Created once per run, on first read; it does not follow the session, but
+// never sends a command under another identity's authorization than the one it was captured
+// under.
+class ContinuityNotifier : public state::Notifier<ContinuityState> {
+public:
+    static inline const QString commandNotAllowedMessage =
+        QStringLiteral("Command is not allowed offline");
+    static inline const QString authorizationExpiredMessage =
+        QStringLiteral("Offline authorization expired; cached data is read-only");
+    static inline const QString secureStorageUnavailableMessage = QStringLiteral(
+        "Offline work cannot be kept: the secure credential storage is unavailable.");
+    static inline const QString cacheNotWrittenMessage =
+        QStringLiteral("Offline work cannot be kept: the offline cache could not be saved.");
+    static inline const QString payloadNotObjectMessage =
+        QStringLiteral("The offline command's payload must be a JSON object.");
+    static inline const QString continuityEndedMessage =
+        QStringLiteral("Offline continuity has ended.");
+
+    static inline const QString snapshotPath = QStringLiteral("/api/v1/kiv/offline/snapshot");
+    static inline const QString replayPath = QStringLiteral("/api/v1/kiv/offline/replay");
+
+    explicit ContinuityNotifier(state::Ref& ref);
+    ~ContinuityNotifier() override;
+
+    void onAttached() override;
+
+    // Adds a pending command and writes the cache; completes once the file holds it. Fails
+    // with a StateError whose message is for the user, and then nothing has changed.
+    QCoro::Task<OfflineCommand> capture(OfflineCapture request);
+    // Sends this identity's pending commands in sequence order and records the answers. Does
+    // nothing while a replay is already in flight. Never throws.
+    QCoro::Task<> replay();
+    // Fetches and keeps a new offline snapshot. Never throws.
+    QCoro::Task<> refreshSnapshot();
+    // Forgets the commands and the snapshot and deletes the cache file.
+    QCoro::Task<> clear();
+
+    // The last offline snapshot; none until one was fetched or loaded.
+    const std::optional<Json>& snapshot() const { return m_snapshot; }
+
+    // Start-up has read the cache key and loaded the cache (or stopped for want of a key).
+    bool isReady() const { return m_ready.isOpen(); }
+    bool hasCacheKey() const { return m_cipher.has_value(); }
+    // Why there is no cache key, when start-up could not obtain one.
+    const QString& cacheKeyError() const { return m_cacheKeyError; }
+    // Completes when start-up has run all its steps (at once when it has).
+    QCoro::Task<> whenStarted();
+
+private:
+    // Coroutines waiting for a step of start-up; resumed from the event loop, so a waiter
+    // resumed after the notifier died finds its guard empty.
+    class Gate {
+    public:
+        bool isOpen() const { return m_open; }
+        void open();
+        void release();
+        auto wait() {
+            struct Awaiter {
+                Gate* gate;
+                bool await_ready() const noexcept { return gate->m_open; }
+                void await_suspend(std::coroutine_handle<> waiter) {
+                    gate->m_waiters.push_back(waiter);
+                }
+                void await_resume() const noexcept {}
+            };
+            return Awaiter{this};
+        }
+
+    private:
+        bool m_open = false;
+        std::vector<std::coroutine_handle<>> m_waiters;
+    };
+
+    QCoro::Task<> initialize();
+    void load();
+    void clearNow();
+    void connectivityChanged(bool connected);
+    bool grantValid() const;
+    ContinuityStatus failedStatus() const;
+    std::optional<CacheIdentity> identityOfCommand(const QString& commandId) const;
+    // Writes state and identities under the current session; false (with the reason) when
+    // it could not, true also when there is nothing to write to (no session).
+    bool writeCache(const ContinuityState& state,
+                    const std::map<QString, CacheIdentity>& identities, QString* error);
+    void saveCache();
+
+    std::shared_ptr<CacheKeyStore> m_keyStore;
+    std::shared_ptr<ConnectivitySource> m_connectivity;
+    std::shared_ptr<ContinuityCacheFile> m_cacheFile;
+    std::optional<ContinuityCacheCipher> m_cipher;
+    QString m_cacheKeyError;
+    std::optional<Json> m_snapshot;
+    std::map<QString, CacheIdentity> m_commandIdentities;
+    Gate m_ready;
+    Gate m_started;
+    bool m_clearedBeforeLoad = false;
+    bool m_replaying = false;
+    int m_generation = 0; // counts clears, so answers to requests from before one are dropped
+};
+
+// The secure storage of the cache key; tests override it with a double.
+inline const state::Provider<std::shared_ptr<CacheKeyStore>> continuityKeyStoreProvider{
+    "continuityKeyStore", [](state::Ref&) -> std::shared_ptr<CacheKeyStore> {
+        return std::make_shared<KeychainCacheKeyStore>();
+    }};
+
+// Connectivity as the platform reports it; tests override it with a switch.
+inline const state::Provider<std::shared_ptr<ConnectivitySource>> connectivitySourceProvider{
+    "connectivitySource", [](state::Ref&) -> std::shared_ptr<ConnectivitySource> {
+        return std::make_shared<NetworkInformationConnectivity>();
+    }};
+
+// The cache file in the application-support directory.
+inline const state::Provider<std::shared_ptr<ContinuityCacheFile>> continuityCacheFileProvider{
+    "continuityCacheFile", [](state::Ref&) {
+        return std::make_shared<ContinuityCacheFile>(ContinuityCacheFile::defaultPath());
+    }};
+
+inline const state::NotifierProvider<ContinuityNotifier> continuityProvider{"continuity"};
+
+} // namespace kiv

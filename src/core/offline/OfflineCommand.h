@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/utils/Json.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kiv {
+
+// One write captured while the service could not be reached, kept until it is replayed and
+// afterwards with the state the service reported. Immutable.
+struct OfflineCommand {
+    static inline const QString pendingState = QStringLiteral("pending");
+
+    QString commandId = {};      // UUID v4
+    QString idempotencyKey = {}; // "offline:" + commandId
+    QString commandType = {};
+    QString resourceType = {};
+    std::optional<QString> resourceId = {};
+    qint64 sequenceNumber = 0;
+    qint64 lastKnownVersion = 0;
+    QDateTime occurredAt = {}; // UTC
+    Json payload = Json::object();
+    QString state = pendingState;
+
+    bool isPending() const { return state == pendingState; }
+    OfflineCommand withState(const QString& newState) const;
+
+    // The form sent in replays and kept in the cache file: "commandId", "idempotencyKey",
+    // "sequenceNumber", "commandType", "resourceType", "resourceId" (null when none),
+    // "lastKnownVersion", "occurredAt", "payload", "state".
+    Json toJson() const;
+    // Strict: any key of another type fails with strictjson::ReadError; a missing or null
+    // "state" reads as pending.
+    static OfflineCommand fromJson(const Json& json);
+
+    bool operator==(const OfflineCommand&) const = default;
+};
+
+// The writes that may be captured offline, in their documented order.
+inline const QStringList offlineCommandTypes{
+    QStringLiteral("pick_confirmation"),       QStringLiteral("pack_evidence"),
+    QStringLiteral("cycle_count_observation"), QStringLiteral("receiving_draft"),
+    QStringLiteral("adjustment_draft"),        QStringLiteral("exception_draft"),
+};
+
+} // namespace kiv

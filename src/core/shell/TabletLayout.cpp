@@ -1,0 +1,179 @@
+#include "core/shell/TabletLayout.h"
+
+#include "core/shell/AnimatedPageSwitcher.h"
+#include "core/shell/ShellContentArea.h"
+#include "core/shell/ShellIconButton.h"
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/WidgetTheme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kiv {
+
+namespace {
+
+constexpr int destinationHeight = 64;
+
+// The rail's surface in the card colour.
+class RailPanel : public QWidget {
+public:
+    explicit RailPanel(QWidget* parent)
+        : QWidget(parent) {
+        setObjectName(QStringLiteral("navigationRail"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), WidgetTheme::of(this).surface);
+    }
+};
+
+// The insights mark at the top of the rail.
+class RailLeading : public QWidget {
+public:
+    explicit RailLeading(QWidget* parent)
+        : QWidget(parent) {
+        setObjectName(QStringLiteral("railLeading"));
+        setFixedHeight(72);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        AppIcon::paint(p, AppIcon::named(QStringLiteral("insights")),
+                       QRectF((width() - 28) / 2.0, (height() - 28) / 2.0, 28, 28),
+                       WidgetTheme::of(this).primary);
+    }
+};
+
+} // namespace
+
+RailDestination::RailDestination(SidebarGroup group, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_group(std::move(group)) {
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setText(m_group.label);
+    setAccessibleName(m_group.label);
+    setToolTip(m_group.label);
+    setFixedHeight(destinationHeight);
+}
+
+void RailDestination::setSelected(bool selected) {
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+QSize RailDestination::sizeHint() const {
+    return {TabletLayout::railWidth, destinationHeight};
+}
+
+void RailDestination::paintEvent(QPaintEvent*) {
+    const WidgetTheme theme = WidgetTheme::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill((width() - 56) / 2.0, 6, 56, 32);
+    p.setPen(Qt::NoPen);
+    if (m_selected) {
+        p.setBrush(theme.primary);
+        p.drawRoundedRect(pill, 16, 16);
+    } else if (underMouse() || hasFocus()) {
+        p.setBrush(WidgetTheme::withAlpha(theme.text, 0.06));
+        p.drawRoundedRect(pill, 16, 16);
+    }
+    AppIcon::paint(p, AppIcon::named(m_selected ? m_group.activeIcon : m_group.icon),
+                   QRectF(pill.center().x() - 12, pill.center().y() - 12, 24, 24),
+                   m_selected ? QColor(Qt::white) : theme.mutedText);
+    const QFont font = WidgetTheme::font(TextRole::LabelMedium, m_selected ? 700 : 500, 11);
+    p.setFont(font);
+    p.setPen(m_selected ? theme.primary : theme.mutedText);
+    const QRect label(2, int(pill.bottom()) + 2, width() - 4, 18);
+    p.drawText(label, Qt::AlignHCenter | Qt::AlignTop,
+               QFontMetrics(font).elidedText(m_group.label, Qt::ElideRight, label.width()));
+}
+
+TabletLayout::TabletLayout(state::ProviderContainer& container, QList<SidebarGroup> groups,
+                           const QString& currentRoute, NavigateCallback onNavigate,
+                           LogoutCallback onLogout, const ShellTimings& timings, QWidget* parent)
+    : ShellLayout(parent)
+    , m_groups(std::move(groups))
+    , m_content(new ShellContentArea(container, timings, this)) {
+    setObjectName(QStringLiteral("tabletLayout"));
+
+    auto* rail = new RailPanel(this);
+    rail->setFixedWidth(railWidth);
+    auto* destinations = new QWidget;
+    destinations->setObjectName(QStringLiteral("railDestinations"));
+    auto* destinationColumn = new QVBoxLayout(destinations);
+    destinationColumn->setContentsMargins(0, 0, 0, 0);
+    destinationColumn->setSpacing(4);
+    for (int i = 0; i < m_groups.size(); ++i) {
+        auto* destination = new RailDestination(m_groups[i], destinations);
+        destination->setObjectName(QStringLiteral("railDestination%1").arg(i));
+        connect(destination, &RailDestination::clicked, this,
+                [onNavigate, route = m_groups[i].defaultRoute] {
+                    if (onNavigate)
+                        onNavigate(route);
+                });
+        destinationColumn->addWidget(destination);
+        m_destinations.append(destination);
+    }
+    destinationColumn->addStretch(1);
+    auto* scroll = new QScrollArea(rail);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(destinations);
+    destinations->setAutoFillBackground(false);
+
+    auto* logout = new ShellIconButton(QStringLiteral("logout"), 22, rail);
+    logout->setObjectName(QStringLiteral("railLogoutButton"));
+    logout->setToolTip(QStringLiteral("Logout"));
+    logout->setAccessibleName(QStringLiteral("Logout"));
+    logout->setFixedSize(44, 44);
+    connect(logout, &QToolButton::clicked, this, [onLogout = std::move(onLogout)] {
+        if (onLogout)
+            onLogout();
+    });
+
+    auto* railColumn = new QVBoxLayout(rail);
+    railColumn->setContentsMargins(0, 0, 0, 16);
+    railColumn->setSpacing(0);
+    railColumn->addWidget(new RailLeading(rail));
+    railColumn->addWidget(scroll, 1);
+    railColumn->addWidget(logout, 0, Qt::AlignHCenter);
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::VLine);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(rail);
+    row->addWidget(divider);
+    row->addWidget(m_content, 1);
+
+    setCurrentRoute(currentRoute);
+}
+
+AnimatedPageSwitcher* TabletLayout::switcher() const {
+    return m_content->switcher();
+}
+
+void TabletLayout::setCurrentRoute(const QString& currentRoute) {
+    m_selected = qMax(0, firstActiveGroup(m_groups, currentRoute));
+    for (int i = 0; i < m_destinations.size(); ++i)
+        m_destinations[i]->setSelected(i == m_selected);
+}
+
+} // namespace kiv

@@ -1,0 +1,99 @@
+#include "core/update/DesktopRelease.h"
+
+#include "core/utils/StrictJson.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kiv {
+
+namespace {
+
+using strictjson::ReadError;
+
+[[noreturn]] void fail(const char* key, const char* expected) {
+    throw ReadError(QStringLiteral("Expected %1 at \"%2\" of the update answer.")
+                        .arg(QLatin1String(expected), QLatin1String(key)));
+}
+
+const Json* valueAt(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    return it == object.end() || it->is_null() ? nullptr : &*it;
+}
+
+QString requiredText(const Json& object, const char* key) {
+    const Json* value = valueAt(object, key);
+    if (!value || !value->is_string())
+        fail(key, "a text");
+    return toQString(value->get<std::string>());
+}
+
+QString optionalText(const Json& object, const char* key) {
+    const Json* value = valueAt(object, key);
+    if (!value)
+        return {};
+    if (!value->is_string())
+        fail(key, "a text");
+    return toQString(value->get<std::string>());
+}
+
+// The integer part of a JSON number.
+qint64 wholeNumber(const Json& value, const char* key) {
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        if (n > std::uint64_t(std::numeric_limits<qint64>::max()))
+            fail(key, "a number in range");
+        return qint64(n);
+    }
+    if (!value.is_number_float())
+        fail(key, "a number");
+    const double truncated = std::trunc(value.get<double>());
+    // 2^63 itself is out of range; every double below it converts exactly.
+    if (!(truncated >= -9223372036854775808.0 && truncated < 9223372036854775808.0))
+        fail(key, "a number in range");
+    return qint64(truncated);
+}
+
+} // namespace
+
+DesktopRelease DesktopRelease::fromJson(const Json& json) {
+    if (!json.is_object())
+        fail("release", "an object");
+    DesktopRelease release;
+    release.id = requiredText(json, "id");
+    release.version = requiredText(json, "version");
+    release.installerUrl = requiredText(json, "installer_url");
+    release.checksumSha256 = requiredText(json, "checksum_sha256").toLower();
+    release.signature = optionalText(json, "signature");
+    release.keyId = optionalText(json, "key_id");
+    const Json* size = valueAt(json, "size_bytes");
+    if (!size)
+        fail("size_bytes", "a number");
+    release.sizeBytes = wholeNumber(*size, "size_bytes");
+    if (const Json* schema = valueAt(json, "schema_version"))
+        release.schemaVersion = wholeNumber(*schema, "schema_version");
+    if (const Json* notes = valueAt(json, "release_notes")) {
+        if (!notes->is_string())
+            fail("release_notes", "a text");
+        release.releaseNotes = toQString(notes->get<std::string>());
+    }
+    return release;
+}
+
+DesktopUpdateResult DesktopUpdateResult::fromJson(const Json& json) {
+    if (!json.is_object())
+        fail("answer", "an object");
+    const auto decision = json.find("decision");
+    if (decision == json.end() || !decision->is_string())
+        fail("decision", "a text");
+    DesktopUpdateResult result;
+    result.decision = toQString(decision->get<std::string>());
+    const auto release = json.find("release");
+    if (release != json.end() && release->is_object())
+        result.release = DesktopRelease::fromJson(*release);
+    return result;
+}
+
+} // namespace kiv

@@ -1,0 +1,67 @@
+#include "core/update/UpdateCrypto.h"
+
+#include <QFile>
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace kiv {
+
+namespace {
+
+const unsigned char* bytes(const QByteArray& data) {
+    return reinterpret_cast<const unsigned char*>(data.constData());
+}
+
+} // namespace
+
+SignatureCheck verifyEd25519(const QByteArray& publicKey, const QByteArray& message,
+                             const QByteArray& signature) {
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, bytes(publicKey),
+                                    size_t(publicKey.size())),
+        &EVP_PKEY_free);
+    if (!key)
+        return SignatureCheck::UnusableKey;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                    &EVP_MD_CTX_free);
+    // Ed25519 hashes internally, so no digest is named and the message goes in one piece.
+    if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+        return SignatureCheck::UnusableKey;
+    const int verdict = EVP_DigestVerify(context.get(), bytes(signature), size_t(signature.size()),
+                                         bytes(message), size_t(message.size()));
+    return verdict == 1 ? SignatureCheck::Valid : SignatureCheck::Invalid;
+}
+
+std::optional<QString> sha256Hex(QIODevice& device) {
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                    &EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
+        return std::nullopt;
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = device.read(chunk.data(), chunk.size());
+        if (read < 0)
+            return std::nullopt;
+        if (read == 0)
+            break;
+        if (EVP_DigestUpdate(context.get(), chunk.constData(), size_t(read)) != 1)
+            return std::nullopt;
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
+        return std::nullopt;
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
+}
+
+std::optional<QString> sha256HexOfFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return sha256Hex(file);
+}
+
+} // namespace kiv

@@ -1,0 +1,262 @@
+#include "core/widgets/AppButton.h"
+
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/WidgetCallback.h"
+#include "core/widgets/WidgetTheme.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <numbers>
+
+namespace kiv {
+
+namespace {
+
+constexpr int iconPixels = 18;
+constexpr int spinnerFrameMs = 16;
+constexpr qreal outlineWidth = 1.5;
+
+} // namespace
+
+AppButton::AppButton(const QString& label, std::function<void()> onPressed,
+                     AppButtonVariant variant, AppButtonSize size, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_onPressed(std::move(onPressed))
+    , m_variant(variant)
+    , m_size(size) {
+    setText(label);
+    setIconSize(QSize(iconPixels, iconPixels));
+    setAttribute(Qt::WA_Hover);
+    // Keyboard users reach it with Tab; a mouse press leaves no lasting focus mark.
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    m_spinnerTimer.setInterval(spinnerFrameMs);
+    connect(&m_spinnerTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (isActive())
+            invokeWidgetCallback(m_onPressed);
+    });
+    updateSizePolicy();
+    updateState();
+}
+
+void AppButton::setOnPressed(std::function<void()> onPressed) {
+    m_onPressed = std::move(onPressed);
+    updateState();
+}
+
+void AppButton::setVariant(AppButtonVariant variant) {
+    m_variant = variant;
+    update();
+}
+
+void AppButton::setButtonSize(AppButtonSize size) {
+    m_size = size;
+    updateGeometry();
+    update();
+}
+
+void AppButton::setButtonWidth(std::optional<qreal> width) {
+    m_width = width;
+    updateSizePolicy();
+    updateGeometry();
+}
+
+void AppButton::setLoading(bool loading) {
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    updateState();
+    updateGeometry();
+}
+
+AppButtonMetrics AppButton::metrics(AppButtonSize size) {
+    switch (size) {
+    case AppButtonSize::Small:
+        return {36, 14, 13, 16};
+    case AppButtonSize::Large:
+        return {48, 22, 14, 20};
+    case AppButtonSize::Normal:
+        break;
+    }
+    return {44, 18, 14, 18};
+}
+
+AppButtonColors AppButton::colorsFor(AppButtonVariant variant, bool active, bool dark,
+                                     const QColor& primary) {
+    const QColor white(Qt::white);
+    if (!active) {
+        const QColor fill = dark ? WidgetTheme::withAlpha(white, 0.10) : QColor(0xEEEEEE);
+        const QColor text = dark ? WidgetTheme::withAlpha(white, 0.30) : QColor(0xBDBDBD);
+        switch (variant) {
+        case AppButtonVariant::Outline:
+            return {Qt::transparent, text,
+                    dark ? WidgetTheme::withAlpha(white, 0.12) : QColor(0xEEEEEE), outlineWidth};
+        case AppButtonVariant::Text:
+            return {Qt::transparent, text, {}, 0};
+        default:
+            return {fill, text, {}, 0};
+        }
+    }
+    switch (variant) {
+    case AppButtonVariant::Primary:
+        return {primary, white, {}, 0};
+    case AppButtonVariant::Secondary:
+        return {dark ? WidgetTheme::withAlpha(white, 0.24) : QColor(0xF5F5F5),
+                dark ? WidgetTheme::withAlpha(white, 0.70) : QColor(0x424242),
+                {},
+                0};
+    case AppButtonVariant::Outline:
+        return {Qt::transparent, primary, primary, outlineWidth};
+    case AppButtonVariant::Text:
+        return {Qt::transparent, primary, {}, 0};
+    case AppButtonVariant::Danger:
+        break;
+    }
+    return {QColor(0xEF4444), white, {}, 0};
+}
+
+AppButtonColors AppButton::colors() const {
+    const WidgetTheme theme = WidgetTheme::of(this);
+    return colorsFor(m_variant, isActive() && isEnabled(), theme.dark, theme.primary);
+}
+
+QFont AppButton::labelFont() const {
+    return WidgetTheme::font(TextRole::BodyLarge, 500, metrics(m_size).fontPixelSize);
+}
+
+int AppButton::contentWidth() const {
+    const QFontMetricsF fm(labelFont());
+    // Rounded up, so the label is never cut by a fraction of a pixel.
+    int width = int(std::ceil(fm.horizontalAdvance(text()))) + 1;
+    if (m_loading)
+        width += metrics(m_size).progressDiameter + iconSpacing;
+    else if (!icon().isNull())
+        width += iconSize().width() + iconSpacing;
+    return width;
+}
+
+QSize AppButton::sizeHint() const {
+    const auto m = metrics(m_size);
+    int width = contentWidth() + 2 * m.horizontalPadding;
+    if (m_width && std::isfinite(*m_width))
+        width = qMax(width, int(std::ceil(*m_width)));
+    return {width, m.height};
+}
+
+QSize AppButton::minimumSizeHint() const {
+    const auto m = metrics(m_size);
+    if (m_width && std::isinf(*m_width))
+        return {2 * m.horizontalPadding, m.height};
+    return sizeHint();
+}
+
+void AppButton::updateSizePolicy() {
+    const bool stretch = m_width && std::isinf(*m_width);
+    setSizePolicy(stretch ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void AppButton::updateState() {
+    // The enabled flag follows the callback and the loading state, so presses are ignored
+    // and assistive tools read the button as unavailable.
+    setEnabled(isActive());
+    setCursor(isActive() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    updateSpinner();
+    update();
+}
+
+void AppButton::updateSpinner() {
+    if (m_loading && isVisible()) {
+        if (!m_spinnerTimer.isActive()) {
+            m_spinnerClock.start();
+            m_spinnerTimer.start();
+        }
+    } else {
+        m_spinnerTimer.stop();
+    }
+}
+
+void AppButton::showEvent(QShowEvent* event) {
+    QAbstractButton::showEvent(event);
+    updateSpinner();
+}
+
+void AppButton::hideEvent(QHideEvent* event) {
+    QAbstractButton::hideEvent(event);
+    updateSpinner();
+}
+
+void AppButton::changeEvent(QEvent* event) {
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        update();
+}
+
+void AppButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const AppButtonColors c = colors();
+    const QRectF frame = QRectF(rect());
+
+    QPainterPath shape;
+    const qreal inset = c.borderWidth / 2;
+    shape.addRoundedRect(frame.adjusted(inset, inset, -inset, -inset), cornerRadius - inset,
+                         cornerRadius - inset);
+    p.fillPath(shape, c.fill);
+    if (isActive() && isEnabled()) {
+        // Hover, press and keyboard-focus feedback in the content colour.
+        qreal layer = 0;
+        if (isDown())
+            layer = 0.12;
+        else if (hasFocus())
+            layer = 0.12;
+        else if (underMouse())
+            layer = 0.08;
+        if (layer > 0)
+            p.fillPath(shape, WidgetTheme::withAlpha(c.foreground, layer));
+    }
+    if (c.border.isValid() && c.borderWidth > 0) {
+        p.setPen(QPen(c.border, c.borderWidth));
+        p.drawPath(shape);
+    }
+
+    const auto m = metrics(m_size);
+    const QFont font = labelFont();
+    const QFontMetricsF fm(font);
+    const qreal available = width() - 2 * m.horizontalPadding;
+    const int leadWidth = m_loading          ? m.progressDiameter + iconSpacing
+                          : !icon().isNull() ? iconSize().width() + iconSpacing
+                                             : 0;
+    const qreal room = qMax<qreal>(0, available - leadWidth);
+    const QString label =
+        fm.horizontalAdvance(text()) <= room ? text() : fm.elidedText(text(), Qt::ElideRight, room);
+    const qreal total = leadWidth + fm.horizontalAdvance(label);
+    qreal x = (width() - total) / 2.0;
+    const qreal midY = height() / 2.0;
+
+    if (m_loading) {
+        const qreal d = m.progressDiameter;
+        const QRectF circle(x + 1, midY - d / 2 + 1, d - 2, d - 2);
+        // An arc that turns and breathes, like the platform's indeterminate circle.
+        const qreal t = m_spinnerClock.isValid() ? m_spinnerClock.elapsed() / 1000.0 : 0;
+        const qreal rotation = std::fmod(t * 360.0 * 1.1, 360.0);
+        const qreal span = 40 + 230 * (0.5 - 0.5 * std::cos(t * 2 * std::numbers::pi / 1.4));
+        p.setPen(QPen(c.foreground, 2, Qt::SolidLine, Qt::FlatCap));
+        p.drawArc(circle, int(-rotation * 16), int(-span * 16));
+        x += d + iconSpacing;
+    } else if (!icon().isNull()) {
+        const QSize is = iconSize();
+        AppIcon::paint(p, icon(), QRectF(x, midY - is.height() / 2.0, is.width(), is.height()),
+                       c.foreground);
+        x += is.width() + iconSpacing;
+    }
+    p.setFont(font);
+    p.setPen(c.foreground);
+    p.drawText(QRectF(x, 0, fm.horizontalAdvance(label) + 2, height()),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+}
+
+} // namespace kiv

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+#include <limits>
+#include <optional>
+
+namespace kiv {
+
+enum class AppButtonVariant { Primary, Secondary, Outline, Text, Danger };
+enum class AppButtonSize { Small, Normal, Large };
+
+struct AppButtonColors {
+    QColor fill;       // transparent for outline and text
+    QColor foreground; // text, icon and progress circle
+    QColor border;     // invalid when the variant has none
+    qreal borderWidth = 0;
+};
+
+struct AppButtonMetrics {
+    int height;
+    int horizontalPadding;
+    int fontPixelSize;
+    int progressDiameter;
+};
+
+// The client's button. It is disabled while it has no onPressed callback or while it is
+// loading; a loading button shows a progress circle before its label.
+class AppButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    // A width of fullWidth stretches the button over the width its layout offers.
+    static constexpr qreal fullWidth = std::numeric_limits<qreal>::infinity();
+    static constexpr int iconSpacing = 8;
+    static constexpr int cornerRadius = 8;
+
+    AppButton(const QString& label, std::function<void()> onPressed,
+              AppButtonVariant variant = AppButtonVariant::Primary,
+              AppButtonSize size = AppButtonSize::Normal, QWidget* parent = nullptr);
+
+    void setOnPressed(std::function<void()> onPressed);
+    bool hasOnPressed() const { return bool(m_onPressed); }
+
+    AppButtonVariant variant() const { return m_variant; }
+    void setVariant(AppButtonVariant variant);
+    AppButtonSize buttonSize() const { return m_size; }
+    void setButtonSize(AppButtonSize size);
+    // The minimum width; empty for none, fullWidth for the whole width available.
+    std::optional<qreal> buttonWidth() const { return m_width; }
+    void setButtonWidth(std::optional<qreal> width);
+    bool isLoading() const { return m_loading; }
+    void setLoading(bool loading);
+
+    // Pressable: a callback is set and the button is not loading.
+    bool isActive() const { return m_onPressed && !m_loading; }
+    AppButtonColors colors() const;
+
+    static AppButtonMetrics metrics(AppButtonSize size);
+    static AppButtonColors colorsFor(AppButtonVariant variant, bool active, bool dark,
+                                     const QColor& primary);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void updateState();
+    void updateSizePolicy();
+    void updateSpinner();
+    QFont labelFont() const;
+    int contentWidth() const;
+
+    std::function<void()> m_onPressed;
+    AppButtonVariant m_variant;
+    AppButtonSize m_size;
+    std::optional<qreal> m_width;
+    bool m_loading = false;
+    QTimer m_spinnerTimer;
+    QElapsedTimer m_spinnerClock;
+};
+
+} // namespace kiv

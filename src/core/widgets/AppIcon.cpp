@@ -1,0 +1,71 @@
+#include "core/widgets/AppIcon.h"
+
+#include "core/theme/AppTheme.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPixmapCache>
+
+namespace kiv {
+
+QIcon AppIcon::named(const QString& name) {
+    // One QIcon per name keeps its cache key stable, so tinted pixmaps are found again.
+    static QHash<QString, QIcon> icons;
+    auto found = icons.constFind(name);
+    if (found != icons.constEnd())
+        return *found;
+    initWidgetResources();
+    const QIcon icon(QStringLiteral(":/icons/") + name + QStringLiteral(".svg"));
+    icons.insert(name, icon);
+    return icon;
+}
+
+QPixmap AppIcon::tinted(const QIcon& icon, QSize size, const QColor& color, qreal pixelRatio) {
+    if (icon.isNull() || size.isEmpty())
+        return {};
+    const QString key = QStringLiteral("kiv-tint-%1-%2x%3-%4-%5")
+                            .arg(icon.cacheKey())
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(color.rgba(), 0, 16)
+                            .arg(pixelRatio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    const QSize pixels = size * pixelRatio;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        icon.paint(&p, QRect(QPoint(0, 0), pixels));
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(image.rect(), color);
+    }
+    pixmap = QPixmap::fromImage(std::move(image));
+    pixmap.setDevicePixelRatio(pixelRatio);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+void AppIcon::paint(QPainter& painter, const QIcon& icon, const QRectF& rect, const QColor& color) {
+    const QSize size = rect.size().toSize();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPixmap pixmap = tinted(icon, size, color, ratio);
+    if (pixmap.isNull())
+        return;
+    // Whole pixels keep the icon sharp.
+    const QPoint topLeft(qRound(rect.center().x() - size.width() / 2.0),
+                         qRound(rect.center().y() - size.height() / 2.0));
+    painter.drawPixmap(topLeft, pixmap);
+}
+
+QIcon AppIcon::twoTone(const QIcon& icon, QSize size, const QColor& normal, const QColor& disabled,
+                       qreal pixelRatio) {
+    QIcon result;
+    result.addPixmap(tinted(icon, size, normal, pixelRatio), QIcon::Normal);
+    result.addPixmap(tinted(icon, size, normal, pixelRatio), QIcon::Active);
+    result.addPixmap(tinted(icon, size, disabled, pixelRatio), QIcon::Disabled);
+    return result;
+}
+
+} // namespace kiv

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHeaderView>
+
+namespace kiv {
+
+// The table's header row: one label per column and, over each column's right edge, a handle
+// that resizes the column by dragging. It reports drags; the table decides the widths.
+class StickyTableHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    static constexpr int handleWidth = 10;
+    static constexpr int cellPadding = 10;
+    static constexpr int handleLineHeight = 18;
+
+    explicit StickyTableHeader(QWidget* parent = nullptr);
+
+    int headerHeight() const { return m_height; }
+    void setHeaderHeight(int height);
+
+    // The column whose resize handle lies under pos (viewport coordinates), or -1.
+    int handleAt(const QPoint& pos) const;
+    bool isDragging() const { return m_dragSection >= 0; }
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void resizeDragged(int section, qreal delta);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void updateCursor(const QPoint& pos);
+
+    int m_height = 56;
+    int m_dragSection = -1;
+    qreal m_lastX = 0;
+};
+
+} // namespace kiv

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+
+namespace kiv {
+
+// The sizing fields of one table column.
+struct ColumnSizing {
+    qreal width = 0;
+    qreal minWidth = 0;
+    qreal maxWidth = 0;
+    qreal flex = 0;
+};
+
+// Where the table's columns go for one available width.
+struct StickyTableGeometry {
+    // Width reserved at the left for the selection column (0 when not selectable).
+    qreal offset = 0;
+    // The selection column plus every column at its current width.
+    qreal neededWidth = 0;
+    // The larger of the available width and neededWidth.
+    qreal tableWidth = 0;
+    // Width left over for the flex shares.
+    qreal spare = 0;
+    // Current width plus flex share, per column.
+    QList<qreal> effectiveWidths;
+
+    // The table is wider than the space offered, so it scrolls sideways.
+    bool overflows(qreal availableWidth) const { return tableWidth > availableWidth; }
+};
+
+// The table's column arithmetic, free of widgets.
+class StickyTableLayout {
+public:
+    // Widths a table starts with: each column's own width.
+    static QList<qreal> initialWidths(const QList<ColumnSizing>& columns);
+
+    // Spreads the width left over by the current widths over the columns by their flex
+    // shares. Negative flex counts as none.
+    static StickyTableGeometry compute(const QList<ColumnSizing>& columns,
+                                       const QList<qreal>& currentWidths, qreal availableWidth,
+                                       qreal selectionOffset);
+
+    // A resize drag of delta pixels on a column whose current width is current.
+    static qreal resized(const ColumnSizing& column, qreal current, qreal delta);
+
+    // Whole-pixel widths whose running sums follow the exact ones, so rounding never opens
+    // a gap or pushes the last column past the table's edge.
+    static QList<int> pixelWidths(const QList<qreal>& widths, qreal start = 0);
+};
+
+} // namespace kiv

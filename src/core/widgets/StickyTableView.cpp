@@ -1,0 +1,394 @@
+#include "core/widgets/StickyTableView.h"
+
+#include "core/widgets/StickySelectionColumn.h"
+#include "core/widgets/StickyTableColors.h"
+#include "core/widgets/StickyTableDelegate.h"
+#include "core/widgets/StickyTableHeader.h"
+#include "core/widgets/StickyTableModel.h"
+#include "core/widgets/WidgetCallback.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace kiv {
+
+namespace {
+
+// Rows beyond the visible ones whose widget cells are kept ready for scrolling.
+constexpr int widgetRowMargin = 2;
+
+// The cell over the checkbox column's top: header background and the select-all box.
+class SelectAllCell : public QWidget {
+public:
+    explicit SelectAllCell(QWidget* parent)
+        : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), StickyTableColors::of(this).header);
+    }
+};
+
+} // namespace
+
+StickyTableView::StickyTableView(QWidget* parent)
+    : QTableView(parent) {
+    setObjectName(QStringLiteral("stickyResizableTable"));
+    m_header = new StickyTableHeader(this);
+    setHorizontalHeader(m_header);
+    m_selectionColumn = new StickySelectionColumn(this);
+    setVerticalHeader(m_selectionColumn);
+    m_selectionColumn->setDefaultSectionSize(m_rowHeight);
+    setItemDelegate(new StickyTableDelegate(this));
+
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+    setAutoScroll(false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The table draws its own rows and frame; the surrounding card gives the border.
+    setStyleSheet(QStringLiteral("QTableView { border: none; border-radius: 0px; }"));
+    // paintEvent covers every pixel of the body, so nothing is filled twice.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+
+    m_selectAllCell = new SelectAllCell(this);
+    m_selectAllCell->setObjectName(QStringLiteral("selectAllCell"));
+    auto* cellLayout = new QHBoxLayout(m_selectAllCell);
+    cellLayout->setContentsMargins(0, 0, 0, 0);
+    m_selectAllBox = new QCheckBox(m_selectAllCell);
+    m_selectAllBox->setObjectName(QStringLiteral("selectAllCheckBox"));
+    m_selectAllBox->setAccessibleName(QStringLiteral("Select all rows on this page"));
+    cellLayout->addWidget(m_selectAllBox, 0, Qt::AlignCenter);
+    connect(m_selectAllBox, &QCheckBox::clicked, this, [this](bool checked) {
+        invokeWidgetCallback(m_onSelectAll, checked);
+        // The box shows the caller's answer, not its own toggle.
+        const QSignalBlocker blocker(m_selectAllBox);
+        m_selectAllBox->setChecked(m_allSelected);
+    });
+
+    connect(m_header, &StickyTableHeader::resizeDragged, this, &StickyTableView::resizeColumnBy);
+    connect(m_header, &QHeaderView::sectionResized, this, [this] {
+        if (!m_inLayout)
+            repositionCellWidgets();
+    });
+}
+
+StickyTableView::~StickyTableView() = default;
+
+void StickyTableView::setTableModel(StickyTableModel* model) {
+    m_model = model;
+    setModel(model);
+    model->setSelectable(m_selectable);
+    const auto rebuild = [this] {
+        syncWidths();
+        relayout();
+        updateSelectAll();
+        clearCellWidgets();
+        syncCellWidgets();
+    };
+    connect(model, &QAbstractItemModel::modelReset, this, rebuild);
+    connect(model, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation) {
+                if (orientation == Qt::Horizontal)
+                    m_header->viewport()->update();
+            });
+    rebuild();
+}
+
+void StickyTableView::setSelectable(bool selectable) {
+    if (m_selectable == selectable)
+        return;
+    m_selectable = selectable;
+    if (m_model)
+        m_model->setSelectable(selectable);
+    m_selectionColumn->setVisible(selectable);
+    updateSelectAll();
+    updateGeometries();
+    relayout();
+    viewport()->update();
+}
+
+void StickyTableView::setSelectionColumnWidth(int width) {
+    m_selectionColumnWidth = qMax(0, width);
+    m_selectionColumn->setColumnWidth(m_selectionColumnWidth);
+    updateGeometries();
+    relayout();
+}
+
+int StickyTableView::headerHeight() const {
+    return m_header->headerHeight();
+}
+
+void StickyTableView::setHeaderHeight(int height) {
+    m_header->setHeaderHeight(qMax(0, height));
+    updateGeometries();
+}
+
+void StickyTableView::setRowHeight(int height) {
+    m_rowHeight = qMax(1, height);
+    m_selectionColumn->setDefaultSectionSize(m_rowHeight);
+    m_selectionColumn->resizeSections(QHeaderView::Fixed);
+    repositionCellWidgets();
+    syncCellWidgets();
+    viewport()->update();
+}
+
+void StickyTableView::setAllSelected(bool allSelected) {
+    m_allSelected = allSelected;
+    updateSelectAll();
+    refreshSelection();
+}
+
+void StickyTableView::refreshSelection() {
+    if (m_model)
+        m_model->refreshSelection();
+}
+
+void StickyTableView::setOnSelectAll(std::function<void(bool)> onSelectAll) {
+    m_onSelectAll = std::move(onSelectAll);
+}
+
+void StickyTableView::updateSelectAll() {
+    const QSignalBlocker blocker(m_selectAllBox);
+    m_selectAllBox->setChecked(m_allSelected);
+    m_selectAllBox->setEnabled(m_model && m_model->rowCount() > 0);
+    m_selectAllCell->setVisible(m_selectable);
+}
+
+void StickyTableView::syncWidths() {
+    if (!m_model)
+        return;
+    const auto& specs = m_model->columnSpecs();
+    // Another number of columns starts over from their own widths; the same number keeps
+    // the user's widths.
+    if (m_widths.size() == specs.size())
+        return;
+    QList<ColumnSizing> sizings;
+    for (const auto& spec : specs)
+        sizings.append(spec.sizing);
+    m_widths = StickyTableLayout::initialWidths(sizings);
+}
+
+void StickyTableView::relayout() {
+    if (!m_model || m_inLayout)
+        return;
+    syncWidths();
+    const QScopedValueRollback guard(m_inLayout, true);
+    QList<ColumnSizing> sizings;
+    for (const auto& spec : m_model->columnSpecs())
+        sizings.append(spec.sizing);
+    const qreal offset = m_selectable ? m_selectionColumnWidth : 0;
+    m_geometry =
+        StickyTableLayout::compute(sizings, m_widths, viewport()->width() + offset, offset);
+    const QList<int> pixels = StickyTableLayout::pixelWidths(m_geometry.effectiveWidths);
+    for (int i = 0; i < pixels.size() && i < m_header->count(); ++i) {
+        if (m_header->sectionSize(i) != pixels[i])
+            m_header->resizeSection(i, pixels[i]);
+    }
+    repositionCellWidgets();
+}
+
+void StickyTableView::resizeColumnBy(int column, qreal delta) {
+    if (!m_model || column < 0 || column >= m_widths.size())
+        return;
+    m_widths[column] =
+        StickyTableLayout::resized(m_model->columnSpecs()[column].sizing, m_widths[column], delta);
+    relayout();
+}
+
+void StickyTableView::updateGeometries() {
+    QTableView::updateGeometries();
+    if (!m_selectAllCell)
+        return;
+    const QRect body = viewport()->geometry();
+    const int width = m_selectionColumn->isVisible() ? m_selectionColumn->width() : 0;
+    m_selectAllCell->setGeometry(body.left() - width, m_header->geometry().top(), width,
+                                 m_header->height());
+    m_selectAllCell->raise();
+}
+
+bool StickyTableView::viewportEvent(QEvent* event) {
+    const bool handled = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize) {
+        relayout();
+        syncCellWidgets();
+    }
+    return handled;
+}
+
+void StickyTableView::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (dy != 0)
+        syncCellWidgets();
+}
+
+void StickyTableView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    // Also sent while the constructor sets the style sheet, before the parts exist.
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) &&
+        m_selectAllCell) {
+        viewport()->update();
+        m_header->viewport()->update();
+        m_selectionColumn->viewport()->update();
+        m_selectAllCell->update();
+        // Widget cells are made again, so they take the new look from their factories.
+        clearCellWidgets();
+        syncCellWidgets();
+    }
+}
+
+void StickyTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                  const QList<int>& roles) {
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    if (roles.size() == 1 && roles.first() == StickyTableModel::SelectionRole) {
+        // A selection change repaints whole rows, including the space past the last column.
+        viewport()->update();
+        return;
+    }
+    clearCellWidgets();
+    syncCellWidgets();
+}
+
+void StickyTableView::paintEvent(QPaintEvent* event) {
+    {
+        QPainter p(viewport());
+        const StickyTableColors colors = StickyTableColors::of(this);
+        const QRect area = event->rect();
+        const int width = viewport()->width();
+        int rowsEnd = 0;
+        const int rows = m_model ? m_model->rowCount() : 0;
+        if (rows > 0) {
+            int first = rowAt(area.top());
+            int last = rowAt(area.bottom());
+            if (first < 0)
+                first = 0;
+            if (last < 0)
+                last = rows - 1;
+            for (int row = first; row <= last; ++row) {
+                const int top = rowViewportPosition(row);
+                const int height = QTableView::rowHeight(row);
+                if (top > area.bottom())
+                    break;
+                p.fillRect(QRect(0, top, width, height - 1),
+                           m_model->rowSelected(row) ? colors.selectedRow : colors.row);
+                p.fillRect(QRect(0, top + height - 1, width, 1), colors.divider);
+            }
+            rowsEnd = rowViewportPosition(rows - 1) + QTableView::rowHeight(rows - 1);
+        }
+        // Below the last row the body shows the surface.
+        if (rowsEnd <= area.bottom())
+            p.fillRect(QRect(0, qMax(rowsEnd, area.top()), width, area.bottom() + 1 - rowsEnd),
+                       colors.row);
+    }
+    QTableView::paintEvent(event);
+}
+
+QWidget* StickyTableView::cellWidget(int row, int column) const {
+    return m_cellWidgets.value(cellKey(row, column)).data();
+}
+
+void StickyTableView::clearCellWidgets() {
+    for (const auto& widget : std::as_const(m_cellWidgets)) {
+        if (widget) {
+            widget->hide();
+            // Later, because the widget may be the one whose handler brought us here.
+            widget->deleteLater();
+        }
+    }
+    m_cellWidgets.clear();
+    m_widgetFirstRow = 0;
+    m_widgetEndRow = 0;
+}
+
+void StickyTableView::syncCellWidgets() {
+    if (!m_model)
+        return;
+    const int rows = m_model->rowCount();
+    const int columns = m_model->columnCount();
+    int begin = 0;
+    int end = 0;
+    if (rows > 0 && columns > 0 && viewport()->height() > 0) {
+        int first = rowAt(0);
+        int last = rowAt(viewport()->height() - 1);
+        if (first < 0)
+            first = 0;
+        if (last < 0)
+            last = rows - 1;
+        begin = qMax(0, first - widgetRowMargin);
+        end = qMin(rows, last + 1 + widgetRowMargin);
+    }
+    for (auto it = m_cellWidgets.begin(); it != m_cellWidgets.end();) {
+        const int row = int(it.key() >> 20);
+        if (row < begin || row >= end || !it.value()) {
+            if (it.value()) {
+                it.value()->hide();
+                it.value()->deleteLater();
+            }
+            it = m_cellWidgets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int row = begin; row < end; ++row) {
+        if (row >= m_widgetFirstRow && row < m_widgetEndRow)
+            continue;
+        for (int column = 0; column < columns; ++column) {
+            const TableCell cell = m_model->cell(row, column);
+            if (cell.kind() != TableCell::Kind::Widget)
+                continue;
+            QWidget* widget = nullptr;
+            try {
+                widget = cell.widgetFactory()(viewport());
+            } catch (const std::exception& error) {
+                qCritical("A table cell's widget could not be made: %s", error.what());
+            } catch (...) {
+                qCritical("A table cell's widget could not be made");
+            }
+            if (!widget)
+                continue;
+            widget->setParent(viewport());
+            m_cellWidgets.insert(cellKey(row, column), widget);
+            placeCellWidget(widget, row, column);
+            widget->show();
+        }
+    }
+    m_widgetFirstRow = begin;
+    m_widgetEndRow = end;
+}
+
+void StickyTableView::placeCellWidget(QWidget* widget, int row, int column) const {
+    const QRect cellRect = visualRect(m_model->index(row, column));
+    const QRect content = StickyTableDelegate::contentRect(cellRect);
+    QSize size = widget->sizeHint();
+    if (!size.isValid())
+        size = content.size();
+    if (widget->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag)
+        size.setWidth(content.width());
+    size = size.boundedTo(content.size()).expandedTo(widget->minimumSize());
+    const Qt::Alignment alignment = m_model->columnSpecs()[column].cellAlignment;
+    widget->setGeometry(QStyle::alignedRect(layoutDirection(), alignment, size, content));
+}
+
+void StickyTableView::repositionCellWidgets() {
+    for (auto it = m_cellWidgets.cbegin(); it != m_cellWidgets.cend(); ++it) {
+        if (it.value())
+            placeCellWidget(it.value(), int(it.key() >> 20), int(it.key() & 0xFFFFF));
+    }
+}
+
+} // namespace kiv

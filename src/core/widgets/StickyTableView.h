@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/widgets/StickyTableLayout.h"
+#include "core/widgets/TextRunCache.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QTableView>
+
+#include <functional>
+
+class QCheckBox;
+
+namespace kiv {
+
+class StickySelectionColumn;
+class StickyTableHeader;
+class StickyTableModel;
+
+// The row-type-independent part of StickyResizableTable: a header row that stays on top, a
+// body that scrolls both ways, columns sized by their widths and flex shares and resized by
+// dragging header edges, and an optional checkbox column fixed at the left edge.
+class StickyTableView : public QTableView {
+    Q_OBJECT
+public:
+    static constexpr int defaultSelectionColumnWidth = 52;
+
+    explicit StickyTableView(QWidget* parent = nullptr);
+    ~StickyTableView() override;
+
+    StickyTableModel* tableModel() const { return m_model; }
+
+    bool isSelectable() const { return m_selectable; }
+    void setSelectable(bool selectable);
+    int selectionColumnWidth() const { return m_selectionColumnWidth; }
+    void setSelectionColumnWidth(int width);
+    int headerHeight() const;
+    void setHeaderHeight(int height);
+    int rowHeight() const { return m_rowHeight; }
+    using QTableView::rowHeight;
+    void setRowHeight(int height);
+
+    // The header checkbox. Call it after every change of the selection: it also redraws the
+    // rows' checkboxes and tints.
+    bool allSelected() const { return m_allSelected; }
+    void setAllSelected(bool allSelected);
+    void refreshSelection();
+    void setOnSelectAll(std::function<void(bool)> onSelectAll);
+
+    // The widths the user has given the columns (before flex shares).
+    const QList<qreal>& columnWidths() const { return m_widths; }
+    // Where the columns went at the last layout.
+    const StickyTableGeometry& tableGeometry() const { return m_geometry; }
+    // A resize drag on column's header edge.
+    void resizeColumnBy(int column, qreal delta);
+
+    StickyTableHeader* header() const { return m_header; }
+    StickySelectionColumn* selectionColumn() const { return m_selectionColumn; }
+    QCheckBox* selectAllCheckBox() const { return m_selectAllBox; }
+    // The widget a widget cell currently has, if its row is in view.
+    QWidget* cellWidget(int row, int column) const;
+    TextRunCache& textRuns() const { return m_textRuns; }
+
+protected:
+    void setTableModel(StickyTableModel* model);
+
+    void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    void changeEvent(QEvent* event) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
+private:
+    void relayout();
+    void syncWidths();
+    void updateSelectAll();
+    void clearCellWidgets();
+    void syncCellWidgets();
+    void placeCellWidget(QWidget* widget, int row, int column) const;
+    void repositionCellWidgets();
+    static qint64 cellKey(int row, int column) { return (qint64(row) << 20) | column; }
+
+    StickyTableModel* m_model = nullptr;
+    StickyTableHeader* m_header = nullptr;
+    StickySelectionColumn* m_selectionColumn = nullptr;
+    QWidget* m_selectAllCell = nullptr;
+    QCheckBox* m_selectAllBox = nullptr;
+
+    bool m_selectable = true;
+    int m_selectionColumnWidth = defaultSelectionColumnWidth;
+    int m_rowHeight = 48;
+    bool m_allSelected = false;
+    std::function<void(bool)> m_onSelectAll;
+
+    mutable TextRunCache m_textRuns;
+    QList<qreal> m_widths;
+    StickyTableGeometry m_geometry;
+    bool m_inLayout = false;
+
+    // Widgets of widget cells, only for the rows in view.
+    QHash<qint64, QPointer<QWidget>> m_cellWidgets;
+    int m_widgetFirstRow = 0;
+    int m_widgetEndRow = 0;
+};
+
+} // namespace kiv

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/widgets/StockLevelState.h"
+
+#include <QWidget>
+
+class QPainter;
+
+namespace kiv {
+
+class TextRunCache;
+
+// A stock-level badge ("Low Stock" pill) followed by the rounded quantity and its unit.
+class StockIndicator : public QWidget {
+    Q_OBJECT
+public:
+    StockIndicator(double quantity, double lowThreshold, double criticalThreshold,
+                   const QString& unit, QWidget* parent = nullptr);
+
+    void setValues(double quantity, double lowThreshold, double criticalThreshold,
+                   const QString& unit);
+
+    StockLevelState state() const;
+    QString label() const { return stockLevelLabel(state()); }
+    // The quantity as shown, "13 units".
+    QString quantityText() const;
+
+    // The same drawing without a widget, for table cells: laid out in rect by alignment.
+    // With the table's text cache (TableCellContext::textRuns) repaints are cheaper.
+    static void paint(QPainter& painter, const QRectF& rect, Qt::Alignment alignment,
+                      double quantity, double lowThreshold, double criticalThreshold,
+                      const QString& unit, bool dark, TextRunCache* textRuns = nullptr);
+    static QSizeF paintedSize(double quantity, double lowThreshold, double criticalThreshold,
+                              const QString& unit);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_quantity;
+    double m_low;
+    double m_critical;
+    QString m_unit;
+};
+
+} // namespace kiv

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QCache>
+#include <QFont>
+#include <QStaticText>
+#include <QString>
+
+class QColor;
+class QPainter;
+class QRect;
+
+namespace kiv {
+
+// Single lines of text laid out once and drawn again from the layout. A table repaints the
+// same cell texts on every hover, selection, resize or theme change; shaping them anew
+// each time would be most of a frame.
+class TextRunCache {
+public:
+    explicit TextRunCache(int capacity = 2048);
+
+    // Draws text in one line, vertically centred in rect and aligned horizontally by
+    // alignment, cut with an ellipsis when it is wider than rect.
+    void draw(QPainter& painter, const QString& text, const QFont& font, const QColor& color,
+              const QRect& rect, Qt::Alignment alignment);
+    // The text's natural width in font.
+    qreal width(const QString& text, const QFont& font);
+
+    int size() const { return int(m_runs.size()); }
+    void clear() { m_runs.clear(); }
+
+private:
+    struct Key {
+        QString text;
+        QFont font;
+        // The width the text was cut to; -1 for the whole text.
+        int cutTo;
+        bool operator==(const Key& other) const {
+            return cutTo == other.cutTo && text == other.text && font == other.font;
+        }
+        friend size_t qHash(const Key& key, size_t seed = 0) {
+            return qHashMulti(seed, key.text, key.font, key.cutTo);
+        }
+    };
+    struct Run {
+        QString shown;
+        qreal width = 0;
+        qreal height = 0;
+        qreal ascent = 0;
+        int uses = 0;
+        // Laid out once the text is drawn a second time: a one-off text is cheaper to draw
+        // directly than to lay out for keeps.
+        QStaticText layout;
+        bool laidOut = false;
+    };
+
+    Run& run(const QString& text, const QFont& font, int cutTo);
+
+    QCache<Key, Run> m_runs;
+};
+
+} // namespace kiv

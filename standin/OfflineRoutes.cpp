@@ -1,0 +1,337 @@
+#include "standin/OfflineRoutes.h"
+
+#include "standin/SessionRoutes.h"
+#include "standin/StandInReply.h"
+#include "standin/StandInServer.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <optional>
+
+namespace kiv::standin {
+
+namespace {
+
+const QStringList kOfflineCommandTypes{
+    QStringLiteral("pick_confirmation"),       QStringLiteral("pack_evidence"),
+    QStringLiteral("cycle_count_observation"), QStringLiteral("receiving_draft"),
+    QStringLiteral("adjustment_draft"),        QStringLiteral("exception_draft"),
+};
+const QStringList kOutcomes{QStringLiteral("applied"), QStringLiteral("rejected"),
+                            QStringLiteral("conflict"), QStringLiteral("captured"),
+                            QStringLiteral("unanswered")};
+
+// Central Store of the demo workspace, worked by the demo account.
+Json offlineSeed() {
+    return Json::parse(R"json(
+{
+  "locations": [
+    {"id": "f1000000-0000-4000-8000-000000000001", "warehouseId": "e1000000-0000-4000-8000-000000000001",
+     "code": "A-01-01", "kind": "storage", "name": "Aisle A, bay 1",
+     "store_id": "c1000000-0000-4000-8000-000000000001"},
+    {"id": "f1000000-0000-4000-8000-000000000002", "warehouseId": "e1000000-0000-4000-8000-000000000001",
+     "code": "RCV-01", "kind": "receiving", "name": "Receiving dock",
+     "store_id": "c1000000-0000-4000-8000-000000000001"},
+    {"id": "f1000000-0000-4000-8000-000000000003", "warehouseId": "e1000000-0000-4000-8000-000000000001",
+     "code": "B-02-04", "name": "Aisle B, bay 4",
+     "store_id": "c1000000-0000-4000-8000-000000000001"},
+    {"id": "f1000000-0000-4000-8000-000000000009", "warehouseId": "e1000000-0000-4000-8000-000000000009",
+     "code": "N-01-01", "kind": "storage", "name": "North bay 1",
+     "store_id": "c1000000-0000-4000-8000-000000000003"}
+  ],
+  "assigned_picks": [
+    {"dispatchId": "a2000000-0000-4000-8000-000000000001", "dispatchNumber": "DSP-1001",
+     "salesOrderRef": "SO-5001", "customer": "Harbour Cafe", "createdAt": "2026-01-05T08:30:00.000Z",
+     "id": "a3000000-0000-4000-8000-000000000001", "productVariantId": "a4000000-0000-4000-8000-000000000001",
+     "productName": "USB-C Cable 1 m", "productSku": "CAB-USBC-1M", "quantity": "4.0",
+     "stockLocationId": "f1000000-0000-4000-8000-000000000001", "isPicked": false, "resourceVersion": 3,
+     "store_id": "c1000000-0000-4000-8000-000000000001", "assignee_id": "d1000000-0000-4000-8000-000000000001"},
+    {"dispatchId": "a2000000-0000-4000-8000-000000000001", "dispatchNumber": "DSP-1001",
+     "salesOrderRef": "SO-5001", "customer": "Harbour Cafe", "createdAt": "2026-01-05T08:30:00.000Z",
+     "id": "a3000000-0000-4000-8000-000000000002", "productVariantId": "a4000000-0000-4000-8000-000000000002",
+     "productName": "Wireless Mouse", "productSku": "MOU-WL-01", "quantity": 2,
+     "stockLocationId": "f1000000-0000-4000-8000-000000000003", "isPicked": true, "resourceVersion": 5,
+     "store_id": "c1000000-0000-4000-8000-000000000001", "assignee_id": "d1000000-0000-4000-8000-000000000001"},
+    {"dispatchId": "a2000000-0000-4000-8000-000000000002", "dispatchNumber": "DSP-1002",
+     "customer": "North Office Supplies", "createdAt": "2026-01-06T10:00:00.000Z",
+     "id": "a3000000-0000-4000-8000-000000000003", "productVariantId": "a4000000-0000-4000-8000-000000000003",
+     "productName": "A4 Paper, 500 sheets", "productSku": "PAP-A4-500", "quantity": "10.0",
+     "stockLocationId": "f1000000-0000-4000-8000-000000000001", "isPicked": false, "resourceVersion": 1,
+     "store_id": "c1000000-0000-4000-8000-000000000001", "assignee_id": "d1000000-0000-4000-8000-000000000001"},
+    {"dispatchId": "a2000000-0000-4000-8000-000000000003", "dispatchNumber": "DSP-1003",
+     "id": "a3000000-0000-4000-8000-000000000004", "productVariantId": "a4000000-0000-4000-8000-000000000001",
+     "quantity": "1.0", "stockLocationId": "f1000000-0000-4000-8000-000000000001", "resourceVersion": 2,
+     "store_id": "c1000000-0000-4000-8000-000000000001", "assignee_id": "d1000000-0000-4000-8000-000000000002"}
+  ],
+  "assigned_counts": [
+    {"sessionId": "a5000000-0000-4000-8000-000000000001", "reference": "CC-2026-001", "mode": "blind",
+     "resourceVersion": 7, "stockLocationId": "f1000000-0000-4000-8000-000000000001", "locationCode": "A-01-01",
+     "productVariantId": "a4000000-0000-4000-8000-000000000001", "productSku": "CAB-USBC-1M",
+     "productName": "USB-C Cable 1 m", "expectedQuantity": "120.0",
+     "store_id": "c1000000-0000-4000-8000-000000000001", "assignee_id": "d1000000-0000-4000-8000-000000000001"},
+    {"sessionId": "a5000000-0000-4000-8000-000000000001", "reference": "CC-2026-001", "mode": "guided",
+     "resourceVersion": 7, "stockLocationId": "f1000000-0000-4000-8000-000000000003", "locationCode": "B-02-04",
+     "productVariantId": "a4000000-0000-4000-8000-000000000002", "productSku": "MOU-WL-01",
+     "productName": "Wireless Mouse", "expectedQuantity": 35, "countedQuantity": "34.0",
+     "store_id": "c1000000-0000-4000-8000-000000000001", "assignee_id": "d1000000-0000-4000-8000-000000000001"}
+  ],
+  "receipt_lines": [
+    {"purchaseOrderId": "a6000000-0000-4000-8000-000000000001", "orderNumber": "PO-2026-0042",
+     "warehouseId": "e1000000-0000-4000-8000-000000000001", "lineId": "a7000000-0000-4000-8000-000000000001",
+     "productName": "USB-C Cable 1 m", "productSku": "CAB-USBC-1M", "quantity": "50.0", "receivedQuantity": "20.0",
+     "store_id": "c1000000-0000-4000-8000-000000000001"},
+    {"purchaseOrderId": "a6000000-0000-4000-8000-000000000001", "orderNumber": "PO-2026-0042",
+     "warehouseId": "e1000000-0000-4000-8000-000000000001", "lineId": "a7000000-0000-4000-8000-000000000002",
+     "productName": "Wireless Mouse", "productSku": "MOU-WL-01", "quantity": 10, "receivedQuantity": "10",
+     "store_id": "c1000000-0000-4000-8000-000000000001"}
+  ],
+  "outcomes": {},
+  "processed": {},
+  "resource_versions": {}
+}
+)json");
+}
+
+std::optional<QString> textAt(const Json& object, const char* key) {
+    if (!object.is_object())
+        return std::nullopt;
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+QString textOf(const Json& object, const char* key) {
+    return textAt(object, key).value_or(QString());
+}
+
+std::string key(const QString& text) {
+    return text.toStdString();
+}
+
+Json& offlineArea(StandInServer& server) {
+    Json& workspace = server.state().workspace();
+    if (!workspace.contains("offline") || !workspace["offline"].is_object())
+        workspace["offline"] = offlineSeed();
+    Json& area = workspace["offline"];
+    // The versions the replay checks against start at those the snapshot hands out.
+    if (area["resource_versions"].empty()) {
+        for (const char* list : {"assigned_picks", "assigned_counts"}) {
+            for (const Json& line : area[list]) {
+                const QString id =
+                    textOf(line, list == std::string("assigned_picks") ? "id" : "sessionId");
+                const auto version = line.find("resourceVersion");
+                if (!id.isEmpty() && version != line.end() && version->is_number_integer())
+                    area["resource_versions"][key(id)] = version->get<qint64>();
+            }
+        }
+    }
+    return area;
+}
+
+// The elements of one seeded list for this store (and user, when they are assigned), without
+// the keys that only the stand-in reads.
+Json visibleLines(const Json& lines, const QString& storeId, const QString* userId) {
+    Json out = Json::array();
+    for (const Json& line : lines) {
+        if (textOf(line, "store_id") != storeId)
+            continue;
+        if (userId && textOf(line, "assignee_id") != *userId)
+            continue;
+        Json copy = line;
+        copy.erase("store_id");
+        copy.erase("assignee_id");
+        out.push_back(std::move(copy));
+    }
+    return out;
+}
+
+StandInReply unauthorized() {
+    return StandInReply::error(401, QStringLiteral("UNAUTHORIZED"),
+                               QStringLiteral("Sign in to continue."));
+}
+
+StandInReply invalidBody(const QString& message) {
+    return StandInReply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
+}
+
+StandInReply forbidden(const char* code, const QString& message) {
+    return StandInReply::error(403, QString::fromLatin1(code), message);
+}
+
+// The session of the request with its store, or the refusal.
+struct Scope {
+    const StandInSessions::Session* session = nullptr;
+    QString companyId;
+    QString storeId;
+};
+
+std::optional<StandInReply> refusalFor(StandInServer& server, const StandInRequest& request,
+                                       Scope* scope) {
+    StandInSessions* sessions = StandInSessions::of(server);
+    scope->session = sessions ? sessions->sessionFor(request) : nullptr;
+    if (!scope->session)
+        return unauthorized();
+    if (QString::fromUtf8(request.header("X-Tenant-Id")) != scope->session->tenantId)
+        return forbidden("TENANT_MISMATCH",
+                         QStringLiteral("The workspace header does not match the session."));
+    scope->companyId = QString::fromUtf8(request.header("X-Company-Id"));
+    scope->storeId = QString::fromUtf8(request.header("X-Store-Id"));
+    if (scope->companyId.isEmpty() || scope->storeId.isEmpty())
+        return StandInReply::error(400, QStringLiteral("STORE_SCOPE_REQUIRED"),
+                                   QStringLiteral("Choose a store first."));
+    return std::nullopt;
+}
+
+// The issued authorization named by grant, or the refusal.
+std::optional<StandInReply> grantRefusal(const Json& workspace, const QString& grant,
+                                         const QString& deviceId, const Scope& scope) {
+    const auto issued = workspace.find("offline_authorizations");
+    const Json* found = nullptr;
+    if (issued != workspace.end() && issued->is_array()) {
+        for (const Json& entry : *issued) {
+            if (textOf(entry, "offline_authorization") == grant)
+                found = &entry;
+        }
+    }
+    if (grant.isEmpty() || !found || textOf(*found, "user_id") != scope.session->userId ||
+        textOf(*found, "tenant_id") != scope.session->tenantId)
+        return forbidden("OFFLINE_AUTHORIZATION_INVALID",
+                         QStringLiteral("The offline authorization is not valid."));
+    if (textOf(*found, "store_id") != scope.storeId ||
+        textOf(*found, "company_id") != scope.companyId)
+        return forbidden("STORE_MISMATCH",
+                         QStringLiteral("The offline authorization is for another store."));
+    if (textOf(*found, "device_id") != deviceId || deviceId != scope.session->deviceId)
+        return forbidden("DEVICE_MISMATCH",
+                         QStringLiteral("The offline authorization is for another device."));
+    const auto expiresAt = found->find("expires_at");
+    if (expiresAt == found->end() || !expiresAt->is_number() ||
+        expiresAt->get<double>() <= double(QDateTime::currentSecsSinceEpoch()))
+        return forbidden("OFFLINE_AUTHORIZATION_EXPIRED",
+                         QStringLiteral("The offline authorization has expired."));
+    return std::nullopt;
+}
+
+// What the replay decides for one command it has not seen before.
+QString outcomeFor(Json& area, const Json& command) {
+    const QString resourceId = textOf(command, "resourceId");
+    if (!resourceId.isEmpty()) {
+        const QString rule = textOf(area["outcomes"], key(resourceId).c_str());
+        if (!rule.isEmpty())
+            return rule;
+    }
+    const QString commandId = textOf(command, "commandId");
+    if (!kOfflineCommandTypes.contains(textOf(command, "commandType")) ||
+        textOf(command, "idempotencyKey") != QStringLiteral("offline:") + commandId ||
+        textOf(command, "resourceType").isEmpty())
+        return QStringLiteral("rejected");
+    const auto lastKnown = command.find("lastKnownVersion");
+    if (lastKnown == command.end() || !lastKnown->is_number_integer())
+        return QStringLiteral("rejected");
+    if (resourceId.isEmpty())
+        return QStringLiteral("applied");
+    Json& versions = area["resource_versions"];
+    const auto current = versions.find(key(resourceId));
+    if (current != versions.end() && lastKnown->get<qint64>() < current->get<qint64>())
+        return QStringLiteral("conflict");
+    versions[key(resourceId)] = lastKnown->get<qint64>() + 1;
+    return QStringLiteral("applied");
+}
+
+} // namespace
+
+void registerOfflineRoutes(StandInServer& server) {
+    StandInServer* srv = &server;
+    offlineArea(server);
+
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/kiv/offline/snapshot"),
+                 [srv](const StandInRequest& request) {
+                     Scope scope;
+                     if (auto refusal = refusalFor(*srv, request, &scope))
+                         return *refusal;
+                     const Json& area = offlineArea(*srv);
+                     const QString& userId = scope.session->userId;
+                     Json snapshot = Json::object();
+                     snapshot["synchronizedAt"] =
+                         QDateTime::currentDateTimeUtc()
+                             .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))
+                             .toStdString();
+                     snapshot["locations"] =
+                         visibleLines(area["locations"], scope.storeId, nullptr);
+                     snapshot["assignedPicks"] =
+                         visibleLines(area["assigned_picks"], scope.storeId, &userId);
+                     snapshot["assignedCounts"] =
+                         visibleLines(area["assigned_counts"], scope.storeId, &userId);
+                     snapshot["outstandingReceiptLines"] =
+                         visibleLines(area["receipt_lines"], scope.storeId, nullptr);
+                     return StandInReply::json(snapshot);
+                 });
+
+    server.route(
+        QStringLiteral("POST"), QStringLiteral("/api/v1/kiv/offline/replay"),
+        [srv](const StandInRequest& request) {
+            Scope scope;
+            if (auto refusal = refusalFor(*srv, request, &scope))
+                return *refusal;
+            const std::optional<Json> body = request.json();
+            if (!body || !body->is_object())
+                return invalidBody(QStringLiteral("The body must be a JSON object."));
+            const auto grant = textAt(*body, "offlineAuthorization");
+            const auto deviceId = textAt(*body, "deviceId");
+            const auto commands = body->find("commands");
+            if (!grant || !deviceId || commands == body->end() || !commands->is_array())
+                return invalidBody(
+                    QStringLiteral("offlineAuthorization, deviceId and commands are required."));
+            if (auto refusal = grantRefusal(srv->state().workspace(), *grant, *deviceId, scope))
+                return *refusal;
+
+            Json& area = offlineArea(*srv);
+            Json answer = Json::array();
+            for (const Json& command : *commands) {
+                const auto commandId = textAt(command, "commandId");
+                if (!commandId)
+                    continue; // nothing to answer it by
+                const QString idempotencyKey = textOf(command, "idempotencyKey");
+                Json& processed = area["processed"];
+                if (!idempotencyKey.isEmpty() && processed.contains(key(idempotencyKey))) {
+                    answer.push_back({{"commandId", key(*commandId)},
+                                      {"status", processed[key(idempotencyKey)]["status"]}});
+                    continue;
+                }
+                const QString outcome = outcomeFor(area, command);
+                if (outcome == QLatin1String("unanswered"))
+                    continue;
+                if (!idempotencyKey.isEmpty())
+                    processed[key(idempotencyKey)] = {{"command", command},
+                                                      {"status", key(outcome)}};
+                answer.push_back({{"commandId", key(*commandId)}, {"status", key(outcome)}});
+            }
+            return StandInReply::json(answer);
+        });
+}
+
+void setOfflineOutcome(StandInServer& server, const QString& resourceId, const QString& outcome) {
+    Json& outcomes = offlineArea(server)["outcomes"];
+    if (outcome.isEmpty())
+        outcomes.erase(key(resourceId));
+    else if (kOutcomes.contains(outcome))
+        outcomes[key(resourceId)] = key(outcome);
+}
+
+Json processedOfflineCommands(const StandInServer& server) {
+    Json out = Json::array();
+    const Json& workspace = server.state().workspace();
+    const auto area = workspace.find("offline");
+    if (area == workspace.end())
+        return out;
+    const auto processed = area->find("processed");
+    if (processed == area->end())
+        return out;
+    for (const auto& [idempotencyKey, entry] : processed->items())
+        out.push_back(entry);
+    return out;
+}
+
+} // namespace kiv::standin

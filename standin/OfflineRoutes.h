@@ -1,0 +1,42 @@
+#pragma once
+
+#include "standin/StandInJson.h"
+
+#include <QString>
+
+namespace kiv::standin {
+
+class StandInServer;
+
+// The offline area: the snapshot a signed-in user takes along for offline work in the store
+// of the request, and the replay of the commands captured meanwhile.
+//
+//   GET  "/api/v1/kiv/offline/snapshot"  {"synchronizedAt", "locations", "assignedPicks",
+//                                         "assignedCounts", "outstandingReceiptLines"}
+//   POST "/api/v1/kiv/offline/replay"    {"offlineAuthorization", "deviceId", "commands"}
+//                                         answers [{"commandId", "status"}]
+//
+// Both need a live session (401 "UNAUTHORIZED") of the tenant in "X-Tenant-Id" (403
+// "TENANT_MISMATCH") and a store in "X-Company-Id"/"X-Store-Id" (400 "STORE_SCOPE_REQUIRED").
+// The replay also needs an offline authorization that the session routes issued to this user,
+// for this store and device, and not yet expired (403 "OFFLINE_AUTHORIZATION_INVALID",
+// "STORE_MISMATCH", "DEVICE_MISMATCH", "OFFLINE_AUTHORIZATION_EXPIRED"). Each command is
+// processed once per idempotency key; sending it again answers the first outcome. A command
+// is "rejected" when its type is not one of the offline types or its key is not "offline:"
+// and its id, "conflict" when its last known version is older than the resource's, and
+// "applied" otherwise (the resource's version then moves past it).
+//
+// The seeded data lives in the workspace under "offline" (elements carry "store_id" and, for
+// picks and counts, "assignee_id", which the answer leaves out).
+void registerOfflineRoutes(StandInServer& server);
+
+// Makes the replay answer every later command about that resource with outcome instead:
+// "applied", "rejected", "conflict", "captured", or "unanswered" (left out of the answer and
+// not recorded, as if the service had not got to it). An empty outcome removes the rule.
+void setOfflineOutcome(StandInServer& server, const QString& resourceId, const QString& outcome);
+
+// The commands the replay processed, each the first time its idempotency key arrived, with
+// "status" set to the outcome: [{"command": {...}, "status": "applied"}, ...].
+Json processedOfflineCommands(const StandInServer& server);
+
+} // namespace kiv::standin

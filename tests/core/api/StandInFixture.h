@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/api/ApiClientProvider.h"
+#include "core/offline/ContinuityNotifier.h"
+#include "core/offline/MemoryKeyStore.h"
+#include "standin/SessionRoutes.h"
+#include "standin/StandInServer.h"
+
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <exception>
+#include <optional>
+#include <type_traits>
+
+namespace kiv::testing {
+
+inline const QString standInPassword = QStringLiteral("test password, not a secret");
+
+inline standin::StandInOptions standInOptions() {
+    standin::StandInOptions options;
+    options.certificatePath = QStringLiteral(KIV_DEV_DIR "/certs/standin.pem");
+    options.privateKeyPath = QStringLiteral(KIV_DEV_DIR "/certs/standin-key.pem");
+    options.accountPassword = standInPassword;
+    return options;
+}
+
+// An in-process stand-in on a free loopback port over TLS, and a provider container whose
+// shared client talks to it. Declared in this order so the container goes first.
+class StandInFixture {
+public:
+    // receiveTimeout replaces the service's 10 s so tests can run into it quickly.
+    explicit StandInFixture(std::chrono::milliseconds receiveTimeout = std::chrono::seconds(10))
+        : server(standInOptions()) {
+        started = server.start(0);
+        container.overrideWith(apiClientOptionsProvider,
+                               [url = server.baseUrl(), receiveTimeout](state::Ref&) {
+                                   ApiClientOptions options = ApiClientOptions::forService(url);
+                                   options.receiveTimeout = receiveTimeout;
+                                   return options;
+                               });
+        // Sign-out clears the offline cache: keep it in a scratch folder with a key held in
+        // memory, never the real credential store or application-support directory.
+        container.overrideWith(continuityKeyStoreProvider, [](state::Ref&) {
+            return std::shared_ptr<CacheKeyStore>(std::make_shared<MemoryKeyStore>());
+        });
+        container.overrideWith(continuityCacheFileProvider, [this](state::Ref&) {
+            return std::make_shared<ContinuityCacheFile>(
+                scratch.filePath(QStringLiteral("kiv-continuity.enc")));
+        });
+    }
+
+    std::shared_ptr<ApiClient> client() { return container.read(apiClientProvider); }
+    standin::StandInSessions& sessions() { return *standin::StandInSessions::of(server); }
+
+    // The recorded requests as "METHOD path".
+    QStringList requestLines() const {
+        QStringList lines;
+        for (const auto& request : server.requests())
+            lines.append(request.method + QLatin1Char(' ') + request.path);
+        return lines;
+    }
+    QList<standin::StandInRequest> requestsTo(const QString& path) const {
+        QList<standin::StandInRequest> out;
+        for (const auto& request : server.requests()) {
+            if (request.path == path)
+                out.append(request);
+        }
+        return out;
+    }
+
+    QTemporaryDir scratch;
+    standin::StandInServer server;
+    state::ProviderContainer container;
+    bool started = false;
+};
+
+// Runs the task to its end in a nested event loop and gives its result or throws its
+// exception (QCoro 0.8's waitFor never returns when the task throws).
+template <class T> T runToEnd(QCoro::Task<T>&& task) {
+    QEventLoop loop;
+    bool done = false;
+    std::exception_ptr error;
+    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
+    auto wait = [&]() -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>)
+                co_await task;
+            else
+                result.emplace(co_await task);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    auto waiting = wait();
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+// Runs the call to its end and gives the transport failure it ended with, if any.
+template <class T> std::optional<TransportFailure> failureOf(QCoro::Task<T>&& task) {
+    try {
+        runToEnd(std::move(task));
+    } catch (const TransportFailure& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+} // namespace kiv::testing

@@ -1,0 +1,450 @@
+#include "StandInFixture.h"
+
+#include "core/api/ApiException.h"
+
+#include <QNetworkRequest>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+using namespace kiv;
+using namespace kiv::testing;
+using namespace std::chrono_literals;
+using Kind = TransportFailure::Kind;
+
+namespace {
+
+// The short receive time-out of these tests; scripted pauses are a multiple of it.
+constexpr auto shortTimeout = 300ms;
+constexpr int longPauseMs = 1200;
+
+// A body written in steps: each entry waits its milliseconds, then sends its bytes; the answer
+// ends after the last.
+using Script = QList<QPair<int, QByteArray>>;
+
+void playScript(QPointer<standin::StandInStream> stream, Script script) {
+    if (!stream)
+        return;
+    if (script.isEmpty()) {
+        stream->end();
+        return;
+    }
+    const auto [waitMs, bytes] = script.takeFirst();
+    QTimer::singleShot(waitMs, stream, [stream, bytes, script] {
+        if (!stream)
+            return;
+        stream->writeChunk(bytes);
+        playScript(stream, script);
+    });
+}
+
+void routeScript(standin::StandInServer& server, const QString& path, Script script) {
+    server.route("GET", path, [script](const standin::StandInRequest&) {
+        return standin::StandInReply::stream(
+            "text/plain", [script](standin::StandInStream* s) { playScript(QPointer(s), script); });
+    });
+}
+
+void routeEcho(standin::StandInServer& server) {
+    server.route("GET", "/test/echo", [](const standin::StandInRequest&) {
+        return standin::StandInReply::json({{"ok", true}});
+    });
+}
+
+ApiSession session(std::optional<QString> companyId = {}, std::optional<QString> storeId = {}) {
+    return {.accessToken = "token-1",
+            .userId = "user-1",
+            .tenantId = "tenant-1",
+            .companyId = companyId,
+            .storeId = storeId,
+            .deviceId = "host"};
+}
+
+quint16 closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort(); // nothing listens once probe is gone
+}
+
+} // namespace
+
+class TestApiClient : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void resolvesPathsOnTheBase_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "https://svc.test:8443"
+                               << "/api/v1/stores"
+                               << ""
+                               << "https://svc.test:8443/api/v1/stores";
+        QTest::newRow("base with path") << "https://svc.test/core/"
+                                        << "/api/v1/stores"
+                                        << ""
+                                        << "https://svc.test/core/api/v1/stores";
+        QTest::newRow("query in path and options")
+            << "https://svc.test"
+            << "/api/v1/kiv/products?limit=100"
+            << "status=deleted"
+            << "https://svc.test/api/v1/kiv/products?limit=100&status=deleted";
+        QTest::newRow("double slash stays on the host") << "https://svc.test"
+                                                        << "//elsewhere.test/x"
+                                                        << ""
+                                                        << "https://svc.test/elsewhere.test/x";
+        QTest::newRow("absolute address") << "https://svc.test"
+                                          << "https://cdn.test/a.bin"
+                                          << ""
+                                          << "https://cdn.test/a.bin";
+    }
+
+    void resolvesPathsOnTheBase() {
+        QFETCH(QString, base);
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        QFETCH(QString, expected);
+        ApiClient client(ApiClientOptions::forService(QUrl(base)));
+        QCOMPARE(client.resolve(path, QUrlQuery(query)).toString(), expected);
+    }
+
+    void decodesBodiesByContentType_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("decoded"); // the body's JSON text; empty: the call fails
+        QTest::newRow("json") << QByteArray("application/json") << QByteArray(R"({"a": 1})")
+                              << R"({"a":1})";
+        QTest::newRow("json with charset")
+            << QByteArray("application/json; charset=utf-8") << QByteArray("[1, 2]") << "[1,2]";
+        QTest::newRow("text/json") << QByteArray("text/json") << QByteArray("\"x\"") << "\"x\"";
+        QTest::newRow("+json") << QByteArray("application/problem+json")
+                               << QByteArray(R"({"title": "t"})") << R"({"title":"t"})";
+        QTest::newRow("empty json is nothing")
+            << QByteArray("application/json") << QByteArray() << "null";
+        QTest::newRow("plain text")
+            << QByteArray("text/plain") << QByteArray("hello") << "\"hello\"";
+        QTest::newRow("json-looking text stays text")
+            << QByteArray("text/plain") << QByteArray("{\"a\": 1}") << "\"{\\\"a\\\": 1}\"";
+        QTest::newRow("malformed UTF-8 is replaced") << QByteArray("text/plain")
+                                                     << QByteArray("a\xff"
+                                                                   "b")
+                                                     << "\"a\xEF\xBF\xBD"
+                                                        "b\"";
+        QTest::newRow("malformed json fails")
+            << QByteArray("application/json") << QByteArray(R"({"a": )") << "";
+    }
+
+    void decodesBodiesByContentType() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, decoded);
+        StandInFixture f;
+        QVERIFY(f.started);
+        f.server.route("GET", "/test/body", [&](const standin::StandInRequest&) {
+            return standin::StandInReply::bytes(raw, contentType);
+        });
+        auto client = f.client();
+        try {
+            const ApiResponse response = runToEnd(client->get("/test/body"));
+            QVERIFY2(!decoded.isEmpty(), "the call should have failed");
+            QCOMPARE(response.statusCode, 200);
+            QCOMPARE(QString::fromStdString(response.body.dump()), decoded);
+        } catch (const TransportFailure& failure) {
+            QVERIFY2(decoded.isEmpty(), "the call should have succeeded");
+            QCOMPARE(failure.kind(), Kind::Other);
+            QVERIFY(!failure.response());
+            QVERIFY(!failure.message());
+        }
+    }
+
+    void bytesAnswersKeepTheRawBody() {
+        StandInFixture f;
+        QVERIFY(f.started);
+        const QByteArray raw("\x00\x01\xff{", 4);
+        f.server.route("GET", "/test/raw", [&](const standin::StandInRequest&) {
+            return standin::StandInReply::bytes(raw, "application/json");
+        });
+        const ApiResponse response = runToEnd(
+            f.client()->get("/test/raw", RequestOptions().withResponseType(ResponseType::Bytes)));
+        QCOMPARE(response.bytes, raw);
+        QVERIFY(response.body.is_null());
+    }
+
+    void refusalsCarryTheirAnswer_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("decoded");
+        QTest::newRow("400 error body")
+            << 400 << QByteArray("application/json")
+            << QByteArray(R"({"error": {"code": "BAD", "message": "No."}})")
+            << R"({"error":{"code":"BAD","message":"No."}})";
+        QTest::newRow("404 text") << 404 << QByteArray("text/plain") << QByteArray("gone")
+                                  << "\"gone\"";
+        QTest::newRow("409") << 409 << QByteArray("application/json")
+                             << QByteArray(R"({"message": "x"})") << R"({"message":"x"})";
+        QTest::newRow("500 empty") << 500 << QByteArray() << QByteArray() << "null";
+        QTest::newRow("401 with broken json still a 401")
+            << 401 << QByteArray("application/json") << QByteArray("{oops") << "null";
+        QTest::newRow("503") << 503 << QByteArray("text/plain") << QByteArray("down") << "\"down\"";
+    }
+
+    void refusalsCarryTheirAnswer() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, decoded);
+        StandInFixture f;
+        QVERIFY(f.started);
+        f.server.route("POST", "/test/refuse", [&](const standin::StandInRequest&) {
+            return standin::StandInReply::bytes(raw, contentType, status);
+        });
+        const auto failure = failureOf(f.client()->post("/test/refuse", Json::object()));
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), Kind::ErrorStatus);
+        QVERIFY(failure->response());
+        QCOMPARE(failure->statusCode(), status);
+        QCOMPARE(QString::fromStdString(failure->response()->body.dump()), decoded);
+    }
+
+    void redirectsAreNotFollowed() {
+        StandInFixture f;
+        QVERIFY(f.started);
+        routeEcho(f.server);
+        // The same stand-in under another host name: a followed redirect would reach it.
+        const QString elsewhere =
+            QStringLiteral("https://127.0.0.1:%1/test/echo").arg(f.server.port());
+        f.server.route("GET", "/test/moved", [&](const standin::StandInRequest&) {
+            return standin::StandInReply::noContent(302).withHeader("Location", elsewhere.toUtf8());
+        });
+        apiSessionProvider.set(f.container, session());
+        const auto failure = failureOf(f.client()->get("/test/moved"));
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), Kind::ErrorStatus);
+        QCOMPARE(failure->statusCode(), 302);
+        QCOMPARE(f.requestLines(), QStringList{"GET /test/moved"});
+    }
+
+    void noConnectionIsAConnectionFailure() {
+        state::ProviderContainer container;
+        container.overrideWith(apiClientOptionsProvider, [](state::Ref&) {
+            return ApiClientOptions::forService(
+                QUrl(QStringLiteral("https://localhost:%1").arg(closedPort())));
+        });
+        const auto failure = failureOf(container.read(apiClientProvider)->get("/api/v1/stores"));
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), Kind::ConnectionFailure);
+        QVERIFY(!failure->response());
+        const ApiException exception = ApiException::fromHttpError(*failure);
+        QCOMPARE(exception.code, QStringLiteral("NETWORK_ERROR"));
+        QCOMPARE(exception.message, QStringLiteral("Cannot connect to Core QEL."));
+    }
+
+    // A peer that takes the connection but never completes the TLS handshake.
+    void connectTimeoutWhileTheHandshakeHangs() {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        ApiClientOptions options = ApiClientOptions::forService(
+            QUrl(QStringLiteral("https://localhost:%1").arg(silent.serverPort())));
+        options.connectTimeout = shortTimeout;
+        ApiClient client(options);
+        const auto failure = failureOf(client.get("/api/v1/stores"));
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), Kind::ConnectTimeout);
+        QVERIFY(!failure->response());
+    }
+
+    // The receive time-out bounds the wait for the head and each gap once the body has begun,
+    // never the quiet time between head and first chunk.
+    void receiveTimeout_data() {
+        QTest::addColumn<int>("headDelayMs");
+        QTest::addColumn<Script>("script");
+        QTest::addColumn<bool>("timesOut");
+        QTest::addColumn<QByteArray>("received"); // by a streamed read before it ends
+        QTest::newRow("late head") << longPauseMs << Script{{0, "a"}} << true << QByteArray();
+        QTest::newRow("quiet before the first chunk")
+            << 0 << Script{{longPauseMs, "a"}, {0, "b"}} << false << QByteArray("ab");
+        QTest::newRow("gap between chunks")
+            << 0 << Script{{0, "a"}, {longPauseMs, "b"}} << true << QByteArray("a");
+        QTest::newRow("steady chunks outlast the limit")
+            << 0 << Script{{0, "a"}, {50, "b"}, {50, "c"}, {50, "d"}, {50, "e"}} << false
+            << QByteArray("abcde");
+    }
+
+    void receiveTimeout() {
+        QFETCH(int, headDelayMs);
+        QFETCH(Script, script);
+        QFETCH(bool, timesOut);
+        QFETCH(QByteArray, received);
+        StandInFixture f(shortTimeout);
+        QVERIFY(f.started);
+        routeScript(f.server, "/test/timed", script);
+        if (headDelayMs > 0)
+            f.server.addFault("GET", "/test/timed",
+                              standin::StandInFault::delay(headDelayMs).times(2));
+        auto client = f.client();
+
+        // A whole answer.
+        try {
+            const ApiResponse response = runToEnd(client->get("/test/timed"));
+            QVERIFY2(!timesOut, "the answer should have timed out");
+            QCOMPARE(QString::fromStdString(response.body.get<std::string>()).toUtf8(), received);
+        } catch (const TransportFailure& failure) {
+            QVERIFY2(timesOut, "the answer should have arrived");
+            QCOMPARE(failure.kind(), Kind::ReceiveTimeout);
+            QVERIFY(!failure.response());
+        }
+
+        // The same answer streamed.
+        QByteArray got;
+        std::optional<TransportFailure> streamFailure;
+        try {
+            std::unique_ptr<ApiStream> stream = runToEnd(client->openStream("GET", "/test/timed"));
+            while (auto chunk = runToEnd(stream->nextChunk()))
+                got += *chunk;
+        } catch (const TransportFailure& failure) {
+            streamFailure = failure;
+        }
+        QCOMPARE(streamFailure.has_value(), timesOut);
+        if (streamFailure)
+            QCOMPARE(streamFailure->kind(), Kind::ReceiveTimeout);
+        QCOMPARE(got, received);
+    }
+
+    void cancellation() {
+        StandInFixture f;
+        QVERIFY(f.started);
+        routeScript(f.server, "/test/quiet", Script{{60'000, "never"}});
+        auto client = f.client();
+        auto handle = std::make_shared<CancellationHandle>();
+
+        std::unique_ptr<ApiStream> stream = runToEnd(client->openStream(
+            "GET", "/test/quiet", std::nullopt, RequestOptions().withCancellation(handle)));
+        QTimer::singleShot(0, handle.get(), [handle] { handle->cancel("Listener stopped"); });
+        const auto failure = failureOf(stream->nextChunk());
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), Kind::Cancelled);
+        QCOMPARE(failure->message(), QStringLiteral("Listener stopped"));
+
+        // A request given an already cancelled handle is not sent.
+        f.server.clearRequests();
+        const auto early =
+            failureOf(client->get("/test/quiet", RequestOptions().withCancellation(handle)));
+        QVERIFY(early);
+        QCOMPARE(early->kind(), Kind::Cancelled);
+        QTest::qWait(50);
+        QVERIFY(f.server.requests().isEmpty());
+    }
+
+    void sessionHeaders_data() {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("withStore");
+        QTest::newRow("no session") << false << false;
+        QTest::newRow("session without store") << true << false;
+        QTest::newRow("session with store") << true << true;
+    }
+
+    void sessionHeaders() {
+        QFETCH(bool, signedIn);
+        QFETCH(bool, withStore);
+        StandInFixture f;
+        QVERIFY(f.started);
+        routeEcho(f.server);
+        if (signedIn)
+            apiSessionProvider.set(f.container,
+                                   withStore ? session("company-1", "store-1") : session());
+        // A header of the same name given by the caller is replaced while a session exists.
+        runToEnd(f.client()->get(
+            "/test/echo",
+            RequestOptions().withHeader("Authorization", "Basic x").withHeader("X-Extra", "kept")));
+        const standin::StandInRequest request = f.server.requests().last();
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.header("X-Extra"), QByteArray("kept"));
+        QCOMPARE(request.header("Authorization"),
+                 QByteArray(signedIn ? "Bearer token-1" : "Basic x"));
+        QCOMPARE(request.header("X-Tenant-Id"), QByteArray(signedIn ? "tenant-1" : ""));
+        QCOMPARE(request.hasHeader("X-Company-Id"), withStore);
+        QCOMPARE(request.hasHeader("X-Store-Id"), withStore);
+        if (withStore) {
+            QCOMPARE(request.header("X-Company-Id"), QByteArray("company-1"));
+            QCOMPARE(request.header("X-Store-Id"), QByteArray("store-1"));
+        }
+    }
+
+    void sessionHeadersStayWithTheService() {
+        StandInFixture f;
+        QVERIFY(f.started);
+        routeEcho(f.server);
+        apiSessionProvider.set(f.container, session("company-1", "store-1"));
+        const QString elsewhere =
+            QStringLiteral("https://127.0.0.1:%1/test/echo").arg(f.server.port());
+        runToEnd(f.client()->get(elsewhere));
+        const standin::StandInRequest request = f.server.requests().last();
+        QVERIFY(!request.hasHeader("Authorization"));
+        QVERIFY(!request.hasHeader("X-Tenant-Id"));
+        QVERIFY(!request.hasHeader("X-Store-Id"));
+    }
+
+    void onlyStatus401EndsTheSession_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("streamed");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("401") << 401 << false << true;
+        QTest::newRow("401 opening a stream") << 401 << true << true;
+        QTest::newRow("403") << 403 << false << false;
+        QTest::newRow("404 opening a stream") << 404 << true << false;
+        QTest::newRow("500") << 500 << false << false;
+    }
+
+    void onlyStatus401EndsTheSession() {
+        QFETCH(int, status);
+        QFETCH(bool, streamed);
+        QFETCH(bool, cleared);
+        StandInFixture f;
+        QVERIFY(f.started);
+        routeEcho(f.server);
+        f.server.addFault("GET", "/test/echo",
+                          standin::StandInFault::status(status, standin::errorBody("X", "No.")));
+        apiSessionProvider.set(f.container, session("company-1", "store-1"));
+        auto client = f.client();
+        const auto failure = streamed ? failureOf(client->openStream("GET", "/test/echo"))
+                                      : failureOf(client->get("/test/echo"));
+        QVERIFY(failure);
+        QCOMPARE(failure->statusCode(), status);
+        QCOMPARE(ApiException::fromHttpError(*failure).message, QStringLiteral("No."));
+        QCOMPARE(!f.container.read(apiSessionProvider).has_value(), cleared);
+    }
+
+    void transferClientIsPlain() {
+        StandInFixture f;
+        QVERIFY(f.started);
+        f.server.route("PUT", "/storage/photo", [](const standin::StandInRequest&) {
+            return standin::StandInReply::noContent(200);
+        });
+        apiSessionProvider.set(f.container, session("company-1", "store-1"));
+        auto transfer = f.container.read(transferClientProvider);
+        QVERIFY(transfer != f.client());
+        const QString url = f.server.baseUrl().toString() + QStringLiteral("/storage/photo");
+        runToEnd(transfer->send("PUT", url, QByteArray("\x89PNG", 4),
+                                RequestOptions().withHeader("Content-Type", "image/png")));
+        const standin::StandInRequest request = f.server.requests().last();
+        QCOMPARE(request.body, QByteArray("\x89PNG", 4));
+        QCOMPARE(request.header("Content-Type"), QByteArray("image/png"));
+        QCOMPARE(request.header("Content-Length"), QByteArray("4"));
+        QVERIFY(!request.hasHeader("Authorization"));
+        QVERIFY(!request.hasHeader("X-Tenant-Id"));
+        QVERIFY(request.header("Accept") != QByteArray("application/json"));
+
+        // Its refusals leave the session alone.
+        f.server.addFault("PUT", "/storage/photo", standin::StandInFault::status(401, Json()));
+        QVERIFY(failureOf(transfer->send("PUT", url, QByteArray("x"))));
+        QVERIFY(f.container.read(apiSessionProvider));
+    }
+};
+
+Q_DECLARE_METATYPE(Script)
+
+QTEST_GUILESS_MAIN(TestApiClient)
+#include "TestApiClient.moc"

@@ -1,0 +1,132 @@
+#include "core/offline/ContinuityCacheCipher.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <openssl/evp.h>
+
+using namespace kiv;
+
+namespace {
+
+const QByteArray key =
+    QByteArray::fromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+
+// The sealed text assembled by hand from a fixed nonce, the way the file is laid out:
+// base64url(nonce | tag | ciphertext), so the layout is checked independently of seal().
+QByteArray sealedByHand(const QByteArray& plaintext, const QByteArray& nonce) {
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    QByteArray ciphertext(plaintext.size(), '\0');
+    QByteArray tag(16, '\0');
+    int written = 0;
+    int last = 0;
+    EVP_EncryptInit_ex(context, EVP_aes_256_gcm(), nullptr, nullptr, nullptr);
+    EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_SET_IVLEN, 12, nullptr);
+    EVP_EncryptInit_ex(context, nullptr, nullptr,
+                       reinterpret_cast<const unsigned char*>(key.constData()),
+                       reinterpret_cast<const unsigned char*>(nonce.constData()));
+    EVP_EncryptUpdate(context, reinterpret_cast<unsigned char*>(ciphertext.data()), &written,
+                      reinterpret_cast<const unsigned char*>(plaintext.constData()),
+                      int(plaintext.size()));
+    EVP_EncryptFinal_ex(context, reinterpret_cast<unsigned char*>(ciphertext.data()) + written,
+                        &last);
+    EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_GET_TAG, 16, tag.data());
+    EVP_CIPHER_CTX_free(context);
+    QByteArray all = nonce;
+    all.append(tag).append(ciphertext);
+    return all.toBase64(QByteArray::Base64UrlEncoding);
+}
+
+QByteArray decoded(const QByteArray& sealed) {
+    return QByteArray::fromBase64(sealed, QByteArray::Base64UrlEncoding);
+}
+
+} // namespace
+
+class TestContinuityCacheCipher : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void roundTrip_data() {
+        QTest::addColumn<QByteArray>("plaintext");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("one byte") << QByteArray("{");
+        QTest::newRow("a cache") << QByteArray(R"({"tenantId":"t","commands":[]})");
+        QTest::newRow("non-ASCII") << QString::fromUtf8("Größe → 5 µm").toUtf8();
+        QTest::newRow("large") << QByteArray(300'000, 'x');
+    }
+
+    void roundTrip() {
+        QFETCH(QByteArray, plaintext);
+        const ContinuityCacheCipher cipher(key);
+        const QByteArray sealed = cipher.seal(plaintext);
+        QCOMPARE(cipher.open(sealed), std::optional<QByteArray>(plaintext));
+        QCOMPARE(decoded(sealed).size(), 12 + 16 + plaintext.size());
+        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]*={0,2}$"))
+                    .match(QString::fromLatin1(sealed))
+                    .hasMatch());
+        QCOMPARE(sealed.size() % 4, 0); // "=" padding
+    }
+
+    void layoutIsNonceTagCiphertext() {
+        const QByteArray nonce = QByteArray::fromHex("a0a1a2a3a4a5a6a7a8a9aaab");
+        const QByteArray plaintext = R"({"commands":[]})";
+        QCOMPARE(ContinuityCacheCipher(key).open(sealedByHand(plaintext, nonce)),
+                 std::optional<QByteArray>(plaintext));
+    }
+
+    void everySealDrawsANewNonce() {
+        const ContinuityCacheCipher cipher(key);
+        const QByteArray first = decoded(cipher.seal("same"));
+        const QByteArray second = decoded(cipher.seal("same"));
+        QVERIFY(first.left(12) != second.left(12));
+    }
+
+    // Any one changed byte, in the nonce, the tag or the ciphertext, fails verification.
+    void anyFlippedByteFails() {
+        const ContinuityCacheCipher cipher(key);
+        const QByteArray raw = decoded(cipher.seal(R"({"tenantId":"t","commands":[1,2,3]})"));
+        for (qsizetype at = 0; at < raw.size(); ++at) {
+            QByteArray damaged = raw;
+            damaged[at] = char(damaged[at] ^ 0x01);
+            QVERIFY2(!cipher.open(damaged.toBase64(QByteArray::Base64UrlEncoding)),
+                     qPrintable(QStringLiteral("byte %1").arg(at)));
+        }
+    }
+
+    void refuses_data() {
+        QTest::addColumn<QByteArray>("sealed");
+        const QByteArray good = ContinuityCacheCipher(key).seal("payload");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("shorter than nonce and tag")
+            << QByteArray(27, 'a').toBase64(QByteArray::Base64UrlEncoding);
+        QTest::newRow("nonce and tag only")
+            << decoded(good).left(28).toBase64(QByteArray::Base64UrlEncoding);
+        QTest::newRow("truncated ciphertext")
+            << decoded(good).chopped(1).toBase64(QByteArray::Base64UrlEncoding);
+        QTest::newRow("plain base64 alphabet")
+            << QByteArray(good).replace('-', '+').replace('_', '/') + "+/+/";
+        QTest::newRow("not base64 at all") << QByteArray("this is not base64!");
+        QTest::newRow("line break inside") << good.left(8) + "\n" + good.mid(8);
+    }
+
+    void refuses() {
+        QFETCH(QByteArray, sealed);
+        QVERIFY(!ContinuityCacheCipher(key).open(sealed));
+    }
+
+    void wrongKeyFails() {
+        const QByteArray sealed = ContinuityCacheCipher(key).seal("payload");
+        QVERIFY(!ContinuityCacheCipher(ContinuityCacheCipher::generateKey()).open(sealed));
+        QVERIFY(!ContinuityCacheCipher(key.left(16)).open(sealed));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ContinuityCacheCipher(key.left(16)).seal("x"));
+    }
+
+    void generatedKeysAreFresh() {
+        const QByteArray first = ContinuityCacheCipher::generateKey();
+        QCOMPARE(first.size(), 32);
+        QVERIFY(first != ContinuityCacheCipher::generateKey());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestContinuityCacheCipher)
+#include "TestContinuityCacheCipher.moc"

@@ -1,0 +1,202 @@
+#include "../UpdateTestSupport.h"
+
+#include "core/update/InstallationFiles.h"
+#include "core/update/presentation/DesktopUpdateGate.h"
+#include "core/update/presentation/UpdateDialog.h"
+#include "standin/UpdateRoutes.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace kiv;
+using namespace updatetest;
+namespace si = kiv::standin;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kCheckPath = QStringLiteral("/api/v1/desktop-updates/check");
+
+QString markerPath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QLatin1String(pendingUpdateFileName));
+}
+
+} // namespace
+
+class TestDesktopUpdateGate : public QObject {
+    Q_OBJECT
+
+    UpdateFixture m_fixture;
+    std::unique_ptr<DesktopUpdateGate> m_gate;
+
+    DesktopUpdateGate* makeGate(std::optional<std::chrono::milliseconds> interval = std::nullopt) {
+        m_gate = std::make_unique<DesktopUpdateGate>(*m_fixture.container);
+        if (interval)
+            m_gate->setCheckInterval(*interval);
+        m_gate->resize(800, 600);
+        return m_gate.get();
+    }
+    QList<UpdateDialog*> dialogs() const { return m_gate->findChildren<UpdateDialog*>(); }
+    QList<UpdateDialog*> visibleDialogs() const {
+        QList<UpdateDialog*> shown;
+        for (UpdateDialog* dialog : dialogs()) {
+            if (dialog->isVisible())
+                shown << dialog;
+        }
+        return shown;
+    }
+    void offer(const QString& mode) {
+        si::offerDesktopUpdate(*m_fixture.server, mode, sampleInstaller(64 * 1024));
+    }
+
+private Q_SLOTS:
+    void init() {
+        const QString problem = m_fixture.setUp();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    void cleanup() {
+        m_gate.reset();
+        m_fixture = UpdateFixture();
+    }
+
+    void showsChildAndChecksEveryFourHours() {
+        offer(QStringLiteral("none"));
+        DesktopUpdateGate* gate = makeGate();
+        QCOMPARE(gate->checkInterval(), std::chrono::milliseconds(4h));
+        QWidget page;
+        gate->setChild(&page);
+        QCOMPARE(gate->child(), &page);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_fixture.checkRequests(), 0); // nothing before the first frame
+        gate->show();
+        QVERIFY(page.isVisible());
+        QCOMPARE(page.size(), gate->size());
+        QTRY_COMPARE(m_fixture.checkRequests(), 1);
+        QVERIFY(dialogs().isEmpty());
+        gate->setChild(nullptr);
+    }
+
+    void firstCheckUsesInstallationId() {
+        offer(QStringLiteral("none"));
+        makeGate()->show();
+        QTRY_COMPARE(m_fixture.checkRequests(), 1);
+        const auto body = m_fixture.server->requests().first().json();
+        QVERIFY(body);
+        QCOMPARE(QString::fromStdString((*body)["device_id"].get<std::string>()),
+                 getOrCreateInstallationUuid());
+        QVERIFY(!body->contains("install_status"));
+    }
+
+    void offersRelease_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("decision");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("available") << "available"
+                                   << ""
+                                   << "KIV update available";
+        QTest::newRow("any other decision") << "available"
+                                            << "optional"
+                                            << "KIV update available";
+        QTest::newRow("required") << "required"
+                                  << ""
+                                  << "KIV update required";
+    }
+    void offersRelease() {
+        QFETCH(QString, mode);
+        QFETCH(QString, decision);
+        QFETCH(QString, title);
+        offer(mode);
+        si::desktopUpdateSettings(*m_fixture.server)["decision"] = decision.toStdString();
+        DesktopUpdateGate* gate = makeGate();
+        gate->show();
+        QTRY_COMPARE(visibleDialogs().size(), 1);
+        UpdateDialog* dialog = visibleDialogs().first();
+        QCOMPARE(gate->openDialog(), dialog);
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("updateDialogTitle"))->text(), title);
+        QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+    }
+
+    void noReleaseWhateverTheDecision() {
+        offer(QStringLiteral("none"));
+        si::desktopUpdateSettings(*m_fixture.server)["decision"] = "required";
+        makeGate(20ms)->show();
+        QTRY_VERIFY(m_fixture.checkRequests() >= 3);
+        QVERIFY(dialogs().isEmpty());
+    }
+
+    void oneDialogAtATime() {
+        offer(QStringLiteral("available"));
+        DesktopUpdateGate* gate = makeGate(20ms);
+        gate->show();
+        QTRY_COMPARE(visibleDialogs().size(), 1);
+        QPointer<UpdateDialog> first = visibleDialogs().first();
+        // Later ticks still ask the service, but open nothing more.
+        const int checksSoFar = m_fixture.checkRequests();
+        QTRY_VERIFY(m_fixture.checkRequests() >= checksSoFar + 3);
+        QCOMPARE(dialogs().size(), 1);
+        QCOMPARE(gate->openDialog(), first.data());
+
+        // Once put off, the next tick offers it again in a new dialog.
+        QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("updateDialogLaterButton")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(first.isNull());
+        QTRY_COMPARE(visibleDialogs().size(), 1);
+        QVERIFY(visibleDialogs().first() != first.data());
+        QCOMPARE(dialogs().size(), 1);
+    }
+
+    void unreachableServiceIsIgnored() {
+        offer(QStringLiteral("available"));
+        m_fixture.server->addFault(
+            QStringLiteral("POST"), kCheckPath,
+            si::StandInFault::status(503, QByteArray("down"), "text/plain").persistent());
+        makeGate(20ms)->show();
+        QTRY_VERIFY(m_fixture.checkRequests() >= 3);
+        QVERIFY(dialogs().isEmpty());
+        // The next tick after the service is back offers the release.
+        m_fixture.server->clearFaults();
+        QTRY_COMPARE(visibleDialogs().size(), 1);
+    }
+
+    void reportsCompletedInstallationFirst() {
+        offer(QStringLiteral("none"));
+        QDir().mkpath(QFileInfo(markerPath()).absolutePath());
+        QFile marker(markerPath());
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.write("1.0.3");
+        marker.close();
+
+        makeGate()->show();
+        QTRY_COMPARE(m_fixture.checkRequests(), 2);
+        const auto first = m_fixture.server->requests().at(0).json();
+        const auto second = m_fixture.server->requests().at(1).json();
+        QCOMPARE(QString::fromStdString((*first)["install_status"].get<std::string>()),
+                 QStringLiteral("installed"));
+        QVERIFY(!second->contains("install_status"));
+        QVERIFY(!QFile::exists(markerPath()));
+    }
+
+    void failedCompletionReportSkipsTheCheck() {
+        offer(QStringLiteral("available"));
+        QDir().mkpath(QFileInfo(markerPath()).absolutePath());
+        QFile marker(markerPath());
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.write("1.0.3");
+        marker.close();
+        m_fixture.server->addFault(QStringLiteral("POST"), kCheckPath,
+                                   si::StandInFault::status(503, QByteArray("down"), "text/plain"));
+        makeGate()->show();
+        QTRY_COMPARE(m_fixture.checkRequests(), 1);
+        // The failed report ends that check: no second request, no dialog until the next tick.
+        QTest::qWait(50);
+        QCOMPARE(m_fixture.checkRequests(), 1);
+        QVERIFY(dialogs().isEmpty());
+        QVERIFY(QFile::exists(markerPath()));
+    }
+};
+
+QTEST_MAIN(TestDesktopUpdateGate)
+#include "TestDesktopUpdateGate.moc"

@@ -1,0 +1,199 @@
+#include "core/theme/ThemeController.h"
+#include "core/widgets/AppButton.h"
+#include "core/widgets/AppIcon.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QTest>
+
+using namespace kiv;
+
+Q_DECLARE_METATYPE(kiv::AppButtonVariant)
+Q_DECLARE_METATYPE(kiv::AppButtonSize)
+
+namespace {
+
+QColor white(qreal alpha) {
+    QColor c(Qt::white);
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+const QColor primary(0x1A73E8);
+
+} // namespace
+
+class TestAppButton : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        m_theme = new ThemeController(qApp, this);
+        m_theme->apply(ThemeMode::Light);
+    }
+
+    void sizes_data() {
+        QTest::addColumn<AppButtonSize>("size");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<int>("circle");
+        QTest::newRow("small") << AppButtonSize::Small << 36 << 14 << 13 << 16;
+        QTest::newRow("normal") << AppButtonSize::Normal << 44 << 18 << 14 << 18;
+        QTest::newRow("large") << AppButtonSize::Large << 48 << 22 << 14 << 20;
+    }
+    void sizes() {
+        QFETCH(AppButtonSize, size);
+        QFETCH(int, height);
+        QFETCH(int, padding);
+        QFETCH(int, fontSize);
+        QFETCH(int, circle);
+        const auto m = AppButton::metrics(size);
+        QCOMPARE(m.height, height);
+        QCOMPARE(m.horizontalPadding, padding);
+        QCOMPARE(m.fontPixelSize, fontSize);
+        QCOMPARE(m.progressDiameter, circle);
+
+        AppButton button(
+            QStringLiteral("Save"), [] {}, AppButtonVariant::Primary, size);
+        QCOMPARE(button.sizeHint().height(), height);
+        // The label plus the padding on both sides.
+        QVERIFY(button.sizeHint().width() > 2 * padding);
+        // A loading button makes room for the circle and its gap.
+        const int plain = button.sizeHint().width();
+        button.setLoading(true);
+        QCOMPARE(button.sizeHint().width(), plain + circle + AppButton::iconSpacing);
+    }
+
+    void colors_data() {
+        QTest::addColumn<AppButtonVariant>("variant");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("foreground");
+        QTest::addColumn<QColor>("border");
+        QTest::addColumn<qreal>("borderWidth");
+        const QColor none;
+        const QColor clear(Qt::transparent);
+        QTest::newRow("primary") << AppButtonVariant::Primary << true << false << primary
+                                 << QColor(Qt::white) << none << 0.0;
+        QTest::newRow("secondary light") << AppButtonVariant::Secondary << true << false
+                                         << QColor(0xF5F5F5) << QColor(0x424242) << none << 0.0;
+        QTest::newRow("secondary dark") << AppButtonVariant::Secondary << true << true
+                                        << white(0.24) << white(0.70) << none << 0.0;
+        QTest::newRow("outline") << AppButtonVariant::Outline << true << false << clear << primary
+                                 << primary << 1.5;
+        QTest::newRow("text") << AppButtonVariant::Text << true << true << clear << primary << none
+                              << 0.0;
+        QTest::newRow("danger") << AppButtonVariant::Danger << true << false << QColor(0xEF4444)
+                                << QColor(Qt::white) << none << 0.0;
+        QTest::newRow("disabled primary light")
+            << AppButtonVariant::Primary << false << false << QColor(0xEEEEEE) << QColor(0xBDBDBD)
+            << none << 0.0;
+        QTest::newRow("disabled danger dark") << AppButtonVariant::Danger << false << true
+                                              << white(0.10) << white(0.30) << none << 0.0;
+        QTest::newRow("disabled outline keeps its border light")
+            << AppButtonVariant::Outline << false << false << clear << QColor(0xBDBDBD)
+            << QColor(0xEEEEEE) << 1.5;
+        QTest::newRow("disabled outline keeps its border dark")
+            << AppButtonVariant::Outline << false << true << clear << white(0.30) << white(0.12)
+            << 1.5;
+        QTest::newRow("disabled text")
+            << AppButtonVariant::Text << false << false << clear << QColor(0xBDBDBD) << none << 0.0;
+    }
+    void colors() {
+        QFETCH(AppButtonVariant, variant);
+        QFETCH(bool, active);
+        QFETCH(bool, dark);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, foreground);
+        QFETCH(QColor, border);
+        QFETCH(qreal, borderWidth);
+        const auto c = AppButton::colorsFor(variant, active, dark, primary);
+        QCOMPARE(c.fill.rgba(), fill.rgba());
+        QCOMPARE(c.foreground.rgba(), foreground.rgba());
+        QCOMPARE(c.border.isValid(), border.isValid());
+        if (border.isValid())
+            QCOMPARE(c.border.rgba(), border.rgba());
+        QCOMPARE(c.borderWidth, borderWidth);
+    }
+
+    void pressCallsTheCallbackOnce() {
+        int presses = 0;
+        AppButton button(QStringLiteral("Save"), [&] { ++presses; });
+        button.setObjectName(QStringLiteral("save"));
+        button.show();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(presses, 1);
+        // Space works for keyboard users.
+        button.setFocus();
+        QTest::keyClick(&button, Qt::Key_Space);
+        QCOMPARE(presses, 2);
+    }
+
+    void loadingIgnoresPressesAndShowsTheDisabledColour() {
+        int presses = 0;
+        AppButton button(QStringLiteral("Save"), [&] { ++presses; });
+        button.setLoading(true);
+        button.show();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(presses, 0);
+        QVERIFY(!button.isEnabled());
+        QVERIFY(!button.isActive());
+        QCOMPARE(button.colors().foreground.rgba(), QColor(0xBDBDBD).rgba());
+
+        button.setLoading(false);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(presses, 1);
+    }
+
+    void noCallbackDisables() {
+        AppButton button(QStringLiteral("Save"), nullptr, AppButtonVariant::Outline);
+        button.show();
+        QVERIFY(!button.isEnabled());
+        const auto c = button.colors();
+        QCOMPARE(c.borderWidth, 1.5);
+        QCOMPARE(c.border.rgba(), QColor(0xEEEEEE).rgba());
+
+        int presses = 0;
+        button.setOnPressed([&] { ++presses; });
+        QVERIFY(button.isEnabled());
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(presses, 1);
+    }
+
+    void widthOptions() {
+        QWidget row;
+        auto* layout = new QHBoxLayout(&row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* natural = new AppButton(QStringLiteral("OK"), [] {});
+        auto* minimum = new AppButton(QStringLiteral("OK"), [] {});
+        minimum->setButtonWidth(200);
+        auto* full = new AppButton(QStringLiteral("OK"), [] {});
+        full->setButtonWidth(AppButton::fullWidth);
+        layout->addWidget(natural);
+        layout->addWidget(minimum);
+        layout->addWidget(full);
+        row.resize(900, 60);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QCOMPARE(natural->width(), natural->sizeHint().width());
+        QCOMPARE(minimum->width(), 200);
+        QVERIFY(full->width() > 900 - 200 - natural->width() - 40);
+        // A minimum below the label's own width does not cut the label.
+        minimum->setButtonWidth(10);
+        QCOMPARE(minimum->sizeHint().width(), natural->sizeHint().width());
+    }
+
+    void iconAddsRoom() {
+        AppButton button(QStringLiteral("Add"), [] {});
+        const int plain = button.sizeHint().width();
+        button.setIcon(AppIcon::named(QStringLiteral("add")));
+        QCOMPARE(button.sizeHint().width(), plain + 18 + AppButton::iconSpacing);
+    }
+
+private:
+    ThemeController* m_theme = nullptr;
+};
+
+QTEST_MAIN(TestAppButton)
+#include "TestAppButton.moc"

@@ -1,0 +1,395 @@
+#include "core/widgets/PageSelection.h"
+#include "core/widgets/ReadOnlyReportTable.h"
+#include "core/widgets/StickyResizableTable.h"
+#include "core/widgets/StickySelectionColumn.h"
+#include "core/widgets/StickyTableColors.h"
+#include "core/widgets/StickyTableHeader.h"
+#include "core/widgets/TablePaging.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kiv;
+
+namespace {
+
+struct Item {
+    QString id;
+    QString name;
+    int quantity = 0;
+};
+
+QList<Item> items(int count, int from = 0) {
+    QList<Item> list;
+    for (int i = from; i < from + count; ++i)
+        list.append({QStringLiteral("i%1").arg(i), QStringLiteral("Item %1").arg(i), i});
+    return list;
+}
+
+using Column = StickyTableColumn<Item>;
+
+QList<Column> threeColumns() {
+    return {
+        Column{QStringLiteral("Product"), 250, 180, 380, 0.45, Qt::AlignLeft | Qt::AlignVCenter,
+               Qt::AlignLeft | Qt::AlignVCenter,
+               [](const Item& item) { return TableCell(item.name); }},
+        Column{QStringLiteral("SKU"), 170, 72, 210, 0.25, Qt::AlignLeft | Qt::AlignVCenter,
+               Qt::AlignLeft | Qt::AlignVCenter,
+               [](const Item& item) {
+                   return TableCell::lines(item.id, CellTextStyle().withWeight(600), item.name, {});
+               }},
+        Column{QStringLiteral("Qty"), 126, 72, 220, 0.3, Qt::AlignCenter, Qt::AlignCenter,
+               [](const Item& item) { return TableCell(QString::number(item.quantity)); }},
+    };
+}
+
+// A table the way a list page holds one: rows of the current page, the selection by id.
+struct Screen {
+    QList<Item> all;
+    TablePaging paging;
+    QSet<QString> selected;
+    StickyResizableTable<Item> table{threeColumns()};
+    int selectCalls = 0;
+
+    explicit Screen(int rowCount, int pageSize = 10)
+        : all(items(rowCount))
+        , paging(0, pageSize) {
+        table.setHeaderHeight(56);
+        table.setRowHeight(48);
+        table.setIsSelected([this](const Item& item) { return selected.contains(item.id); });
+        table.setOnSelect([this](const Item& item, bool on) {
+            ++selectCalls;
+            selected = PageSelection::withRow(selected, item.id, on);
+            rebuild();
+        });
+        table.setOnSelectAll([this](bool on) {
+            selected = PageSelection::withPage(selected, pageIds(), on);
+            rebuild();
+        });
+        rebuild();
+    }
+
+    QStringList pageIds() const {
+        QStringList ids;
+        for (const auto& item : paging.rowsOf(all))
+            ids << item.id;
+        return ids;
+    }
+
+    void rebuild() {
+        paging = paging.clampedTo(int(all.size()));
+        table.setRows(paging.rowsOf(all));
+        table.setAllSelected(PageSelection::allSelected(pageIds(), selected));
+    }
+
+    void show(int width, int height) {
+        table.resize(width, height);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+    }
+
+    QList<int> sectionSizes() const {
+        QList<int> sizes;
+        for (int i = 0; i < table.header()->count(); ++i)
+            sizes << table.header()->sectionSize(i);
+        return sizes;
+    }
+
+    bool rowChecked(int row) const {
+        return table.model()->headerData(row, Qt::Vertical, Qt::CheckStateRole).toInt() ==
+               Qt::Checked;
+    }
+};
+
+} // namespace
+
+class TestStickyResizableTable : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void modelPassesTheModelTester() {
+        Screen screen(25);
+        QAbstractItemModelTester tester(screen.table.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        screen.paging = screen.paging.withPage(2);
+        screen.rebuild(); // 10 rows become 5
+        screen.paging = screen.paging.withPage(1);
+        screen.rebuild(); // same count, new rows
+        screen.table.setColumns(threeColumns().mid(0, 2));
+        screen.table.setColumns(threeColumns());
+        screen.table.model()->setHeaderData(0, Qt::Vertical, Qt::Checked, Qt::CheckStateRole);
+        screen.table.setRows({});
+        screen.table.setRows(items(3));
+        QCOMPARE(screen.table.model()->rowCount(), 3);
+        QCOMPARE(screen.table.model()->data(screen.table.model()->index(1, 0)).toString(),
+                 QStringLiteral("Item 1"));
+        QCOMPARE(screen.table.model()->data(screen.table.model()->index(1, 1)).toString(),
+                 QStringLiteral("i1\nItem 1"));
+        QCOMPARE(screen.table.model()->headerData(2, Qt::Horizontal).toString(),
+                 QStringLiteral("Qty"));
+    }
+
+    void wideParentSharesTheSpareWidth() {
+        Screen screen(3);
+        screen.show(1000, 400);
+        const auto& g = screen.table.tableGeometry();
+        QCOMPARE(g.neededWidth, 598.0);
+        QCOMPARE(g.tableWidth, 1000.0);
+        QCOMPARE(g.spare, 402.0);
+        const QList<int> sizes = screen.sectionSizes();
+        // 402 shared 0.45 : 0.25 : 0.3, rounded so the columns end at the table's edge.
+        QCOMPARE(sizes, (QList<int>{431, 270, 247}));
+        QCOMPARE(screen.table.viewport()->width(), 948);
+        QVERIFY(!screen.table.horizontalScrollBar()->isVisible());
+    }
+
+    void narrowParentScrollsWithTheCheckboxesFixed() {
+        Screen screen(3);
+        screen.show(500, 400);
+        QCOMPARE(screen.table.tableGeometry().tableWidth, 598.0);
+        QCOMPARE(screen.sectionSizes(), (QList<int>{250, 170, 126}));
+        QVERIFY(screen.table.horizontalScrollBar()->isVisible());
+        const QRect checkboxes = screen.table.selectionColumn()->geometry();
+        const QRect corner = screen.table.selectAllCheckBox()->parentWidget()->geometry();
+        screen.table.horizontalScrollBar()->setValue(screen.table.horizontalScrollBar()->maximum());
+        QVERIFY(screen.table.horizontalScrollBar()->value() > 0);
+        QCOMPARE(screen.table.header()->offset(), screen.table.horizontalScrollBar()->value());
+        QCOMPARE(screen.table.selectionColumn()->geometry(), checkboxes);
+        QCOMPARE(screen.table.selectAllCheckBox()->parentWidget()->geometry(), corner);
+        QCOMPARE(checkboxes.width(), 52);
+    }
+
+    void allFlexZeroKeepsTheWidths() {
+        QList<Column> columns = threeColumns();
+        for (auto& c : columns)
+            c.flex = 0;
+        StickyResizableTable<Item> table(columns);
+        table.setRows(items(2));
+        table.resize(1000, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QCOMPARE(table.header()->length(), 546);
+        QVERIFY(!table.horizontalScrollBar()->isVisible());
+    }
+
+    void draggingAHandleStopsAtTheMaximum() {
+        Screen screen(3);
+        screen.show(1000, 400);
+        auto* header = screen.table.header();
+        const int shownBefore = header->sectionSize(1);
+        // The SKU column is 170 wide and may grow to 210.
+        const int edge = header->sectionViewportPosition(1) + header->sectionSize(1);
+        const QPoint grip(edge - StickyTableHeader::handleWidth / 2, header->height() / 2);
+        QCOMPARE(header->handleAt(grip), 1);
+        QCOMPARE(header->handleAt(grip - QPoint(20, 0)), -1);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, grip);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(header->viewport(), grip + QPoint(step * 10, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, grip + QPoint(100, 0));
+        QCOMPARE(screen.table.columnWidths()[1], 210.0);
+        // Growing eats spare width that flex shared out, so the shown width grows by less.
+        const int shownAfter = header->sectionSize(1);
+        QVERIFY(shownAfter > shownBefore);
+        QVERIFY(shownAfter - shownBefore < 40);
+        // The table still fills the parent exactly.
+        QCOMPARE(header->length(), 948);
+    }
+
+    void dragBelowTheMinimum() {
+        Screen screen(3);
+        screen.show(500, 400);
+        screen.table.resizeColumnBy(0, -500);
+        QCOMPARE(screen.table.columnWidths()[0], 180.0);
+        QCOMPARE(screen.table.header()->sectionSize(0), 180);
+    }
+
+    void columnCountDecidesWhetherWidthsStay() {
+        Screen screen(3);
+        screen.show(500, 400);
+        screen.table.resizeColumnBy(0, 40);
+        QCOMPARE(screen.table.columnWidths()[0], 290.0);
+        // The same number of columns keeps the user's widths, even for other columns.
+        QList<Column> renamed = threeColumns();
+        renamed[0].label = QStringLiteral("Name");
+        renamed[0].width = 999;
+        screen.table.setColumns(renamed);
+        QCOMPARE(screen.table.columnWidths()[0], 290.0);
+        // One more column: every column returns to its own width.
+        QList<Column> more = threeColumns();
+        more.append(Column{QStringLiteral("Extra"), 90, 60, 200, 0, Qt::AlignLeft, Qt::AlignLeft,
+                           [](const Item&) { return TableCell(); }});
+        screen.table.setColumns(more);
+        QCOMPARE(screen.table.columnWidths(), (QList<qreal>{250, 170, 126, 90}));
+    }
+
+    void shrinkingRowsWhileScrolledToTheBottom() {
+        Screen screen(10);
+        screen.show(700, 56 + 4 * 48);
+        auto* bar = screen.table.verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        screen.all = items(3);
+        screen.rebuild();
+        QCOMPARE(screen.table.model()->rowCount(), 3);
+        // By the next frame the body is back in range, showing the first row at the top.
+        QTRY_COMPARE(screen.table.rowAt(0), 0);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(screen.table.selectionColumn()->offset(), 0);
+    }
+
+    void noRowsDisablesTheHeaderCheckbox() {
+        Screen screen(0);
+        screen.show(700, 300);
+        QVERIFY(!screen.table.selectAllCheckBox()->isEnabled());
+        QVERIFY(!screen.table.selectAllCheckBox()->isChecked());
+        screen.all = items(2);
+        screen.rebuild();
+        QVERIFY(screen.table.selectAllCheckBox()->isEnabled());
+    }
+
+    void selectAllActsOnThePageOnly() {
+        Screen screen(25);
+        screen.selected = {QStringLiteral("i2")};
+        screen.paging = screen.paging.withPage(1);
+        screen.rebuild();
+        screen.show(800, 700);
+        QCheckBox* all = screen.table.selectAllCheckBox();
+        QVERIFY(!all->isChecked());
+
+        QTest::mouseClick(all, Qt::LeftButton);
+        QVERIFY(all->isChecked());
+        QCOMPARE(screen.selected.size(), 11);
+        QVERIFY(screen.selected.contains(QStringLiteral("i2")));
+        for (int row = 0; row < 10; ++row)
+            QVERIFY(screen.rowChecked(row));
+
+        // Page 0 keeps its one selection and shows the header unchecked.
+        screen.paging = screen.paging.withPage(0);
+        screen.rebuild();
+        QVERIFY(!all->isChecked());
+        QVERIFY(screen.rowChecked(2));
+        QVERIFY(!screen.rowChecked(3));
+
+        screen.paging = screen.paging.withPage(1);
+        screen.rebuild();
+        QVERIFY(all->isChecked());
+        QTest::mouseClick(all, Qt::LeftButton);
+        QCOMPARE(screen.selected, (QSet<QString>{QStringLiteral("i2")}));
+        QVERIFY(!all->isChecked());
+    }
+
+    void headerCheckboxShowsTheCallersAnswer() {
+        Screen screen(5);
+        screen.table.setOnSelectAll([](bool) {}); // a caller that refuses
+        screen.show(600, 400);
+        QTest::mouseClick(screen.table.selectAllCheckBox(), Qt::LeftButton);
+        QVERIFY(!screen.table.selectAllCheckBox()->isChecked());
+    }
+
+    void rowCheckboxReportsTheRow() {
+        Screen screen(5);
+        screen.show(600, 400);
+        auto* column = screen.table.selectionColumn();
+        const QRect box = column->checkBoxRect(3);
+        QVERIFY(box.isValid());
+        QTest::mouseClick(column->viewport(), Qt::LeftButton, {}, box.center());
+        QCOMPARE(screen.selectCalls, 1);
+        QCOMPARE(screen.selected, (QSet<QString>{QStringLiteral("i3")}));
+        QVERIFY(screen.rowChecked(3));
+        QTest::mouseClick(column->viewport(), Qt::LeftButton, {}, box.center());
+        QVERIFY(screen.selected.isEmpty());
+        QVERIFY(!screen.rowChecked(3));
+    }
+
+    void selectedRowsAreTinted() {
+        Screen screen(5);
+        screen.selected = {QStringLiteral("i1")};
+        screen.rebuild();
+        screen.show(900, 400);
+        const QImage body = screen.table.viewport()->grab().toImage();
+        const StickyTableColors colors = StickyTableColors::of(&screen.table);
+        // Sample the space past the last word of a row, away from any text.
+        const int x = screen.table.viewport()->width() - 4;
+        const int rowTop = screen.table.rowViewportPosition(1);
+        QCOMPARE(body.pixelColor(x, rowTop + 10).rgb(), colors.selectedRow.rgb());
+        QCOMPARE(body.pixelColor(x, screen.table.rowViewportPosition(2) + 10).rgb(),
+                 colors.row.rgb());
+        QCOMPARE(body.pixelColor(x, rowTop + 47).rgb(), colors.divider.rgb());
+    }
+
+    void notSelectableHasNoCheckboxColumn() {
+        Screen screen(3);
+        screen.selected = {QStringLiteral("i0")};
+        screen.table.setSelectable(false);
+        screen.rebuild();
+        screen.show(1000, 300);
+        QVERIFY(screen.table.selectionColumn()->isHidden());
+        QVERIFY(!screen.table.selectAllCheckBox()->isVisible());
+        QVERIFY(!screen.table.tableModel()->rowSelected(0));
+        QCOMPARE(screen.table.tableGeometry().offset, 0.0);
+        QCOMPARE(screen.table.header()->length(), 1000);
+    }
+
+    void widgetCellsExistOnlyForRowsInView() {
+        QList<Column> columns = threeColumns();
+        int made = 0;
+        columns.append(Column{QStringLiteral("Actions"), 72, 56, 140, 0, Qt::AlignCenter,
+                              Qt::AlignCenter, [&made](const Item& item) {
+                                  return TableCell::widget([&made, item](QWidget* parent) {
+                                      ++made;
+                                      auto* button = new QPushButton(item.id, parent);
+                                      button->setObjectName(QStringLiteral("rowAction"));
+                                      return button;
+                                  });
+                              }});
+        StickyResizableTable<Item> table(columns);
+        table.setRows(items(10000));
+        table.resize(900, 56 + 10 * 48);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const auto visibleButtons = [&] {
+            int count = 0;
+            for (auto* b :
+                 table.viewport()->findChildren<QPushButton*>(QStringLiteral("rowAction")))
+                count += b->isVisible() ? 1 : 0;
+            return count;
+        };
+        QVERIFY(visibleButtons() >= 10);
+        QVERIFY(visibleButtons() <= 14);
+        QVERIFY(made < 20);
+        QVERIFY(table.cellWidget(0, 3));
+        QCOMPARE(static_cast<QPushButton*>(table.cellWidget(0, 3))->text(), QStringLiteral("i0"));
+
+        table.verticalScrollBar()->setValue(table.verticalScrollBar()->maximum());
+        QVERIFY(!table.cellWidget(0, 3));
+        QVERIFY(table.cellWidget(9999, 3));
+        QVERIFY(visibleButtons() <= 14);
+        // The widget lies in its cell, centred.
+        const QRect cell = table.visualRect(table.model()->index(9999, 3));
+        QVERIFY(cell.contains(table.cellWidget(9999, 3)->geometry()));
+        QCOMPARE(table.cellWidget(9999, 3)->geometry().center().x(), cell.center().x());
+    }
+
+    void reportTableIsReadOnly() {
+        ReadOnlyReportTable<Item> report(threeColumns(), items(4));
+        report.resize(800, 300);
+        report.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&report));
+        auto* table = report.table();
+        QVERIFY(table->selectionColumn()->isHidden());
+        QCOMPARE(table->headerHeight(), 56);
+        QCOMPARE(table->rowHeight(), 48);
+        QCOMPARE(table->model()->rowCount(), 4);
+        QVERIFY(!table->tableModel()->rowSelected(0));
+        QCOMPARE(table->model()->headerData(0, Qt::Vertical, Qt::CheckStateRole), QVariant());
+        // Columns still resize.
+        table->resizeColumnBy(0, 30);
+        QCOMPARE(table->columnWidths()[0], 280.0);
+    }
+};
+
+QTEST_MAIN(TestStickyResizableTable)
+#include "TestStickyResizableTable.moc"

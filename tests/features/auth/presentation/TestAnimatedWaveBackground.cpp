@@ -1,0 +1,131 @@
+#include "features/auth/presentation/AnimatedWaveBackground.h"
+#include "features/auth/presentation/WavePainter.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+using namespace kiv;
+
+namespace {
+
+// Gradients may round a channel by one.
+bool near(const QColor& actual, const QColor& expected) {
+    return std::abs(actual.red() - expected.red()) <= 1 &&
+           std::abs(actual.green() - expected.green()) <= 1 &&
+           std::abs(actual.blue() - expected.blue()) <= 1;
+}
+
+} // namespace
+
+class TestAnimatedWaveBackground : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void waveLines_data() {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<qreal>("t");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<qreal>("y"); // on a 200 by 100 canvas
+        QTest::newRow("first, start") << 0 << 0.0 << 0 << 38.0;
+        QTest::newRow("first, quarter width") << 0 << 0.0 << 50 << 42.5;
+        QTest::newRow("first, quarter cycle") << 0 << 0.25 << 0 << 42.5;
+        QTest::newRow("second, start") << 1 << 0.0 << 0 << 40.5;
+        QTest::newRow("second, quarter cycle") << 1 << 0.25 << 0 << 35.0;
+        QTest::newRow("second, half width") << 1 << 0.0 << 100 << 35.0 - 5.5 * std::sqrt(0.5);
+        QTest::newRow("third, start") << 2 << 0.0 << 0 << 28.0;
+        QTest::newRow("third, quarter cycle") << 2 << 0.25 << 0 << 36.0;
+        QTest::newRow("third, half width") << 2 << 0.0 << 100 << 36.0;
+        QTest::newRow("third, right edge") << 2 << 0.0 << 200 << 28.0;
+    }
+    void waveLines() {
+        QFETCH(int, shape);
+        QFETCH(qreal, t);
+        QFETCH(int, x);
+        QFETCH(qreal, y);
+        const QPainterPath path = WavePainter::wavePath(shape, t, QSizeF(200, 100));
+        // Top left, one point per pixel column, top right.
+        QCOMPARE(path.elementCount(), 1 + 201 + 1 + 1);
+        QCOMPARE(QPointF(path.elementAt(0)), QPointF(0, 0));
+        QCOMPARE(QPointF(path.elementAt(202)), QPointF(200, 0));
+        const QPointF point = path.elementAt(1 + x);
+        QCOMPARE(point.x(), qreal(x));
+        QVERIFY2(std::abs(point.y() - y) < 1e-9, qPrintable(QString::number(point.y())));
+    }
+
+    // Only the band between these bounds is repainted on a tick; a line outside it would leave
+    // stale pixels behind.
+    void reachBoundsEveryWaveLine() {
+        const QSizeF size(360, 1000);
+        qreal highest = size.height();
+        qreal lowest = 0;
+        for (int shape = 0; shape < 3; ++shape) {
+            for (int step = 0; step <= 40; ++step) {
+                const QPainterPath path = WavePainter::wavePath(shape, step / 40.0, size);
+                for (int i = 1; i < path.elementCount() - 2; ++i) {
+                    highest = std::min(highest, path.elementAt(i).y);
+                    lowest = std::max(lowest, path.elementAt(i).y);
+                }
+            }
+        }
+        QVERIFY(highest >= WavePainter::highestReach * size.height() - 1e-9);
+        QVERIFY(lowest <= WavePainter::lowestReach * size.height() + 1e-9);
+        // And the bounds are tight: the band is no larger than it must be.
+        QVERIFY(highest - WavePainter::highestReach * size.height() < 1);
+        QVERIFY(WavePainter::lowestReach * size.height() - lowest < 1);
+    }
+
+    void paintsFillAndWaves_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("frontWaveLeft");
+        QTest::newRow("light") << false << QColor(0xF1F5F9) << QColor(0x8B5CF6);
+        QTest::newRow("dark") << true << QColor(0x0F172A) << QColor(0x6D28D9);
+    }
+    void paintsFillAndWaves() {
+        QFETCH(bool, dark);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, frontWaveLeft);
+        AnimatedWaveBackground background;
+        background.setDark(dark);
+        background.resize(400, 400);
+        const QImage image = background.grab().toImage();
+        QCOMPARE(image.pixelColor(200, 399).rgb(), fill.rgb());
+        // Above every wave line the opaque front wave hides the others.
+        QVERIFY(near(image.pixelColor(0, 20), frontWaveLeft));
+        // Between the front wave (28 % at t = 0) and the first (38 %) only translucent waves.
+        const QColor between = image.pixelColor(0, 132);
+        QVERIFY(!near(between, frontWaveLeft));
+        QVERIFY(!near(between, fill));
+    }
+
+    void repaintsOnlyOnChange() {
+        const WavePainter painter{0.5, false};
+        QVERIFY(!painter.shouldRepaint(WavePainter{0.5, false}));
+        QVERIFY(painter.shouldRepaint(WavePainter{0.25, false}));
+        QVERIFY(painter.shouldRepaint(WavePainter{0.5, true}));
+    }
+
+    void runsOnlyWhileShown() {
+        QWidget window;
+        window.resize(300, 300);
+        auto* background = new AnimatedWaveBackground(&window);
+        background->resize(300, 300);
+        QVERIFY(!background->isAnimating());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(background->isAnimating());
+        QTRY_VERIFY(background->value() > 0);
+        QVERIFY(background->value() <= 1);
+
+        background->hide();
+        QVERIFY(!background->isAnimating());
+        const qreal paused = background->value();
+        QTest::qWait(50);
+        QCOMPARE(background->value(), paused);
+        background->show();
+        QVERIFY(background->isAnimating());
+    }
+};
+
+QTEST_MAIN(TestAnimatedWaveBackground)
+#include "TestAnimatedWaveBackground.moc"
