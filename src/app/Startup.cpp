@@ -2,7 +2,6 @@
 
 #include "app/MyApp.h"
 #include "core/state/ProviderContainer.h"
-#include "core/theme/AppTheme.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -15,7 +14,6 @@ void prepareApplication() {
     QApplication::setApplicationDisplayName(QStringLiteral("Orvane KIV"));
     QApplication::setApplicationVersion(appconstants::clientVersion);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    ensureInterFont();
 }
 
 int runApplication(QApplication& app, const BuildSettings& settings, std::FILE* errors) {

@@ -9,7 +9,7 @@ class QApplication;
 namespace kiv {
 
 // Application-wide settings made once before any window: names (which place the
-// application-support directory), the single locale, the Inter typeface.
+// application-support directory) and the single locale. The theme loads the Inter typeface.
 void prepareApplication();
 
 // Checks the build settings, then shows the window and runs until it closes. An unusable
