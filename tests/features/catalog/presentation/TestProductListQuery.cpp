@@ -1,0 +1,224 @@
+#include "features/catalog/presentation/ProductListQuery.h"
+
+#include <QTest>
+
+using namespace kiv;
+
+Q_DECLARE_METATYPE(kiv::ProductCatalogFilters)
+Q_DECLARE_METATYPE(kiv::ProductSortMode)
+
+namespace {
+
+Product product(const QString& id, const QString& name, const QString& sku,
+                const QString& barcode = {}) {
+    Product p;
+    p.id = id;
+    p.name = name;
+    p.sku = sku;
+    p.barcode = barcode;
+    return p;
+}
+
+Product withStatus(Product p, const QString& status) {
+    p.attributes.insert(QStringLiteral("Status"), status);
+    return p;
+}
+
+QStringList idsOf(const QList<Product>& products) {
+    QStringList ids;
+    for (const Product& p : products)
+        ids << p.id;
+    return ids;
+}
+
+// A small catalog that tells the rules apart: case, blanks, categories by primary id only,
+// statuses, stock at thresholds, a product stocked at one warehouse with quantity 0.
+QList<Product> fixtureCatalog() {
+    Product laptop = product("p1", "Zeta Laptop", "LAP-001", "ABC123");
+    laptop.categoryIds = {"cat-a", "cat-b"};
+    laptop.lowThreshold = 10;
+    laptop.criticalThreshold = 3;
+    laptop.brandName = "Lenovo";
+    laptop.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+
+    Product mouse = product("p2", "alpha mouse", "mou-002", "abc999");
+    mouse.primaryCategoryId = "cat-b"; // no category ids: the primary one counts
+    mouse.lowThreshold = 5;
+    mouse.criticalThreshold = 2;
+    mouse.attributes.insert("Manufacturer", "Logi Tech");
+    mouse.createdAt = QDateTime(QDate(2026, 5, 1), QTime(9, 0));
+
+    Product desk = withStatus(product("p3", "Desk ", "DSK-3"), "Archived");
+    desk.primaryCategoryId = "cat-c";
+    desk.lowThreshold = 0;
+    desk.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+
+    Product old = withStatus(product("p4", "apple pen", "PEN-4"), "Deleted");
+    old.lowThreshold = 4;
+    old.createdAt = QDateTime(QDate(2026, 4, 1), QTime(9, 0));
+
+    Product draft = withStatus(product("p5", "Bolt", "BLT-5"), " Draft ");
+    draft.lowThreshold = 4;
+    draft.attributes.insert("Brand", "Acme");
+    draft.createdAt = QDateTime(QDate(2026, 2, 1), QTime(9, 0));
+    return {laptop, mouse, desk, old, draft};
+}
+
+ProductStockSummary fixtureStock() {
+    return ProductStockSummary({
+        {"p1", "wh-1", 6},  // total 10 = low threshold: in stock
+        {"p1", "wh-2", 4},
+        {"p2", "wh-1", 2},  // at the critical threshold: low stock
+        {"p4", "wh-2", 0},  // a level at wh-2 with nothing in it
+        {"p5", "wh-1", -1}, // negative: out of stock
+    });
+}
+
+} // namespace
+
+class TestProductListQuery : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filtersAndSorts_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<ProductCatalogFilters>("filters");
+        QTest::addColumn<ProductSortMode>("sort");
+        QTest::addColumn<QStringList>("expected");
+
+        const ProductCatalogFilters none;
+        const auto az = ProductSortMode::NameAZ;
+        QTest::newRow("everything, newest first")
+            << "" << none << ProductSortMode::RecentlyAdded
+            << QStringList{"p2", "p4", "p1", "p5", "p3"};
+        QTest::newRow("names ignore case, A-Z") << "" << none << az
+                                                << QStringList{"p2", "p4", "p5", "p3", "p1"};
+        QTest::newRow("names Z-A") << "" << none << ProductSortMode::NameZA
+                                   << QStringList{"p1", "p3", "p5", "p4", "p2"};
+        QTest::newRow("stock high-low") << "" << none << ProductSortMode::StockHighLow
+                                        << QStringList{"p1", "p2", "p3", "p4", "p5"};
+        QTest::newRow("stock low-high") << "" << none << ProductSortMode::StockLowHigh
+                                        << QStringList{"p5", "p3", "p4", "p2", "p1"};
+        QTest::newRow("lower-case query finds upper-case SKU")
+            << "lap" << none << az << QStringList{"p1"};
+        QTest::newRow("upper-case query finds lower-case name and SKU")
+            << "MOU" << none << az << QStringList{"p2"};
+        QTest::newRow("barcode compares case") << "abc" << none << az << QStringList{"p2"};
+        QTest::newRow("barcode exact case") << "ABC1" << none << az << QStringList{"p1"};
+        QTest::newRow("query is not trimmed") << "desk " << none << az << QStringList{"p3"};
+        QTest::newRow("leading blank matches nothing") << " zeta" << none << az << QStringList{};
+
+        QTest::newRow("category by ids") << "" << none.copyWith({.categoryIds = QSet<QString>{"cat-a"}}) << az
+                                         << QStringList{"p1"};
+        QTest::newRow("category by primary id when ids are empty")
+            << "" << none.copyWith({.categoryIds = QSet<QString>{"cat-b"}}) << az
+            << QStringList{"p2", "p1"};
+        QTest::newRow("warehouse keeps a level of quantity 0")
+            << "" << none.copyWith({.warehouseId = QString("wh-2")}) << az
+            << QStringList{"p4", "p1"};
+        QTest::newRow("manufacturer from the attribute, trimmed, any case")
+            << "" << none.copyWith({.manufacturer = QString("  logi ")}) << az
+            << QStringList{"p2"};
+        QTest::newRow("manufacturer from the brand attribute")
+            << "" << none.copyWith({.manufacturer = QString("acme")}) << az << QStringList{"p5"};
+        QTest::newRow("manufacturer of blanks narrows nothing")
+            << "" << none.copyWith({.manufacturer = QString("   ")}) << az
+            << QStringList{"p2", "p4", "p5", "p3", "p1"};
+
+        const auto status = [&](ProductCatalogStatusFilter s) {
+            return none.copyWith({.catalogStatus = s});
+        };
+        QTest::newRow("active counts a product without status")
+            << "" << status(ProductCatalogStatusFilter::Active) << az
+            << QStringList{"p2", "p1"};
+        QTest::newRow("draft status is trimmed")
+            << "" << status(ProductCatalogStatusFilter::Draft) << az << QStringList{"p5"};
+        QTest::newRow("archived") << "" << status(ProductCatalogStatusFilter::Archived) << az
+                                  << QStringList{"p3"};
+        QTest::newRow("trash") << "" << status(ProductCatalogStatusFilter::Deleted) << az
+                               << QStringList{"p4"};
+
+        const auto stock = [&](ProductStockFilter s) { return none.copyWith({.stockStatus = s}); };
+        QTest::newRow("in stock: total at the low threshold, and threshold 0 with nothing")
+            << "" << stock(ProductStockFilter::InStock) << az << QStringList{"p3", "p1"};
+        QTest::newRow("low stock: above 0, below the low threshold")
+            << "" << stock(ProductStockFilter::LowStock) << az << QStringList{"p2"};
+        QTest::newRow("out of stock: zero, none and negative")
+            << "" << stock(ProductStockFilter::OutOfStock) << az
+            << QStringList{"p4", "p5", "p3"};
+        QTest::newRow("stock class judged on the total with a warehouse chosen")
+            << ""
+            << none.copyWith({.stockStatus = ProductStockFilter::InStock,
+                              .warehouseId = QString("wh-2")})
+            << az << QStringList{"p1"};
+    }
+
+    void filtersAndSorts() {
+        QFETCH(QString, query);
+        QFETCH(ProductCatalogFilters, filters);
+        QFETCH(ProductSortMode, sort);
+        QFETCH(QStringList, expected);
+        QCOMPARE(idsOf(filterAndSortProducts(fixtureCatalog(), fixtureStock(), query, filters,
+                                             sort)),
+                 expected);
+    }
+
+    void namesWithTheSameLettersKeepATotalOrder() {
+        const QList<Product> products = {product("1", "apple", "A"), product("2", "Apple", "B"),
+                                         product("3", "Zeta", "C"), product("4", "alpha", "D")};
+        QCOMPARE(idsOf(filterAndSortProducts(products, {}, {}, {}, ProductSortMode::NameAZ)),
+                 (QStringList{"4", "2", "1", "3"}));
+    }
+
+    void statusWords_data() {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("archived");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("missing") << QString() << "Active" << false << false;
+        QTest::newRow("blank") << "  " << "Active" << false << false;
+        QTest::newRow("archived, trimmed") << " Archived " << "Archived" << true << false;
+        QTest::newRow("case matters") << "deleted" << "deleted" << false << false;
+        QTest::newRow("deleted") << "Deleted" << "Deleted" << false << true;
+    }
+
+    void statusWords() {
+        QFETCH(QString, attribute);
+        QFETCH(QString, status);
+        QFETCH(bool, archived);
+        QFETCH(bool, deleted);
+        Product p = product("p", "n", "s");
+        if (!attribute.isNull())
+            p.attributes.insert("Status", attribute);
+        QCOMPARE(productStatusOf(p), status);
+        QCOMPARE(isProductArchived(p), archived);
+        QCOMPARE(isProductDeleted(p), deleted);
+    }
+
+    void categoryName() {
+        const QList<Category> categories = {{.id = "c1", .name = "Tools"}};
+        Product p = product("p", "n", "s");
+        QCOMPARE(productCategoryName(p, categories), QString("Unassigned"));
+        p.primaryCategoryId = "c1";
+        QCOMPARE(productCategoryName(p, categories), QString("Tools"));
+        p.primaryCategoryId = "gone";
+        QCOMPARE(productCategoryName(p, categories), QString("Unassigned"));
+    }
+
+    void filterCountAndCopies() {
+        ProductCatalogFilters filters;
+        QCOMPARE(filters.activeCount(), 0);
+        filters = filters.copyWith({.categoryIds = QSet<QString>{"a"},
+                                    .stockStatus = ProductStockFilter::LowStock,
+                                    .warehouseId = QString("w")});
+        QCOMPARE(filters.activeCount(), 3);
+        QCOMPARE(filters.copyWith({.manufacturer = QString(" ")}).activeCount(), 4);
+        // Clearing the warehouse wins over a warehouse given in the same copy.
+        const auto cleared = filters.copyWith({.clearWarehouse = true, .warehouseId = QString("x")});
+        QVERIFY(!cleared.warehouseId);
+        QCOMPARE(cleared.categoryIds, QSet<QString>{"a"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProductListQuery)
+#include "TestProductListQuery.moc"
