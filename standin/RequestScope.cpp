@@ -1,0 +1,80 @@
+#include "standin/RequestScope.h"
+
+#include "standin/StandInServer.h"
+
+namespace kiv::standin {
+
+namespace {
+
+std::string textOf(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The element of the workspace list whose "id" is id, or null.
+const Json* findById(const Json& workspace, const char* list, const std::string& id) {
+    const auto entries = workspace.find(list);
+    if (id.empty() || entries == workspace.end() || !entries->is_array())
+        return nullptr;
+    for (const Json& entry : *entries) {
+        if (textOf(entry, "id") == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool holdsStorePermission(const Json& user, const std::string& storeId) {
+    const auto grants = user.find("store_permissions");
+    if (grants == user.end() || !grants->is_array())
+        return false;
+    for (const Json& grant : *grants) {
+        if (textOf(grant, "store_id") == storeId) {
+            const auto permissions = grant.find("permissions");
+            return permissions != grant.end() && permissions->is_array() && !permissions->empty();
+        }
+    }
+    return false;
+}
+
+StandInReply forbidden(const char* code, const char* message) {
+    return StandInReply::error(403, QString::fromLatin1(code), QString::fromUtf8(message));
+}
+
+} // namespace
+
+std::optional<StandInReply> refuseOutsideScope(StandInServer& server, const StandInRequest& request,
+                                               ScopeLevel level, RequestScope* scope) {
+    StandInSessions* sessions = StandInSessions::of(server);
+    scope->session = sessions ? sessions->sessionFor(request) : nullptr;
+    if (!scope->session)
+        return StandInReply::error(401, QStringLiteral("UNAUTHORIZED"),
+                                   QStringLiteral("Sign in to continue."));
+    if (QString::fromUtf8(request.header("X-Tenant-Id")) != scope->session->tenantId)
+        return forbidden("TENANT_MISMATCH", "The workspace header does not match the session.");
+
+    const Json& workspace = server.state().workspace();
+    scope->companyId = QString::fromUtf8(request.header("X-Company-Id"));
+    if (scope->companyId.isEmpty())
+        return forbidden("COMPANY_REQUIRED", "Choose a company first.");
+    const Json* company = findById(workspace, "companies", scope->companyId.toStdString());
+    if (!company || textOf(*company, "tenant_id") != scope->session->tenantId.toStdString())
+        return forbidden("COMPANY_MISMATCH", "The company header names no company of this "
+                                             "workspace.");
+    if (level == ScopeLevel::Company)
+        return std::nullopt;
+
+    scope->storeId = QString::fromUtf8(request.header("X-Store-Id"));
+    if (scope->storeId.isEmpty())
+        return forbidden("STORE_REQUIRED", "Choose a store first.");
+    const Json* store = findById(workspace, "stores", scope->storeId.toStdString());
+    if (!store || textOf(*store, "company_id") != scope->companyId.toStdString() ||
+        textOf(*store, "status") != "active")
+        return forbidden("STORE_MISMATCH", "The store header names no active store of this "
+                                           "company.");
+    const Json* user = findById(workspace, "users", scope->session->userId.toStdString());
+    if (!user || !holdsStorePermission(*user, scope->storeId.toStdString()))
+        return forbidden("STORE_ACCESS_DENIED", "You have no access to this store.");
+    return std::nullopt;
+}
+
+} // namespace kiv::standin
