@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -393,15 +395,31 @@ QByteArray pictureFor(const QString& file) {
         initials += part.left(part.size() > 3 ? 3 : part.size()).toUpper() + QLatin1Char(' ');
     const QByteArray hash = QCryptographicHash::hash(stem.toUtf8(), QCryptographicHash::Sha256);
     const int hue = (static_cast<unsigned char>(hash[0]) * 360) / 256;
+    // Hex colours: SVG Tiny readers (the toolkit's among them) know no hsl().
+    const auto tone = [hue](double saturation, double lightness) -> QString {
+        const double chroma = (1 - std::abs(2 * lightness - 1)) * saturation;
+        const double h = hue / 60.0;
+        const double x = chroma * (1 - std::abs(std::fmod(h, 2.0) - 1));
+        const int sector = int(h) % 6;
+        const double r[] = {chroma, x, 0, 0, x, chroma};
+        const double g[] = {x, chroma, chroma, x, 0, 0};
+        const double b[] = {0, 0, x, chroma, chroma, x};
+        const double m = lightness - chroma / 2;
+        const auto hex = [m](double v) -> QString {
+            return QStringLiteral("%1").arg(int(std::lround((v + m) * 255)), 2, 16,
+                                            QLatin1Char('0'));
+        };
+        return QLatin1Char('#') + hex(r[sector]) + hex(g[sector]) + hex(b[sector]);
+    };
     return QStringLiteral(
                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"240\" "
                "viewBox=\"0 0 240 240\"><rect width=\"240\" height=\"240\" rx=\"24\" "
-               "fill=\"hsl(%1,55%,88%)\"/><circle cx=\"120\" cy=\"104\" r=\"56\" "
-               "fill=\"hsl(%1,60%,62%)\"/><text x=\"120\" y=\"200\" font-family=\"Inter, "
+               "fill=\"%1\"/><circle cx=\"120\" cy=\"104\" r=\"56\" "
+               "fill=\"%2\"/><text x=\"120\" y=\"200\" font-family=\"Inter, "
                "sans-serif\" font-size=\"26\" font-weight=\"600\" text-anchor=\"middle\" "
-               "fill=\"hsl(%1,45%,28%)\">%2</text></svg>")
-        .arg(hue)
-        .arg(initials.trimmed().toHtmlEscaped())
+               "fill=\"%3\">%4</text></svg>")
+        .arg(tone(0.55, 0.88), tone(0.60, 0.62), tone(0.45, 0.28),
+             initials.trimmed().toHtmlEscaped())
         .toUtf8();
 }
 

@@ -4,6 +4,7 @@
 #include "core/shell/WindowEdgeResizer.h"
 #include "core/theme/ThemeController.h"
 #include "core/update/presentation/DesktopUpdateGate.h"
+#include "core/widgets/PageNavigator.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -47,6 +48,12 @@ void MyApp::showRouter() {
     m_gate->setChild(nullptr);
     m_router = std::move(router);
     connect(m_router.get(), &Router::pageChanged, this, &MyApp::showCurrentPage);
+    // Pages navigate through the current router; a replaced one is never reached.
+    std::weak_ptr<Router> current = m_router;
+    pageNavigatorProvider.set(m_container, [current](const QString& location) {
+        if (const auto router = current.lock())
+            router->go(location);
+    });
     showCurrentPage();
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QPair>
 #include <QSet>
 #include <QString>
 
 #include <optional>
 
 namespace kiv {
+
+// A warehouse the filter drawer offers: its id and the name shown.
+using WarehouseChoice = QPair<QString, QString>;
 
 // The stock classes the products page narrows by, judged on a product's total stock.
 enum class ProductStockFilter { All, InStock, LowStock, OutOfStock };

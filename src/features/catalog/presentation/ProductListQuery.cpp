@@ -106,8 +106,7 @@ bool matchesManufacturer(const Product& product, const QString& lowerNeedle) {
     if (lowerNeedle.isEmpty())
         return true;
     const QString haystack = product.brandName + QLatin1Char(' ') +
-                             product.attributes.value(QStringLiteral("Brand")) +
-                             QLatin1Char(' ') +
+                             product.attributes.value(QStringLiteral("Brand")) + QLatin1Char(' ') +
                              product.attributes.value(QStringLiteral("Manufacturer"));
     return haystack.toLower().contains(lowerNeedle);
 }

@@ -1,9 +1,655 @@
 #include "features/catalog/presentation/ProductsScreen.h"
 
+#include "core/api/TransportFailure.h"
+#include "core/state/Providers.h"
+#include "core/theme/AppTheme.h"
+#include "core/theme/SnackBar.h"
+#include "core/widgets/AppButton.h"
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/FilterDrawerButton.h"
+#include "core/widgets/LoadErrorStrip.h"
+#include "core/widgets/PageNavigator.h"
+#include "core/widgets/PageSelection.h"
+#include "core/widgets/StickyResizableTable.h"
+#include "core/widgets/TablePagination.h"
+#include "core/widgets/TablePaging.h"
+#include "core/widgets/ToolbarActionButton.h"
+#include "core/widgets/WidgetTheme.h"
+#include "features/catalog/data/CatalogNotifier.h"
+#include "features/catalog/presentation/ProductDetailsDialog.h"
+#include "features/catalog/presentation/ProductFilterDrawer.h"
+#include "features/catalog/presentation/ProductGridView.h"
+#include "features/catalog/presentation/ProductStockSource.h"
+#include "features/catalog/presentation/ProductVisuals.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 namespace kiv {
 
+namespace {
+
+const QColor primaryBlue(0x1A, 0x73, 0xE8);
+const QColor dangerRed(0xEF, 0x44, 0x44);
+const QString editPrefix = QStringLiteral("/catalog/edit-product/");
+
+QToolButton* toggleButton(const QString& icon, const QString& name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(AppIcon::named(icon));
+    button->setIconSize({20, 20});
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setFixedSize(40, 40);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+// The service's own sentence of a refused request, when its body carries one.
+std::optional<QString> serviceMessageOf(const TransportFailure& failure) {
+    if (!failure.response())
+        return std::nullopt;
+    const Json& body = failure.response()->body;
+    if (!body.is_object())
+        return std::nullopt;
+    const auto error = body.find("error");
+    if (error == body.end() || !error->is_object())
+        return std::nullopt;
+    const auto message = error->find("message");
+    if (message == error->end() || !message->is_string())
+        return std::nullopt;
+    return QString::fromUtf8(message->get_ref<const std::string&>());
+}
+
+} // namespace
+
+Product ProductsScreen::withStatus(const Product& product, const QString& status) {
+    ProductAttributes attributes = product.attributes;
+    attributes.insert(QStringLiteral("Status"), status);
+    return product.copyWith({.attributes = attributes});
+}
+
+Product ProductsScreen::duplicateOf(const Product& product, qint64 ms, const QDateTime& now) {
+    ProductAttributes attributes = product.attributes;
+    attributes.insert(QStringLiteral("Status"), QStringLiteral("Draft"));
+    attributes.insert(QStringLiteral("Created"), QStringLiteral("Duplicated"));
+    return product.copyWith({.id = QStringLiteral("prod-") + QString::number(ms),
+                             .name = product.name + QStringLiteral(" (Copy)"),
+                             .sku = product.sku + QStringLiteral("-COPY"),
+                             .barcode = QString::number(ms).right(12),
+                             .attributes = attributes,
+                             .createdAt = now});
+}
+
 ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* parent)
-    : PlaceholderPage(container, QStringLiteral("ProductsScreen"), QStringLiteral("Products"),
-                      parent) {}
+    : QWidget(parent)
+    , m_container(container)
+    , m_context(std::make_shared<ProductRowContext>()) {
+    setObjectName(QStringLiteral("ProductsScreen"));
+    m_images = new ProductImageCache(this);
+    connect(m_images, &ProductImageCache::imageArrived, this, [this] {
+        if (m_table)
+            m_table->viewport()->update();
+        if (m_grid)
+            m_grid->viewport()->update();
+    });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+
+    // Header: title and "New Product".
+    auto* header = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    auto* title = new QLabel(QStringLiteral("Products Catalog"), this);
+    title->setObjectName(QStringLiteral("pageTitle"));
+    setTextRole(title, TextRole::HeadlineSmall);
+    auto* subtitle = new QLabel(QStringLiteral("Manage product items, SKUs, and pricing."), this);
+    setTextRole(subtitle, TextRole::BodyMedium);
+    titles->addWidget(title);
+    titles->addWidget(subtitle);
+    header->addLayout(titles, 1);
+    auto* newProduct = new AppButton(
+        QStringLiteral("New Product"),
+        [this] { goToLocation(m_container, QStringLiteral("/catalog/add-product")); },
+        AppButtonVariant::Primary, AppButtonSize::Normal, this);
+    newProduct->setObjectName(QStringLiteral("newProductButton"));
+    newProduct->setIcon(AppIcon::named(QStringLiteral("add")));
+    newProduct->setButtonWidth(150);
+    header->addWidget(newProduct, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    m_errorStrip = new LoadErrorStrip(
+        QStringLiteral("No cached demo products are being shown."),
+        [this] { catalogProvider.notifier(m_container).refresh(); }, this);
+    m_errorStrip->hide();
+    column->addWidget(m_errorStrip);
+
+    // Search and toolbar.
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setSpacing(8);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("productSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search by SKU, Name or Barcode..."));
+    m_search->setAccessibleName(QStringLiteral("Search products"));
+    m_search->addAction(AppIcon::named(QStringLiteral("search")), QLineEdit::LeadingPosition);
+    m_search->setClearButtonEnabled(true);
+    m_search->setMaximumWidth(360);
+    m_search->setMinimumHeight(44);
+    connect(m_search, &QLineEdit::textChanged, this,
+            [this](const QString& text) { setQuery(text); });
+    searchRow->addWidget(m_search, 1);
+    searchRow->addStretch(0);
+    buildToolbar();
+    searchRow->addWidget(m_toolbar, 0);
+    column->addLayout(searchRow);
+
+    // The list card: table, grid or the empty state.
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("productsCard"));
+    card->setProperty("card", true);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    m_views = new QStackedWidget(card);
+    m_table = new StickyResizableTable<Product>(productTableColumns(m_context), m_views);
+    m_table->setObjectName(QStringLiteral("productsTable"));
+    m_table->setSelectable(true);
+    m_table->setSelectionColumnWidth(52);
+    m_table->setHeaderHeight(56);
+    m_table->setRowHeight(48);
+    m_table->setIsSelected([this](const Product& p) { return m_selected.contains(p.id); });
+    m_table->setOnSelect([this](const Product& p, bool on) { setProductSelected(p.id, on); });
+    m_table->setOnSelectAll([this](bool on) { setPageSelected(on); });
+    m_grid = new ProductGridView(m_views);
+    m_empty = new EmptyStateView(QStringLiteral("inventory-2-outlined"),
+                                 QStringLiteral("No products match your criteria."), m_views);
+    m_views->addWidget(m_table);
+    m_views->addWidget(m_grid);
+    m_views->addWidget(m_empty);
+    cardLayout->addWidget(m_views);
+    column->addWidget(card, 1);
+
+    m_pager = new TablePagination(this);
+    m_pager->setObjectName(QStringLiteral("productsPager"));
+    connect(m_pager, &TablePagination::pageChanged, this, [this](int page) {
+        setPage(page);
+        scrollTableToTop();
+    });
+    connect(m_pager, &TablePagination::pageSizeChanged, this, [this](int size) {
+        setRowsPerPage(size);
+        scrollTableToTop();
+    });
+    column->addWidget(m_pager);
+
+    setTabOrder(newProduct, m_search);
+
+    // Watching creates these notifiers, so the first visit starts their loads.
+    container.listen(catalogProvider, this, [this] { render(); });
+    watchProductStockSources(container, this, [this] { render(); });
+    render();
+}
+
+ProductsScreen::~ProductsScreen() {
+    if (m_drawer)
+        m_drawer->deleteLater();
+}
+
+void ProductsScreen::buildToolbar() {
+    m_toolbar = new QWidget(this);
+    m_toolbar->setObjectName(QStringLiteral("productsToolbar"));
+    auto* row = new QHBoxLayout(m_toolbar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+
+    // Wide only: bulk buttons, import, export and the filter button.
+    m_wideOnly = new QWidget(m_toolbar);
+    auto* wide = new QHBoxLayout(m_wideOnly);
+    wide->setContentsMargins(0, 0, 0, 0);
+    wide->setSpacing(8);
+    m_bulkButtons = new QWidget(m_wideOnly);
+    auto* bulk = new QHBoxLayout(m_bulkButtons);
+    bulk->setContentsMargins(0, 0, 0, 0);
+    bulk->setSpacing(8);
+    m_bulkStatus = new ToolbarActionButton(
+        AppIcon::named(QStringLiteral("archive-outlined")), QStringLiteral("Archive Selected"),
+        [this] { archiveOrActivateSelected(); }, primaryBlue, m_bulkButtons);
+    m_bulkStatus->setObjectName(QStringLiteral("bulkStatusButton"));
+    auto* bulkDelete = new ToolbarActionButton(
+        AppIcon::named(QStringLiteral("delete")), QStringLiteral("Delete Selected"),
+        [this] { deleteSelected(); }, dangerRed, m_bulkButtons);
+    bulkDelete->setObjectName(QStringLiteral("bulkDeleteButton"));
+    auto* bulkClear = new ToolbarActionButton(
+        AppIcon::named(QStringLiteral("deselect")), QStringLiteral("Clear Selection"),
+        [this] { clearSelection(); }, primaryBlue, m_bulkButtons);
+    bulkClear->setObjectName(QStringLiteral("bulkClearButton"));
+    bulk->addWidget(m_bulkStatus);
+    bulk->addWidget(bulkDelete);
+    bulk->addWidget(bulkClear);
+    wide->addWidget(m_bulkButtons);
+    // The CSV dialogs are not part of this page yet; their buttons stay disabled.
+    auto* import =
+        new ToolbarActionButton(AppIcon::named(QStringLiteral("upload-file")),
+                                QStringLiteral("Import CSV"), {}, primaryBlue, m_wideOnly);
+    import->setObjectName(QStringLiteral("importCsvButton"));
+    auto* exportButton =
+        new ToolbarActionButton(AppIcon::named(QStringLiteral("download")),
+                                QStringLiteral("Export CSV"), {}, primaryBlue, m_wideOnly);
+    exportButton->setObjectName(QStringLiteral("exportCsvButton"));
+    wide->addWidget(import);
+    wide->addWidget(exportButton);
+    m_filterButton = new FilterDrawerButton(0, m_wideOnly);
+    m_filterButton->setObjectName(QStringLiteral("filterButton"));
+    connect(m_filterButton, &FilterDrawerButton::clicked, this, [this] { openFilterDrawer(); });
+    connect(m_filterButton, &FilterDrawerButton::clearClicked, this, [this] { clearFilters(); });
+    wide->addWidget(m_filterButton);
+    row->addWidget(m_wideOnly);
+
+    m_sortBox = new QComboBox(m_toolbar);
+    m_sortBox->setObjectName(QStringLiteral("sortBox"));
+    m_sortBox->setAccessibleName(QStringLiteral("Sort products"));
+    m_sortBox->setMinimumHeight(44);
+    for (ProductSortMode mode : allProductSortModes)
+        m_sortBox->addItem(AppIcon::named(QStringLiteral("unfold-more")),
+                           productSortModeLabel(mode), int(mode));
+    connect(m_sortBox, &QComboBox::activated, this, [this](int index) {
+        setSortMode(ProductSortMode(m_sortBox->itemData(index).toInt()));
+    });
+    row->addWidget(m_sortBox);
+
+    auto* toggle = new QFrame(m_toolbar);
+    toggle->setObjectName(QStringLiteral("viewToggle"));
+    toggle->setProperty("card", true);
+    auto* toggleRow = new QHBoxLayout(toggle);
+    toggleRow->setContentsMargins(2, 2, 2, 2);
+    toggleRow->setSpacing(0);
+    m_listToggle = toggleButton(QStringLiteral("list"), QStringLiteral("listViewButton"), toggle);
+    m_listToggle->setToolTip(QStringLiteral("List view"));
+    m_listToggle->setAccessibleName(QStringLiteral("List view"));
+    m_gridToggle =
+        toggleButton(QStringLiteral("grid-view"), QStringLiteral("gridViewButton"), toggle);
+    m_gridToggle->setToolTip(QStringLiteral("Grid view"));
+    m_gridToggle->setAccessibleName(QStringLiteral("Grid view"));
+    connect(m_listToggle, &QToolButton::clicked, this, [this] { setViewMode(ViewMode::List); });
+    connect(m_gridToggle, &QToolButton::clicked, this, [this] { setViewMode(ViewMode::Grid); });
+    auto* split = new QFrame(toggle);
+    split->setFrameShape(QFrame::VLine);
+    split->setFixedSize(1, 24);
+    toggleRow->addWidget(m_listToggle);
+    toggleRow->addWidget(split);
+    toggleRow->addWidget(m_gridToggle);
+    row->addWidget(toggle);
+
+    // Narrow only: everything else behind "More actions".
+    m_moreButton = new QToolButton(m_toolbar);
+    m_moreButton->setObjectName(QStringLiteral("moreActionsButton"));
+    m_moreButton->setToolTip(QStringLiteral("More actions"));
+    m_moreButton->setAccessibleName(QStringLiteral("More actions"));
+    m_moreButton->setIcon(AppIcon::named(QStringLiteral("more-vert")));
+    m_moreButton->setIconSize({20, 20});
+    m_moreButton->setFixedSize(44, 44);
+    m_moreButton->setPopupMode(QToolButton::InstantPopup);
+    m_moreButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* menu = new QMenu(m_moreButton);
+    menu->setObjectName(QStringLiteral("moreActionsMenu"));
+    m_moreButton->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        const WidgetTheme theme = WidgetTheme::of(this);
+        const qreal ratio = devicePixelRatioF();
+        auto icon = [&](const QString& name, const QColor& color) {
+            return AppIcon::twoTone(AppIcon::named(name), {18, 18}, color, theme.mutedText, ratio);
+        };
+        QAction* importAction = menu->addAction(icon(QStringLiteral("upload-file"), theme.text),
+                                                QStringLiteral("Import CSV"));
+        importAction->setEnabled(false);
+        QAction* exportAction = menu->addAction(icon(QStringLiteral("download"), theme.text),
+                                                QStringLiteral("Export CSV"));
+        exportAction->setEnabled(false);
+        menu->addSeparator();
+        const int count = m_filters.activeCount();
+        QAction* filters = menu->addAction(
+            icon(QStringLiteral("tune"), count ? theme.primary : theme.text),
+            count ? QStringLiteral("Filters (%1)").arg(count) : QStringLiteral("Filters"));
+        if (count) {
+            QFont bold = filters->font();
+            bold.setBold(true);
+            filters->setFont(bold);
+        }
+        connect(filters, &QAction::triggered, this, [this] { openFilterDrawer(); });
+        if (!m_selected.isEmpty()) {
+            menu->addSeparator();
+            const QString label = bulkStatusLabel();
+            const bool activate = label.startsWith(QLatin1String("Activate"));
+            QAction* status = menu->addAction(
+                icon(activate ? QStringLiteral("unarchive") : QStringLiteral("archive-outlined"),
+                     theme.primary),
+                label);
+            connect(status, &QAction::triggered, this, [this] { archiveOrActivateSelected(); });
+            QAction* remove = menu->addAction(icon(QStringLiteral("delete"), dangerRed),
+                                              QStringLiteral("Delete Selected"));
+            connect(remove, &QAction::triggered, this, [this] { deleteSelected(); });
+            QAction* clear = menu->addAction(icon(QStringLiteral("deselect"), theme.text),
+                                             QStringLiteral("Clear Selection"));
+            connect(clear, &QAction::triggered, this, [this] { clearSelection(); });
+        }
+    });
+    row->addWidget(m_moreButton);
+}
+
+bool ProductsScreen::isWide() const {
+    const QWidget* top = window();
+    return (top ? top->width() : width()) >= wideToolbarWidth;
+}
+
+void ProductsScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (isWide() != m_wideToolbar)
+        renderToolbar();
+}
+
+void ProductsScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_table)
+        m_table->viewport()->update();
+}
+
+ProductStockSummary ProductsScreen::stockSummary() const {
+    return ProductStockSummary(productStockLevels(m_container));
+}
+
+void ProductsScreen::render() {
+    const CatalogState& catalog = m_container.read(catalogProvider);
+
+    m_errorStrip->setVisible(catalog.loadError.has_value());
+    if (catalog.loadError)
+        m_errorStrip->setError(*catalog.loadError);
+    m_errorStrip->setRetryEnabled(!catalog.isLoading);
+
+    m_context->categories = catalog.categories;
+    m_context->stock = stockSummary();
+    m_context->images = m_images;
+    m_context->onAction = [this](const Product& product, const QString& action) {
+        runAction(product, action);
+    };
+
+    const QList<Product> filtered =
+        filterAndSortProducts(catalog.products, m_context->stock, m_query, m_filters, m_sort);
+    m_filteredCount = int(filtered.size());
+    const TablePaging paging = TablePaging(m_pageIndex, m_rowsPerPage).clampedTo(m_filteredCount);
+    m_pageIndex = paging.pageIndex();
+    m_pageRows = paging.rowsOf(filtered);
+
+    if (filtered.isEmpty()) {
+        m_views->setCurrentWidget(m_empty);
+    } else if (m_viewMode == ViewMode::List) {
+        m_table->setRows(m_pageRows);
+        m_views->setCurrentWidget(m_table);
+    } else {
+        m_grid->setProducts(m_pageRows, m_selected, m_context,
+                            [this](const Product& p, bool on) { setProductSelected(p.id, on); });
+        m_views->setCurrentWidget(m_grid);
+    }
+    QStringList pageIds;
+    pageIds.reserve(m_pageRows.size());
+    for (const Product& p : std::as_const(m_pageRows))
+        pageIds << p.id;
+    m_table->setAllSelected(PageSelection::allSelected(pageIds, m_selected));
+    m_table->refreshSelection();
+
+    m_pager->setVisible(!filtered.isEmpty());
+    m_pager->setState(m_pageIndex, paging.pageCount(m_filteredCount), m_rowsPerPage,
+                      int(m_selected.size()));
+
+    if (m_drawer) {
+        QList<WarehouseChoice> warehouses = productWarehouseChoices(m_container);
+        m_drawer->setSources(catalog.categories, catalog.products, warehouses);
+    }
+    renderToolbar();
+}
+
+void ProductsScreen::renderToolbar() {
+    m_wideToolbar = isWide();
+    m_wideOnly->setVisible(m_wideToolbar);
+    m_moreButton->setVisible(!m_wideToolbar);
+    m_bulkButtons->setVisible(!m_selected.isEmpty());
+    const QString label = bulkStatusLabel();
+    m_bulkStatus->setToolTip(label);
+    m_bulkStatus->setAccessibleName(label);
+    m_bulkStatus->setIcon(AppIcon::named(label.startsWith(QLatin1String("Activate"))
+                                             ? QStringLiteral("unarchive")
+                                             : QStringLiteral("archive-outlined")));
+    m_filterButton->setActiveCount(m_filters.activeCount());
+    m_sortBox->setCurrentIndex(m_sortBox->findData(int(m_sort)));
+    m_listToggle->setChecked(m_viewMode == ViewMode::List);
+    m_gridToggle->setChecked(m_viewMode == ViewMode::Grid);
+}
+
+void ProductsScreen::setQuery(const QString& query) {
+    if (m_search->text() != query)
+        m_search->setText(query);
+    if (m_query == query)
+        return;
+    m_query = query;
+    m_pageIndex = 0;
+    render();
+}
+
+void ProductsScreen::setSortMode(ProductSortMode mode) {
+    m_sort = mode;
+    m_pageIndex = 0;
+    render();
+}
+
+void ProductsScreen::setViewMode(ViewMode mode) {
+    m_viewMode = mode;
+    render();
+}
+
+void ProductsScreen::setPage(int pageIndex) {
+    m_pageIndex = pageIndex;
+    render();
+}
+
+void ProductsScreen::setRowsPerPage(int rows) {
+    m_rowsPerPage = std::max(1, rows);
+    m_pageIndex = 0;
+    render();
+}
+
+void ProductsScreen::scrollTableToTop() {
+    if (m_views->currentWidget() == m_table)
+        m_table->verticalScrollBar()->setValue(0);
+}
+
+void ProductsScreen::setProductSelected(const QString& id, bool selected) {
+    m_selected = PageSelection::withRow(m_selected, id, selected);
+    render();
+}
+
+void ProductsScreen::setPageSelected(bool selected) {
+    QStringList pageIds;
+    for (const Product& p : std::as_const(m_pageRows))
+        pageIds << p.id;
+    m_selected = PageSelection::withPage(m_selected, pageIds, selected);
+    render();
+}
+
+void ProductsScreen::clearSelection() {
+    m_selected.clear();
+    render();
+}
+
+void ProductsScreen::applyFilters(const ProductCatalogFilters& filters) {
+    m_filters = filters;
+    m_pageIndex = 0;
+    render();
+}
+
+void ProductsScreen::clearFilters() {
+    m_filters = {};
+    m_pageIndex = 0;
+    render();
+}
+
+void ProductsScreen::openFilterDrawer() {
+    if (m_drawer)
+        return;
+    const CatalogState& catalog = m_container.read(catalogProvider);
+    m_drawer = new ProductFilterDrawer(
+        m_filters, [this](const ProductCatalogFilters& f) { applyFilters(f); },
+        [this] { clearFilters(); }, this);
+    m_drawer->hide();
+    m_drawer->setSources(catalog.categories, catalog.products,
+                         productWarehouseChoices(m_container));
+    m_drawer->open(this);
+}
+
+QList<Product> ProductsScreen::selectedProducts() const {
+    QList<Product> chosen;
+    for (const Product& product : m_container.read(catalogProvider).products) {
+        if (m_selected.contains(product.id))
+            chosen.append(product);
+    }
+    return chosen;
+}
+
+QString ProductsScreen::bulkStatusLabel() const {
+    const QList<Product> chosen = selectedProducts();
+    const bool allArchived =
+        !chosen.isEmpty() && std::all_of(chosen.cbegin(), chosen.cend(), isProductArchived);
+    return allArchived ? QStringLiteral("Activate Selected") : QStringLiteral("Archive Selected");
+}
+
+void ProductsScreen::runAction(const Product& product, const QString& action) {
+    if (action == QLatin1String("view")) {
+        showDetails(product);
+    } else if (action == QLatin1String("edit")) {
+        goToLocation(m_container, editPrefix + product.id);
+    } else if (action == QLatin1String("duplicate")) {
+        duplicateProduct(product);
+    } else if (action == QLatin1String("archive")) {
+        setProductStatus(product, isProductArchived(product) ? QStringLiteral("Active")
+                                                             : QStringLiteral("Archived"));
+    } else if (action == QLatin1String("delete")) {
+        confirmDelete(product);
+    } else if (action == QLatin1String("restore")) {
+        restoreProduct(product);
+    }
+}
+
+void ProductsScreen::showDetails(const Product& product) {
+    const CatalogState& catalog = m_container.read(catalogProvider);
+    const double total = stockSummary().totalOf(product.id);
+    auto* dialog = new ProductDetailsDialog(
+        product, catalog.categories, total,
+        [this, id = product.id] { goToLocation(m_container, editPrefix + id); }, this);
+    dialog->open();
+}
+
+void ProductsScreen::confirmDelete(const Product& product) {
+    auto* dialog = new ProductDeleteDialog(
+        product,
+        [this, product] {
+            catalogProvider.notifier(m_container).deleteProduct(product.id);
+            m_selected.remove(product.id);
+            render();
+            showAppSnackBar(this, QStringLiteral("%1 deleted.").arg(product.name));
+        },
+        this);
+    dialog->open();
+}
+
+void ProductsScreen::setProductStatus(const Product& product, const QString& status) {
+    // The message comes before the outcome: a refusal reloads the list, which shows the truth.
+    [](CatalogNotifier& notifier, Product changed) -> QCoro::Task<> {
+        try {
+            co_await notifier.updateProduct(std::move(changed));
+        } catch (...) {
+        }
+    }(catalogProvider.notifier(m_container), withStatus(product, status));
+    showAppSnackBar(this, QStringLiteral("%1 marked as %2.").arg(product.name, status));
+}
+
+void ProductsScreen::archiveOrActivateSelected() {
+    const QList<Product> chosen = selectedProducts();
+    const QString status = bulkStatusLabel().startsWith(QLatin1String("Activate"))
+                               ? QStringLiteral("Active")
+                               : QStringLiteral("Archived");
+    CatalogNotifier& notifier = catalogProvider.notifier(m_container);
+    for (const Product& product : chosen) {
+        [](CatalogNotifier& n, Product changed) -> QCoro::Task<> {
+            try {
+                co_await n.updateProduct(std::move(changed));
+            } catch (...) {
+            }
+        }(notifier, withStatus(product, status));
+    }
+    m_selected.clear();
+    render();
+    showAppSnackBar(this,
+                    QStringLiteral("%1 products marked as %2.").arg(chosen.size()).arg(status));
+}
+
+void ProductsScreen::deleteSelected() {
+    const QList<QString> ids(m_selected.cbegin(), m_selected.cend());
+    CatalogNotifier& notifier = catalogProvider.notifier(m_container);
+    for (const QString& id : ids)
+        notifier.deleteProduct(id);
+    m_selected.clear();
+    render();
+    showAppSnackBar(this, QStringLiteral("Selected products deleted."));
+}
+
+QCoro::Task<> ProductsScreen::duplicateProduct(Product product) {
+    QPointer<ProductsScreen> self(this);
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const Product copy = duplicateOf(product, ms, QDateTime::currentDateTime());
+    CatalogNotifier& notifier = catalogProvider.notifier(m_container);
+    bool added = false;
+    try {
+        added = co_await notifier.addProduct(copy);
+    } catch (...) {
+        // A refusal by the service takes the copy out again; the page says nothing.
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (added)
+        showAppSnackBar(this, QStringLiteral("%1 duplicated as a draft.").arg(product.name));
+    else
+        showAppSnackBar(this,
+                        QStringLiteral("A duplicate SKU prevented this product from being copied."),
+                        SnackKind::Error);
+}
+
+QCoro::Task<> ProductsScreen::restoreProduct(Product product) {
+    QPointer<ProductsScreen> self(this);
+    CatalogNotifier& notifier = catalogProvider.notifier(m_container);
+    std::optional<QString> failure;
+    try {
+        co_await notifier.restoreProduct(product.id);
+    } catch (const TransportFailure& error) {
+        failure = serviceMessageOf(error).value_or(QStringLiteral("Unable to restore product."));
+    } catch (...) {
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        showAppSnackBar(this, *failure, SnackKind::Error);
+    else
+        showAppSnackBar(this, QStringLiteral("%1 restored from Trash.").arg(product.name));
+}
 
 } // namespace kiv

@@ -66,7 +66,7 @@ QList<Product> fixtureCatalog() {
 
 ProductStockSummary fixtureStock() {
     return ProductStockSummary({
-        {"p1", "wh-1", 6},  // total 10 = low threshold: in stock
+        {"p1", "wh-1", 6}, // total 10 = low threshold: in stock
         {"p1", "wh-2", 4},
         {"p2", "wh-1", 2},  // at the critical threshold: low stock
         {"p4", "wh-2", 0},  // a level at wh-2 with nothing in it
@@ -88,13 +88,12 @@ private slots:
 
         const ProductCatalogFilters none;
         const auto az = ProductSortMode::NameAZ;
-        QTest::newRow("everything, newest first")
-            << "" << none << ProductSortMode::RecentlyAdded
-            << QStringList{"p2", "p4", "p1", "p5", "p3"};
-        QTest::newRow("names ignore case, A-Z") << "" << none << az
-                                                << QStringList{"p2", "p4", "p5", "p3", "p1"};
-        QTest::newRow("names Z-A") << "" << none << ProductSortMode::NameZA
-                                   << QStringList{"p1", "p3", "p5", "p4", "p2"};
+        QTest::newRow("everything, newest first") << "" << none << ProductSortMode::RecentlyAdded
+                                                  << QStringList{"p2", "p4", "p1", "p5", "p3"};
+        QTest::newRow("names ignore case, A-Z")
+            << "" << none << az << QStringList{"p2", "p4", "p5", "p3", "p1"};
+        QTest::newRow("names Z-A")
+            << "" << none << ProductSortMode::NameZA << QStringList{"p1", "p3", "p5", "p4", "p2"};
         QTest::newRow("stock high-low") << "" << none << ProductSortMode::StockHighLow
                                         << QStringList{"p1", "p2", "p3", "p4", "p5"};
         QTest::newRow("stock low-high") << "" << none << ProductSortMode::StockLowHigh
@@ -108,8 +107,9 @@ private slots:
         QTest::newRow("query is not trimmed") << "desk " << none << az << QStringList{"p3"};
         QTest::newRow("leading blank matches nothing") << " zeta" << none << az << QStringList{};
 
-        QTest::newRow("category by ids") << "" << none.copyWith({.categoryIds = QSet<QString>{"cat-a"}}) << az
-                                         << QStringList{"p1"};
+        QTest::newRow("category by ids")
+            << "" << none.copyWith({.categoryIds = QSet<QString>{"cat-a"}}) << az
+            << QStringList{"p1"};
         QTest::newRow("category by primary id when ids are empty")
             << "" << none.copyWith({.categoryIds = QSet<QString>{"cat-b"}}) << az
             << QStringList{"p2", "p1"};
@@ -117,8 +117,7 @@ private slots:
             << "" << none.copyWith({.warehouseId = QString("wh-2")}) << az
             << QStringList{"p4", "p1"};
         QTest::newRow("manufacturer from the attribute, trimmed, any case")
-            << "" << none.copyWith({.manufacturer = QString("  logi ")}) << az
-            << QStringList{"p2"};
+            << "" << none.copyWith({.manufacturer = QString("  logi ")}) << az << QStringList{"p2"};
         QTest::newRow("manufacturer from the brand attribute")
             << "" << none.copyWith({.manufacturer = QString("acme")}) << az << QStringList{"p5"};
         QTest::newRow("manufacturer of blanks narrows nothing")
@@ -129,8 +128,7 @@ private slots:
             return none.copyWith({.catalogStatus = s});
         };
         QTest::newRow("active counts a product without status")
-            << "" << status(ProductCatalogStatusFilter::Active) << az
-            << QStringList{"p2", "p1"};
+            << "" << status(ProductCatalogStatusFilter::Active) << az << QStringList{"p2", "p1"};
         QTest::newRow("draft status is trimmed")
             << "" << status(ProductCatalogStatusFilter::Draft) << az << QStringList{"p5"};
         QTest::newRow("archived") << "" << status(ProductCatalogStatusFilter::Archived) << az
@@ -144,12 +142,11 @@ private slots:
         QTest::newRow("low stock: above 0, below the low threshold")
             << "" << stock(ProductStockFilter::LowStock) << az << QStringList{"p2"};
         QTest::newRow("out of stock: zero, none and negative")
-            << "" << stock(ProductStockFilter::OutOfStock) << az
-            << QStringList{"p4", "p5", "p3"};
+            << "" << stock(ProductStockFilter::OutOfStock) << az << QStringList{"p4", "p5", "p3"};
         QTest::newRow("stock class judged on the total with a warehouse chosen")
             << ""
-            << none.copyWith({.stockStatus = ProductStockFilter::InStock,
-                              .warehouseId = QString("wh-2")})
+            << none.copyWith(
+                   {.stockStatus = ProductStockFilter::InStock, .warehouseId = QString("wh-2")})
             << az << QStringList{"p1"};
     }
 
@@ -158,9 +155,9 @@ private slots:
         QFETCH(ProductCatalogFilters, filters);
         QFETCH(ProductSortMode, sort);
         QFETCH(QStringList, expected);
-        QCOMPARE(idsOf(filterAndSortProducts(fixtureCatalog(), fixtureStock(), query, filters,
-                                             sort)),
-                 expected);
+        QCOMPARE(
+            idsOf(filterAndSortProducts(fixtureCatalog(), fixtureStock(), query, filters, sort)),
+            expected);
     }
 
     void namesWithTheSameLettersKeepATotalOrder() {
@@ -176,10 +173,14 @@ private slots:
         QTest::addColumn<bool>("archived");
         QTest::addColumn<bool>("deleted");
         QTest::newRow("missing") << QString() << "Active" << false << false;
-        QTest::newRow("blank") << "  " << "Active" << false << false;
-        QTest::newRow("archived, trimmed") << " Archived " << "Archived" << true << false;
-        QTest::newRow("case matters") << "deleted" << "deleted" << false << false;
-        QTest::newRow("deleted") << "Deleted" << "Deleted" << false << true;
+        QTest::newRow("blank") << "  "
+                               << "Active" << false << false;
+        QTest::newRow("archived, trimmed") << " Archived "
+                                           << "Archived" << true << false;
+        QTest::newRow("case matters") << "deleted"
+                                      << "deleted" << false << false;
+        QTest::newRow("deleted") << "Deleted"
+                                 << "Deleted" << false << true;
     }
 
     void statusWords() {
@@ -214,7 +215,8 @@ private slots:
         QCOMPARE(filters.activeCount(), 3);
         QCOMPARE(filters.copyWith({.manufacturer = QString(" ")}).activeCount(), 4);
         // Clearing the warehouse wins over a warehouse given in the same copy.
-        const auto cleared = filters.copyWith({.clearWarehouse = true, .warehouseId = QString("x")});
+        const auto cleared =
+            filters.copyWith({.clearWarehouse = true, .warehouseId = QString("x")});
         QVERIFY(!cleared.warehouseId);
         QCOMPARE(cleared.categoryIds, QSet<QString>{"a"});
     }

@@ -1,0 +1,114 @@
+#include "core/widgets/LoadErrorStrip.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/WidgetCallback.h"
+#include "core/widgets/WidgetTheme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kiv {
+
+namespace {
+const QColor errorRed(0xEF, 0x44, 0x44);
+}
+
+LoadErrorStrip::LoadErrorStrip(const QString& subtitle, std::function<void()> onRetry,
+                               QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("loadErrorStrip"));
+    m_icon = new QLabel(this);
+    m_icon->setPixmap(AppIcon::tinted(AppIcon::named(QStringLiteral("cloud-off")), {22, 22},
+                                      errorRed, devicePixelRatioF()));
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("loadErrorTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    setTextRole(m_title, TextRole::TitleSmall);
+    auto* sub = new QLabel(subtitle, this);
+    sub->setObjectName(QStringLiteral("loadErrorSubtitle"));
+    sub->setTextFormat(Qt::PlainText);
+    setTextRole(sub, TextRole::BodySmall);
+    m_retry =
+        new QPushButton(AppIcon::named(QStringLiteral("refresh")), QStringLiteral("Retry"), this);
+    m_retry->setObjectName(QStringLiteral("loadErrorRetry"));
+    m_retry->setProperty("variant", QStringLiteral("text"));
+    connect(m_retry, &QPushButton::clicked, this,
+            [onRetry = std::move(onRetry)] { invokeWidgetCallback(onRetry); });
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(m_title);
+    texts->addWidget(sub);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 10, 10, 10);
+    row->setSpacing(12);
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
+    row->addLayout(texts, 1);
+    row->addWidget(m_retry, 0, Qt::AlignVCenter);
+}
+
+void LoadErrorStrip::setError(const QString& error) {
+    m_title->setText(error);
+}
+
+QString LoadErrorStrip::error() const {
+    return m_title->text();
+}
+
+void LoadErrorStrip::setRetryEnabled(bool enabled) {
+    m_retry->setEnabled(enabled);
+}
+
+void LoadErrorStrip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 8, 8);
+    painter.fillPath(shape, WidgetTheme::withAlpha(errorRed, 0.08));
+}
+
+EmptyStateView::EmptyStateView(const QString& iconName, const QString& message, QWidget* parent)
+    : QWidget(parent)
+    , m_iconName(iconName) {
+    setObjectName(QStringLiteral("emptyState"));
+    m_icon = new QLabel(this);
+    m_icon->setAlignment(Qt::AlignCenter);
+    m_message = new QLabel(message, this);
+    m_message->setObjectName(QStringLiteral("emptyStateMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    setTextRole(m_message, TextRole::BodyLarge);
+    auto* column = new QVBoxLayout(this);
+    column->addStretch();
+    column->addWidget(m_icon);
+    column->addSpacing(12);
+    column->addWidget(m_message);
+    column->addStretch();
+    refreshIcon();
+}
+
+QString EmptyStateView::message() const {
+    return m_message->text();
+}
+
+void EmptyStateView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        refreshIcon();
+}
+
+void EmptyStateView::refreshIcon() {
+    const QColor muted = WidgetTheme::withAlpha(WidgetTheme::of(this).text, 0.30);
+    m_icon->setPixmap(
+        AppIcon::tinted(AppIcon::named(m_iconName), {56, 56}, muted, devicePixelRatioF()));
+}
+
+} // namespace kiv

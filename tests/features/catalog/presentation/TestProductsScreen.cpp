@@ -1,0 +1,317 @@
+#include "CatalogTestSupport.h"
+
+#include "core/theme/SnackBar.h"
+#include "core/widgets/FilterDrawerButton.h"
+#include "core/widgets/LoadErrorStrip.h"
+#include "core/widgets/PageNavigator.h"
+#include "core/widgets/StickyResizableTable.h"
+#include "core/widgets/TablePagination.h"
+#include "features/catalog/presentation/ProductDetailsDialog.h"
+#include "features/catalog/presentation/ProductsScreen.h"
+#include "standin/StandInReply.h"
+
+#include "core/widgets/AppButton.h"
+#include "core/widgets/FilterDrawerActionFooter.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kiv;
+using namespace kiv::testing;
+
+namespace {
+
+const QString lampId = QStringLiteral("a9100000-0000-4000-8000-000000000001");
+const QString mugId = QStringLiteral("a9100000-0000-4000-8000-000000000002");
+const QString penId = QStringLiteral("a9100000-0000-4000-8000-000000000003");
+const QString staplerId = QStringLiteral("a9100000-0000-4000-8000-000000000004");
+
+// The page in a window of its own, signed in to the stand-in's small catalog.
+struct PageFixture {
+    StandInFixture f;
+    QWidget window;
+    ProductsScreen* page = nullptr;
+    QStringList visited;
+
+    explicit PageFixture(bool smallCatalog = true) {
+        if (smallCatalog)
+            useSmallCatalog(f);
+        signInTo(f);
+        pageNavigatorProvider.set(f.container,
+                                  [this](const QString& location) { visited << location; });
+        window.resize(1440, 900);
+        page = new ProductsScreen(f.container, &window);
+        page->resize(window.size());
+        window.show();
+    }
+
+    bool loaded() {
+        return waitForLoad(f) && QTest::qWaitFor([this] { return !catalogStateOf(f).isLoading; });
+    }
+
+    QString toast() {
+        SnackBarHost* host = SnackBarHost::of(&window);
+        return host && host->current() ? host->current()->message() : QString();
+    }
+    QStringList pageIds() const {
+        QStringList ids;
+        for (const Product& p : page->pageRows())
+            ids << p.id;
+        return ids;
+    }
+    template <class T> T* find(const QString& name) { return window.findChild<T*>(name); }
+    const Product& product(const QString& id) {
+        for (const Product& p : catalogStateOf(f).products)
+            if (p.id == id)
+                return p;
+        static const Product none;
+        return none;
+    }
+};
+
+} // namespace
+
+class TestProductsScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheCatalogAndPassesTheModelChecker() {
+        PageFixture p;
+        QVERIFY(p.f.started);
+        QVERIFY(p.loaded());
+        // Newest first, deleted products included under "All Statuses".
+        QCOMPARE(p.pageIds(), (QStringList{lampId, mugId, penId, staplerId}));
+        auto* table = p.find<StickyResizableTable<Product>>("productsTable");
+        QVERIFY(table);
+        QAbstractItemModelTester tester(table->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(table->model()->rowCount(), 4);
+        QCOMPARE(table->model()->columnCount(), 8);
+        QCOMPARE(table->model()->headerData(0, Qt::Horizontal).toString(), QString("Product"));
+        p.page->setQuery("zzzz"); // the checker follows the rows going away
+        p.page->setQuery(QString());
+        QCOMPARE(table->model()->rowCount(), 4);
+    }
+
+    void loadErrorKeepsTheListAndRetryRecovers() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.f.server.addFault(
+            "GET", productsPath,
+            standin::StandInFault::status(503, standin::errorBody("DOWN", "Catalog is down."))
+                .persistent());
+        runToEnd(catalogOf(p.f).refresh());
+        auto* strip = p.find<LoadErrorStrip>("loadErrorStrip");
+        QVERIFY(strip && strip->isVisible());
+        QVERIFY(!strip->error().isEmpty());
+        QCOMPARE(p.page->pageRows().size(), 4); // the previous list stays
+        p.f.server.clearFaults();
+        QTest::mouseClick(strip->retryButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !strip->isVisible(); }, 5000));
+        QCOMPARE(p.page->pageRows().size(), 4);
+    }
+
+    void emptyResultShowsTheEmptyStateWithoutPager() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        auto* search = p.find<QLineEdit>("productSearch");
+        QTest::keyClicks(search, "no such product");
+        QCOMPARE(p.page->filteredCount(), 0);
+        QVERIFY(p.find<QWidget>("emptyState")->isVisible());
+        QVERIFY(!p.find<TablePagination>("productsPager")->isVisible());
+        search->clear();
+        QCOMPARE(p.page->filteredCount(), 4);
+        QVERIFY(p.find<TablePagination>("productsPager")->isVisible());
+    }
+
+    void pagingKeepsTheSelectionAcrossPages() {
+        PageFixture p(false); // the demo catalog: several pages
+        QVERIFY(p.loaded());
+        QVERIFY(p.page->filteredCount() > 60);
+        p.page->setRowsPerPage(25);
+        p.page->setPageSelected(true);
+        QCOMPARE(p.page->selectedIds().size(), 25);
+        p.page->setPage(1);
+        const QString second = p.page->pageRows().first().id;
+        p.page->setProductSelected(second, true);
+        QCOMPARE(p.page->selectedIds().size(), 26);
+        p.page->setPageSelected(false); // only this page's rows
+        QCOMPARE(p.page->selectedIds().size(), 25);
+        // A page beyond a shrinking list falls to the last page.
+        p.page->setPage(99);
+        QCOMPARE(p.page->pageIndex(), (p.page->filteredCount() - 1) / 25);
+    }
+
+    void duplicateAddsADraftAndRefusesTheSecondCopy() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.page->runAction(p.product(lampId), "duplicate");
+        QVERIFY(
+            QTest::qWaitFor([&] { return p.toast() == "Desk Lamp duplicated as a draft."; }, 5000));
+        QVERIFY(skusOf(catalogStateOf(p.f).products).contains("LMP-DESK-COPY"));
+        QCOMPARE(p.f.requestsTo(productsPath).last().method, QString("POST"));
+        p.page->runAction(p.product(lampId), "duplicate");
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return p.toast() == "A duplicate SKU prevented this product from being copied.";
+            },
+            5000));
+    }
+
+    void statusDeleteAndRestore() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.page->runAction(p.product(penId), "archive"); // archived: activates
+        QCOMPARE(p.toast(), QString("Pen marked as Active."));
+        QVERIFY(
+            QTest::qWaitFor([&] { return productStatusOf(p.product(penId)) == "Active"; }, 5000));
+
+        // Delete asks first; Escape dismisses without deleting.
+        p.page->runAction(p.product(mugId), "delete");
+        auto* dialog = p.find<QWidget>("productDeleteDialog");
+        QVERIFY(dialog && dialog->isVisible());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !p.find<QWidget>("productDeleteDialog"); }, 2000));
+        QVERIFY(!p.product(mugId).id.isEmpty());
+
+        p.page->setProductSelected(mugId, true);
+        p.page->runAction(p.product(mugId), "delete");
+        QTest::mouseClick(p.find<QAbstractButton>("deleteConfirmButton"), Qt::LeftButton);
+        QCOMPARE(p.toast(), QString("Mug deleted."));
+        QVERIFY(!p.page->selectedIds().contains(mugId));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !p.f.requestsTo(productsPath + "/" + mugId).isEmpty() && waitForLoad(p.f);
+            },
+            5000));
+
+        p.page->runAction(p.product(staplerId), "restore");
+        QVERIFY(
+            QTest::qWaitFor([&] { return p.toast() == "Old Stapler restored from Trash."; }, 5000));
+    }
+
+    void restoreRefusedShowsTheServiceMessage_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("service message")
+            << QByteArray(R"({"error":{"code":"GONE","message":"Purged."}})") << "Purged.";
+        QTest::newRow("no message")
+            << QByteArray(R"({"detail":"x"})") << "Unable to restore product.";
+    }
+    void restoreRefusedShowsTheServiceMessage() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.f.server.addFault(
+            "POST", productsPath + "/:id/restore",
+            standin::StandInFault::status(409, standin::Json::parse(body.toStdString())));
+        p.page->runAction(p.product(staplerId), "restore");
+        QVERIFY(QTest::qWaitFor([&] { return p.toast() == message; }, 5000));
+    }
+
+    void bulkStatusOverASelection() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.page->setProductSelected(penId, true);
+        QCOMPARE(p.page->bulkStatusLabel(), QString("Activate Selected"));
+        p.page->setProductSelected(lampId, true);
+        QCOMPARE(p.page->bulkStatusLabel(), QString("Archive Selected"));
+        p.page->archiveOrActivateSelected();
+        QCOMPARE(p.toast(), QString("2 products marked as Archived."));
+        QVERIFY(p.page->selectedIds().isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return isProductArchived(p.product(lampId)); }, 5000));
+
+        p.page->setProductSelected(lampId, true);
+        p.page->setProductSelected(mugId, true);
+        p.page->deleteSelected();
+        QCOMPARE(p.toast(), QString("Selected products deleted."));
+        QVERIFY(p.product(mugId).id.isEmpty() || isProductDeleted(p.product(mugId)));
+    }
+
+    void viewDetailsAndEditNavigate() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.page->runAction(p.product(lampId), "view");
+        auto* dialog = p.find<ProductDetailsDialog>("productDetailsDialog");
+        QVERIFY(dialog);
+        QCOMPARE(p.find<QLabel>("detail_SKU")->text(), QString("LMP-DESK"));
+        QCOMPARE(p.find<QLabel>("detail_Brand")->text(), QString("-"));
+        QTest::mouseClick(p.find<QAbstractButton>("detailsEditButton"), Qt::LeftButton);
+        QCOMPARE(p.visited, QStringList{"/catalog/edit-product/" + lampId});
+        p.page->runAction(p.product(mugId), "edit");
+        QCOMPARE(p.visited.last(), "/catalog/edit-product/" + mugId);
+    }
+
+    void drawerEditsADraftUntilApplied() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.page->openFilterDrawer();
+        ProductFilterDrawer* drawer = p.page->filterDrawer();
+        QVERIFY(drawer);
+        drawer->shell()->setAnimationDuration(0);
+        p.find<QRadioButton>("statusFilter_Archived")->click();
+        QCOMPARE(p.page->appliedFilters().catalogStatus, ProductCatalogStatusFilter::All);
+        // The header's "Clear" resets the draft only.
+        Q_EMIT drawer->shell()->clearClicked();
+        QCOMPARE(drawer->draft(), ProductCatalogFilters{});
+        p.find<QRadioButton>("statusFilter_Archived")->click();
+        QTest::mouseClick(drawer->shell()->footer()->applyButton(), Qt::LeftButton);
+        QCOMPARE(p.page->appliedFilters().catalogStatus, ProductCatalogStatusFilter::Archived);
+        QCOMPARE(p.page->pageRows().size(), 1);
+        QCOMPARE(p.find<FilterDrawerButton>("filterButton")->activeCount(), 1);
+        // The button's close icon clears without opening the drawer.
+        p.find<FilterDrawerButton>("filterButton")->clearButton()->click();
+        QCOMPARE(p.page->appliedFilters(), ProductCatalogFilters{});
+        QCOMPARE(p.page->pageRows().size(), 4);
+    }
+
+    void escapeClosesTheDrawer() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.page->openFilterDrawer();
+        QPointer<ProductFilterDrawer> drawer = p.page->filterDrawer();
+        drawer->shell()->setAnimationDuration(0);
+        QTest::keyClick(drawer->shell(), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return drawer.isNull(); }, 2000));
+    }
+
+    void marginText_data() {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("cost");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("loss") << 10.0 << 12.0 << "-20.0%";
+        QTest::newRow("no price") << 0.0 << 5.0 << "0.0%";
+        QTest::newRow("profit") << 45.99 << 20.0 << "56.5%";
+    }
+    void marginText() {
+        QFETCH(double, price);
+        QFETCH(double, cost);
+        QFETCH(QString, text);
+        QCOMPARE(ProductDetailsDialog::marginText(price, cost), text);
+    }
+
+    void duplicateCopiesAsADraft() {
+        Product p;
+        p.id = "x";
+        p.name = "Lamp";
+        p.sku = "LMP";
+        p.attributes.insert("Status", "Active");
+        const Product copy = ProductsScreen::duplicateOf(p, 1765432109876, QDateTime());
+        QCOMPARE(copy.id, QString("prod-1765432109876"));
+        QCOMPARE(copy.name, QString("Lamp (Copy)"));
+        QCOMPARE(copy.sku, QString("LMP-COPY"));
+        QCOMPARE(copy.barcode, QString("765432109876"));
+        QCOMPARE(copy.attributes.value("Status"), QString("Draft"));
+        QCOMPARE(copy.attributes.value("Created"), QString("Duplicated"));
+    }
+};
+
+QTEST_MAIN(TestProductsScreen)
+#include "TestProductsScreen.moc"
