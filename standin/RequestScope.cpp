@@ -23,6 +23,13 @@ const Json* byId(const Json& workspace, const char* list, const QString& id) {
 
 } // namespace
 
+void routeTo(StandInServer& server, const char* method, const char* path,
+             StandInReply (*handler)(StandInServer&, const StandInRequest&)) {
+    StandInServer* srv = &server;
+    server.route(QString::fromLatin1(method), QString::fromLatin1(path),
+                 [srv, handler](const StandInRequest& request) { return handler(*srv, request); });
+}
+
 std::optional<QString> stringAt(const Json& object, const char* key) {
     if (!object.is_object())
         return std::nullopt;
@@ -112,6 +119,23 @@ std::variant<RequestScope, StandInReply> scopeOf(StandInServer& server,
         return StandInReply::error(403, QStringLiteral("STORE_FORBIDDEN"),
                                    QStringLiteral("You may not work in this store."));
     return scope;
+}
+
+std::variant<ScopedWrite, StandInReply>
+writeScopeOf(StandInServer& server, const StandInRequest& request, const QString& permission) {
+    auto scope = scopeOf(server, request);
+    if (auto* refusal = std::get_if<StandInReply>(&scope))
+        return *refusal;
+    ScopedWrite out{std::get<RequestScope>(scope), Json()};
+    if (!holdsStorePermission(server.state().workspace(), out.scope.userId, out.scope.storeId,
+                              permission))
+        return StandInReply::error(403, QStringLiteral("FORBIDDEN"),
+                                   QStringLiteral("You may not make this change in this store."));
+    auto body = objectBody(request);
+    if (auto* refusal = std::get_if<StandInReply>(&body))
+        return *refusal;
+    out.body = std::get<Json>(std::move(body));
+    return out;
 }
 
 } // namespace kiv::standin

@@ -28,9 +28,24 @@ struct RequestScope {
 std::variant<RequestScope, StandInReply> scopeOf(StandInServer& server,
                                                  const StandInRequest& request);
 
+// A write: its scope and its JSON object body.
+struct ScopedWrite {
+    RequestScope scope;
+    Json body;
+};
+
+// As scopeOf(), then 403 "FORBIDDEN" without the permission in the store and 400
+// "VALIDATION_ERROR" for a body that is not a JSON object.
+std::variant<ScopedWrite, StandInReply>
+writeScopeOf(StandInServer& server, const StandInRequest& request, const QString& permission);
+
 // Whether the user holds permission in the store.
 bool holdsStorePermission(const Json& workspace, const QString& userId, const QString& storeId,
                           const QString& permission);
+
+// Answers method and path with handler(server, request).
+void routeTo(StandInServer& server, const char* method, const char* path,
+             StandInReply (*handler)(StandInServer&, const StandInRequest&));
 
 // Small readers of the stand-in's own.
 std::optional<QString> stringAt(const Json& object, const char* key);

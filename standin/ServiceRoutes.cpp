@@ -1,10 +1,13 @@
 #include "standin/ServiceRoutes.h"
 
 #include "standin/ApprovalRoutes.h"
+#include "standin/InventoryExceptionRoutes.h"
+#include "standin/InventoryRoutes.h"
 #include "standin/NotificationRoutes.h"
 #include "standin/OfflineRoutes.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInServer.h"
+#include "standin/StocktakeRoutes.h"
 #include "standin/UpdateRoutes.h"
 
 namespace kiv::standin {
@@ -17,6 +20,9 @@ void registerServiceRoutes(StandInServer& server) {
     registerNotificationRoutes(server);
     registerOfflineRoutes(server);
     registerApprovalRoutes(server);
+    registerInventoryRoutes(server);
+    registerStocktakeRoutes(server);
+    registerInventoryExceptionRoutes(server);
 }
 
 } // namespace kiv::standin

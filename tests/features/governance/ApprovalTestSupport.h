@@ -2,7 +2,9 @@
 
 #include "StandInFixture.h"
 
+#include "core/api/ApiException.h"
 #include "core/api/ApiSession.h"
+#include "core/config/AppConfig.h"
 #include "features/governance/data/ApprovalRepository.h"
 
 namespace kiv::testing {
@@ -59,6 +61,20 @@ inline ApprovalRequestRecord approvedAsReviewer(StandInFixture& f, const QString
                                    QStringLiteral("Checked on the shelf")));
     signInAs(f, requester);
     return recordWithId(runToEnd(approvalsOf(f).mine()), requestId);
+}
+
+// The message a screen shows for the call's failure.
+template <class T> QString failureMessage(QCoro::Task<T>&& task) {
+    try {
+        runToEnd(std::move(task));
+    } catch (const TransportFailure& failure) {
+        return ApiException::fromHttpError(failure).message;
+    } catch (const StateError& error) {
+        return error.message();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QStringLiteral("(no failure)");
 }
 
 } // namespace kiv::testing

@@ -32,20 +32,6 @@ QString fileSample(StandInFixture& f, const Json& proposal = sampleProposal) {
                                            QStringLiteral("inventory_adjustment")));
 }
 
-// The message a screen shows for the call's failure.
-template <class T> QString failureMessage(QCoro::Task<T>&& task) {
-    try {
-        runToEnd(std::move(task));
-    } catch (const TransportFailure& failure) {
-        return ApiException::fromHttpError(failure).message;
-    } catch (const StateError& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return QStringLiteral("(no failure)");
-}
-
 enum class Call { File, Inbox, Mine, Decide, Execute };
 
 QCoro::Task<> run(StandInFixture& f, Call call) {
