@@ -91,7 +91,7 @@ StandInReply file(StandInServer& server, const StandInRequest& request) {
     if (!key.isEmpty()) {
         for (const Json& entry : requests) {
             if (stringOr(entry, "store_id") == scope.storeId &&
-                stringOr(entry, "requester_id") == scope.userId &&
+                stringOr(entry, "requester_id") == scope.session->userId &&
                 stringOr(entry, "operation") == operation &&
                 stringOr(entry["proposal"], "idempotency_key") == key)
                 return StandInReply::json(visible(entry));
@@ -108,7 +108,7 @@ StandInReply file(StandInServer& server, const StandInRequest& request) {
     entry["proposal"] = body["proposal"];
     entry["reason"] = body["reason"];
     entry["status"] = "pending";
-    entry["requester_id"] = utf8(scope.userId);
+    entry["requester_id"] = utf8(scope.session->userId);
     entry["requested_at"] = utf8(now.toString(Qt::ISODateWithMs));
     entry["expires_at"] = utf8(now.addDays(7).toString(Qt::ISODateWithMs));
     entry["store_id"] = utf8(scope.storeId);
@@ -121,13 +121,13 @@ StandInReply list(StandInServer& server, const StandInRequest& request, bool inb
     if (auto* refusal = std::get_if<StandInReply>(&scoped))
         return *refusal;
     const RequestScope scope = std::get<RequestScope>(scoped);
-    const bool decider = holdsStorePermission(server.state().workspace(), scope.userId,
+    const bool decider = holdsStorePermission(server.state().workspace(), scope.session->userId,
                                               scope.storeId, kDecidePermission);
     Json out = Json::array();
     for (const Json& entry : approvalRequests(server)) {
         if (stringOr(entry, "store_id") != scope.storeId)
             continue;
-        const bool own = stringOr(entry, "requester_id") == scope.userId;
+        const bool own = stringOr(entry, "requester_id") == scope.session->userId;
         if (inbox ? (decider && !own && stringOr(entry, "status") == u"pending") : own)
             out.push_back(visible(entry));
     }
@@ -155,10 +155,10 @@ StandInReply decide(StandInServer& server, const StandInRequest& request) {
     Json* entry = requestInStore(server, request.pathParam(QStringLiteral("id")), scope.storeId);
     if (!entry)
         return notFound(QStringLiteral("No such approval request."));
-    if (stringOr(*entry, "requester_id") == scope.userId)
+    if (stringOr(*entry, "requester_id") == scope.session->userId)
         return refuse(403, "SELF_APPROVAL_DENIED",
                       QStringLiteral("You cannot decide your own approval request."));
-    if (!holdsStorePermission(server.state().workspace(), scope.userId, scope.storeId,
+    if (!holdsStorePermission(server.state().workspace(), scope.session->userId, scope.storeId,
                               kDecidePermission))
         return refuse(403, "APPROVAL_FORBIDDEN",
                       QStringLiteral("You may not decide approval requests in this store."));
@@ -166,7 +166,7 @@ StandInReply decide(StandInServer& server, const StandInRequest& request) {
         return refuse(409, "APPROVAL_NOT_PENDING",
                       QStringLiteral("This approval request has already been decided."));
     (*entry)["status"] = decision == u"approve" ? "approved" : "rejected";
-    (*entry)["decided_by"] = utf8(scope.userId);
+    (*entry)["decided_by"] = utf8(scope.session->userId);
     (*entry)["decided_at"] = utf8(nowIso());
     (*entry)["decision_reason"] = utf8(reason);
     return StandInReply::json(visible(*entry));
@@ -197,7 +197,7 @@ approvedRequestFor(StandInServer& server, const StandInRequest& request, const R
     Json* entry = requestInStore(server, id, scope.storeId);
     if (!entry)
         return notFound(QStringLiteral("No such approval request."));
-    if (stringOr(*entry, "requester_id") != scope.userId)
+    if (stringOr(*entry, "requester_id") != scope.session->userId)
         return refuse(403, "APPROVAL_NOT_REQUESTER",
                       QStringLiteral("Only the requester can execute this approval request."));
     if (!operations.contains(stringOr(*entry, "operation")) ||

@@ -1,6 +1,5 @@
 #include "standin/RequestScope.h"
 
-#include "standin/SessionRoutes.h"
 #include "standin/StandInServer.h"
 
 #include <QDateTime>
@@ -10,18 +9,76 @@ namespace kiv::standin {
 
 namespace {
 
-const Json* byId(const Json& workspace, const char* list, const QString& id) {
-    const auto items = workspace.find(list);
-    if (items == workspace.end() || !items->is_array())
+std::string textOf(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The element of the workspace list whose "id" is id, or null.
+const Json* findById(const Json& workspace, const char* list, const std::string& id) {
+    const auto entries = workspace.find(list);
+    if (id.empty() || entries == workspace.end() || !entries->is_array())
         return nullptr;
-    for (const Json& item : *items) {
-        if (stringOr(item, "id") == id)
-            return &item;
+    for (const Json& entry : *entries) {
+        if (textOf(entry, "id") == id)
+            return &entry;
     }
     return nullptr;
 }
 
+bool holdsStorePermission(const Json& user, const std::string& storeId) {
+    const auto grants = user.find("store_permissions");
+    if (grants == user.end() || !grants->is_array())
+        return false;
+    for (const Json& grant : *grants) {
+        if (textOf(grant, "store_id") == storeId) {
+            const auto permissions = grant.find("permissions");
+            return permissions != grant.end() && permissions->is_array() && !permissions->empty();
+        }
+    }
+    return false;
+}
+
+StandInReply forbidden(const char* code, const char* message) {
+    return StandInReply::error(403, QString::fromLatin1(code), QString::fromUtf8(message));
+}
+
 } // namespace
+
+std::optional<StandInReply> refuseOutsideScope(StandInServer& server, const StandInRequest& request,
+                                               ScopeLevel level, RequestScope* scope) {
+    StandInSessions* sessions = StandInSessions::of(server);
+    scope->session = sessions ? sessions->sessionFor(request) : nullptr;
+    if (!scope->session)
+        return StandInReply::error(401, QStringLiteral("UNAUTHORIZED"),
+                                   QStringLiteral("Sign in to continue."));
+    if (QString::fromUtf8(request.header("X-Tenant-Id")) != scope->session->tenantId)
+        return forbidden("TENANT_MISMATCH", "The workspace header does not match the session.");
+
+    const Json& workspace = server.state().workspace();
+    scope->companyId = QString::fromUtf8(request.header("X-Company-Id"));
+    if (scope->companyId.isEmpty())
+        return forbidden("COMPANY_REQUIRED", "Choose a company first.");
+    const Json* company = findById(workspace, "companies", scope->companyId.toStdString());
+    if (!company || textOf(*company, "tenant_id") != scope->session->tenantId.toStdString())
+        return forbidden("COMPANY_MISMATCH", "The company header names no company of this "
+                                             "workspace.");
+    if (level == ScopeLevel::Company)
+        return std::nullopt;
+
+    scope->storeId = QString::fromUtf8(request.header("X-Store-Id"));
+    if (scope->storeId.isEmpty())
+        return forbidden("STORE_REQUIRED", "Choose a store first.");
+    const Json* store = findById(workspace, "stores", scope->storeId.toStdString());
+    if (!store || textOf(*store, "company_id") != scope->companyId.toStdString() ||
+        textOf(*store, "status") != "active")
+        return forbidden("STORE_MISMATCH", "The store header names no active store of this "
+                                           "company.");
+    const Json* user = findById(workspace, "users", scope->session->userId.toStdString());
+    if (!user || !holdsStorePermission(*user, scope->storeId.toStdString()))
+        return forbidden("STORE_ACCESS_DENIED", "You have no access to this store.");
+    return std::nullopt;
+}
 
 void routeTo(StandInServer& server, const char* method, const char* path,
              StandInReply (*handler)(StandInServer&, const StandInRequest&)) {
@@ -72,7 +129,7 @@ QString nowIso() {
 
 bool holdsStorePermission(const Json& workspace, const QString& userId, const QString& storeId,
                           const QString& permission) {
-    const Json* user = byId(workspace, "users", userId);
+    const Json* user = findById(workspace, "users", userId.toStdString());
     if (!user)
         return false;
     const auto grants = user->find("store_permissions");
@@ -94,30 +151,9 @@ bool holdsStorePermission(const Json& workspace, const QString& userId, const QS
 
 std::variant<RequestScope, StandInReply> scopeOf(StandInServer& server,
                                                  const StandInRequest& request) {
-    StandInSessions* sessions = StandInSessions::of(server);
-    const StandInSessions::Session* session = sessions ? sessions->sessionFor(request) : nullptr;
-    if (!session)
-        return StandInReply::error(401, QStringLiteral("UNAUTHORIZED"),
-                                   QStringLiteral("Sign in to continue."));
-    if (QString::fromUtf8(request.header("X-Tenant-Id")) != session->tenantId)
-        return StandInReply::error(
-            403, QStringLiteral("TENANT_MISMATCH"),
-            QStringLiteral("The workspace header does not match the session."));
-    RequestScope scope{session->userId, session->tenantId,
-                       QString::fromUtf8(request.header("X-Company-Id")),
-                       QString::fromUtf8(request.header("X-Store-Id"))};
-    if (scope.companyId.isEmpty() || scope.storeId.isEmpty())
-        return StandInReply::error(400, QStringLiteral("STORE_SCOPE_REQUIRED"),
-                                   QStringLiteral("Choose a store first."));
-    const Json& workspace = server.state().workspace();
-    const Json* store = byId(workspace, "stores", scope.storeId);
-    const Json* company = byId(workspace, "companies", scope.companyId);
-    if (!store || !company || stringOr(*store, "company_id") != scope.companyId ||
-        stringOr(*company, "tenant_id") != scope.tenantId ||
-        !holdsStorePermission(workspace, scope.userId, scope.storeId,
-                              QStringLiteral("inventory.read")))
-        return StandInReply::error(403, QStringLiteral("STORE_FORBIDDEN"),
-                                   QStringLiteral("You may not work in this store."));
+    RequestScope scope;
+    if (auto refusal = refuseOutsideScope(server, request, ScopeLevel::Store, &scope))
+        return *refusal;
     return scope;
 }
 
@@ -127,8 +163,8 @@ writeScopeOf(StandInServer& server, const StandInRequest& request, const QString
     if (auto* refusal = std::get_if<StandInReply>(&scope))
         return *refusal;
     ScopedWrite out{std::get<RequestScope>(scope), Json()};
-    if (!holdsStorePermission(server.state().workspace(), out.scope.userId, out.scope.storeId,
-                              permission))
+    if (!holdsStorePermission(server.state().workspace(), out.scope.session->userId,
+                              out.scope.storeId, permission))
         return StandInReply::error(403, QStringLiteral("FORBIDDEN"),
                                    QStringLiteral("You may not make this change in this store."));
     auto body = objectBody(request);

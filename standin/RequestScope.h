@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standin/SessionRoutes.h"
 #include "standin/StandInJson.h"
 #include "standin/StandInReply.h"
 #include "standin/StandInRequest.h"
@@ -7,24 +8,36 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <variant>
 
 namespace kiv::standin {
 
 class StandInServer;
 
-// Who asks and for which store: the live session of the bearer token, its tenant, and the
-// company and store headers naming an active store of that company.
+// Who asks and for which company and store, as the session headers say.
 struct RequestScope {
-    QString userId;
-    QString tenantId;
+    const StandInSessions::Session* session = nullptr;
     QString companyId;
-    QString storeId;
+    QString storeId; // empty when the endpoint needs no store
 };
 
-// The scope of a request or the refusal: 401 "UNAUTHORIZED" without a live session, 403
-// "TENANT_MISMATCH" for another tenant, 400 "STORE_SCOPE_REQUIRED" without company and store,
-// 403 "STORE_FORBIDDEN" for a store the user may not read (permission "inventory.read").
+// How far down the session headers an endpoint needs to be checked.
+enum class ScopeLevel { Company, Store };
+
+// The service's refusal of a request outside a scope the session may use, or none (and scope
+// filled in):
+//   401 "UNAUTHORIZED"         no live session for the bearer token
+//   403 "TENANT_MISMATCH"      "X-Tenant-Id" is not the session's tenant
+//   403 "COMPANY_REQUIRED"     no "X-Company-Id"
+//   403 "COMPANY_MISMATCH"     "X-Company-Id" names no company of the tenant
+//   403 "STORE_REQUIRED"       no "X-Store-Id" (store level)
+//   403 "STORE_MISMATCH"       "X-Store-Id" names no active store of that company
+//   403 "STORE_ACCESS_DENIED"  the user holds no permission in that store
+std::optional<StandInReply> refuseOutsideScope(StandInServer& server, const StandInRequest& request,
+                                               ScopeLevel level, RequestScope* scope);
+
+// The store-level scope of a request, or refuseOutsideScope()'s refusal.
 std::variant<RequestScope, StandInReply> scopeOf(StandInServer& server,
                                                  const StandInRequest& request);
 

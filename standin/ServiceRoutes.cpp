@@ -1,6 +1,7 @@
 #include "standin/ServiceRoutes.h"
 
 #include "standin/ApprovalRoutes.h"
+#include "standin/CatalogRoutes.h"
 #include "standin/InventoryExceptionRoutes.h"
 #include "standin/InventoryRoutes.h"
 #include "standin/NotificationRoutes.h"
@@ -23,6 +24,7 @@ void registerServiceRoutes(StandInServer& server) {
     registerInventoryRoutes(server);
     registerStocktakeRoutes(server);
     registerInventoryExceptionRoutes(server);
+    registerCatalogRoutes(server);
 }
 
 } // namespace kiv::standin

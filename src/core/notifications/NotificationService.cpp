@@ -1,20 +1,15 @@
 #include "core/notifications/NotificationService.h"
 
-#include "core/config/AppConfig.h"
+#include "core/api/ApiPath.h"
 #include "core/utils/StrictJson.h"
-
-#include <QUrl>
 
 namespace kiv {
 
 namespace {
 
 QString entryPath(const QString& id, const char* action) {
-    // Dots are never encoded in a URL, so these would name another path, not an entry.
-    if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String(".."))
-        throw StateError(QStringLiteral("Invalid notification id."));
     return QStringLiteral("/api/v1/notifications/") +
-           QString::fromLatin1(QUrl::toPercentEncoding(id)) + QLatin1Char('/') +
+           pathSegment(id, QStringLiteral("Invalid notification id.")) + QLatin1Char('/') +
            QLatin1String(action);
 }
 

@@ -1,0 +1,642 @@
+#include "standin/CatalogRoutes.h"
+
+#include "standin/CatalogSeed.h"
+#include "standin/RequestScope.h"
+#include "standin/StandInReply.h"
+#include "standin/StandInServer.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <set>
+
+namespace kiv::standin {
+
+namespace {
+
+const char* const kTextKeys[] = {"sku",
+                                 "name",
+                                 "barcode",
+                                 "short_description",
+                                 "description",
+                                 "brand_name",
+                                 "model",
+                                 "unit_name",
+                                 "sku_mode",
+                                 "code_type",
+                                 "supplier_name",
+                                 "supplier_sku",
+                                 "manufacturer_part_number",
+                                 "hs_code",
+                                 "inventory_mode"};
+const char* const kReferenceKeys[] = {"primary_category_id", "unit_id", "supplier_id"};
+const char* const kDecimalKeys[] = {"price", "cost", "tax_rate", "low_threshold",
+                                    "critical_threshold"};
+const char* const kFlagKeys[] = {"tax_inclusive", "allow_backorders", "serial_tracking",
+                                 "lot_tracking", "publish_to_sales_channels"};
+
+std::string textOf(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string trimmedLower(const std::string& text) {
+    return QString::fromStdString(text).trimmed().toLower().toStdString();
+}
+
+std::string now() {
+    return QDateTime::currentDateTimeUtc()
+        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))
+        .toStdString();
+}
+
+std::string newId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
+
+std::string fixed2(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    return buffer;
+}
+
+// A JSON number, or text in decimal syntax.
+std::optional<double> decimalOf(const Json& value) {
+    if (value.is_number())
+        return value.get<double>();
+    if (!value.is_string())
+        return std::nullopt;
+    static const QRegularExpression syntax(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"(\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*)")));
+    const QString text = QString::fromStdString(value.get<std::string>());
+    if (!syntax.match(text).hasMatch())
+        return std::nullopt;
+    return text.trimmed().toDouble();
+}
+
+StandInReply invalid(const QString& message) {
+    return StandInReply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
+}
+
+StandInReply notFound() {
+    return StandInReply::error(404, QStringLiteral("NOT_FOUND"),
+                               QStringLiteral("Product not found."));
+}
+
+const Json* findById(const Json& list, const std::string& id) {
+    if (!list.is_array())
+        return nullptr;
+    for (const Json& entry : list) {
+        if (textOf(entry, "id") == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// The main warehouse the offline snapshot places each seeded store's stock in.
+std::string warehouseOf(const std::string& storeId, int index) {
+    if (storeId == "c1000000-0000-4000-8000-000000000001")
+        return "e1000000-0000-4000-8000-000000000001";
+    if (storeId == "c1000000-0000-4000-8000-000000000003")
+        return "e1000000-0000-4000-8000-000000000009";
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "e1000000-0000-4000-8000-%012d", index);
+    return buffer;
+}
+
+Json& catalogArea(StandInServer& server) {
+    Json& workspace = server.state().workspace();
+    if (workspace.contains("catalog") && workspace["catalog"].is_object())
+        return workspace["catalog"];
+    Json stores = Json::object();
+    int index = 0;
+    for (const Json& store : workspace["stores"]) {
+        ++index;
+        const std::string storeId = textOf(store, "id");
+        const std::string companyId = textOf(store, "company_id");
+        const Json* company = findById(workspace["companies"], companyId);
+        CatalogSeedStore seed;
+        seed.index = index;
+        seed.companyId = companyId;
+        seed.warehouseId = warehouseOf(storeId, index);
+        seed.currencyCode = company ? textOf(*company, "currency_code") : "USD";
+        seed.modelsPerLine = textOf(store, "status") == "active" ? (index == 1 ? 5 : 4) : 2;
+        seed.withSnapshotProducts = index == 1;
+        stores[storeId] = demoCatalog(seed);
+    }
+    workspace["catalog"] = {{"stores", stores}};
+    return workspace["catalog"];
+}
+
+std::set<std::string> takenSkus(const Json& products, const std::string& exceptId) {
+    std::set<std::string> taken;
+    for (const Json& product : products) {
+        if (textOf(product, "id") == exceptId)
+            continue;
+        const std::string sku = textOf(product, "sku");
+        if (!trimmedLower(sku).empty())
+            taken.insert(trimmedLower(sku));
+        for (const Json& variant : product.value("variants", Json::array()))
+            taken.insert(trimmedLower(sku) + "-" + trimmedLower(textOf(variant, "sku_suffix")));
+    }
+    return taken;
+}
+
+// The first SKU of product (its own or a variant's) already in taken; empty when none is.
+std::string conflictingSku(const Json& product, const std::set<std::string>& taken) {
+    const std::string sku = QString::fromStdString(textOf(product, "sku")).trimmed().toStdString();
+    if (taken.count(trimmedLower(sku)))
+        return sku;
+    for (const Json& variant : product["variants"]) {
+        const std::string formed =
+            sku + "-" +
+            QString::fromStdString(textOf(variant, "sku_suffix")).trimmed().toStdString();
+        if (taken.count(trimmedLower(formed)))
+            return formed;
+    }
+    return {};
+}
+
+bool isStorageAddress(const std::string& path) {
+    return path.rfind("https://", 0) == 0 || path.rfind("http://", 0) == 0 ||
+           path.rfind("/media/", 0) == 0;
+}
+
+// Takes the keys of body that are present into product, checking each. Returns the message
+// of the first unusable value.
+std::optional<QString> applyFields(const Json& body, Json& product, const Json& categories) {
+    for (const char* key : kTextKeys) {
+        if (!body.contains(key))
+            continue;
+        if (!body[key].is_string())
+            return QStringLiteral("%1 must be text.").arg(QString::fromLatin1(key));
+        product[key] = body[key];
+    }
+    for (const char* key : kReferenceKeys) {
+        if (!body.contains(key))
+            continue;
+        if (!body[key].is_null() && !body[key].is_string())
+            return QStringLiteral("%1 must be an id or null.").arg(QString::fromLatin1(key));
+        product[key] = body[key];
+    }
+    for (const char* key : kDecimalKeys) {
+        if (!body.contains(key))
+            continue;
+        const std::optional<double> value = decimalOf(body[key]);
+        if (!value || *value < 0)
+            return QStringLiteral("%1 must be a non-negative decimal.")
+                .arg(QString::fromLatin1(key));
+        product[key] = fixed2(*value);
+    }
+    for (const char* key : kFlagKeys) {
+        if (!body.contains(key))
+            continue;
+        if (!body[key].is_boolean())
+            return QStringLiteral("%1 must be true or false.").arg(QString::fromLatin1(key));
+        product[key] = body[key];
+    }
+    for (const char* key : {"category_ids", "image_names"}) {
+        if (!body.contains(key))
+            continue;
+        if (!body[key].is_array())
+            return QStringLiteral("%1 must be a list.").arg(QString::fromLatin1(key));
+        Json texts = Json::array();
+        for (const Json& item : body[key]) {
+            if (!item.is_string())
+                return QStringLiteral("%1 must hold texts.").arg(QString::fromLatin1(key));
+            texts.push_back(item);
+        }
+        product[key] = texts;
+    }
+    if (body.contains("attributes")) {
+        if (!body["attributes"].is_object())
+            return QStringLiteral("attributes must be an object.");
+        Json attributes = Json::object();
+        for (const auto& [key, value] : body["attributes"].items())
+            attributes[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        product["attributes"] = attributes;
+    }
+    if (body.contains("status")) {
+        const std::string status = textOf(body, "status");
+        if (status != "active" && status != "archived" && status != "draft")
+            return QStringLiteral("status must be active, archived or draft.");
+        if (textOf(product, "status") != "deleted")
+            product["status"] = status;
+    }
+    if (body.contains("variants")) {
+        if (!body["variants"].is_array())
+            return QStringLiteral("variants must be a list.");
+        const Json previous = product.value("variants", Json::array());
+        Json variants = Json::array();
+        for (const Json& variant : body["variants"]) {
+            if (!variant.is_object())
+                return QStringLiteral("variants must hold objects.");
+            const std::string suffix = textOf(variant, "sku_suffix");
+            std::string id;
+            for (const Json& old : previous) {
+                if (trimmedLower(textOf(old, "sku_suffix")) == trimmedLower(suffix))
+                    id = textOf(old, "id");
+            }
+            Json stored = {{"id", id.empty() ? newId() : id},
+                           {"name", textOf(variant, "name")},
+                           {"option", textOf(variant, "option")},
+                           {"sku_suffix", suffix}};
+            for (const char* key : {"price", "cost", "tax_rate"}) {
+                const std::optional<double> value =
+                    decimalOf(variant.value(key, Json(std::string("0"))));
+                if (!value || *value < 0)
+                    return QStringLiteral("variant %1 must be a non-negative decimal.")
+                        .arg(QString::fromLatin1(key));
+                stored[key] = fixed2(*value);
+            }
+            variants.push_back(stored);
+        }
+        product["variants"] = variants;
+    }
+    if (body.contains("warehouse_defaults")) {
+        if (!body["warehouse_defaults"].is_array())
+            return QStringLiteral("warehouse_defaults must be a list.");
+        Json defaults = Json::array();
+        for (const Json& entry : body["warehouse_defaults"]) {
+            const auto opening =
+                entry.is_object() ? decimalOf(entry.value("opening_qty", Json(0))) : std::nullopt;
+            const auto reorder =
+                entry.is_object() ? decimalOf(entry.value("reorder_point", Json(0))) : std::nullopt;
+            if (!opening || !reorder || *opening < 0 || *reorder < 0 ||
+                textOf(entry, "warehouse_id").empty())
+                return QStringLiteral("Each warehouse default needs a warehouse and "
+                                      "non-negative quantities.");
+            defaults.push_back({{"warehouse_id", textOf(entry, "warehouse_id")},
+                                {"opening_qty", *opening},
+                                {"reorder_point", *reorder},
+                                {"bin_location", textOf(entry, "bin_location")}});
+        }
+        product["warehouse_defaults"] = defaults;
+    }
+    if (body.contains("media_attachments")) {
+        if (!body["media_attachments"].is_array())
+            return QStringLiteral("media_attachments must be a list.");
+        // Only pictures in storage are kept; a path on the client's disk means nothing here.
+        Json media = Json::array();
+        for (const Json& entry : body["media_attachments"]) {
+            const std::string path =
+                textOf(entry, "path").empty() ? textOf(entry, "url") : textOf(entry, "path");
+            if (!entry.is_object() || !isStorageAddress(path))
+                continue;
+            const auto size = entry.find("size_bytes");
+            media.push_back(
+                {{"id", textOf(entry, "id").empty() ? newId() : textOf(entry, "id")},
+                 {"file_name", textOf(entry, "file_name")},
+                 {"url", path},
+                 {"mime_type", textOf(entry, "mime_type")},
+                 {"size_bytes",
+                  size != entry.end() && size->is_number_integer() ? size->get<qint64>() : 0},
+                 {"is_primary", entry.contains("is_primary") && entry["is_primary"] == true}});
+        }
+        product["media_attachments"] = media;
+    }
+
+    if (QString::fromStdString(textOf(product, "sku")).trimmed().isEmpty() ||
+        QString::fromStdString(textOf(product, "name")).trimmed().isEmpty())
+        return QStringLiteral("A product needs a name and a SKU.");
+    std::vector<std::string> referenced;
+    if (product["primary_category_id"].is_string())
+        referenced.push_back(product["primary_category_id"].get<std::string>());
+    for (const Json& id : product["category_ids"])
+        referenced.push_back(id.get<std::string>());
+    for (const std::string& id : referenced) {
+        if (!findById(categories, id))
+            return QStringLiteral("Category %1 does not exist.").arg(QString::fromStdString(id));
+    }
+    return std::nullopt;
+}
+
+Json blankProduct(const std::string& companyId, const std::string& currency) {
+    return {{"id", newId()},
+            {"company_id", companyId},
+            {"sku", ""},
+            {"name", ""},
+            {"barcode", ""},
+            {"short_description", ""},
+            {"description", ""},
+            {"primary_category_id", nullptr},
+            {"category_ids", Json::array()},
+            {"brand_name", ""},
+            {"model", ""},
+            {"unit_id", nullptr},
+            {"unit_name", ""},
+            {"price", "0.00"},
+            {"cost", "0.00"},
+            {"tax_rate", "0.00"},
+            {"tax_inclusive", false},
+            {"low_threshold", "0.00"},
+            {"critical_threshold", "0.00"},
+            {"sku_mode", "manual"},
+            {"code_type", "barcode"},
+            {"supplier_name", ""},
+            {"supplier_id", nullptr},
+            {"supplier_sku", ""},
+            {"manufacturer_part_number", ""},
+            {"hs_code", ""},
+            {"inventory_mode", "stocked"},
+            {"allow_backorders", false},
+            {"serial_tracking", false},
+            {"lot_tracking", false},
+            {"publish_to_sales_channels", true},
+            {"image_names", Json::array()},
+            {"media_attachments", Json::array()},
+            {"variants", Json::array()},
+            {"warehouse_defaults", Json::array()},
+            {"attributes", Json::object()},
+            {"status", "active"},
+            {"currency_code", currency},
+            {"created_at", now()},
+            {"updated_at", now()}};
+}
+
+// A stored product as the service sends it: pictures kept by the stand-in get its address.
+Json answerOf(const StandInServer& server, const Json& product) {
+    Json out = product;
+    const std::string base = server.baseUrl().toString().toStdString();
+    for (Json& media : out["media_attachments"]) {
+        const std::string url = textOf(media, "url");
+        if (url.rfind("/media/", 0) == 0)
+            media["url"] = base + url;
+    }
+    return out;
+}
+
+Json* productIn(Json& catalog, const QString& id) {
+    for (Json& product : catalog["products"]) {
+        if (textOf(product, "id") == id.toStdString())
+            return &product;
+    }
+    return nullptr;
+}
+
+std::string displayNameOf(const StandInServer& server, const QString& userId) {
+    const Json* user = findById(server.state().workspace()["users"], userId.toStdString());
+    return user ? textOf(*user, "display_name") : std::string();
+}
+
+// A square picture with the product's initials, coloured by its name.
+QByteArray pictureFor(const QString& file) {
+    const QString stem = file.section(QLatin1Char('.'), 0, 0);
+    const QStringList parts = stem.split(QLatin1Char('-'), Qt::SkipEmptyParts);
+    QString initials;
+    for (const QString& part : parts.mid(0, 2))
+        initials += part.left(part.size() > 3 ? 3 : part.size()).toUpper() + QLatin1Char(' ');
+    const QByteArray hash = QCryptographicHash::hash(stem.toUtf8(), QCryptographicHash::Sha256);
+    const int hue = (static_cast<unsigned char>(hash[0]) * 360) / 256;
+    return QStringLiteral(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"240\" "
+               "viewBox=\"0 0 240 240\"><rect width=\"240\" height=\"240\" rx=\"24\" "
+               "fill=\"hsl(%1,55%,88%)\"/><circle cx=\"120\" cy=\"104\" r=\"56\" "
+               "fill=\"hsl(%1,60%,62%)\"/><text x=\"120\" y=\"200\" font-family=\"Inter, "
+               "sans-serif\" font-size=\"26\" font-weight=\"600\" text-anchor=\"middle\" "
+               "fill=\"hsl(%1,45%,28%)\">%2</text></svg>")
+        .arg(hue)
+        .arg(initials.trimmed().toHtmlEscaped())
+        .toUtf8();
+}
+
+} // namespace
+
+Json& storeCatalog(StandInServer& server, const QString& storeId) {
+    Json& stores = catalogArea(server)["stores"];
+    const std::string key = storeId.toStdString();
+    if (!stores.contains(key))
+        stores[key] = {{"categories", Json::array()}, {"products", Json::array()}};
+    return stores[key];
+}
+
+void registerCatalogRoutes(StandInServer& server) {
+    StandInServer* srv = &server;
+    catalogArea(server);
+
+    server.route(
+        QStringLiteral("GET"), QStringLiteral("/api/v1/kiv/catalog/products"),
+        [srv](const StandInRequest& request) {
+            RequestScope scope;
+            if (auto refusal = refuseOutsideScope(*srv, request, ScopeLevel::Store, &scope))
+                return *refusal;
+            int limit = 50;
+            if (request.query.hasQueryItem(QStringLiteral("limit"))) {
+                bool ok = false;
+                limit = request.queryValue(QStringLiteral("limit")).toInt(&ok);
+                if (!ok || limit < 1 || limit > 500)
+                    return invalid(QStringLiteral("limit must be a whole number from 1 to 500."));
+            }
+            const bool filtered = request.query.hasQueryItem(QStringLiteral("status"));
+            const std::string status = request.queryValue(QStringLiteral("status")).toStdString();
+            if (filtered && status != "active" && status != "archived" && status != "draft" &&
+                status != "deleted")
+                return invalid(
+                    QStringLiteral("status must be active, archived, draft or deleted."));
+            std::vector<const Json*> matching;
+            for (const Json& product : storeCatalog(*srv, scope.storeId)["products"]) {
+                const std::string own = textOf(product, "status");
+                if (filtered ? own == status : own != "deleted")
+                    matching.push_back(&product);
+            }
+            std::stable_sort(matching.begin(), matching.end(), [](const Json* a, const Json* b) {
+                return textOf(*a, "created_at") > textOf(*b, "created_at");
+            });
+            Json out = Json::array();
+            for (std::size_t i = 0; i < matching.size() && i < std::size_t(limit); ++i)
+                out.push_back(answerOf(*srv, *matching[i]));
+            return StandInReply::json(out);
+        });
+
+    server.route(
+        QStringLiteral("POST"), QStringLiteral("/api/v1/kiv/catalog/products"),
+        [srv](const StandInRequest& request) {
+            RequestScope scope;
+            if (auto refusal = refuseOutsideScope(*srv, request, ScopeLevel::Store, &scope))
+                return *refusal;
+            const std::optional<Json> body = request.json();
+            if (!body || !body->is_object())
+                return invalid(QStringLiteral("The body must be a JSON object."));
+            const Json* company =
+                findById(srv->state().workspace()["companies"], scope.companyId.toStdString());
+            const std::string currency = company ? textOf(*company, "currency_code") : "";
+            if (body->contains("company_id") &&
+                textOf(*body, "company_id") != scope.companyId.toStdString())
+                return invalid(QStringLiteral("company_id does not match the selected company."));
+            if (textOf(*body, "currency_code").empty() ||
+                textOf(*body, "currency_code") != currency)
+                return invalid(
+                    QStringLiteral("currency_code must be the company's functional currency."));
+            Json& catalog = storeCatalog(*srv, scope.storeId);
+            Json product = blankProduct(scope.companyId.toStdString(), currency);
+            if (auto problem = applyFields(*body, product, catalog["categories"]))
+                return invalid(*problem);
+            const std::string conflict =
+                conflictingSku(product, takenSkus(catalog["products"], ""));
+            if (!conflict.empty())
+                return StandInReply::error(409, QStringLiteral("SKU_CONFLICT"),
+                                           QStringLiteral("SKU \"%1\" is already in use.")
+                                               .arg(QString::fromStdString(conflict)));
+            catalog["products"].push_back(product);
+            return StandInReply::json(answerOf(*srv, product), 201);
+        });
+
+    server.route(
+        QStringLiteral("PATCH"), QStringLiteral("/api/v1/kiv/catalog/products/:id"),
+        [srv](const StandInRequest& request) {
+            RequestScope scope;
+            if (auto refusal = refuseOutsideScope(*srv, request, ScopeLevel::Store, &scope))
+                return *refusal;
+            Json& catalog = storeCatalog(*srv, scope.storeId);
+            Json* stored = productIn(catalog, request.pathParam(QStringLiteral("id")));
+            if (!stored)
+                return notFound();
+            const std::optional<Json> body = request.json();
+            if (!body || !body->is_object())
+                return invalid(QStringLiteral("The body must be a JSON object."));
+            if (body->contains("company_id") &&
+                textOf(*body, "company_id") != scope.companyId.toStdString())
+                return invalid(QStringLiteral("company_id does not match the selected company."));
+            Json changed = *stored;
+            if (auto problem = applyFields(*body, changed, catalog["categories"]))
+                return invalid(*problem);
+            const std::string conflict =
+                conflictingSku(changed, takenSkus(catalog["products"], textOf(changed, "id")));
+            if (!conflict.empty())
+                return StandInReply::error(409, QStringLiteral("SKU_CONFLICT"),
+                                           QStringLiteral("SKU \"%1\" is already in use.")
+                                               .arg(QString::fromStdString(conflict)));
+            changed["updated_at"] = now();
+            *stored = changed;
+            return StandInReply::json(answerOf(*srv, changed));
+        });
+
+    server.route(
+        QStringLiteral("DELETE"), QStringLiteral("/api/v1/kiv/catalog/products/:id"),
+        [srv](const StandInRequest& request) {
+            RequestScope scope;
+            if (auto refusal = refuseOutsideScope(*srv, request, ScopeLevel::Store, &scope))
+                return *refusal;
+            Json& catalog = storeCatalog(*srv, scope.storeId);
+            Json* stored = productIn(catalog, request.pathParam(QStringLiteral("id")));
+            if (!stored)
+                return notFound();
+            if (textOf(*stored, "status") != "deleted") {
+                const QDateTime at = QDateTime::currentDateTimeUtc();
+                (*stored)["status"] = "deleted";
+                (*stored)["deleted_at"] = now();
+                (*stored)["purge_after"] = at.addDays(30)
+                                               .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))
+                                               .toStdString();
+                (*stored)["deleted_by"] = displayNameOf(*srv, scope.session->userId);
+            }
+            return StandInReply::noContent();
+        });
+
+    server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/kiv/catalog/products/:id/restore"),
+                 [srv](const StandInRequest& request) {
+                     RequestScope scope;
+                     if (auto refusal =
+                             refuseOutsideScope(*srv, request, ScopeLevel::Store, &scope))
+                         return *refusal;
+                     Json& catalog = storeCatalog(*srv, scope.storeId);
+                     Json* stored = productIn(catalog, request.pathParam(QStringLiteral("id")));
+                     if (!stored)
+                         return notFound();
+                     if (textOf(*stored, "status") != "deleted")
+                         return StandInReply::error(409, QStringLiteral("NOT_DELETED"),
+                                                    QStringLiteral("The product is not deleted."));
+                     (*stored)["status"] = "active";
+                     for (const char* key : {"deleted_at", "purge_after", "deleted_by"})
+                         stored->erase(key);
+                     (*stored)["updated_at"] = now();
+                     return StandInReply::json(answerOf(*srv, *stored));
+                 });
+
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/kiv/catalog/categories"),
+                 [srv](const StandInRequest& request) {
+                     RequestScope scope;
+                     if (auto refusal =
+                             refuseOutsideScope(*srv, request, ScopeLevel::Store, &scope))
+                         return *refusal;
+                     return StandInReply::json(storeCatalog(*srv, scope.storeId)["categories"]);
+                 });
+
+    server.route(
+        QStringLiteral("POST"), QStringLiteral("/api/v1/kiv/catalog/categories"),
+        [srv](const StandInRequest& request) {
+            RequestScope scope;
+            if (auto refusal = refuseOutsideScope(*srv, request, ScopeLevel::Store, &scope))
+                return *refusal;
+            const std::optional<Json> body = request.json();
+            if (!body || !body->is_object())
+                return invalid(QStringLiteral("The body must be a JSON object."));
+            static const QRegularExpression codeShape(
+                QRegularExpression::anchoredPattern(QStringLiteral("[A-Z0-9]+(_[A-Z0-9]+)*")));
+            const QString code = QString::fromStdString(textOf(*body, "code"));
+            const QString name = QString::fromStdString(textOf(*body, "name")).trimmed();
+            if (!codeShape.match(code).hasMatch() || name.isEmpty())
+                return invalid(QStringLiteral("A category needs a code of A to Z, 0 to 9 and "
+                                              "\"_\", and a name."));
+            Json& catalog = storeCatalog(*srv, scope.storeId);
+            const auto parent = body->find("parent_id");
+            const bool hasParent = parent != body->end() && !parent->is_null();
+            if (hasParent && (!parent->is_string() ||
+                              !findById(catalog["categories"], parent->get<std::string>())))
+                return invalid(QStringLiteral("The parent category does not exist."));
+            for (const Json& existing : catalog["categories"]) {
+                if (QString::fromStdString(textOf(existing, "code"))
+                        .compare(code, Qt::CaseInsensitive) == 0)
+                    return StandInReply::error(
+                        409, QStringLiteral("CATEGORY_CODE_CONFLICT"),
+                        QStringLiteral("A category with the code %1 already exists.").arg(code));
+            }
+            const Json category = {{"id", newId()},
+                                   {"code", code.toStdString()},
+                                   {"name", name.toStdString()},
+                                   {"description", ""},
+                                   {"parent_id", hasParent ? *parent : Json()},
+                                   {"status", "active"},
+                                   {"created_at", now()}};
+            catalog["categories"].push_back(category);
+            return StandInReply::json(category, 201);
+        });
+
+    server.route(
+        QStringLiteral("GET"), QStringLiteral("/api/v1/companies/:companyId/currencies"),
+        [srv](const StandInRequest& request) {
+            RequestScope scope;
+            if (auto refusal = refuseOutsideScope(*srv, request, ScopeLevel::Company, &scope))
+                return *refusal;
+            if (request.pathParam(QStringLiteral("companyId")) != scope.companyId)
+                return StandInReply::error(
+                    403, QStringLiteral("COMPANY_MISMATCH"),
+                    QStringLiteral("The company in the path is not the selected company."));
+            const Json* company =
+                findById(srv->state().workspace()["companies"], scope.companyId.toStdString());
+            const std::string functional = company ? textOf(*company, "currency_code") : "";
+            Json currencies = Json::array();
+            for (const char* code : {"USD", "EUR", "GBP"})
+                currencies.push_back({{"code", code}, {"is_functional", functional == code}});
+            return StandInReply::json(
+                {{"company_id", scope.companyId.toStdString()},
+                 {"functional_currency_code", functional.empty() ? Json() : Json(functional)},
+                 {"currencies", currencies}});
+        });
+
+    server.route(QStringLiteral("GET"), QStringLiteral("/media/products/:file"),
+                 [](const StandInRequest& request) {
+                     const QString file = request.pathParam(QStringLiteral("file"));
+                     if (!file.endsWith(QLatin1String(".svg")))
+                         return StandInReply::error(404, QStringLiteral("NOT_FOUND"),
+                                                    QStringLiteral("No such picture."));
+                     return StandInReply::bytes(pictureFor(file), "image/svg+xml");
+                 });
+}
+
+} // namespace kiv::standin
