@@ -5,6 +5,7 @@
 #include "standin/SessionRoutes.h"
 #include "standin/StandInServer.h"
 #include "standin/UpdateRoutes.h"
+#include "standin/WarehouseRoutes.h"
 
 namespace kiv::standin {
 
@@ -15,6 +16,7 @@ void registerServiceRoutes(StandInServer& server) {
     registerSessionRoutes(server);
     registerNotificationRoutes(server);
     registerOfflineRoutes(server);
+    registerWarehouseRoutes(server);
 }
 
 } // namespace kiv::standin
