@@ -11,8 +11,6 @@ namespace kiv::standin {
 namespace {
 
 const QString kDecidePermission = QStringLiteral("approvals.decide");
-const QString kCentralStore = QStringLiteral("c1000000-0000-4000-8000-000000000001");
-const QString kReviewer = QStringLiteral("d1000000-0000-4000-8000-000000000004");
 
 // One request that the reviewer filed in Central Store, so the demo account's inbox is not
 // empty.

@@ -28,7 +28,7 @@ Json exceptionSeed() {
   "quarantine_items": [
     {"id": "b8000000-0000-4000-8000-000000000001", "store_id": "c1000000-0000-4000-8000-000000000001",
      "product_variant_id": "a4000000-0000-4000-8000-000000000002",
-     "stock_location_id": "f1000000-0000-4000-8000-000000000005",
+     "stock_location_id": "f1000000-0000-4000-8000-000000000107",
      "quantity": 2, "remaining_quantity": 2, "reason": "Scuffed casing", "status": "awaiting_inspection"}
   ],
   "replenishment_tasks": [],

@@ -27,11 +27,15 @@ StandInReply balances(StandInServer& server, const StandInRequest& request) {
         const QString locationId = stringOr(balance, "stock_location_id");
         const Json* location = stockLocation(workspace, storeId, locationId);
         Json row = Json::object();
-        row["product_id"] = balance["product_id"];
+        const Json* variant =
+            stockVariant(workspace, stringOr(balance, "product_variant_id"));
+        row["product_id"] = balance.contains("product_id") ? balance["product_id"]
+                            : variant                      ? (*variant)["product_id"]
+                                                           : Json();
         row["product_variant_id"] = balance["product_variant_id"];
         row["stock_location_id"] = balance["stock_location_id"];
         row["warehouse_id"] = balance["warehouse_id"];
-        row["location_name"] = location ? (*location)["name"] : Json();
+        row["location_name"] = location ? (*location)["code"] : Json();
         row["quantity"] = quantityString(balance.value("quantity", 0.0));
         out.push_back(row);
     }
@@ -84,11 +88,8 @@ StandInReply lowStock(StandInServer& server, const StandInRequest& request) {
         const double quantity = totals[key];
         if (quantity > low)
             continue;
-        QString warehouseName;
-        for (const Json& location : workspace["stock_locations"]) {
-            if (stringOr(location, "warehouse_id") == key.second)
-                warehouseName = stringOr(location, "warehouse_name");
-        }
+        const Json* warehouse = stockWarehouse(workspace, storeId, key.second);
+        const QString warehouseName = warehouse ? stringOr(*warehouse, "name") : QString();
         Json alert = Json::object();
         alert["product_id"] = (*variant)["product_id"];
         alert["product_name"] = (*variant)["name"];

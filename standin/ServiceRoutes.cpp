@@ -10,6 +10,7 @@
 #include "standin/StandInServer.h"
 #include "standin/StocktakeRoutes.h"
 #include "standin/UpdateRoutes.h"
+#include "standin/WarehouseRoutes.h"
 
 namespace kiv::standin {
 
@@ -25,6 +26,7 @@ void registerServiceRoutes(StandInServer& server) {
     registerStocktakeRoutes(server);
     registerInventoryExceptionRoutes(server);
     registerCatalogRoutes(server);
+    registerWarehouseRoutes(server);
 }
 
 } // namespace kiv::standin

@@ -2,6 +2,7 @@
 
 #include "standin/RequestScope.h"
 #include "standin/StandInServer.h"
+#include "standin/WarehouseSeed.h"
 
 #include <cmath>
 
@@ -9,38 +10,21 @@ namespace kiv::standin {
 
 namespace {
 
-// Central Store holds a main warehouse (with a quarantine bin) and a backroom; North Depot
-// one warehouse. Ids agree with the offline snapshot's locations and assigned work.
+// Stock in the warehouse area's bins: Central Distribution Center (its aisles and its
+// quarantine bin), Downtown Backroom and North Depot. Variant ids agree with the dispatch
+// lines and the offline snapshot.
 Json stockSeed() {
     return Json::parse(R"json(
 {
-  "stock_locations": [
-    {"id": "f1000000-0000-4000-8000-000000000001", "store_id": "c1000000-0000-4000-8000-000000000001",
-     "warehouse_id": "e1000000-0000-4000-8000-000000000001", "warehouse_name": "Central Warehouse",
-     "code": "A-01-01", "name": "Aisle A, bay 1", "kind": "storage", "status": "active"},
-    {"id": "f1000000-0000-4000-8000-000000000002", "store_id": "c1000000-0000-4000-8000-000000000001",
-     "warehouse_id": "e1000000-0000-4000-8000-000000000001", "warehouse_name": "Central Warehouse",
-     "code": "RCV-01", "name": "Receiving dock", "kind": "receiving", "status": "active"},
-    {"id": "f1000000-0000-4000-8000-000000000003", "store_id": "c1000000-0000-4000-8000-000000000001",
-     "warehouse_id": "e1000000-0000-4000-8000-000000000001", "warehouse_name": "Central Warehouse",
-     "code": "B-02-04", "name": "Aisle B, bay 4", "kind": "storage", "status": "active"},
-    {"id": "f1000000-0000-4000-8000-000000000004", "store_id": "c1000000-0000-4000-8000-000000000001",
-     "warehouse_id": "e1000000-0000-4000-8000-000000000002", "warehouse_name": "Central Backroom",
-     "code": "BR-01", "name": "Backroom shelf 1", "kind": "storage", "status": "active"},
-    {"id": "f1000000-0000-4000-8000-000000000005", "store_id": "c1000000-0000-4000-8000-000000000001",
-     "warehouse_id": "e1000000-0000-4000-8000-000000000001", "warehouse_name": "Central Warehouse",
-     "code": "QUA-01", "name": "Quarantine cage", "kind": "quarantine", "status": "active"},
-    {"id": "f1000000-0000-4000-8000-000000000009", "store_id": "c1000000-0000-4000-8000-000000000003",
-     "warehouse_id": "e1000000-0000-4000-8000-000000000009", "warehouse_name": "North Warehouse",
-     "code": "N-01-01", "name": "North bay 1", "kind": "storage", "status": "active"}
-  ],
   "stock_variants": [
     {"product_variant_id": "a4000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000001",
      "name": "USB-C Cable 1 m", "sku": "CAB-USBC-1M", "low_threshold": 40, "critical_threshold": 15},
     {"product_variant_id": "a4000000-0000-4000-8000-000000000002", "product_id": "a8000000-0000-4000-8000-000000000002",
      "name": "Wireless Mouse", "sku": "MOU-WL-01", "low_threshold": 40, "critical_threshold": 10},
     {"product_variant_id": "a4000000-0000-4000-8000-000000000003", "product_id": "a8000000-0000-4000-8000-000000000003",
-     "name": "A4 Paper, 500 sheets", "sku": "PAP-A4-500", "low_threshold": 20, "critical_threshold": 5}
+     "name": "A4 Paper, 500 sheets", "sku": "PAP-A4-500", "low_threshold": 20, "critical_threshold": 5},
+    {"product_variant_id": "a4000000-0000-4000-8000-000000000004", "product_id": "a8000000-0000-4000-8000-000000000004",
+     "name": "Desk Lamp LED", "sku": "LMP-LED-02", "low_threshold": 5, "critical_threshold": 2}
   ],
   "stock_balances": [
     {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000001",
@@ -57,12 +41,16 @@ Json stockSeed() {
      "warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 18},
     {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000001",
      "product_variant_id": "a4000000-0000-4000-8000-000000000001",
-     "stock_location_id": "f1000000-0000-4000-8000-000000000004",
-     "warehouse_id": "e1000000-0000-4000-8000-000000000002", "quantity": 10},
+     "stock_location_id": "f1000000-0000-4000-8000-000000000301",
+     "warehouse_id": "e1000000-0000-4000-8000-000000000003", "quantity": 10},
     {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000002",
      "product_variant_id": "a4000000-0000-4000-8000-000000000002",
-     "stock_location_id": "f1000000-0000-4000-8000-000000000005",
+     "stock_location_id": "f1000000-0000-4000-8000-000000000107",
      "warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 2},
+    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000004",
+     "product_variant_id": "a4000000-0000-4000-8000-000000000004",
+     "stock_location_id": "f1000000-0000-4000-8000-000000000003",
+     "warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 4},
     {"store_id": "c1000000-0000-4000-8000-000000000003", "product_id": "a8000000-0000-4000-8000-000000000003",
      "product_variant_id": "a4000000-0000-4000-8000-000000000003",
      "stock_location_id": "f1000000-0000-4000-8000-000000000009",
@@ -113,24 +101,42 @@ double numberIn(const Json& object, const char* key) {
 
 Json& stockWorkspace(StandInServer& server) {
     Json& workspace = server.state().workspace();
-    if (!workspace.contains("stock_locations")) {
+    // The bins are the warehouse area's; stock may already have been booked into them (goods
+    // received) before the seed arrives, so seeded entries join what is there.
+    if (!workspace.contains("warehouse") || !workspace["warehouse"].is_object())
+        workspace["warehouse"] = warehouseSeed();
+    if (!workspace.value("stock_seeded", false)) {
         const Json seed = stockSeed();
         for (const auto& [key, value] : seed.items()) {
-            if (!workspace.contains(key))
-                workspace[key] = value;
+            Json& list = listIn(workspace, key.c_str());
+            list.insert(list.begin(), value.begin(), value.end());
         }
+        workspace["stock_seeded"] = true;
     }
     return workspace;
 }
 
+const Json* stockWarehouse(const Json& workspace, const QString& storeId,
+                           const QString& warehouseId) {
+    const auto area = workspace.find("warehouse");
+    if (area == workspace.end() || !area->contains("warehouses"))
+        return nullptr;
+    for (const Json& warehouse : (*area)["warehouses"]) {
+        if (stringOr(warehouse, "id") == warehouseId && stringOr(warehouse, "store_id") == storeId)
+            return &warehouse;
+    }
+    return nullptr;
+}
+
 const Json* stockLocation(const Json& workspace, const QString& storeId,
                           const QString& locationId) {
-    const auto locations = workspace.find("stock_locations");
-    if (locations == workspace.end() || !locations->is_array())
+    const auto area = workspace.find("warehouse");
+    if (area == workspace.end() || !area->contains("locations"))
         return nullptr;
-    for (const Json& location : *locations) {
-        if (stringOr(location, "id") == locationId && stringOr(location, "store_id") == storeId)
-            return &location;
+    for (const Json& bin : (*area)["locations"]) {
+        if (stringOr(bin, "id") == locationId)
+            return stockWarehouse(workspace, storeId, stringOr(bin, "warehouse_id")) ? &bin
+                                                                                     : nullptr;
     }
     return nullptr;
 }

@@ -10,9 +10,9 @@ namespace kiv::standin {
 
 class StandInServer;
 
-// The stock of the stand-in's stores, kept in the workspace document:
-//   "stock_locations"  bins that hold stock: id, store_id, warehouse_id, warehouse_name, code,
-//                      name, kind ("storage", "receiving", "quarantine"), status
+// The stock of the stand-in's stores, kept in the workspace document, in the bins of the
+// warehouse area ("warehouse": "warehouses" with their store_id, "locations" with their
+// warehouse_id, code, kind and status):
 //   "stock_variants"   product variants: product_variant_id, product_id, name, sku,
 //                      low_threshold, critical_threshold
 //   "stock_balances"   on hand per store, variant and location: store_id, product_id,

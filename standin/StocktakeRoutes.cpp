@@ -141,13 +141,7 @@ StandInReply create(StandInServer& server, const StandInRequest& request) {
         return validationError(QStringLiteral("mode must be blind or guided."));
 
     Json lines = Json::array();
-    bool warehouseKnown = false;
-    for (const Json& location : workspace["stock_locations"]) {
-        if (stringOr(location, "store_id") == scope.storeId &&
-            stringOr(location, "warehouse_id") == warehouseId)
-            warehouseKnown = true;
-    }
-    if (!warehouseKnown)
+    if (!stockWarehouse(workspace, scope.storeId, warehouseId))
         return validationError(QStringLiteral("No such warehouse in this store."));
     for (const Json& balance : workspace["stock_balances"]) {
         if (stringOr(balance, "store_id") != scope.storeId ||

@@ -351,7 +351,7 @@ private Q_SLOTS:
         signInAs(f, demoAccount, centralCompanyId,
                  QStringLiteral("c1000000-0000-4000-8000-000000000003"));
         QCOMPARE(failureMessage(approvalsOf(f).mine()),
-                 QStringLiteral("You may not work in this store."));
+                 QStringLiteral("The store header names no active store of this company."));
     }
 };
 

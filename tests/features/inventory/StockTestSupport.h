@@ -5,11 +5,11 @@
 namespace kiv::testing {
 
 inline const QString centralWarehouse = QStringLiteral("e1000000-0000-4000-8000-000000000001");
-inline const QString backroomWarehouse = QStringLiteral("e1000000-0000-4000-8000-000000000002");
+inline const QString backroomWarehouse = QStringLiteral("e1000000-0000-4000-8000-000000000003");
 inline const QString aisleA = QStringLiteral("f1000000-0000-4000-8000-000000000001");
 inline const QString aisleB = QStringLiteral("f1000000-0000-4000-8000-000000000003");
-inline const QString backroomShelf = QStringLiteral("f1000000-0000-4000-8000-000000000004");
-inline const QString quarantineCage = QStringLiteral("f1000000-0000-4000-8000-000000000005");
+inline const QString backroomShelf = QStringLiteral("f1000000-0000-4000-8000-000000000301");
+inline const QString quarantineCage = QStringLiteral("f1000000-0000-4000-8000-000000000107");
 inline const QString cableVariant = QStringLiteral("a4000000-0000-4000-8000-000000000001");
 inline const QString mouseVariant = QStringLiteral("a4000000-0000-4000-8000-000000000002");
 inline const QString cableProduct = QStringLiteral("a8000000-0000-4000-8000-000000000001");
