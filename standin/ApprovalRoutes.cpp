@@ -98,7 +98,7 @@ StandInReply file(StandInServer& server, const StandInRequest& request) {
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     Json entry = Json::object();
-    entry["id"] = utf8(newId());
+    entry["id"] = utf8(freshRecordId());
     entry["operation"] = utf8(operation);
     entry["resource_type"] = body["resource_type"];
     if (body.contains("resource_id"))
@@ -152,7 +152,7 @@ StandInReply decide(StandInServer& server, const StandInRequest& request) {
 
     Json* entry = requestInStore(server, request.pathParam(QStringLiteral("id")), scope.storeId);
     if (!entry)
-        return notFound(QStringLiteral("No such approval request."));
+        return missingRecord(QStringLiteral("No such approval request."));
     if (stringOr(*entry, "requester_id") == scope.session->userId)
         return refuse(403, "SELF_APPROVAL_DENIED",
                       QStringLiteral("You cannot decide your own approval request."));
@@ -173,6 +173,8 @@ StandInReply decide(StandInServer& server, const StandInRequest& request) {
 } // namespace
 
 void registerApprovalRoutes(StandInServer& server) {
+    // Seeded now: see stockWorkspace().
+    approvalRequests(server);
     StandInServer* srv = &server;
     server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/approvals/requests"),
                  [srv](const StandInRequest& request) { return file(*srv, request); });
@@ -194,7 +196,7 @@ approvedRequestFor(StandInServer& server, const StandInRequest& request, const R
                       QStringLiteral("This change needs an approved approval request."));
     Json* entry = requestInStore(server, id, scope.storeId);
     if (!entry)
-        return notFound(QStringLiteral("No such approval request."));
+        return missingRecord(QStringLiteral("No such approval request."));
     if (stringOr(*entry, "requester_id") != scope.session->userId)
         return refuse(403, "APPROVAL_NOT_REQUESTER",
                       QStringLiteral("Only the requester can execute this approval request."));

@@ -116,7 +116,7 @@ StandInReply receiveReturn(StandInServer& server, const StandInRequest& request)
     if (auto refused = applyStockChange(workspace, change))
         return conflict("STOCK_CHANGE_REFUSED", *refused);
     Json held = Json::object();
-    held["id"] = utf8(newId());
+    held["id"] = utf8(freshRecordId());
     held["store_id"] = utf8(scope.storeId);
     held["product_variant_id"] = utf8(variantId);
     held["stock_location_id"] = (*quarantine)["id"];
@@ -128,7 +128,7 @@ StandInReply receiveReturn(StandInServer& server, const StandInRequest& request)
     workspace["quarantine_items"].push_back(held);
 
     Json answer = Json::object();
-    answer["id"] = utf8(newId());
+    answer["id"] = utf8(freshRecordId());
     answer["return_number"] = body["return_number"];
     answer["status"] = "received";
     answer["quarantine_item_ids"] = Json::array({held["id"]});
@@ -170,7 +170,7 @@ StandInReply disposeQuarantine(StandInServer& server, const StandInRequest& requ
         return StandInReply::json(*earlier);
     Json* item = inStore(workspace, "quarantine_items", id, scope.storeId);
     if (!item)
-        return notFound(QStringLiteral("No such quarantine item."));
+        return missingRecord(QStringLiteral("No such quarantine item."));
     if (stringOr(*item, "status") != u"awaiting_inspection")
         return conflict("QUARANTINE_DECIDED",
                         QStringLiteral("This quarantine item has already been dealt with."));
@@ -227,7 +227,7 @@ StandInReply createReplenishment(StandInServer& server, const StandInRequest& re
     const QString workType = stringOr(body, "work_type");
 
     Json task = Json::object();
-    task["id"] = utf8(newId());
+    task["id"] = utf8(freshRecordId());
     task["store_id"] = utf8(scope.storeId);
     task["product_variant_id"] = utf8(variantId);
     task["shortage_quantity"] = *shortage;
@@ -244,7 +244,7 @@ StandInReply createReplenishment(StandInServer& server, const StandInRequest& re
             return validationError(QStringLiteral(
                 "An internal transfer needs two different bins and the target's warehouse."));
         Json transfer = Json::object();
-        transfer["id"] = utf8(newId());
+        transfer["id"] = utf8(freshRecordId());
         transfer["store_id"] = utf8(scope.storeId);
         transfer["product_variant_id"] = utf8(variantId);
         transfer["from_stock_location_id"] = utf8(from);
@@ -254,7 +254,7 @@ StandInReply createReplenishment(StandInServer& server, const StandInRequest& re
         workspace["replenishment_transfer_tasks"].push_back(transfer);
         task["linked_work_id"] = transfer["id"];
     } else if (workType == u"purchase_request") {
-        task["linked_work_id"] = utf8(newId());
+        task["linked_work_id"] = utf8(freshRecordId());
     } else {
         return validationError(
             QStringLiteral("work_type must be purchase_request or internal_transfer."));
@@ -278,7 +278,7 @@ StandInReply transferTaskAction(StandInServer& server, const StandInRequest& req
     Json* task = inStore(workspace, "replenishment_transfer_tasks",
                          request.pathParam(QStringLiteral("id")), scope.storeId);
     if (!task)
-        return notFound(QStringLiteral("No such transfer task."));
+        return missingRecord(QStringLiteral("No such transfer task."));
     const QString action = stringOr(body, "action");
     if (action != u"execute" && action != u"cancel")
         return validationError(QStringLiteral("action must be execute or cancel."));
@@ -310,6 +310,8 @@ StandInReply transferTaskAction(StandInServer& server, const StandInRequest& req
 } // namespace
 
 void registerInventoryExceptionRoutes(StandInServer& server) {
+    // Seeded now: see stockWorkspace().
+    exceptionWorkspace(server);
     routeTo(server, "POST", "/api/v1/kiv/inventory/returns", receiveReturn);
     routeTo(server, "GET", "/api/v1/kiv/inventory/quarantine", listQuarantine);
     routeTo(server, "POST", "/api/v1/kiv/inventory/quarantine/:id/actions", disposeQuarantine);

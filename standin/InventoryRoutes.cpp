@@ -27,8 +27,7 @@ StandInReply balances(StandInServer& server, const StandInRequest& request) {
         const QString locationId = stringOr(balance, "stock_location_id");
         const Json* location = stockLocation(workspace, storeId, locationId);
         Json row = Json::object();
-        const Json* variant =
-            stockVariant(workspace, stringOr(balance, "product_variant_id"));
+        const Json* variant = stockVariant(workspace, stringOr(balance, "product_variant_id"));
         row["product_id"] = balance.contains("product_id") ? balance["product_id"]
                             : variant                      ? (*variant)["product_id"]
                                                            : Json();
@@ -139,7 +138,7 @@ StandInReply transfer(StandInServer& server, const StandInRequest& request) {
     if (auto refused = applyStockChange(workspace, change))
         return changeRefused(*refused);
     Json answer = Json::object();
-    answer["id"] = utf8(newId());
+    answer["id"] = utf8(freshRecordId());
     answer["status"] = "posted";
     answer["reference"] = body.value("reference", Json());
     rememberAnswer(workspace, scope.storeId, key, answer);
@@ -178,7 +177,7 @@ StandInReply adjustment(StandInServer& server, const StandInRequest& request) {
     if (auto refused = applyStockChange(workspace, change))
         return changeRefused(*refused);
     Json answer = Json::object();
-    answer["id"] = utf8(newId());
+    answer["id"] = utf8(freshRecordId());
     answer["status"] = "posted";
     answer["approval_request_id"] = approval["id"];
     markExecuted(approval);
@@ -189,6 +188,8 @@ StandInReply adjustment(StandInServer& server, const StandInRequest& request) {
 } // namespace
 
 void registerInventoryRoutes(StandInServer& server) {
+    // Seeded now: see stockWorkspace().
+    stockWorkspace(server);
     routeTo(server, "GET", "/api/v1/kiv/inventory/balances", balances);
     routeTo(server, "GET", "/api/v1/kiv/inventory/movements", movements);
     routeTo(server, "GET", "/api/v1/kiv/inventory/low-stock", lowStock);

@@ -108,7 +108,7 @@ StandInReply validationError(const QString& message) {
     return StandInReply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
 }
 
-StandInReply notFound(const QString& message) {
+StandInReply missingRecord(const QString& message) {
     return StandInReply::error(404, QStringLiteral("NOT_FOUND"), message);
 }
 
@@ -119,7 +119,7 @@ std::variant<Json, StandInReply> objectBody(const StandInRequest& request) {
     return std::move(*body);
 }
 
-QString newId() {
+QString freshRecordId() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 

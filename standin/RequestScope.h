@@ -67,8 +67,8 @@ std::string utf8(const QString& text);
 // The body as a JSON object, or the 400 refusal.
 std::variant<Json, StandInReply> objectBody(const StandInRequest& request);
 StandInReply validationError(const QString& message);
-StandInReply notFound(const QString& message);
-QString newId();
+StandInReply missingRecord(const QString& message);
+QString freshRecordId();
 QString nowIso();
 
 } // namespace kiv::standin

@@ -113,6 +113,8 @@ Json& stockWorkspace(StandInServer& server) {
         }
         workspace["stock_seeded"] = true;
     }
+    if (!workspace.contains("idempotent_writes"))
+        workspace["idempotent_writes"] = Json::object();
     return workspace;
 }
 
@@ -195,7 +197,7 @@ std::optional<QString> applyStockChange(Json& workspace, const StockChange& chan
         add(*to, change.quantity);
 
     Json movement = Json::object();
-    movement["id"] = utf8(newId());
+    movement["id"] = utf8(freshRecordId());
     movement["store_id"] = utf8(change.storeId);
     movement["product_id"] = (*variant)["product_id"];
     movement["product_variant_id"] = utf8(change.variantId);

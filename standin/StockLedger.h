@@ -23,9 +23,14 @@ class StandInServer;
 // Every endpoint that changes stock goes through applyStockChange(), so balances and
 // movements always agree.
 
-// The workspace with the stock lists, seeded on first use.
+// The workspace with the stock lists, seeded on first use. The routes seed it when they are
+// registered: adding a top-level key copies the workspace's other values, so no handler may
+// add one while it holds a pointer into the document.
 Json& stockWorkspace(StandInServer& server);
 
+// The warehouse or bin of that store; null for one of another store or none at all.
+const Json* stockWarehouse(const Json& workspace, const QString& storeId,
+                           const QString& warehouseId);
 const Json* stockLocation(const Json& workspace, const QString& storeId, const QString& locationId);
 const Json* stockVariant(const Json& workspace, const QString& variantId);
 double onHand(const Json& workspace, const QString& storeId, const QString& variantId,

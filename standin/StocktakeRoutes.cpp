@@ -117,7 +117,7 @@ StandInReply detail(StandInServer& server, const StandInRequest& request) {
     const Json* entry = stocktakeIn(server, request.pathParam(QStringLiteral("id")),
                                     std::get<RequestScope>(s).storeId);
     if (!entry)
-        return notFound(QStringLiteral("No such stocktake."));
+        return missingRecord(QStringLiteral("No such stocktake."));
     return StandInReply::json(detailOf(*entry));
 }
 
@@ -161,7 +161,7 @@ StandInReply create(StandInServer& server, const StandInRequest& request) {
         lines.push_back(line);
     }
     Json entry = Json::object();
-    entry["id"] = utf8(newId());
+    entry["id"] = utf8(freshRecordId());
     entry["store_id"] = utf8(scope.storeId);
     entry["reference"] = utf8(reference);
     entry["mode"] = utf8(mode);
@@ -181,7 +181,7 @@ StandInReply observe(StandInServer& server, const StandInRequest& request) {
     const auto& [scope, body] = std::get<ScopedWrite>(s);
     Json* entry = stocktakeIn(server, request.pathParam(QStringLiteral("id")), scope.storeId);
     if (!entry)
-        return notFound(QStringLiteral("No such stocktake."));
+        return missingRecord(QStringLiteral("No such stocktake."));
     if (stringOr(*entry, "status") != u"counting")
         return conflict("STOCKTAKE_NOT_COUNTING",
                         QStringLiteral("This stocktake is no longer being counted."));
@@ -211,7 +211,7 @@ StandInReply act(StandInServer& server, const StandInRequest& request) {
     const QString id = request.pathParam(QStringLiteral("id"));
     Json* entry = stocktakeIn(server, id, scope.storeId);
     if (!entry)
-        return notFound(QStringLiteral("No such stocktake."));
+        return missingRecord(QStringLiteral("No such stocktake."));
     const QString action = stringOr(body, "action");
     const QString status = stringOr(*entry, "status");
     if (action == u"submit") {
@@ -283,6 +283,8 @@ StandInReply act(StandInServer& server, const StandInRequest& request) {
 } // namespace
 
 void registerStocktakeRoutes(StandInServer& server) {
+    // Seeded now: see stockWorkspace().
+    stocktakes(server);
     routeTo(server, "GET", "/api/v1/kiv/inventory/stocktakes", list);
     routeTo(server, "GET", "/api/v1/kiv/inventory/stocktakes/:id", detail);
     routeTo(server, "POST", "/api/v1/kiv/inventory/stocktakes", create);

@@ -162,7 +162,8 @@ private Q_SLOTS:
         QVERIFY(filing.contains(R"("resource_id":"b8000000-0000-4000-8000-000000000001")"));
         QVERIFY(filing.contains("\"stock_location_id\":\"f1000000-0000-4000-8000-000000000003\"},"
                                 "\"reason\":\"Requested quarantine restock\"}"));
-        approveAndExecute(f, newestRequestId(f));
+        const ApprovalRequestRecord record = approvedAsReviewer(f, newestRequestId(f));
+        QCOMPARE(failureMessage(approvalsOf(f).execute(record)), QStringLiteral("(no failure)"));
         QCOMPARE(onHandAt(f, mouseVariant, aisleB), shelf + 2);
         QCOMPARE(onHandAt(f, mouseVariant, quarantineCage), 0.0);
     }
