@@ -1,11 +1,16 @@
 #include "standin/ServiceRoutes.h"
 
+#include "standin/ApprovalRoutes.h"
 #include "standin/CatalogRoutes.h"
+#include "standin/InventoryExceptionRoutes.h"
+#include "standin/InventoryRoutes.h"
 #include "standin/NotificationRoutes.h"
 #include "standin/OfflineRoutes.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInServer.h"
+#include "standin/StocktakeRoutes.h"
 #include "standin/UpdateRoutes.h"
+#include "standin/WarehouseRoutes.h"
 
 namespace kiv::standin {
 
@@ -16,7 +21,12 @@ void registerServiceRoutes(StandInServer& server) {
     registerSessionRoutes(server);
     registerNotificationRoutes(server);
     registerOfflineRoutes(server);
+    registerApprovalRoutes(server);
+    registerInventoryRoutes(server);
+    registerStocktakeRoutes(server);
+    registerInventoryExceptionRoutes(server);
     registerCatalogRoutes(server);
+    registerWarehouseRoutes(server);
 }
 
 } // namespace kiv::standin
