@@ -1,5 +1,6 @@
 #include "standin/ServiceRoutes.h"
 
+#include "standin/BrandRoutes.h"
 #include "standin/NotificationRoutes.h"
 #include "standin/OfflineRoutes.h"
 #include "standin/SessionRoutes.h"
@@ -15,6 +16,7 @@ void registerServiceRoutes(StandInServer& server) {
     registerSessionRoutes(server);
     registerNotificationRoutes(server);
     registerOfflineRoutes(server);
+    registerBrandRoutes(server);
 }
 
 } // namespace kiv::standin

@@ -1,21 +1,14 @@
 #include "core/notifications/NotificationService.h"
 
-#include "core/config/AppConfig.h"
+#include "core/api/ResourcePath.h"
 #include "core/utils/StrictJson.h"
-
-#include <QUrl>
 
 namespace kiv {
 
 namespace {
 
 QString entryPath(const QString& id, const char* action) {
-    // Dots are never encoded in a URL, so these would name another path, not an entry.
-    if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String(".."))
-        throw StateError(QStringLiteral("Invalid notification id."));
-    return QStringLiteral("/api/v1/notifications/") +
-           QString::fromLatin1(QUrl::toPercentEncoding(id)) + QLatin1Char('/') +
-           QLatin1String(action);
+    return resourcePath(QStringLiteral("/api/v1/notifications"), id, QString::fromLatin1(action));
 }
 
 } // namespace
