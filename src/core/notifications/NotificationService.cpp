@@ -1,6 +1,6 @@
 #include "core/notifications/NotificationService.h"
 
-#include "core/api/ResourcePath.h"
+#include "core/api/ApiPath.h"
 #include "core/utils/StrictJson.h"
 
 namespace kiv {
@@ -8,7 +8,9 @@ namespace kiv {
 namespace {
 
 QString entryPath(const QString& id, const char* action) {
-    return resourcePath(QStringLiteral("/api/v1/notifications"), id, QString::fromLatin1(action));
+    return QStringLiteral("/api/v1/notifications/") +
+           pathSegment(id, QStringLiteral("Invalid notification id.")) + QLatin1Char('/') +
+           QLatin1String(action);
 }
 
 } // namespace

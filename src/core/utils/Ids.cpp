@@ -1,6 +1,7 @@
 #include "core/utils/Ids.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <openssl/rand.h>
 
@@ -39,6 +40,14 @@ QString uuidV4() {
     const QByteArray hex = QByteArray(reinterpret_cast<const char*>(bytes), 16).toHex();
     return QString::fromLatin1(hex.mid(0, 8) + '-' + hex.mid(8, 4) + '-' + hex.mid(12, 4) + '-' +
                                hex.mid(16, 4) + '-' + hex.mid(20, 12));
+}
+
+bool isUuidShaped(const QString& text) {
+    // Anchored as a whole: "$" alone would also accept a trailing line break.
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[1-8][0-9a-fA-F]{3}-[89abAB][0-9a-fA-F]{3}-["
+                       "0-9a-fA-F]{12}")));
+    return shape.match(text).hasMatch();
 }
 
 } // namespace kiv

@@ -17,4 +17,9 @@ QString offlineIdempotencyKey(const QString& commandId);
 // A version 4 UUID from a cryptographically secure source, lower-case 8-4-4-4-12.
 QString uuidV4();
 
+// True when the whole text has the shape of a service id: 8-4-4-4-12 hexadecimal digits in
+// either case, the third group beginning with 1 to 8 and the fourth with 8, 9, a or b.
+// Temporary client ids ("prod-1767225600000", "u-1") never pass.
+bool isUuidShaped(const QString& text);
+
 } // namespace kiv

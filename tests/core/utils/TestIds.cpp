@@ -29,6 +29,31 @@ private Q_SLOTS:
         }
         QCOMPARE(seen.size(), 500);
     }
+
+    void uuidShape_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shaped");
+        QTest::newRow("seed category") << "10000000-0000-4000-8000-000000000001" << true;
+        QTest::newRow("upper case") << "ABCDEF01-2345-1BCD-BEEF-0123456789AB" << true;
+        QTest::newRow("version 8 variant b") << "abcdef01-2345-8bcd-b000-0123456789ab" << true;
+        QTest::newRow("version 0") << "abcdef01-2345-0bcd-8000-0123456789ab" << false;
+        QTest::newRow("version 9") << "abcdef01-2345-9bcd-8000-0123456789ab" << false;
+        QTest::newRow("variant c") << "abcdef01-2345-4bcd-c000-0123456789ab" << false;
+        QTest::newRow("trailing line break") << "abcdef01-2345-4bcd-8000-0123456789ab\n" << false;
+        QTest::newRow("blank around") << " abcdef01-2345-4bcd-8000-0123456789ab" << false;
+        QTest::newRow("no hyphens") << "abcdef0123454bcd80000123456789ab" << false;
+        QTest::newRow("not hex") << "abcdef0g-2345-4bcd-8000-0123456789ab" << false;
+        QTest::newRow("temporary product id") << "prod-1767225600000" << false;
+        QTest::newRow("built-in unit id") << "u-1" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void uuidShape() {
+        QFETCH(QString, text);
+        QFETCH(bool, shaped);
+        QCOMPARE(isUuidShaped(text), shaped);
+        if (shaped)
+            QVERIFY(isUuidShaped(uuidV4()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIds)

@@ -1,8 +1,8 @@
 #include "features/catalog/data/BrandNotifier.h"
 
 #include "core/api/ApiClientProvider.h"
+#include "core/api/ApiPath.h"
 #include "core/api/ApiSession.h"
-#include "core/api/ResourcePath.h"
 #include "core/utils/StrictJson.h"
 
 #include <QPointer>
@@ -28,6 +28,11 @@ Brand readStoredBrand(const Json& body) {
     if (!body.is_object())
         throw strictjson::ReadError(QStringLiteral("The service did not return the stored brand."));
     return Brand::fromJson(body);
+}
+
+QString brandPath(const QString& id) {
+    return BrandNotifier::collectionPath + QLatin1Char('/') +
+           pathSegment(id, QStringLiteral("Invalid brand id."));
 }
 
 } // namespace
@@ -102,7 +107,7 @@ QCoro::Task<Brand> BrandNotifier::addBrand(Brand brand) {
 QCoro::Task<Brand> BrandNotifier::updateBrand(Brand brand) {
     QPointer<BrandNotifier> self(this);
     const std::optional<QString> companyId = currentCompanyId();
-    const QString path = resourcePath(collectionPath, brand.id);
+    const QString path = brandPath(brand.id);
     const auto client = ref().read(apiClientProvider);
     const ApiResponse answer = co_await client->patch(path, brand.toApiJson());
     const Brand stored = readStoredBrand(answer.body);
@@ -120,7 +125,7 @@ QCoro::Task<Brand> BrandNotifier::updateBrand(Brand brand) {
 QCoro::Task<> BrandNotifier::deleteBrand(QString id) {
     QPointer<BrandNotifier> self(this);
     const std::optional<QString> companyId = currentCompanyId();
-    const QString path = resourcePath(collectionPath, id);
+    const QString path = brandPath(id);
     const auto client = ref().read(apiClientProvider);
     co_await client->del(path);
     if (!self)
