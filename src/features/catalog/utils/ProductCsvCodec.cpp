@@ -63,6 +63,89 @@ QString fixedText(double value, int decimals) {
     return QString::fromLatin1(digits);
 }
 
+// Splits CSV text one record at a time, so an import never holds every cell of the text at
+// once. Records whose cells are all empty are skipped.
+class RecordSplitter {
+public:
+    explicit RecordSplitter(const QString& text)
+        : m_data(text.constData())
+        , m_size(text.size()) {}
+
+    // The next record into record; false once the text is used up.
+    bool next(QStringList& record) {
+        const qsizetype width = record.size();
+        record = QStringList();
+        record.reserve(width); // records of one text mostly have the same width
+        while (!m_finished) {
+            if (readRecord(record))
+                return true;
+            record.clear();
+        }
+        return false;
+    }
+
+private:
+    // Reads up to the end of one record; true when one of its cells is not empty.
+    bool readRecord(QStringList& record) {
+        QString cell;
+        bool inQuotes = false;
+        qsizetype runStart = m_pos;
+        // Plain characters are copied into the cell in runs, not one by one.
+        const auto takeRun = [&](qsizetype end) {
+            if (end <= runStart)
+                return;
+            if (cell.isEmpty())
+                cell = QString(m_data + runStart, end - runStart);
+            else
+                cell.append(m_data + runStart, end - runStart);
+        };
+        const auto endCell = [&] {
+            record.append(std::move(cell));
+            cell = QString();
+        };
+        for (qsizetype i = m_pos; i < m_size; ++i) {
+            const QChar c = m_data[i];
+            if (inQuotes) {
+                if (c != quote)
+                    continue;
+                takeRun(i);
+                if (i + 1 < m_size && m_data[i + 1] == quote) {
+                    cell.append(quote);
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+                runStart = i + 1;
+            } else if (c == quote) {
+                takeRun(i);
+                inQuotes = true;
+                runStart = i + 1;
+            } else if (c == QLatin1Char(',')) {
+                takeRun(i);
+                endCell();
+                runStart = i + 1;
+            } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+                takeRun(i);
+                endCell();
+                if (c == QLatin1Char('\r') && i + 1 < m_size && m_data[i + 1] == QLatin1Char('\n'))
+                    ++i;
+                m_pos = i + 1;
+                return hasNonEmptyCell(record);
+            }
+        }
+        takeRun(m_size);
+        endCell();
+        m_pos = m_size;
+        m_finished = true;
+        return hasNonEmptyCell(record);
+    }
+
+    const QChar* m_data;
+    qsizetype m_size;
+    qsizetype m_pos = 0;
+    bool m_finished = false;
+};
+
 bool isBlank(const QString& cell) {
     return std::all_of(cell.begin(), cell.end(), [](QChar c) { return c.isSpace(); });
 }
@@ -71,6 +154,7 @@ bool isBlank(const QString& cell) {
 // whole import costs one lookup per row instead of a scan of every product.
 class TakenSkus {
 public:
+    void reserve(qsizetype count) { m_skus.reserve(count); }
     void add(const Product& product) {
         if (const QString sku = product.sku.trimmed().toLower(); !sku.isEmpty())
             m_skus.insert(sku);
@@ -153,7 +237,7 @@ class RowReader {
 public:
     RowReader(const QStringList& brandNames, const QStringList& supplierNames,
               const QList<Category>& categories, const QList<Product>& existing,
-              const QDateTime& now)
+              qsizetype expectedRows, const QDateTime& now)
         : m_brands(namesByKey(brandNames))
         , m_suppliers(namesByKey(supplierNames))
         , m_now(now)
@@ -167,6 +251,7 @@ public:
             m_categories.insert(category->name.toLower(), category);
         for (const Category* category : m_active)
             m_categories.insert(category->id.toLower(), category);
+        m_taken.reserve(existing.size() * 2 + expectedRows);
         for (const Product& product : existing)
             m_taken.add(product);
     }
@@ -194,24 +279,31 @@ public:
             return refuse(
                 QStringLiteral("Row %1 uses a SKU that already exists: %2.").arg(row, sku));
 
-        QStringList categoryIds;
-        for (const QString& part : cell(columns.categories).split(QLatin1Char('|'))) {
-            const QString wanted = part.trimmed();
-            if (wanted.isEmpty())
-                continue;
-            const Category* category = m_categories.value(wanted.toLower());
-            if (!category)
-                return refuse(QStringLiteral("Row %1 has an unknown or inactive category: %2.")
-                                  .arg(row, wanted));
-            if (!categoryIds.contains(category->id))
-                categoryIds.append(category->id);
-        }
+        const QString categoriesCell = cell(columns.categories);
+        QStringList categoryIds = m_categoryLists.value(categoriesCell);
         if (categoryIds.isEmpty()) {
-            if (m_active.isEmpty())
-                return refuse(
-                    QStringLiteral("Row %1 cannot be imported because no active category exists.")
-                        .arg(row));
-            categoryIds.append(m_active.first()->id);
+            for (const QString& part : categoriesCell.split(QLatin1Char('|'))) {
+                const QString wanted = part.trimmed();
+                if (wanted.isEmpty())
+                    continue;
+                const Category* category = m_categories.value(wanted.toLower());
+                if (!category)
+                    return refuse(QStringLiteral("Row %1 has an unknown or inactive category: %2.")
+                                      .arg(row, wanted));
+                if (!categoryIds.contains(category->id))
+                    categoryIds.append(category->id);
+            }
+            if (categoryIds.isEmpty()) {
+                if (m_active.isEmpty())
+                    return refuse(
+                        QStringLiteral(
+                            "Row %1 cannot be imported because no active category exists.")
+                            .arg(row));
+                categoryIds.append(m_active.first()->id);
+            }
+            // Rows mostly repeat a few combinations; they then share one list.
+            if (m_categoryLists.size() < 4096)
+                m_categoryLists.insert(categoriesCell, categoryIds);
         }
 
         const QString brandCell = cell(columns.brand);
@@ -227,13 +319,13 @@ public:
 
         const QString statusCell = cell(columns.status);
         const QString statusKey = statusCell.toLower();
-        QString status;
+        int status = 0;
         if (statusKey.isEmpty() || statusKey == QLatin1String("active"))
-            status = QStringLiteral("Active");
+            status = 0;
         else if (statusKey == QLatin1String("draft"))
-            status = QStringLiteral("Draft");
+            status = 1;
         else if (statusKey == QLatin1String("archived"))
-            status = QStringLiteral("Archived");
+            status = 2;
         else
             return refuse(QStringLiteral("Row %1 has an invalid status: %2.").arg(row, statusCell));
 
@@ -252,27 +344,27 @@ public:
                 QStringLiteral("Row %1 critical threshold cannot exceed the low threshold.")
                     .arg(row));
 
-        Product product;
-        product.id = m_idPrefix + QString::number(i);
-        product.name = name;
-        product.sku = sku;
-        product.barcode = cell(columns.barcode);
-        product.description = cell(columns.description);
-        product.primaryCategoryId = categoryIds.first();
-        product.categoryIds = categoryIds;
-        product.brandName = brand;
-        product.supplierName = supplier;
-        product.supplierSku = cell(columns.supplierSku);
-        product.manufacturerPartNumber = cell(columns.manufacturerPartNumber);
-        product.unitName = cell(columns.unit);
-        product.price = *price;
-        product.cost = *cost;
-        product.lowThreshold = *low;
-        product.criticalThreshold = *critical;
-        product.attributes =
-            ProductAttributes{{QStringLiteral("Status"), status},
-                              {QStringLiteral("Created"), QStringLiteral("CSV import")}};
-        product.createdAt = m_now;
+        // The creation time is given, so no row pays for working out the default one.
+        Product product{
+            .id = m_idPrefix + QString::number(i),
+            .name = name,
+            .sku = sku,
+            .barcode = cell(columns.barcode),
+            .description = cell(columns.description),
+            .primaryCategoryId = categoryIds.first(),
+            .categoryIds = categoryIds,
+            .brandName = brand,
+            .unitName = cell(columns.unit),
+            .price = *price,
+            .cost = *cost,
+            .lowThreshold = *low,
+            .criticalThreshold = *critical,
+            .supplierName = supplier,
+            .supplierSku = cell(columns.supplierSku),
+            .manufacturerPartNumber = cell(columns.manufacturerPartNumber),
+            .attributes = m_attributes[status],
+            .createdAt = m_now,
+        };
         m_taken.add(product);
         result.products.append(std::move(product));
     }
@@ -282,6 +374,16 @@ private:
     QHash<QString, QString> m_suppliers;
     QList<const Category*> m_active;
     QHash<QString, const Category*> m_categories;
+    QHash<QString, QStringList> m_categoryLists; // by Categories cell
+    // The attributes of an accepted row, by status: shared by all rows of that status.
+    const ProductAttributes m_attributes[3] = {
+        {{QStringLiteral("Status"), QStringLiteral("Active")},
+         {QStringLiteral("Created"), QStringLiteral("CSV import")}},
+        {{QStringLiteral("Status"), QStringLiteral("Draft")},
+         {QStringLiteral("Created"), QStringLiteral("CSV import")}},
+        {{QStringLiteral("Status"), QStringLiteral("Archived")},
+         {QStringLiteral("Created"), QStringLiteral("CSV import")}},
+    };
     TakenSkus m_taken;
     QDateTime m_now;
     QString m_idPrefix;
@@ -363,20 +465,22 @@ ProductCsvCodec::decode(const QStringList& brandNames, const QStringList& suppli
                         const QList<Category>& categories, const QString& text,
                         const QList<Product>& existingProducts, const QDateTime& now) {
     ProductCsvImportResult result;
-    const QList<QStringList> records = parseRows(text);
-    if (records.isEmpty()) {
+    RecordSplitter splitter(text);
+    QStringList record;
+    if (!splitter.next(record)) {
         result.errors.append(QStringLiteral("Paste a CSV header and at least one product row."));
         return result;
     }
-    result.rowCount = int(records.size() - 1);
 
-    const QHash<QString, int> keys = headerKeys(records.first());
+    const QHash<QString, int> keys = headerKeys(record);
     QStringList missing;
     for (const char* required : {"name", "sku", "price", "cost"}) {
         if (!keys.contains(QLatin1String(required)))
             missing.append(QLatin1String(required));
     }
     if (!missing.isEmpty()) {
+        while (splitter.next(record))
+            ++result.rowCount;
         const QString list = missing.join(QStringLiteral(", "));
         result.errors.append(missing.size() == 1
                                  ? QStringLiteral("Missing required column: %1.").arg(list)
@@ -385,9 +489,12 @@ ProductCsvCodec::decode(const QStringList& brandNames, const QStringList& suppli
     }
 
     const Columns columns(keys);
-    RowReader reader(brandNames, supplierNames, categories, existingProducts, now);
-    for (int i = 1; i < records.size(); ++i)
-        reader.read(records.at(i), i, columns, result);
+    // A line per record is a fair guess of how many products come, without a second pass.
+    const qsizetype expectedRows = text.count(QLatin1Char('\n'));
+    result.products.reserve(expectedRows);
+    RowReader reader(brandNames, supplierNames, categories, existingProducts, expectedRows, now);
+    while (splitter.next(record))
+        reader.read(record, ++result.rowCount, columns, result);
     return result;
 }
 
@@ -399,61 +506,10 @@ QString ProductCsvCodec::escape(const QString& cell) {
 
 QList<QStringList> ProductCsvCodec::parseRows(const QString& text) {
     QList<QStringList> records;
+    RecordSplitter splitter(text);
     QStringList record;
-    QString cell;
-    bool inQuotes = false;
-    const QChar* data = text.constData();
-    const qsizetype size = text.size();
-    // Plain characters are copied into the cell in runs, not one by one.
-    qsizetype runStart = 0;
-    const auto takeRun = [&](qsizetype end) {
-        if (end > runStart)
-            cell.append(data + runStart, end - runStart);
-    };
-    const auto endCell = [&] {
-        record.append(std::move(cell));
-        cell = QString();
-    };
-    const auto endRecord = [&] {
-        endCell();
-        if (hasNonEmptyCell(record))
-            records.append(std::move(record));
-        record = QStringList();
-    };
-
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = data[i];
-        if (inQuotes) {
-            if (c != quote)
-                continue;
-            takeRun(i);
-            if (i + 1 < size && data[i + 1] == quote) {
-                cell.append(quote);
-                ++i;
-            } else {
-                inQuotes = false;
-            }
-            runStart = i + 1;
-            continue;
-        }
-        if (c == quote) {
-            takeRun(i);
-            inQuotes = true;
-            runStart = i + 1;
-        } else if (c == QLatin1Char(',')) {
-            takeRun(i);
-            endCell();
-            runStart = i + 1;
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            takeRun(i);
-            endRecord();
-            if (c == QLatin1Char('\r') && i + 1 < size && data[i + 1] == QLatin1Char('\n'))
-                ++i;
-            runStart = i + 1;
-        }
-    }
-    takeRun(size);
-    endRecord();
+    while (splitter.next(record))
+        records.append(std::move(record));
     return records;
 }
 
