@@ -1,6 +1,7 @@
 #include "standin/ServiceRoutes.h"
 
 #include "standin/ApprovalRoutes.h"
+#include "standin/BrandRoutes.h"
 #include "standin/CatalogRoutes.h"
 #include "standin/InventoryExceptionRoutes.h"
 #include "standin/InventoryRoutes.h"
@@ -27,6 +28,7 @@ void registerServiceRoutes(StandInServer& server) {
     registerInventoryExceptionRoutes(server);
     registerCatalogRoutes(server);
     registerWarehouseRoutes(server);
+    registerBrandRoutes(server);
 }
 
 } // namespace kiv::standin
