@@ -2,6 +2,8 @@
 
 #include "standin/NotificationRoutes.h"
 #include "standin/OfflineRoutes.h"
+#include "standin/PaymentTermRoutes.h"
+#include "standin/ProcurementRoutes.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInServer.h"
 #include "standin/UpdateRoutes.h"
@@ -15,6 +17,8 @@ void registerServiceRoutes(StandInServer& server) {
     registerSessionRoutes(server);
     registerNotificationRoutes(server);
     registerOfflineRoutes(server);
+    registerPaymentTermRoutes(server);
+    registerProcurementRoutes(server);
 }
 
 } // namespace kiv::standin
