@@ -33,7 +33,7 @@ const Json* present(const Json& object, const char* key) {
 }
 
 double decimalOf(const Json& value, const char* key) {
-    // A number too large for a double reads as infinity, which no amount may be.
+    // Only finite numbers are amounts; a value built in memory may be infinite.
     if (value.is_number() && std::isfinite(value.get<double>()))
         return value.get<double>();
     if (value.is_string()) {
