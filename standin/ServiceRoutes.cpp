@@ -7,6 +7,8 @@
 #include "standin/InventoryRoutes.h"
 #include "standin/NotificationRoutes.h"
 #include "standin/OfflineRoutes.h"
+#include "standin/PaymentTermRoutes.h"
+#include "standin/ProcurementRoutes.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInServer.h"
 #include "standin/StocktakeRoutes.h"
@@ -29,6 +31,8 @@ void registerServiceRoutes(StandInServer& server) {
     registerCatalogRoutes(server);
     registerWarehouseRoutes(server);
     registerBrandRoutes(server);
+    registerPaymentTermRoutes(server);
+    registerProcurementRoutes(server);
 }
 
 } // namespace kiv::standin
