@@ -387,24 +387,35 @@ std::string displayNameOf(const StandInServer& server, const QString& userId) {
     return user ? textOf(*user, "display_name") : std::string();
 }
 
-// A square picture with the product's initials, coloured by its name.
+// A square picture with the product's initials, in colours picked by its name (hexadecimal
+// colours: SVG Tiny, as Qt draws it, knows no hsl()).
 QByteArray pictureFor(const QString& file) {
+    struct Palette {
+        const char* background;
+        const char* shape;
+        const char* text;
+    };
+    static const Palette palettes[] = {
+        {"#DCE8FB", "#6C9BE8", "#1F3F73"}, {"#DDF3EA", "#5DBE97", "#1E5540"},
+        {"#FBE9D6", "#E8A25E", "#6B3F14"}, {"#F3DDF0", "#C774BC", "#5A1F52"},
+        {"#E3E1FA", "#8A80E0", "#2F2870"}, {"#FAE0E0", "#E07A7A", "#6E1F1F"},
+        {"#DFF1F6", "#5FB3CB", "#1C4F5E"}, {"#EEF0D9", "#A9B35A", "#4A5018"},
+    };
     const QString stem = file.section(QLatin1Char('.'), 0, 0);
     const QStringList parts = stem.split(QLatin1Char('-'), Qt::SkipEmptyParts);
     QString initials;
     for (const QString& part : parts.mid(0, 2))
-        initials += part.left(part.size() > 3 ? 3 : part.size()).toUpper() + QLatin1Char(' ');
+        initials += part.left(3).toUpper() + QLatin1Char(' ');
     const QByteArray hash = QCryptographicHash::hash(stem.toUtf8(), QCryptographicHash::Sha256);
-    const int hue = (static_cast<unsigned char>(hash[0]) * 360) / 256;
-    return QStringLiteral(
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"240\" "
-               "viewBox=\"0 0 240 240\"><rect width=\"240\" height=\"240\" rx=\"24\" "
-               "fill=\"hsl(%1,55%,88%)\"/><circle cx=\"120\" cy=\"104\" r=\"56\" "
-               "fill=\"hsl(%1,60%,62%)\"/><text x=\"120\" y=\"200\" font-family=\"Inter, "
-               "sans-serif\" font-size=\"26\" font-weight=\"600\" text-anchor=\"middle\" "
-               "fill=\"hsl(%1,45%,28%)\">%2</text></svg>")
-        .arg(hue)
-        .arg(initials.trimmed().toHtmlEscaped())
+    const Palette& colours = palettes[static_cast<unsigned char>(hash[0]) % 8];
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"240\" "
+                          "viewBox=\"0 0 240 240\"><rect width=\"240\" height=\"240\" rx=\"24\" "
+                          "fill=\"%1\"/><circle cx=\"120\" cy=\"104\" r=\"56\" fill=\"%2\"/>"
+                          "<text x=\"120\" y=\"200\" font-family=\"Inter, sans-serif\" "
+                          "font-size=\"26\" font-weight=\"600\" text-anchor=\"middle\" "
+                          "fill=\"%3\">%4</text></svg>")
+        .arg(QLatin1String(colours.background), QLatin1String(colours.shape),
+             QLatin1String(colours.text), initials.trimmed().toHtmlEscaped())
         .toUtf8();
 }
 
