@@ -228,14 +228,23 @@ private Q_SLOTS:
         QCOMPARE(f.server.requests().last().header("X-Store-Id"), northStore.toUtf8());
     }
 
+    void anAnswerForTheStoreLeftBehindIsDropped_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("late list") << false;
+        QTest::newRow("late failure") << true;
+    }
     void anAnswerForTheStoreLeftBehindIsDropped() {
+        QFETCH(bool, fails);
         StandInFixture f;
         QVERIFY(f.started);
         useSmallCatalog(f);
         signInTo(f);
         f.server.clearRequests();
         // Central's current products arrive late, after the switch to North.
-        f.server.addFault(QStringLiteral("GET"), productsPath, StandInFault::delay(600));
+        f.server.addFault(
+            QStringLiteral("GET"), productsPath,
+            fails ? StandInFault::status(500, {{"message", "Central is down."}}).after(600)
+                  : StandInFault::delay(600));
         QList<QStringList> seen;
         QObject watcher;
         f.container.listen(catalogProvider, &watcher,
@@ -250,6 +259,7 @@ private Q_SLOTS:
         QTest::qWait(800);
         QCOMPARE(catalogStateOf(f).products, north);
         QVERIFY(!catalogStateOf(f).isLoading);
+        QVERIFY(!catalogStateOf(f).loadError);
         for (const QStringList& skus : seen)
             QVERIFY2(!skus.contains(QStringLiteral("LMP-DESK")), qPrintable(skus.join(',')));
     }
