@@ -182,6 +182,21 @@ private Q_SLOTS:
                               "GET " + productsPath + "?limit=100&status=deleted"}));
     }
 
+    void theThreeRequestsRunTogether() {
+        StandInFixture f;
+        QVERIFY(startLoaded(f));
+        // Each answer is held back; one after the other, the third would wait for two of them.
+        const StandInFault held = StandInFault::delay(3000);
+        f.server.addFault(QStringLiteral("GET"), productsPath, held.times(2));
+        f.server.addFault(QStringLiteral("GET"), categoriesPath, held);
+        auto loading = catalogOf(f).refresh();
+        QTRY_COMPARE_WITH_TIMEOUT(f.server.requests().size(), 3, 2500);
+        QVERIFY(catalogStateOf(f).isLoading);
+        runToEnd(std::move(loading));
+        QVERIFY(!catalogStateOf(f).isLoading);
+        QCOMPARE(skusOf(catalogStateOf(f).products), smallSkus);
+    }
+
     void demoCatalogLoadsInFull() {
         StandInFixture f;
         QVERIFY(f.started);
