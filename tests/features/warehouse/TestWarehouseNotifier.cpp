@@ -106,11 +106,17 @@ private Q_SLOTS:
         QCOMPARE(s.dispatchTasks.size(), 8);
         QVERIFY(!s.usingOfflineSnapshot);
         QCOMPARE(s.loadError, std::optional<QString>());
-        QStringList expected{"GET " + warehousesPath};
+        // The bin lists go out at once, so they may arrive in any order.
+        QStringList lines = f.requestLines();
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.first(), "GET " + warehousesPath);
+        QCOMPARE(lines.last(), "GET " + dispatchesPath);
+        QStringList binLists = lines.mid(1, 3);
+        binLists.sort();
+        QStringList expected;
         for (int n : {1, 2, 3})
             expected.append("GET " + warehousesPath + "/" + warehouseId(n) + "/locations");
-        expected.append("GET " + dispatchesPath);
-        QCOMPARE(f.requestLines(), expected);
+        QCOMPARE(binLists, expected);
     }
 
     void withoutStoreNothingIsSent() {
