@@ -6,6 +6,7 @@
 #include "standin/SessionRoutes.h"
 #include "standin/StandInServer.h"
 #include "standin/UpdateRoutes.h"
+#include "standin/WarehouseRoutes.h"
 
 namespace kiv::standin {
 
@@ -17,6 +18,7 @@ void registerServiceRoutes(StandInServer& server) {
     registerNotificationRoutes(server);
     registerOfflineRoutes(server);
     registerCatalogRoutes(server);
+    registerWarehouseRoutes(server);
 }
 
 } // namespace kiv::standin

@@ -1,0 +1,634 @@
+#include "features/warehouse/data/WarehouseNotifier.h"
+
+#include "core/api/ApiClientProvider.h"
+#include "core/api/ApiException.h"
+#include "core/api/ApiSession.h"
+#include "core/config/AppConfig.h"
+#include "core/offline/ContinuityNotifier.h"
+#include "core/utils/JsonRead.h"
+#include "core/utils/StrictJson.h"
+#include "features/warehouse/data/StockReload.h"
+#include "features/warehouse/domain/WarehouseConflictException.h"
+#include "features/warehouse/domain/WarehouseJson.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include <algorithm>
+#include <vector>
+
+namespace kiv {
+
+namespace {
+
+// An id as one path segment: "/", "?", "#", "%" and dots encoded, so it cannot leave it.
+QString segment(const QString& id) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(id, QByteArray(), "."));
+}
+
+QString warehousePath(const QString& warehouseId) {
+    return WarehouseNotifier::warehousesPath + QLatin1Char('/') + segment(warehouseId);
+}
+
+QString locationsPath(const QString& warehouseId) {
+    return warehousePath(warehouseId) + QStringLiteral("/locations");
+}
+
+QString binPath(const QString& warehouseId, const QString& binId) {
+    return locationsPath(warehouseId) + QLatin1Char('/') + segment(binId);
+}
+
+QString dispatchPath(const QString& dispatchId, const QString& action) {
+    return WarehouseNotifier::dispatchesPath + QLatin1Char('/') + segment(dispatchId) +
+           QLatin1Char('/') + action;
+}
+
+QString itemPath(const QString& dispatchId, const QString& itemId) {
+    return dispatchPath(dispatchId, QStringLiteral("items")) + QLatin1Char('/') + segment(itemId);
+}
+
+// A success answer whose JSON does not parse comes back as a failure without answer or
+// message; the service did answer it, so it is neither "unreachable" nor a refusal.
+bool isUnreadableAnswer(const TransportFailure& failure) {
+    return !failure.response() && failure.kind() == TransportFailure::Kind::Other &&
+           !failure.message();
+}
+
+// No answer at all from the service: only then is a pick or packing captured offline.
+bool gotNoAnswer(const TransportFailure& failure) {
+    return !failure.response() && !isUnreadableAnswer(failure);
+}
+
+// The text of the answer's body, when the failure carried an answer with a body.
+std::optional<QString> answerText(const TransportFailure& failure) {
+    if (!failure.response() || failure.response()->body.is_null())
+        return std::nullopt;
+    return textForm(failure.response()->body);
+}
+
+// The objects of a list answer read one by one (an empty body is an empty list).
+template <class Record, class Reader> QList<Record> readList(const Json& body, Reader read) {
+    if (!body.is_null() && !body.is_array())
+        throw strictjson::ReadError(QStringLiteral("Expected a list."));
+    QList<Record> out;
+    if (body.is_null())
+        return out;
+    for (const Json& entry : body) {
+        if (entry.is_object())
+            out.append(read(entry));
+    }
+    return out;
+}
+
+QString snapshotText(const Json& object, const char* key, const QString& fallback = QString()) {
+    return jsonread::text(object, key, fallback);
+}
+
+} // namespace
+
+WarehouseNotifier::WarehouseNotifier(state::Ref& ref)
+    : Notifier(ref, WarehouseState{}) {
+    m_storeId = currentStoreId();
+    ref.listen(apiSessionProvider, [this] { sessionChanged(); });
+}
+
+void WarehouseNotifier::onAttached() {
+    refresh();
+}
+
+std::optional<QString> WarehouseNotifier::currentStoreId() const {
+    const auto& session = ref().read(apiSessionProvider);
+    return session ? session->storeId : std::nullopt;
+}
+
+void WarehouseNotifier::sessionChanged() {
+    const std::optional<QString> storeId = currentStoreId();
+    const bool changed = storeId != m_storeId;
+    m_storeId = storeId;
+    if (!changed || !storeId)
+        return;
+    setState(WarehouseState::freshLoading());
+    refresh();
+}
+
+WarehouseState WarehouseNotifier::stateFromOfflineSnapshot(const std::optional<Json>& snapshot) {
+    static const Json nothing;
+    const Json& source = snapshot ? *snapshot : nothing;
+    WarehouseState offline;
+
+    for (const Json& location : jsonread::objects(source, "locations")) {
+        offline.bins.append(BinLocation{
+            .id = snapshotText(location, "id"),
+            .warehouseId = snapshotText(location, "warehouseId"),
+            .zone = snapshotText(location, "kind", QStringLiteral("Offline")),
+            .aisle = {},
+            .rack = {},
+            .code = snapshotText(location, "code"),
+            .itemCount = 0,
+            .maxCapacity = 0,
+            .shelf = {},
+            .kind = snapshotText(location, "kind", QStringLiteral("storage")),
+            .status = QStringLiteral("Active"),
+        });
+    }
+
+    for (const Json& line : jsonread::objects(source, "assignedPicks")) {
+        const QString dispatchId = snapshotText(line, "dispatchId");
+        const DispatchItem item{
+            .id = snapshotText(line, "id"),
+            .productId = snapshotText(line, "productVariantId"),
+            .productName = snapshotText(line, "productName"),
+            .productSku = snapshotText(line, "productSku"),
+            .quantity = jsonread::decimal(line, "quantity"),
+            .stockLocationId = snapshotText(line, "stockLocationId"),
+            .isPicked = jsonread::isTrue(line, "isPicked"),
+            .resourceVersion = warehousejson::wholeNumber(line, "resourceVersion", 1),
+        };
+        auto group = std::find_if(offline.dispatchTasks.begin(), offline.dispatchTasks.end(),
+                                  [&](const DispatchTask& task) { return task.id == dispatchId; });
+        if (group == offline.dispatchTasks.end()) {
+            offline.dispatchTasks.append(DispatchTask{
+                .id = dispatchId,
+                .dispatchNumber = snapshotText(line, "dispatchNumber", dispatchId),
+                .salesOrderRef = snapshotText(line, "salesOrderRef"),
+                .customer = snapshotText(line, "customer"),
+                .items = {},
+                .status = DispatchTask::picking,
+                .createdAt = jsonread::dateTime(line, "createdAt",
+                                                QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)),
+            });
+            group = std::prev(offline.dispatchTasks.end());
+        }
+        group->items.append(item);
+    }
+
+    offline.usingOfflineSnapshot = !offline.dispatchTasks.isEmpty();
+    return offline;
+}
+
+WarehouseState WarehouseNotifier::offlineState() const {
+    try {
+        return stateFromOfflineSnapshot(continuityProvider.notifier(ref().container()).snapshot());
+    } catch (const std::exception&) {
+        return WarehouseState{}; // a snapshot the readers refuse is no help offline
+    }
+}
+
+void WarehouseNotifier::endLoadWithError() {
+    WarehouseState failed = state().copyWith({.isLoading = false});
+    failed.loadError = loadErrorMessage;
+    setState(std::move(failed));
+}
+
+QCoro::Task<> WarehouseNotifier::refresh() {
+    QPointer<WarehouseNotifier> self(this);
+    const std::optional<QString> storeId = currentStoreId();
+    if (!storeId)
+        co_return;
+    setState(state().copyWith({.isLoading = true, .clearLoadError = true}));
+    const auto client = ref().read(apiClientProvider);
+    const auto sameStore = [&] { return self && currentStoreId() == storeId; };
+
+    std::optional<TransportFailure> failure;
+    bool refused = false;
+    QList<WarehouseLocation> warehouses;
+    QList<BinLocation> bins;
+    try {
+        const ApiResponse answer = co_await client->get(warehousesPath);
+        if (!sameStore())
+            co_return; // the reload started by the store change takes over
+        warehouses = readList<WarehouseLocation>(answer.body, &WarehouseLocation::fromJson);
+
+        std::vector<QCoro::Task<ApiResponse>> requests;
+        requests.reserve(size_t(warehouses.size()));
+        for (const WarehouseLocation& warehouse : warehouses)
+            requests.push_back(client->get(locationsPath(warehouse.id)));
+        std::vector<ApiResponse> answers;
+        for (auto& request : requests) {
+            try {
+                answers.push_back(co_await request);
+            } catch (const TransportFailure& error) {
+                if (!failure)
+                    failure = error;
+            }
+        }
+        if (!failure) {
+            for (const ApiResponse& binAnswer : answers)
+                bins.append(readList<BinLocation>(binAnswer.body, &BinLocation::fromJson));
+        }
+    } catch (const TransportFailure& error) {
+        failure = error;
+    } catch (const std::exception&) {
+        refused = true;
+    }
+    if (!sameStore())
+        co_return;
+    if (failure && isUnreadableAnswer(*failure))
+        refused = true;
+    if (refused) {
+        endLoadWithError();
+        co_return;
+    }
+    if (failure) {
+        const WarehouseState offline = offlineState();
+        if (!offline.dispatchTasks.isEmpty()) {
+            setState(offline);
+            co_return;
+        }
+        WarehouseState failed;
+        failed.loadError = answerText(*failure).value_or(loadErrorMessage);
+        setState(std::move(failed));
+        co_return;
+    }
+
+    setState(state().copyWith({.warehouses = warehouses,
+                               .bins = bins,
+                               .isLoading = false,
+                               .usingOfflineSnapshot = false,
+                               .clearLoadError = true}));
+
+    std::optional<TransportFailure> dispatchFailure;
+    QList<DispatchTask> dispatches;
+    try {
+        const ApiResponse answer = co_await client->get(dispatchesPath);
+        if (sameStore())
+            dispatches = readList<DispatchTask>(answer.body, &DispatchTask::fromJson);
+    } catch (const TransportFailure& error) {
+        dispatchFailure = error;
+    } catch (const std::exception&) {
+        refused = true;
+    }
+    if (!sameStore())
+        co_return;
+    if (refused || (dispatchFailure && isUnreadableAnswer(*dispatchFailure))) {
+        endLoadWithError();
+        co_return;
+    }
+    if (dispatchFailure) {
+        const WarehouseState offline = offlineState();
+        setState(state().copyWith({.bins = offline.bins,
+                                   .dispatchTasks = offline.dispatchTasks,
+                                   .usingOfflineSnapshot = !offline.dispatchTasks.isEmpty()}));
+        co_return;
+    }
+    setState(state().copyWith({.dispatchTasks = dispatches}));
+}
+
+QCoro::Task<WarehouseWriteResult> WarehouseNotifier::addWarehouse(WarehouseLocation warehouse) {
+    QPointer<WarehouseNotifier> self(this);
+    const QString localId = warehouse.id;
+    QList<WarehouseLocation> added = state().warehouses;
+    added.append(warehouse);
+    setState(state().copyWith({.warehouses = added}));
+
+    const auto client = ref().read(apiClientProvider);
+    const Json body = warehouse.toApiJson(currentStoreId());
+    std::optional<TransportFailure> failure;
+    try {
+        const ApiResponse answer = co_await client->post(warehousesPath, body);
+        if (!self)
+            co_return WarehouseWriteResult{};
+        if (answer.body.is_object()) {
+            const WarehouseLocation saved = WarehouseLocation::fromJson(answer.body);
+            QList<WarehouseLocation> replaced = state().warehouses;
+            std::replace_if(
+                replaced.begin(), replaced.end(),
+                [&](const WarehouseLocation& w) { return w.id == localId; }, saved);
+            setState(state().copyWith({.warehouses = replaced}));
+            co_return WarehouseWriteResult{};
+        }
+    } catch (const TransportFailure& error) {
+        if (!isUnreadableAnswer(error))
+            failure = error;
+    } catch (const std::exception&) {
+        // Answered, but unreadable: treated below like an answer without the record.
+    }
+    if (!self)
+        co_return WarehouseWriteResult{!failure};
+    if (failure) {
+        QList<WarehouseLocation> undone = state().warehouses;
+        undone.removeIf([&](const WarehouseLocation& w) { return w.id == localId; });
+        setState(state().copyWith({.warehouses = undone}));
+        co_return WarehouseWriteResult{false, ApiException::fromHttpError(*failure).message};
+    }
+    // Created, but the answer does not show the row: the reload brings the service's one.
+    co_await refresh();
+    co_return WarehouseWriteResult{};
+}
+
+QCoro::Task<WarehouseWriteResult> WarehouseNotifier::updateWarehouse(WarehouseLocation warehouse) {
+    QPointer<WarehouseNotifier> self(this);
+    QList<WarehouseLocation> updated = state().warehouses;
+    std::replace_if(
+        updated.begin(), updated.end(),
+        [&](const WarehouseLocation& w) { return w.id == warehouse.id; }, warehouse);
+    setState(state().copyWith({.warehouses = updated}));
+
+    const auto client = ref().read(apiClientProvider);
+    const Json body = warehouse.toApiJson(currentStoreId());
+    std::optional<TransportFailure> failure;
+    try {
+        co_await client->patch(warehousePath(warehouse.id), body);
+    } catch (const TransportFailure& error) {
+        if (!isUnreadableAnswer(error)) // the answer is not read
+            failure = error;
+    }
+    if (!self || !failure)
+        co_return WarehouseWriteResult{!failure};
+    const QString message = ApiException::fromHttpError(*failure).message;
+    co_await refresh();
+    co_return WarehouseWriteResult{false, message};
+}
+
+QCoro::Task<bool> WarehouseNotifier::addBin(BinLocation bin) {
+    QPointer<WarehouseNotifier> self(this);
+    const auto client = ref().read(apiClientProvider);
+    const Json body = bin.toApiJson();
+    try {
+        const ApiResponse answer = co_await client->post(locationsPath(bin.warehouseId), body);
+        if (!self)
+            co_return true;
+        if (answer.body.is_object()) {
+            const BinLocation created = BinLocation::fromJson(answer.body);
+            QList<BinLocation> bins = state().bins;
+            bins.append(created);
+            setState(state().copyWith({.bins = bins}));
+            co_return true;
+        }
+    } catch (const TransportFailure& error) {
+        if (error.statusCode() == 409)
+            throw WarehouseConflictException::instance();
+        if (!isUnreadableAnswer(error))
+            co_return false;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+    if (!self)
+        co_return true;
+    // Created, but the answer does not show the bin: the reload brings the service's one.
+    co_await refresh();
+    co_return true;
+}
+
+QCoro::Task<bool> WarehouseNotifier::updateBin(BinLocation bin) {
+    QPointer<WarehouseNotifier> self(this);
+    const auto client = ref().read(apiClientProvider);
+    const Json body = bin.toApiJson();
+    try {
+        co_await client->patch(binPath(bin.warehouseId, bin.id), body);
+    } catch (const TransportFailure& error) {
+        if (error.statusCode() == 409)
+            throw WarehouseConflictException::instance();
+        if (!isUnreadableAnswer(error)) // the answer is not read
+            co_return false;
+    }
+    if (!self)
+        co_return true;
+    QList<BinLocation> bins = state().bins;
+    std::replace_if(
+        bins.begin(), bins.end(), [&](const BinLocation& b) { return b.id == bin.id; }, bin);
+    setState(state().copyWith({.bins = bins}));
+    co_return true;
+}
+
+QCoro::Task<> WarehouseNotifier::deleteBin(QString id) {
+    QPointer<WarehouseNotifier> self(this);
+    QList<BinLocation> bins = state().bins;
+    const auto found =
+        std::find_if(bins.cbegin(), bins.cend(), [&](const BinLocation& b) { return b.id == id; });
+    if (found == bins.cend())
+        co_return;
+    const BinLocation removed = *found;
+    bins.removeIf([&](const BinLocation& b) { return b.id == id; });
+    setState(state().copyWith({.bins = bins}));
+
+    const auto client = ref().read(apiClientProvider);
+    bool failed = false;
+    try {
+        co_await client->del(binPath(removed.warehouseId, removed.id));
+    } catch (const TransportFailure& error) {
+        failed = !isUnreadableAnswer(error);
+    }
+    if (self && failed)
+        co_await refresh(); // the bin comes back if the service kept it
+}
+
+std::optional<DispatchTask> WarehouseNotifier::findDispatch(const QString& id) const {
+    for (const DispatchTask& task : state().dispatchTasks) {
+        if (task.id == id)
+            return task;
+    }
+    return std::nullopt;
+}
+
+std::optional<DispatchItem> WarehouseNotifier::findItem(const QString& dispatchId,
+                                                        const QString& itemId) const {
+    for (const DispatchTask& task : state().dispatchTasks) {
+        if (task.id != dispatchId)
+            continue;
+        for (const DispatchItem& item : task.items) {
+            if (item.id == itemId)
+                return item;
+        }
+    }
+    return std::nullopt;
+}
+
+void WarehouseNotifier::setItemFlag(const QString& dispatchId, const QString& itemId,
+                                    bool isPicked) {
+    QList<DispatchTask> tasks = state().dispatchTasks;
+    for (DispatchTask& task : tasks) {
+        if (task.id != dispatchId)
+            continue;
+        QList<DispatchItem> items = task.items;
+        for (DispatchItem& item : items) {
+            if (item.id == itemId)
+                item = item.copyWith({.isPicked = isPicked});
+        }
+        task = task.copyWith({.items = items});
+    }
+    setState(state().copyWith({.dispatchTasks = tasks}));
+}
+
+void WarehouseNotifier::replaceDispatch(const DispatchTask& dispatch) {
+    QList<DispatchTask> tasks = state().dispatchTasks;
+    std::replace_if(
+        tasks.begin(), tasks.end(), [&](const DispatchTask& t) { return t.id == dispatch.id; },
+        dispatch);
+    setState(state().copyWith({.dispatchTasks = tasks}));
+}
+
+void WarehouseNotifier::clearOperationError() {
+    setState(state().copyWith({.clearOperationError = true}));
+}
+
+QCoro::Task<> WarehouseNotifier::failOperation(const TransportFailure& failure,
+                                               const QString& fallback) {
+    setState(state().copyWith({.operationError = answerText(failure).value_or(fallback)}));
+    co_await refresh(); // brings back the service's state
+}
+
+QCoro::Task<> WarehouseNotifier::togglePickItem(QString dispatchId, QString itemId, bool isPicked) {
+    setItemFlag(dispatchId, itemId, isPicked);
+    return setItemPicked(std::move(dispatchId), std::move(itemId), isPicked);
+}
+
+QCoro::Task<> WarehouseNotifier::setItemPicked(QString dispatchId, QString itemId, bool isPicked) {
+    QPointer<WarehouseNotifier> self(this);
+    const std::optional<DispatchItem> item = findItem(dispatchId, itemId);
+    if (!item)
+        co_return;
+    const auto client = ref().read(apiClientProvider);
+    const Json body{{"is_picked", isPicked}, {"resource_version", item->resourceVersion}};
+    std::optional<TransportFailure> failure;
+    try {
+        const ApiResponse answer = co_await client->patch(itemPath(dispatchId, itemId), body);
+        if (!self)
+            co_return;
+        if (answer.body.is_object()) {
+            replaceDispatch(DispatchTask::fromJson(answer.body));
+            co_return;
+        }
+    } catch (const TransportFailure& error) {
+        if (!isUnreadableAnswer(error))
+            failure = error;
+    } catch (const std::exception&) {
+        // Answered, but unreadable: treated below like an answer without the record.
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        co_await refresh(); // saved, but the answer does not show the dispatch
+        co_return;
+    }
+    const std::optional<DispatchItem> current = findItem(dispatchId, itemId);
+    if (!gotNoAnswer(*failure) || !current) {
+        co_await failOperation(*failure, pickFailedMessage);
+        co_return;
+    }
+
+    OfflineCapture request{.commandType = QStringLiteral("pick_confirmation"),
+                           .resourceType = QStringLiteral("warehouse_dispatch_item"),
+                           .resourceId = itemId,
+                           .lastKnownVersion = current->resourceVersion,
+                           .payload = Json{{"isPicked", isPicked}}};
+    std::optional<QString> refusal;
+    try {
+        QCoro::Task<OfflineCommand> capture =
+            continuityProvider.notifier(ref().container()).capture(std::move(request));
+        co_await capture;
+    } catch (const StateError& error) {
+        refusal = error.message();
+    } catch (const std::exception& error) {
+        refusal = QString::fromUtf8(error.what());
+    }
+    if (!self || !refusal)
+        co_return;
+    // Nothing records the pick: the tick must not stay as if it did.
+    setItemFlag(dispatchId, itemId, !isPicked);
+    setState(state().copyWith({.operationError = *refusal}));
+}
+
+QCoro::Task<bool> WarehouseNotifier::packDispatchTask(QString id) {
+    QPointer<WarehouseNotifier> self(this);
+    const auto client = ref().read(apiClientProvider);
+    std::optional<TransportFailure> failure;
+    try {
+        const ApiResponse answer = co_await client->post(dispatchPath(id, QStringLiteral("pack")));
+        if (!self)
+            co_return true;
+        if (answer.body.is_object()) {
+            replaceDispatch(DispatchTask::fromJson(answer.body));
+            co_return true;
+        }
+    } catch (const TransportFailure& error) {
+        if (!isUnreadableAnswer(error))
+            failure = error;
+    } catch (const std::exception&) {
+        // Answered, but unreadable: treated below like an answer without the record.
+    }
+    if (!self)
+        co_return !failure;
+    if (!failure) {
+        co_await refresh(); // packed, but the answer does not show the dispatch
+        co_return true;
+    }
+    const std::optional<DispatchTask> dispatch = findDispatch(id);
+    if (!gotNoAnswer(*failure) || !dispatch) {
+        co_await failOperation(*failure, packFailedMessage);
+        co_return false;
+    }
+
+    qint64 version = 1;
+    if (!dispatch->items.isEmpty()) {
+        version = std::max_element(dispatch->items.cbegin(), dispatch->items.cend(),
+                                   [](const DispatchItem& a, const DispatchItem& b) {
+                                       return a.resourceVersion < b.resourceVersion;
+                                   })
+                      ->resourceVersion;
+    }
+    const bool allPicked = std::all_of(dispatch->items.cbegin(), dispatch->items.cend(),
+                                       [](const DispatchItem& item) { return item.isPicked; });
+    OfflineCapture request{.commandType = QStringLiteral("pack_evidence"),
+                           .resourceType = QStringLiteral("warehouse_dispatch"),
+                           .resourceId = id,
+                           .lastKnownVersion = version,
+                           .payload = Json{{"allItemsPicked", allPicked}}};
+    QCoro::Task<OfflineCommand> capture =
+        continuityProvider.notifier(ref().container()).capture(std::move(request));
+    co_await capture;
+    co_return true;
+}
+
+QCoro::Task<bool> WarehouseNotifier::executeDispatch(QString id) {
+    if (!findDispatch(id))
+        co_return false;
+    QCoro::Task<bool> shipping = finishDispatch(dispatchPath(id, QStringLiteral("dispatch")),
+                                                std::nullopt, shipFailedMessage);
+    co_return co_await shipping;
+}
+
+QCoro::Task<bool> WarehouseNotifier::cancelDispatch(QString id, QString reason) {
+    QCoro::Task<bool> cancelling =
+        finishDispatch(dispatchPath(id, QStringLiteral("cancel")), Json{{"reason", toStd(reason)}},
+                       cancelFailedMessage);
+    co_return co_await cancelling;
+}
+
+QCoro::Task<bool> WarehouseNotifier::finishDispatch(QString path, std::optional<Json> body,
+                                                    QString fallback) {
+    QPointer<WarehouseNotifier> self(this);
+    const auto client = ref().read(apiClientProvider);
+    std::optional<TransportFailure> failure;
+    try {
+        const ApiResponse answer = co_await client->post(path, body);
+        if (self && answer.body.is_object())
+            replaceDispatch(DispatchTask::fromJson(answer.body));
+    } catch (const TransportFailure& error) {
+        if (!isUnreadableAnswer(error))
+            failure = error;
+    } catch (const std::exception&) {
+        // Done on the service, but its answer is unreadable: the reload below shows the result.
+    }
+    if (!self)
+        co_return !failure;
+    if (failure) {
+        co_await failOperation(*failure, fallback);
+        co_return false;
+    }
+    co_await refresh();
+    if (!self)
+        co_return true;
+    co_await reloadStock();
+    co_return true;
+}
+
+QCoro::Task<> WarehouseNotifier::reloadStock() {
+    const StockReload reload = ref().read(stockReloadProvider);
+    if (!reload)
+        co_return;
+    QCoro::Task<> reloading = reload();
+    co_await reloading;
+}
+
+} // namespace kiv

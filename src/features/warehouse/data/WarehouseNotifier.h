@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/state/Providers.h"
+#include "core/utils/Json.h"
+#include "features/warehouse/domain/WarehouseState.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace kiv {
+
+class TransportFailure;
+
+// How a warehouse create or update ended. On failure the list has already been undone (a
+// create) or repaired by a reload (an update); the message is the failure's, for the editor.
+struct WarehouseWriteResult {
+    bool saved = true;
+    QString message = {};
+};
+
+// Owns the warehouses, bins and dispatches of the session's store: loads them (falling back
+// to the offline snapshot when the service cannot be reached), follows the selected store,
+// writes warehouses and bins, and runs the dispatch operations (picking, packing, shipping,
+// cancelling), capturing picks and packing offline when the service gives no answer at all.
+class WarehouseNotifier : public state::Notifier<WarehouseState> {
+public:
+    static inline const QString loadErrorMessage =
+        QStringLiteral("Unable to load warehouse data for the selected store.");
+    static inline const QString pickFailedMessage =
+        QStringLiteral("Pick confirmation could not be saved.");
+    static inline const QString packFailedMessage = QStringLiteral("Dispatch could not be packed.");
+    static inline const QString shipFailedMessage = QStringLiteral("Dispatch could not be posted.");
+    static inline const QString cancelFailedMessage =
+        QStringLiteral("Dispatch cancellation could not be saved.");
+
+    static inline const QString warehousesPath = QStringLiteral("/api/v1/kiv/warehouses");
+    static inline const QString dispatchesPath = QStringLiteral("/api/v1/kiv/warehouse/dispatches");
+
+    explicit WarehouseNotifier(state::Ref& ref);
+
+    void onAttached() override;
+
+    // Reloads warehouses, then the bins of every warehouse at once, then the dispatches.
+    // Without a store in the session it does nothing. Never throws: every failure ends the
+    // load with a message (or the offline snapshot's dispatches).
+    QCoro::Task<> refresh();
+
+    // The whole state built from an offline snapshot's "locations" and "assignedPicks" (none
+    // counts as empty). Throws strictjson::ReadError for a pick line whose version is no number.
+    static WarehouseState stateFromOfflineSnapshot(const std::optional<Json>& snapshot);
+
+    // Add the warehouse (built with a "wh-" id) at once and create it on the service; the
+    // service's row then takes its place. Callers need not wait.
+    QCoro::Task<WarehouseWriteResult> addWarehouse(WarehouseLocation warehouse);
+    // Replace the warehouse of the same id at once and update it on the service.
+    QCoro::Task<WarehouseWriteResult> updateWarehouse(WarehouseLocation warehouse);
+
+    // True once saved, false when refused or unreachable (state unchanged); throws
+    // WarehouseConflictException when the code is taken in the warehouse.
+    QCoro::Task<bool> addBin(BinLocation bin);
+    QCoro::Task<bool> updateBin(BinLocation bin);
+    // Removes at once and deletes on the service; a failed delete reloads.
+    QCoro::Task<> deleteBin(QString id);
+
+    // Ticks or unticks the line with that item id at once and confirms it on the service; the
+    // returned request runs on its own (callers need not wait). Errors end in operationError.
+    QCoro::Task<> togglePickItem(QString dispatchId, QString itemId, bool isPicked);
+    // True when packed or captured offline; false with operationError set otherwise. A
+    // refused offline capture throws its StateError.
+    QCoro::Task<bool> packDispatchTask(QString id);
+    // True once shipped, the warehouse state and then the stock reloaded; never captured.
+    QCoro::Task<bool> executeDispatch(QString id);
+    // True once cancelled, the warehouse state and then the stock reloaded; never captured.
+    QCoro::Task<bool> cancelDispatch(QString id, QString reason);
+    void clearOperationError();
+
+private:
+    std::optional<QString> currentStoreId() const;
+    void sessionChanged();
+    WarehouseState offlineState() const;
+    void endLoadWithError();
+    QCoro::Task<> setItemPicked(QString dispatchId, QString itemId, bool isPicked);
+    void setItemFlag(const QString& dispatchId, const QString& itemId, bool isPicked);
+    std::optional<DispatchItem> findItem(const QString& dispatchId, const QString& itemId) const;
+    std::optional<DispatchTask> findDispatch(const QString& id) const;
+    void replaceDispatch(const DispatchTask& dispatch);
+    // Ends a dispatch operation that the service refused or could not be reached for.
+    QCoro::Task<> failOperation(const TransportFailure& failure, const QString& fallback);
+    // Ships or cancels: both reload the warehouse state and then the stock on success.
+    QCoro::Task<bool> finishDispatch(QString path, std::optional<Json> body, QString fallback);
+    QCoro::Task<> reloadStock();
+
+    std::optional<QString> m_storeId;
+};
+
+inline const state::NotifierProvider<WarehouseNotifier> warehouseProvider{"warehouse"};
+
+} // namespace kiv

@@ -1,0 +1,437 @@
+#include "standin/WarehouseRoutes.h"
+
+#include "standin/SessionRoutes.h"
+#include "standin/StandInReply.h"
+#include "standin/StandInServer.h"
+#include "standin/WarehouseSeed.h"
+
+#include <QUuid>
+
+#include <optional>
+#include <string>
+
+namespace kiv::standin {
+
+namespace {
+
+std::string key(const QString& text) {
+    return text.toStdString();
+}
+
+QString textOf(const Json& object, const char* name) {
+    const auto it = object.find(name);
+    if (it == object.end() || !it->is_string())
+        return {};
+    return QString::fromStdString(it->get<std::string>());
+}
+
+QString newId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+Json& area(StandInServer& server) {
+    Json& workspace = server.state().workspace();
+    if (!workspace.contains("warehouse") || !workspace["warehouse"].is_object())
+        workspace["warehouse"] = warehouseSeed();
+    return workspace["warehouse"];
+}
+
+StandInReply notFound(const QString& message) {
+    return StandInReply::error(404, QStringLiteral("NOT_FOUND"), message);
+}
+
+StandInReply invalid(const QString& message) {
+    return StandInReply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
+}
+
+StandInReply invalidState(const QString& message) {
+    return StandInReply::error(409, QStringLiteral("INVALID_STATE"), message);
+}
+
+// Who asks: the session's tenant, and for store-scoped endpoints the store.
+struct Scope {
+    QString tenantId;
+    QString storeId;
+};
+
+std::optional<StandInReply> refusal(StandInServer& server, const StandInRequest& request,
+                                    bool needsStore, Scope* scope) {
+    const StandInSessions* sessions = StandInSessions::of(server);
+    const StandInSessions::Session* session = sessions ? sessions->sessionFor(request) : nullptr;
+    if (!session)
+        return StandInReply::error(401, QStringLiteral("UNAUTHORIZED"),
+                                   QStringLiteral("Sign in to continue."));
+    if (QString::fromUtf8(request.header("X-Tenant-Id")) != session->tenantId)
+        return StandInReply::error(
+            403, QStringLiteral("TENANT_MISMATCH"),
+            QStringLiteral("The workspace header does not match the session."));
+    scope->tenantId = session->tenantId;
+    if (!needsStore)
+        return std::nullopt;
+    const QString companyId = QString::fromUtf8(request.header("X-Company-Id"));
+    scope->storeId = QString::fromUtf8(request.header("X-Store-Id"));
+    if (companyId.isEmpty() || scope->storeId.isEmpty())
+        return StandInReply::error(400, QStringLiteral("STORE_SCOPE_REQUIRED"),
+                                   QStringLiteral("Choose a store first."));
+    const Json& workspace = server.state().workspace();
+    bool companyOfTenant = false;
+    for (const Json& company : workspace["companies"])
+        companyOfTenant = companyOfTenant || (textOf(company, "id") == companyId &&
+                                              textOf(company, "tenant_id") == session->tenantId);
+    bool storeOfCompany = false;
+    for (const Json& store : workspace["stores"])
+        storeOfCompany = storeOfCompany || (textOf(store, "id") == scope->storeId &&
+                                            textOf(store, "company_id") == companyId);
+    if (!companyOfTenant || !storeOfCompany)
+        return StandInReply::error(403, QStringLiteral("STORE_FORBIDDEN"),
+                                   QStringLiteral("This store is not part of your workspace."));
+    return std::nullopt;
+}
+
+// The record of the list with that id and the given owner key (store or warehouse), or null.
+Json* findIn(Json& list, const QString& id, const char* ownerKey, const QString& owner) {
+    for (Json& entry : list) {
+        if (textOf(entry, "id") == id && textOf(entry, ownerKey) == owner)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// A record as the service answers it: without the keys only the stand-in reads.
+Json visible(Json record, const char* ownerKey) {
+    record.erase(ownerKey);
+    return record;
+}
+
+std::optional<Json> objectBody(const StandInRequest& request) {
+    std::optional<Json> body = request.json();
+    if (!body || !body->is_object())
+        return std::nullopt;
+    return body;
+}
+
+// The fields of body that the record keeps, taken over onto record.
+void takeOver(Json& record, const Json& body, std::initializer_list<const char*> fields) {
+    for (const char* field : fields) {
+        const auto it = body.find(field);
+        if (it != body.end())
+            record[field] = *it;
+    }
+}
+
+const std::initializer_list<const char*> kWarehouseFields{"name",
+                                                          "code",
+                                                          "address",
+                                                          "warehouse_type",
+                                                          "status",
+                                                          "contact_name",
+                                                          "email",
+                                                          "phone",
+                                                          "manager_name",
+                                                          "timezone",
+                                                          "operating_hours",
+                                                          "receiving_dock_count",
+                                                          "dispatch_dock_count",
+                                                          "capacity_units",
+                                                          "notes",
+                                                          "latitude",
+                                                          "longitude",
+                                                          "place_id",
+                                                          "transfer_enabled"};
+
+const std::initializer_list<const char*> kBinFields{"code",
+                                                    "name",
+                                                    "kind",
+                                                    "status",
+                                                    "zone",
+                                                    "aisle",
+                                                    "rack",
+                                                    "shelf",
+                                                    "max_capacity",
+                                                    "max_weight",
+                                                    "max_volume",
+                                                    "temperature_zone",
+                                                    "hazardous_material",
+                                                    "rotation_policy",
+                                                    "pick_sequence",
+                                                    "reorder_point",
+                                                    "cycle_count_class",
+                                                    "qr_code",
+                                                    "notes",
+                                                    "map_x",
+                                                    "map_y"};
+
+bool codeTaken(const Json& bins, const QString& warehouseId, const QString& code,
+               const QString& exceptId) {
+    for (const Json& bin : bins) {
+        if (textOf(bin, "warehouse_id") == warehouseId && textOf(bin, "code") == code &&
+            textOf(bin, "id") != exceptId)
+            return true;
+    }
+    return false;
+}
+
+StandInReply codeConflict() {
+    return StandInReply::error(
+        409, QStringLiteral("LOCATION_CODE_CONFLICT"),
+        QStringLiteral("Another location of this warehouse already uses this code."));
+}
+
+bool allPicked(const Json& dispatch) {
+    for (const Json& item : dispatch["items"]) {
+        const auto picked = item.find("is_picked");
+        if (picked == item.end() || !picked->is_boolean() || !picked->get<bool>())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Json warehouseDispatchItem(StandInServer& server, const QString& dispatchId,
+                           const QString& itemId) {
+    for (const Json& dispatch : area(server)["dispatches"]) {
+        if (textOf(dispatch, "id") != dispatchId)
+            continue;
+        for (const Json& item : dispatch["items"]) {
+            if (textOf(item, "id") == itemId)
+                return item;
+        }
+    }
+    return Json();
+}
+
+void registerWarehouseRoutes(StandInServer& server) {
+    StandInServer* srv = &server;
+    area(server);
+
+    // A handler that runs with the request's scope once it is allowed.
+    using ScopedHandler = std::function<StandInReply(const StandInRequest&, const Scope&)>;
+    const auto scoped = [srv](bool needsStore, ScopedHandler handler) {
+        return [srv, needsStore, handler](const StandInRequest& request) {
+            Scope scope;
+            if (auto refused = refusal(*srv, request, needsStore, &scope))
+                return *refused;
+            return handler(request, scope);
+        };
+    };
+
+    server.route("GET", "/api/v1/warehouses",
+                 scoped(false, [srv](const StandInRequest&, const Scope& scope) {
+                     Json out = Json::array();
+                     for (const Json& row : area(*srv)["core_warehouses"]) {
+                         if (textOf(row, "tenant_id") == scope.tenantId)
+                             out.push_back(visible(row, "tenant_id"));
+                     }
+                     return StandInReply::json(out);
+                 }));
+
+    server.route("GET", "/api/v1/kiv/warehouses",
+                 scoped(true, [srv](const StandInRequest&, const Scope& scope) {
+                     Json out = Json::array();
+                     for (const Json& row : area(*srv)["warehouses"]) {
+                         if (textOf(row, "store_id") == scope.storeId)
+                             out.push_back(visible(row, "store_id"));
+                     }
+                     return StandInReply::json(out);
+                 }));
+
+    server.route("POST", "/api/v1/kiv/warehouses",
+                 scoped(true, [srv](const StandInRequest& request, const Scope& scope) {
+                     const std::optional<Json> body = objectBody(request);
+                     if (!body)
+                         return invalid(QStringLiteral("The body must be a JSON object."));
+                     if (textOf(*body, "name").trimmed().isEmpty())
+                         return invalid(QStringLiteral("name is required."));
+                     if (body->contains("store_id") && textOf(*body, "store_id") != scope.storeId)
+                         return StandInReply::error(
+                             403, QStringLiteral("STORE_MISMATCH"),
+                             QStringLiteral("Warehouses are created in the selected store."));
+                     Json record{{"id", key(newId())}, {"store_id", key(scope.storeId)}};
+                     takeOver(record, *body, kWarehouseFields);
+                     area(*srv)["warehouses"].push_back(record);
+                     return StandInReply::json(visible(record, "store_id"), 201);
+                 }));
+
+    server.route("PATCH", "/api/v1/kiv/warehouses/:id",
+                 scoped(true, [srv](const StandInRequest& request, const Scope& scope) {
+                     Json* record = findIn(area(*srv)["warehouses"], request.pathParam("id"),
+                                           "store_id", scope.storeId);
+                     if (!record)
+                         return notFound(QStringLiteral("Warehouse not found."));
+                     const std::optional<Json> body = objectBody(request);
+                     if (!body)
+                         return invalid(QStringLiteral("The body must be a JSON object."));
+                     takeOver(*record, *body, kWarehouseFields);
+                     return StandInReply::json(visible(*record, "store_id"));
+                 }));
+
+    // The warehouse named in the path, when it belongs to the request's store.
+    const auto warehouseOf = [srv](const StandInRequest& request, const Scope& scope) {
+        return findIn(area(*srv)["warehouses"], request.pathParam("id"), "store_id", scope.storeId);
+    };
+
+    server.route(
+        "GET", "/api/v1/kiv/warehouses/:id/locations",
+        scoped(true, [srv, warehouseOf](const StandInRequest& request, const Scope& scope) {
+            if (!warehouseOf(request, scope))
+                return notFound(QStringLiteral("Warehouse not found."));
+            Json out = Json::array();
+            for (const Json& bin : area(*srv)["locations"]) {
+                if (textOf(bin, "warehouse_id") == request.pathParam("id"))
+                    out.push_back(bin);
+            }
+            return StandInReply::json(out);
+        }));
+
+    server.route(
+        "POST", "/api/v1/kiv/warehouses/:id/locations",
+        scoped(true, [srv, warehouseOf](const StandInRequest& request, const Scope& scope) {
+            if (!warehouseOf(request, scope))
+                return notFound(QStringLiteral("Warehouse not found."));
+            const std::optional<Json> body = objectBody(request);
+            if (!body)
+                return invalid(QStringLiteral("The body must be a JSON object."));
+            const QString code = textOf(*body, "code");
+            if (code.trimmed().isEmpty())
+                return invalid(QStringLiteral("code is required."));
+            Json& bins = area(*srv)["locations"];
+            if (codeTaken(bins, request.pathParam("id"), code, QString()))
+                return codeConflict();
+            Json record{{"id", key(newId())},
+                        {"warehouse_id", key(request.pathParam("id"))},
+                        {"item_count", "0.0"}};
+            takeOver(record, *body, kBinFields);
+            bins.push_back(record);
+            return StandInReply::json(record, 201);
+        }));
+
+    // The bin named in the path, inside the warehouse of the path and the request's store.
+    const auto binOf = [srv, warehouseOf](const StandInRequest& request,
+                                          const Scope& scope) -> Json* {
+        if (!warehouseOf(request, scope))
+            return nullptr;
+        return findIn(area(*srv)["locations"], request.pathParam("binId"), "warehouse_id",
+                      request.pathParam("id"));
+    };
+
+    server.route("PATCH", "/api/v1/kiv/warehouses/:id/locations/:binId",
+                 scoped(true, [srv, binOf](const StandInRequest& request, const Scope& scope) {
+                     Json* record = binOf(request, scope);
+                     if (!record)
+                         return notFound(QStringLiteral("Location not found."));
+                     const std::optional<Json> body = objectBody(request);
+                     if (!body)
+                         return invalid(QStringLiteral("The body must be a JSON object."));
+                     if (body->contains("code") &&
+                         codeTaken(area(*srv)["locations"], request.pathParam("id"),
+                                   textOf(*body, "code"), request.pathParam("binId")))
+                         return codeConflict();
+                     takeOver(*record, *body, kBinFields);
+                     return StandInReply::json(*record);
+                 }));
+
+    server.route("DELETE", "/api/v1/kiv/warehouses/:id/locations/:binId",
+                 scoped(true, [srv, binOf](const StandInRequest& request, const Scope& scope) {
+                     const Json* record = binOf(request, scope);
+                     if (!record)
+                         return notFound(QStringLiteral("Location not found."));
+                     Json& bins = area(*srv)["locations"];
+                     for (auto it = bins.begin(); it != bins.end(); ++it) {
+                         if (&*it == record) {
+                             bins.erase(it);
+                             break;
+                         }
+                     }
+                     return StandInReply::noContent();
+                 }));
+
+    server.route("GET", "/api/v1/kiv/warehouse/dispatches",
+                 scoped(true, [srv](const StandInRequest&, const Scope& scope) {
+                     Json out = Json::array();
+                     for (const Json& row : area(*srv)["dispatches"]) {
+                         if (textOf(row, "store_id") == scope.storeId)
+                             out.push_back(visible(row, "store_id"));
+                     }
+                     return StandInReply::json(out);
+                 }));
+
+    const auto dispatchOf = [srv](const StandInRequest& request, const Scope& scope) {
+        return findIn(area(*srv)["dispatches"], request.pathParam("id"), "store_id", scope.storeId);
+    };
+
+    server.route(
+        "PATCH", "/api/v1/kiv/warehouse/dispatches/:id/items/:itemId",
+        scoped(true, [dispatchOf](const StandInRequest& request, const Scope& scope) {
+            Json* dispatch = dispatchOf(request, scope);
+            if (!dispatch)
+                return notFound(QStringLiteral("Dispatch not found."));
+            Json* item = nullptr;
+            for (Json& line : (*dispatch)["items"]) {
+                if (textOf(line, "id") == request.pathParam("itemId"))
+                    item = &line;
+            }
+            if (!item)
+                return notFound(QStringLiteral("Dispatch line not found."));
+            const std::optional<Json> body = objectBody(request);
+            const auto picked = body ? body->find("is_picked") : Json::const_iterator();
+            const auto version = body ? body->find("resource_version") : Json::const_iterator();
+            if (!body || picked == body->end() || !picked->is_boolean() || version == body->end() ||
+                !version->is_number_integer())
+                return invalid(
+                    QStringLiteral("is_picked (boolean) and resource_version are required."));
+            if (textOf(*dispatch, "status") != QLatin1String("picking"))
+                return invalidState(QStringLiteral("Only dispatches being picked take picks."));
+            if (version->get<qint64>() != (*item)["resource_version"].get<qint64>())
+                return StandInReply::error(
+                    409, QStringLiteral("VERSION_CONFLICT"),
+                    QStringLiteral("This line was changed meanwhile. Reload and try again."));
+            (*item)["is_picked"] = picked->get<bool>();
+            (*item)["resource_version"] = version->get<qint64>() + 1;
+            return StandInReply::json(visible(*dispatch, "store_id"));
+        }));
+
+    server.route("POST", "/api/v1/kiv/warehouse/dispatches/:id/pack",
+                 scoped(true, [dispatchOf](const StandInRequest& request, const Scope& scope) {
+                     Json* dispatch = dispatchOf(request, scope);
+                     if (!dispatch)
+                         return notFound(QStringLiteral("Dispatch not found."));
+                     if (textOf(*dispatch, "status") != QLatin1String("picking"))
+                         return invalidState(
+                             QStringLiteral("Only dispatches being picked can be packed."));
+                     if (!allPicked(*dispatch))
+                         return invalidState(QStringLiteral("Pick every line before packing."));
+                     (*dispatch)["status"] = "packed";
+                     return StandInReply::json(visible(*dispatch, "store_id"));
+                 }));
+
+    server.route("POST", "/api/v1/kiv/warehouse/dispatches/:id/dispatch",
+                 scoped(true, [dispatchOf](const StandInRequest& request, const Scope& scope) {
+                     Json* dispatch = dispatchOf(request, scope);
+                     if (!dispatch)
+                         return notFound(QStringLiteral("Dispatch not found."));
+                     if (textOf(*dispatch, "status") != QLatin1String("packed"))
+                         return invalidState(QStringLiteral("Pack the dispatch before shipping."));
+                     (*dispatch)["status"] = "dispatched";
+                     return StandInReply::json(visible(*dispatch, "store_id"));
+                 }));
+
+    server.route(
+        "POST", "/api/v1/kiv/warehouse/dispatches/:id/cancel",
+        scoped(true, [dispatchOf](const StandInRequest& request, const Scope& scope) {
+            Json* dispatch = dispatchOf(request, scope);
+            if (!dispatch)
+                return notFound(QStringLiteral("Dispatch not found."));
+            const std::optional<Json> body = objectBody(request);
+            if (!body || textOf(*body, "reason").trimmed().isEmpty())
+                return invalid(QStringLiteral("A reason is required to cancel a dispatch."));
+            const QString status = textOf(*dispatch, "status");
+            if (status == QLatin1String("dispatched") || status == QLatin1String("cancelled"))
+                return invalidState(QStringLiteral("This dispatch can no longer be cancelled."));
+            (*dispatch)["status"] = "cancelled";
+            (*dispatch)["cancel_reason"] = (*body)["reason"];
+            return StandInReply::json(visible(*dispatch, "store_id"));
+        }));
+}
+
+} // namespace kiv::standin

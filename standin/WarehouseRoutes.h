@@ -1,0 +1,44 @@
+#pragma once
+
+#include "standin/StandInJson.h"
+
+#include <QString>
+
+namespace kiv::standin {
+
+class StandInServer;
+
+// The warehouse area: the store's warehouses, their bins and its dispatches, and the core
+// platform's warehouse list.
+//
+//   GET    "/api/v1/kiv/warehouses"                              the store's warehouses
+//   POST   "/api/v1/kiv/warehouses"                              201 the new warehouse
+//   PATCH  "/api/v1/kiv/warehouses/:id"                          the updated warehouse
+//   GET    "/api/v1/kiv/warehouses/:id/locations"                its bins
+//   POST   "/api/v1/kiv/warehouses/:id/locations"                201 the new bin
+//   PATCH  "/api/v1/kiv/warehouses/:id/locations/:binId"         the updated bin
+//   DELETE "/api/v1/kiv/warehouses/:id/locations/:binId"         204
+//   GET    "/api/v1/kiv/warehouse/dispatches"                    the store's dispatches
+//   PATCH  "/api/v1/kiv/warehouse/dispatches/:id/items/:itemId"  {"is_picked", "resource_version"}
+//   POST   "/api/v1/kiv/warehouse/dispatches/:id/pack"           the packed dispatch
+//   POST   "/api/v1/kiv/warehouse/dispatches/:id/dispatch"       the shipped dispatch
+//   POST   "/api/v1/kiv/warehouse/dispatches/:id/cancel"         {"reason"}: the cancelled one
+//   GET    "/api/v1/warehouses"                                  the tenant's core warehouses
+//
+// Every endpoint needs a live session (401 "UNAUTHORIZED") of the tenant in "X-Tenant-Id"
+// (403 "TENANT_MISMATCH"); those under "/api/v1/kiv/" also a store of that tenant in
+// "X-Company-Id"/"X-Store-Id" (400 "STORE_SCOPE_REQUIRED", 403 "STORE_FORBIDDEN"), and they
+// see only that store's records (404 "NOT_FOUND" for another's). A bin code taken by another
+// bin of the warehouse answers 409 "LOCATION_CODE_CONFLICT"; a pick whose "resource_version"
+// is not the line's current one answers 409 "VERSION_CONFLICT" (a pick moves the version on).
+// Packing needs a dispatch in "picking" with every line picked, shipping one in "packed",
+// cancelling one neither shipped nor cancelled and a reason (409 "INVALID_STATE", 400).
+// The core list holds every company's warehouses, archived ones included.
+//
+// The seeded data lives in the workspace under "warehouse" (see WarehouseSeed.h).
+void registerWarehouseRoutes(StandInServer& server);
+
+// The stand-in's current record of one dispatch line, or null.
+Json warehouseDispatchItem(StandInServer& server, const QString& dispatchId, const QString& itemId);
+
+} // namespace kiv::standin

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "standin/StandInJson.h"
+
+namespace kiv::standin {
+
+// The warehouse area of the demo workspace: per store its warehouses, their bins (every kind)
+// and its dispatches (every status, one with two lines of one variant), and the core
+// platform's warehouse list per tenant and company. Ids match the offline snapshot's.
+//
+//   {"warehouses": [...], "locations": [...], "dispatches": [...], "core_warehouses": [...]}
+//
+// Warehouses carry "store_id", bins "warehouse_id", dispatches "store_id", core warehouses
+// "tenant_id" and "company_id"; every record is otherwise in the service's snake_case form.
+Json warehouseSeed();
+
+} // namespace kiv::standin
