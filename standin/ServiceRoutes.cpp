@@ -3,6 +3,8 @@
 #include "standin/CatalogRoutes.h"
 #include "standin/NotificationRoutes.h"
 #include "standin/OfflineRoutes.h"
+#include "standin/PaymentTermRoutes.h"
+#include "standin/ProcurementRoutes.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInServer.h"
 #include "standin/UpdateRoutes.h"
@@ -19,6 +21,8 @@ void registerServiceRoutes(StandInServer& server) {
     registerOfflineRoutes(server);
     registerCatalogRoutes(server);
     registerWarehouseRoutes(server);
+    registerPaymentTermRoutes(server);
+    registerProcurementRoutes(server);
 }
 
 } // namespace kiv::standin

@@ -4,6 +4,8 @@
 #include "core/utils/IsoTime.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace kiv::strictjson {
 
@@ -31,7 +33,8 @@ const Json* present(const Json& object, const char* key) {
 }
 
 double decimalOf(const Json& value, const char* key) {
-    if (value.is_number())
+    // Only finite numbers are amounts; a value built in memory may be infinite.
+    if (value.is_number() && std::isfinite(value.get<double>()))
         return value.get<double>();
     if (value.is_string()) {
         if (auto parsed = parseDecimal(toQString(value.get<std::string>())))
@@ -90,6 +93,37 @@ qint64 requireWhole(const Json& object, const char* key) {
     if (!std::isfinite(d))
         fail(key, "a whole number");
     return qint64(std::trunc(d));
+}
+
+namespace {
+
+qint64 integerOf(const Json& value, const char* key) {
+    if (value.is_number_unsigned() &&
+        value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max()))
+        fail(key, "a whole number");
+    if (!value.is_number_integer())
+        fail(key, "a whole number");
+    return value.get<qint64>();
+}
+
+} // namespace
+
+qint64 requireInteger(const Json& object, const char* key) {
+    return integerOf(require(object, key), key);
+}
+
+std::optional<qint64> optionalInteger(const Json& object, const char* key) {
+    const Json* value = present(object, key);
+    return value ? std::optional<qint64>(integerOf(*value, key)) : std::nullopt;
+}
+
+bool optionalBool(const Json& object, const char* key, bool fallback) {
+    const Json* value = present(object, key);
+    if (!value)
+        return fallback;
+    if (!value->is_boolean())
+        fail(key, "true or false");
+    return value->get<bool>();
 }
 
 bool requireBool(const Json& object, const char* key) {

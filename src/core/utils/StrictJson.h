@@ -4,10 +4,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 namespace kiv::strictjson {
 
@@ -26,9 +28,26 @@ std::optional<QString> optionalText(const Json& object, const char* key);
 double requireDecimal(const Json& object, const char* key);
 std::optional<double> optionalDecimal(const Json& object, const char* key);
 qint64 requireWhole(const Json& object, const char* key);
+// A JSON integer: a number with a fraction point or a numeric text fails.
+qint64 requireInteger(const Json& object, const char* key);
+std::optional<qint64> optionalInteger(const Json& object, const char* key);
 bool requireBool(const Json& object, const char* key);
+// A JSON boolean, or the fallback when absent or null.
+bool optionalBool(const Json& object, const char* key, bool fallback);
 QDateTime requireDateTime(const Json& object, const char* key);
 std::optional<QDateTime> optionalDateTime(const Json& object, const char* key);
 const Json& requireArray(const Json& object, const char* key);
+
+// An answer that must itself be a list of objects, each read by read (which throws on a
+// broken record, failing the whole list).
+template <class Read> auto readObjects(const Json& list, const char* what, Read read) {
+    if (!list.is_array())
+        throw ReadError(QStringLiteral("Expected a list at \"%1\".").arg(QLatin1String(what)));
+    QList<std::decay_t<decltype(read(list))>> out;
+    out.reserve(qsizetype(list.size()));
+    for (const Json& element : list)
+        out.append(read(requireObject(element, what)));
+    return out;
+}
 
 } // namespace kiv::strictjson

@@ -132,6 +132,38 @@ private Q_SLOTS:
                                                 << "optionalText" << true;
         QTest::newRow("not an object") << R"([])"
                                        << "text" << true;
+        QTest::newRow("integer ok") << R"({"k": 30})"
+                                    << "integer" << false;
+        QTest::newRow("integer negative") << R"({"k": -2})"
+                                          << "integer" << false;
+        QTest::newRow("integer as text") << R"({"k": "30"})"
+                                         << "integer" << true;
+        QTest::newRow("integer with a fraction point") << R"({"k": 30.0})"
+                                                       << "integer" << true;
+        QTest::newRow("integer beyond 64 bits") << R"({"k": 18446744073709551615})"
+                                                << "integer" << true;
+        QTest::newRow("integer missing") << R"({})"
+                                         << "integer" << true;
+        QTest::newRow("optional integer null") << R"({"k": null})"
+                                               << "optionalInteger" << false;
+        QTest::newRow("optional integer absent") << R"({})"
+                                                 << "optionalInteger" << false;
+        QTest::newRow("optional integer as text") << R"({"k": "7"})"
+                                                  << "optionalInteger" << true;
+        QTest::newRow("optional bool absent") << R"({})"
+                                              << "optionalBool" << false;
+        QTest::newRow("optional bool null") << R"({"k": null})"
+                                            << "optionalBool" << false;
+        QTest::newRow("optional bool as text") << R"({"k": "false"})"
+                                               << "optionalBool" << true;
+        QTest::newRow("list of objects") << R"([{}, {"a": 1}])"
+                                         << "objects" << false;
+        QTest::newRow("list with a text element") << R"([{}, "x"])"
+                                                  << "objects" << true;
+        QTest::newRow("object instead of a list") << R"({"k": []})"
+                                                  << "objects" << true;
+        QTest::newRow("null instead of a list") << R"(null)"
+                                                << "objects" << true;
     }
     void strictFailures() {
         QFETCH(QString, json);
@@ -152,6 +184,14 @@ private Q_SLOTS:
                 strictjson::requireArray(o, "k");
             else if (reader == u"optionalText")
                 strictjson::optionalText(o, "k");
+            else if (reader == u"integer")
+                strictjson::requireInteger(o, "k");
+            else if (reader == u"optionalInteger")
+                strictjson::optionalInteger(o, "k");
+            else if (reader == u"optionalBool")
+                strictjson::optionalBool(o, "k", true);
+            else if (reader == u"objects")
+                strictjson::readObjects(o, "list", [](const Json& e) { return e.size(); });
         } catch (const strictjson::ReadError&) {
             failed = true;
         }

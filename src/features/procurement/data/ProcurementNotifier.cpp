@@ -1,0 +1,236 @@
+#include "features/procurement/data/ProcurementNotifier.h"
+
+#include "core/api/ApiClientProvider.h"
+#include "core/api/FailureText.h"
+#include "core/api/PathSegment.h"
+#include "core/api/ServiceWrite.h"
+#include "core/api/StrictListLoad.h"
+#include "core/config/AppConfig.h"
+#include "core/offline/ContinuityNotifier.h"
+#include "core/utils/StrictJson.h"
+#include "features/procurement/data/GoodsReceiptNotifier.h"
+
+#include <QPointer>
+
+namespace kiv {
+
+namespace {
+
+const QString receivingDraftType = QStringLiteral("receiving_draft");
+const QString purchaseOrderResource = QStringLiteral("purchase_order");
+
+Supplier readSupplier(const Json& object) {
+    return Supplier::fromJson(object);
+}
+
+} // namespace
+
+ProcurementNotifier::ProcurementNotifier(state::Ref& ref)
+    : Notifier(ref, ProcurementState::initial()) {}
+
+void ProcurementNotifier::onAttached() {
+    refreshSuppliers();
+    refreshPurchaseOrders();
+}
+
+QCoro::Task<> ProcurementNotifier::refreshSuppliers() {
+    QPointer<ProcurementNotifier> self(this);
+    setState(state().copyWith({.isLoadingSuppliers = true, .clearSuppliersError = true}));
+    const StrictListLoad<Supplier> load = co_await loadStrictList<Supplier>(
+        ref().read(apiClientProvider), suppliersPath, readSupplier);
+    if (!self)
+        co_return;
+    if (load.succeeded()) {
+        setState(state().copyWith(
+            {.suppliers = *load.items, .isLoadingSuppliers = false, .clearSuppliersError = true}));
+    } else {
+        setState(state().copyWith(
+            {.isLoadingSuppliers = false, .suppliersError = load.messageOr(suppliersLoadError)}));
+    }
+}
+
+QCoro::Task<> ProcurementNotifier::refreshPurchaseOrders() {
+    QPointer<ProcurementNotifier> self(this);
+    setState(state().copyWith({.isLoadingPurchaseOrders = true, .clearPurchaseOrdersError = true}));
+    const StrictListLoad<PurchaseOrder> load = co_await loadStrictList<PurchaseOrder>(
+        ref().read(apiClientProvider), purchaseOrdersPath, PurchaseOrder::fromJson);
+    if (!self)
+        co_return;
+    if (load.succeeded()) {
+        setState(state().copyWith({.purchaseOrders = *load.items,
+                                   .isLoadingPurchaseOrders = false,
+                                   .clearPurchaseOrdersError = true}));
+    } else {
+        setState(
+            state().copyWith({.isLoadingPurchaseOrders = false,
+                              .purchaseOrdersError = load.messageOr(purchaseOrdersLoadError)}));
+    }
+}
+
+QCoro::Task<bool> ProcurementNotifier::createSupplier(Supplier supplier) {
+    QPointer<ProcurementNotifier> self(this);
+    const auto client = ref().read(apiClientProvider);
+    Json answer;
+    try {
+        const ApiResponse response = co_await client->post(suppliersPath, supplierBody(supplier));
+        answer = response.body;
+    } catch (const TransportFailure&) {
+        co_return false;
+    }
+    std::optional<Supplier> created;
+    try {
+        created = Supplier::fromJson(answer, supplier.defaultPaymentTerm);
+    } catch (const std::exception&) {
+    }
+    if (!self)
+        co_return created.has_value();
+    if (!created) {
+        // Perhaps created, but the answer is unreadable: show what the service now holds.
+        co_await refreshSuppliers();
+        co_return false;
+    }
+    addSupplier(*created);
+    co_return true;
+}
+
+QCoro::Task<bool> ProcurementNotifier::updateSupplier(Supplier supplier) {
+    QPointer<ProcurementNotifier> self(this);
+    if (!co_await sendWrite(ref().read(apiClientProvider), "PATCH",
+                            suppliersPath + QLatin1Char('/') + pathSegment(supplier.id),
+                            supplierBody(supplier)))
+        co_return false;
+    if (self)
+        co_await refreshSuppliers();
+    co_return true;
+}
+
+void ProcurementNotifier::addSupplier(Supplier supplier) {
+    QList<Supplier> suppliers = state().suppliers;
+    suppliers.append(std::move(supplier));
+    setState(state().copyWith({.suppliers = suppliers}));
+}
+
+QCoro::Task<bool> ProcurementNotifier::setSupplierStatus(QString id, QString status) {
+    QPointer<ProcurementNotifier> self(this);
+    Json body = Json::object();
+    body["status"] = toStd(status);
+    if (!co_await sendWrite(
+            ref().read(apiClientProvider), "PATCH",
+            suppliersPath + QLatin1Char('/') + pathSegment(id) + QStringLiteral("/status"), body))
+        co_return false;
+    if (self)
+        co_await refreshSuppliers();
+    co_return true;
+}
+
+void ProcurementNotifier::renameSupplierPaymentTerm(const QString& oldName,
+                                                    const QString& newName) {
+    QList<Supplier> suppliers = state().suppliers;
+    for (Supplier& supplier : suppliers) {
+        if (supplier.defaultPaymentTerm == oldName)
+            supplier = supplier.copyWith({.defaultPaymentTerm = newName});
+    }
+    setState(state().copyWith({.suppliers = suppliers}));
+}
+
+QCoro::Task<bool> ProcurementNotifier::createPurchaseOrderRemote(PurchaseOrder order) {
+    QPointer<ProcurementNotifier> self(this);
+    const std::optional<Json> body = purchaseOrderBody(order);
+    if (!body)
+        co_return false;
+    const auto client = ref().read(apiClientProvider);
+    Json answer;
+    try {
+        const ApiResponse response = co_await client->post(purchaseOrdersPath, *body);
+        answer = response.body;
+    } catch (const TransportFailure&) {
+        co_return false;
+    }
+    if (!answer.is_object() || !answer.contains("id") || answer.at("id").is_null())
+        co_return false;
+    if (self)
+        co_await refreshPurchaseOrders();
+    co_return true;
+}
+
+QCoro::Task<bool>
+ProcurementNotifier::transitionPurchaseOrderRemote(QString id, QString action,
+                                                   std::optional<QString> reason) {
+    QPointer<ProcurementNotifier> self(this);
+    if (!co_await sendWrite(ref().read(apiClientProvider), "POST",
+                            purchaseOrdersPath + QLatin1Char('/') + pathSegment(id) +
+                                QStringLiteral("/actions"),
+                            actionBody(action, reason)))
+        co_return false;
+    if (self)
+        co_await refreshPurchaseOrders();
+    co_return true;
+}
+
+QCoro::Task<GoodsReceiptOutcome> ProcurementNotifier::receivePurchaseOrderRemote(
+    QString purchaseOrderId, QString warehouseId, QList<double> accepted, QStringList binIds,
+    QList<double> rejected, QList<std::optional<QString>> reasons) {
+    QPointer<ProcurementNotifier> self(this);
+    std::optional<PurchaseOrder> order;
+    for (const PurchaseOrder& candidate : state().purchaseOrders) {
+        if (candidate.id == purchaseOrderId)
+            order = candidate;
+    }
+    if (!order)
+        co_return GoodsReceiptOutcome::failed;
+    const ReceivingInput input{.accepted = std::move(accepted),
+                               .binIds = std::move(binIds),
+                               .rejected = std::move(rejected),
+                               .reasons = std::move(reasons)};
+    const std::optional<Json> lines = receivingLines(*order, input);
+    if (!lines)
+        co_return GoodsReceiptOutcome::failed;
+
+    const auto client = ref().read(apiClientProvider);
+    bool unanswered = false;
+    try {
+        co_await client->post(goodsReceiptsPath,
+                              receivingBody(purchaseOrderId, warehouseId, *lines));
+    } catch (const TransportFailure& failure) {
+        if (!gotNoAnswer(failure))
+            co_return GoodsReceiptOutcome::failed;
+        unanswered = true;
+    }
+    if (!self)
+        co_return unanswered ? GoodsReceiptOutcome::failed : GoodsReceiptOutcome::posted;
+    if (unanswered) {
+        const GoodsReceiptOutcome queued =
+            co_await queueReceivingDraft(purchaseOrderId, warehouseId, *lines);
+        co_return queued;
+    }
+    co_await refreshPurchaseOrders();
+    if (!self)
+        co_return GoodsReceiptOutcome::posted;
+    state::ProviderContainer& container = ref().container();
+    co_await goodsReceiptProvider.notifier(container).refresh();
+    co_return GoodsReceiptOutcome::posted;
+}
+
+QCoro::Task<GoodsReceiptOutcome>
+ProcurementNotifier::queueReceivingDraft(QString purchaseOrderId, QString warehouseId, Json lines) {
+    Json payload = Json::object();
+    payload["purchaseOrderId"] = toStd(purchaseOrderId);
+    payload["warehouseId"] = toStd(warehouseId);
+    payload["lines"] = std::move(lines);
+    OfflineCapture capture;
+    capture.commandType = receivingDraftType;
+    capture.resourceType = purchaseOrderResource;
+    capture.resourceId = purchaseOrderId;
+    capture.lastKnownVersion = 1;
+    capture.payload = std::move(payload);
+    ContinuityNotifier& continuity = continuityProvider.notifier(ref().container());
+    try {
+        co_await continuity.capture(std::move(capture));
+    } catch (...) {
+        // Refused (no valid offline authorization, no secure storage): nothing was kept.
+        co_return GoodsReceiptOutcome::failed;
+    }
+    co_return GoodsReceiptOutcome::draftQueued;
+}
+
+} // namespace kiv

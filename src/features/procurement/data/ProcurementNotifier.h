@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/state/Providers.h"
+#include "features/procurement/data/ProcurementBodies.h"
+#include "features/procurement/domain/GoodsReceiptOutcome.h"
+#include "features/procurement/domain/ProcurementState.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace kiv {
+
+// Owns the suppliers and purchase orders of the company: loads both, creates and edits
+// suppliers, creates orders and moves them through their workflow, and receives goods,
+// queuing a receiving draft for replay when the service cannot be reached.
+class ProcurementNotifier : public state::Notifier<ProcurementState> {
+public:
+    static inline const QString suppliersLoadError = QStringLiteral("Unable to load suppliers.");
+    static inline const QString purchaseOrdersLoadError =
+        QStringLiteral("Unable to load purchase orders.");
+
+    static inline const QString suppliersPath = QStringLiteral("/api/v1/kiv/procurement/suppliers");
+    static inline const QString purchaseOrdersPath =
+        QStringLiteral("/api/v1/kiv/procurement/purchase-orders");
+    static inline const QString goodsReceiptsPath =
+        QStringLiteral("/api/v1/kiv/procurement/goods-receipts");
+
+    explicit ProcurementNotifier(state::Ref& ref);
+
+    // Starts both loads side by side.
+    void onAttached() override;
+
+    // Never throw: a failed or unreadable answer ends the load with its message and keeps
+    // the previous list.
+    QCoro::Task<> refreshSuppliers();
+    QCoro::Task<> refreshPurchaseOrders();
+
+    QCoro::Task<bool> createSupplier(Supplier supplier);
+    QCoro::Task<bool> updateSupplier(Supplier supplier);
+    // Appends locally only.
+    void addSupplier(Supplier supplier);
+    QCoro::Task<bool> setSupplierStatus(QString id, QString status);
+    // Renames the default term of every supplier whose term name is exactly oldName; local.
+    void renameSupplierPaymentTerm(const QString& oldName, const QString& newName);
+
+    // False without a request for an order without payment term or with a value that is
+    // not finite; the new order arrives with the reload.
+    QCoro::Task<bool> createPurchaseOrderRemote(PurchaseOrder order);
+    QCoro::Task<bool> transitionPurchaseOrderRemote(QString id, QString action,
+                                                    std::optional<QString> reason = {});
+    // The four lists run parallel to the order's items (see ReceivingInput).
+    QCoro::Task<GoodsReceiptOutcome>
+    receivePurchaseOrderRemote(QString purchaseOrderId, QString warehouseId, QList<double> accepted,
+                               QStringList binIds, QList<double> rejected,
+                               QList<std::optional<QString>> reasons);
+
+private:
+    QCoro::Task<GoodsReceiptOutcome> queueReceivingDraft(QString purchaseOrderId,
+                                                         QString warehouseId, Json lines);
+};
+
+inline const state::NotifierProvider<ProcurementNotifier> procurementProvider{"procurement"};
+
+} // namespace kiv

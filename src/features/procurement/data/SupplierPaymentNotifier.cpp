@@ -1,0 +1,86 @@
+#include "features/procurement/data/SupplierPaymentNotifier.h"
+
+#include "core/api/ApiClientProvider.h"
+#include "core/api/PathSegment.h"
+#include "core/api/ServiceWrite.h"
+#include "core/api/StrictListLoad.h"
+#include "features/procurement/domain/StatusLabel.h"
+
+#include <QPointer>
+
+namespace kiv {
+
+SupplierPaymentNotifier::SupplierPaymentNotifier(state::Ref& ref)
+    : Notifier(ref, SupplierPaymentState{}) {}
+
+void SupplierPaymentNotifier::onAttached() {
+    refresh();
+}
+
+QString SupplierPaymentNotifier::label(const QString& status) {
+    return statusLabel(status);
+}
+
+QCoro::Task<> SupplierPaymentNotifier::refresh() {
+    QPointer<SupplierPaymentNotifier> self(this);
+    const SupplierPaymentState before = state();
+    setState(SupplierPaymentState{
+        .payments = before.payments, .bills = before.bills, .isLoading = true});
+    const auto client = ref().read(apiClientProvider);
+    // Both requests go out before either answer is awaited.
+    auto billsLoad = loadStrictList<SupplierBill>(client, billsPath, SupplierBill::fromJson);
+    auto paymentsLoad =
+        loadStrictList<SupplierPayment>(client, paymentsPath, SupplierPayment::fromJson);
+    const StrictListLoad<SupplierBill> bills = co_await billsLoad;
+    const StrictListLoad<SupplierPayment> payments = co_await paymentsLoad;
+    if (!self)
+        co_return;
+    const SupplierPaymentState current = state();
+    if (bills.succeeded() && payments.succeeded()) {
+        setState(SupplierPaymentState{.payments = *payments.items, .bills = *bills.items});
+        co_return;
+    }
+    const QString message =
+        bills.succeeded() ? payments.messageOr(loadError) : bills.messageOr(loadError);
+    setState(SupplierPaymentState{
+        .payments = current.payments, .bills = current.bills, .error = message});
+}
+
+QCoro::Task<bool> SupplierPaymentNotifier::createBill(SupplierBillDraft bill) {
+    QPointer<SupplierPaymentNotifier> self(this);
+    const std::optional<Json> body = supplierBillBody(bill);
+    if (!body)
+        co_return false;
+    if (!co_await sendWrite(ref().read(apiClientProvider), "POST", billsPath, *body))
+        co_return false;
+    if (self)
+        co_await refresh();
+    co_return true;
+}
+
+QCoro::Task<bool> SupplierPaymentNotifier::transitionBill(QString id, QString action) {
+    QPointer<SupplierPaymentNotifier> self(this);
+    Json body = Json::object();
+    body["action"] = toStd(action);
+    if (!co_await sendWrite(
+            ref().read(apiClientProvider), "POST",
+            billsPath + QLatin1Char('/') + pathSegment(id) + QStringLiteral("/actions"), body))
+        co_return false;
+    if (self)
+        co_await refresh();
+    co_return true;
+}
+
+QCoro::Task<bool> SupplierPaymentNotifier::createPayment(SupplierPaymentDraft payment) {
+    QPointer<SupplierPaymentNotifier> self(this);
+    const std::optional<Json> body = supplierPaymentBody(payment);
+    if (!body)
+        co_return false;
+    if (!co_await sendWrite(ref().read(apiClientProvider), "POST", paymentsPath, *body))
+        co_return false;
+    if (self)
+        co_await refresh();
+    co_return true;
+}
+
+} // namespace kiv

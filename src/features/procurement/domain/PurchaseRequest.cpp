@@ -1,0 +1,74 @@
+#include "features/procurement/domain/PurchaseRequest.h"
+
+#include "core/utils/StrictJson.h"
+
+namespace kiv {
+
+QList<PurchaseRequestLine> PurchaseRequest::items() const {
+    QList<PurchaseRequestLine> lines;
+    lines.append(PurchaseRequestLine{
+        .productId = productId,
+        .quantity = quantity,
+        .estimatedUnitCost = quantity == 0 ? 0 : estimatedCost / quantity,
+    });
+    lines.append(additionalLines);
+    return lines;
+}
+
+double PurchaseRequest::totalEstimatedCost() const {
+    double total = estimatedCost;
+    for (const PurchaseRequestLine& line : additionalLines)
+        total += line.quantity * line.estimatedUnitCost;
+    return total;
+}
+
+QString PurchaseRequest::displayStatus(const QString& word) {
+    static const QList<std::pair<QString, QString>> words{
+        {QStringLiteral("draft"), QStringLiteral("Draft")},
+        {QStringLiteral("pending_approval"), QStringLiteral("Pending Approval")},
+        {QStringLiteral("approved"), QStringLiteral("Approved")},
+        {QStringLiteral("rejected"), QStringLiteral("Rejected")},
+        {QStringLiteral("sourced"), QStringLiteral("Sourced")},
+        {QStringLiteral("cancelled"), QStringLiteral("Cancelled")},
+    };
+    for (const auto& [service, shown] : words) {
+        if (word == service)
+            return shown;
+    }
+    return word;
+}
+
+PurchaseRequest PurchaseRequest::fromJson(const Json& object) {
+    using namespace strictjson;
+    requireObject(object, "purchase request");
+    const Json& items = requireArray(object, "items");
+    if (items.empty())
+        throw ReadError(QStringLiteral("A purchase request needs at least one line."));
+    const QList<PurchaseRequestLine> lines =
+        readObjects(items, "items", PurchaseRequestLine::fromJson);
+    const PurchaseRequestLine& first = lines.first();
+
+    PurchaseRequest request{
+        .id = requireText(object, "id"),
+        .requestNumber = requireText(object, "requestNumber"),
+        .department = requireText(object, "department"),
+        .costCenter = requireText(object, "costCenter"),
+        .productId = first.productId,
+        .quantity = first.quantity,
+        .estimatedCost = first.estimatedUnitCost * first.quantity,
+        .status = displayStatus(requireText(object, "status")),
+        .urgency = requireText(object, "urgency"),
+        .requiredBy = requireDateTime(object, "requiredBy"),
+        .notes = optionalText(object, "notes"),
+        .additionalLines = lines.mid(1),
+    };
+    // Checked so that a malformed requisition fails its list, though nothing of these is kept.
+    requireText(object, "requestedBy");
+    requireDateTime(object, "createdAt");
+    optionalText(object, "rejectionReason");
+    optionalDateTime(object, "approvedAt");
+    optionalText(object, "purchaseOrderId");
+    return request;
+}
+
+} // namespace kiv
