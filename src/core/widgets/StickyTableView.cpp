@@ -344,6 +344,9 @@ void StickyTableView::scrollContentsBy(int dx, int dy) {
 
 void StickyTableView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
+    // Moving the table to another window puts it first in its own part of the focus chain.
+    if (event->type() == QEvent::ParentChange && m_selectAllBox)
+        setTabOrder(m_selectAllBox, this);
     // Also sent while the constructor sets the style sheet, before the parts exist.
     if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) &&
         m_selectAllCell) {
