@@ -241,6 +241,24 @@ private Q_SLOTS:
         QCOMPARE(tablet->selectedIndex(), 4);
     }
 
+    void railLabelsReadWhole_data() {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("regular") << false;
+        QTest::newRow("selected, bold") << true;
+    }
+    void railLabelsReadWhole() {
+        QFETCH(bool, selected);
+        const QFontMetrics fm(RailDestination::labelFont(selected));
+        const QRect room = RailDestination::labelRect(TabletLayout::railWidth);
+        for (const SidebarGroup& group : sidebarGroups()) {
+            // Wrapped at word boundaries, every word fits the width and the lines the height.
+            const QRect used = fm.boundingRect(room, RailDestination::labelFlags, group.label);
+            QVERIFY2(room.contains(used), qPrintable(group.label));
+            for (const QString& word : group.label.split(QLatin1Char(' ')))
+                QVERIFY2(fm.horizontalAdvance(word) <= room.width(), qPrintable(word));
+        }
+    }
+
     void railNavigatesAndSignsOut() {
         Fixture f(800, "/dashboard");
         QTest::mouseClick(f.find<QAbstractButton>("railDestination1"), Qt::LeftButton);
