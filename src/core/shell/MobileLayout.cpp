@@ -238,7 +238,8 @@ bool MobileDrawer::focusNextPrevChild(bool next) {
     // findChildren walks depth first, so entries follow their group: the reading order.
     const qsizetype at = tiles.indexOf(qobject_cast<QAbstractButton*>(focusWidget()));
     const qsizetype count = tiles.size();
-    const qsizetype target = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    const qsizetype target =
+        at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
     tiles[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }

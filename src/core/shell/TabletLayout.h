@@ -6,8 +6,8 @@
 
 #include <QAbstractButton>
 #include <QFont>
-#include <QRect>
 #include <QList>
+#include <QRect>
 
 namespace kiv {
 

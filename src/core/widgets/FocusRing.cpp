@@ -39,8 +39,8 @@ void FocusRing::paint(QPainter& painter, const QRectF& rect, qreal radius, const
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(color, penWidth));
     const qreal inset = penWidth / 2;
-    painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), qMax<qreal>(0, radius - inset),
-                            qMax<qreal>(0, radius - inset));
+    painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset),
+                            qMax<qreal>(0, radius - inset), qMax<qreal>(0, radius - inset));
     painter.restore();
 }
 

@@ -1,7 +1,7 @@
 #include "core/widgets/StickyTableView.h"
 
-#include "core/widgets/StickySelectionColumn.h"
 #include "core/widgets/FocusRing.h"
+#include "core/widgets/StickySelectionColumn.h"
 #include "core/widgets/StickyTableColors.h"
 #include "core/widgets/StickyTableDelegate.h"
 #include "core/widgets/StickyTableHeader.h"
@@ -40,7 +40,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_box && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        if (watched == m_box &&
+            (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
             update();
         return QWidget::eventFilter(watched, event);
     }
@@ -49,7 +50,8 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), StickyTableColors::of(this).header);
         if (m_box && m_box->hasFocus()) {
-            QRectF ring(0, 0, StickySelectionColumn::focusRingSize, StickySelectionColumn::focusRingSize);
+            QRectF ring(0, 0, StickySelectionColumn::focusRingSize,
+                        StickySelectionColumn::focusRingSize);
             // Centred on the box, which sits in the first selectionColumnWidth pixels.
             ring.moveCenter(QRectF(m_box->geometry()).center());
             FocusRing::paint(p, ring, 6, WidgetTheme::of(this).primary);

@@ -1,6 +1,6 @@
+#include "../widgets/DropDownTestSupport.h"
 #include "RecordingNativeWindow.h"
 #include "ShellTestSupport.h"
-#include "../widgets/DropDownTestSupport.h"
 
 #include "core/api/StoreSelection.h"
 #include "core/notifications/presentation/NotificationBell.h"
@@ -356,7 +356,8 @@ private Q_SLOTS:
         InstalledTheme theme(ThemeMode::Light);
         Fixture f(width, "/catalog/products");
         availableStoreScopesProvider.set(
-            f.container, QList<StoreScope>{{"s1", "c1", "Central", "CEN"}, {"s2", "c1", "North", ""}});
+            f.container,
+            QList<StoreScope>{{"s1", "c1", "Central", "CEN"}, {"s2", "c1", "North", ""}});
         QVERIFY(QTest::qWaitForWindowActive(f.layout.get()));
         QVERIFY(f.clock.fireNext()); // the placeholder gives way to the page
         auto* page = f.find<QLabel>("page");

@@ -1,5 +1,5 @@
-#include "ShellTestSupport.h"
 #include "../widgets/DropDownTestSupport.h"
+#include "ShellTestSupport.h"
 
 #include "core/api/StoreSelection.h"
 #include "core/shell/StoreScopeSwitcher.h"

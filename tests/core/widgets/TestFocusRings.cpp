@@ -73,8 +73,8 @@ private Q_SLOTS:
         };
         const auto appButton = [](AppButtonVariant variant) -> Build {
             return [variant](QWidget* w) {
-                return same(new AppButton(QStringLiteral("Save"), [] {}, variant,
-                                          AppButtonSize::Normal, w));
+                return same(new AppButton(
+                    QStringLiteral("Save"), [] {}, variant, AppButtonSize::Normal, w));
             };
         };
         const QList<Kind> kinds{
@@ -92,15 +92,15 @@ private Q_SLOTS:
              }},
             {"toolbar action",
              [](QWidget* w) {
-                 return same(new ToolbarActionButton(AppIcon::named(QStringLiteral("add")),
-                                                     QStringLiteral("Add"), [] {},
-                                                     QColor(0x1A73E8), w));
+                 return same(new ToolbarActionButton(
+                     AppIcon::named(QStringLiteral("add")), QStringLiteral("Add"), [] {},
+                     QColor(0x1A73E8), w));
              }},
             {"filter button", [](QWidget* w) { return same(new FilterDrawerButton(0, w)); }},
             {"scan field",
              [](QWidget* w) {
-                 auto* field = new BarcodeScannerField(QStringLiteral("Scan"),
-                                                       QStringLiteral("Barcode"), w);
+                 auto* field =
+                     new BarcodeScannerField(QStringLiteral("Scan"), QStringLiteral("Barcode"), w);
                  return std::pair<QWidget*, QWidget*>{field, field};
              }},
             {"pager size",
@@ -119,8 +119,8 @@ private Q_SLOTS:
             {"table select-all",
              [](QWidget* w) {
                  auto* table = new StickyResizableTable<Row>(
-                     {Column{QStringLiteral("Name"), 200, 100, 300, 1, Qt::AlignLeft,
-                             Qt::AlignLeft, [](const Row& r) { return TableCell(r.name); }}},
+                     {Column{QStringLiteral("Name"), 200, 100, 300, 1, Qt::AlignLeft, Qt::AlignLeft,
+                             [](const Row& r) { return TableCell(r.name); }}},
                      w);
                  table->setRows({{QStringLiteral("One")}, {QStringLiteral("Two")}});
                  table->setFixedSize(400, 200);
@@ -129,8 +129,8 @@ private Q_SLOTS:
             {"table rows",
              [](QWidget* w) {
                  auto* table = new StickyResizableTable<Row>(
-                     {Column{QStringLiteral("Name"), 200, 100, 300, 1, Qt::AlignLeft,
-                             Qt::AlignLeft, [](const Row& r) { return TableCell(r.name); }}},
+                     {Column{QStringLiteral("Name"), 200, 100, 300, 1, Qt::AlignLeft, Qt::AlignLeft,
+                             [](const Row& r) { return TableCell(r.name); }}},
                      w);
                  table->setRows({{QStringLiteral("One")}, {QStringLiteral("Two")}});
                  table->setFixedSize(400, 200);
@@ -139,8 +139,8 @@ private Q_SLOTS:
             {"report table rows",
              [](QWidget* w) {
                  auto* table = new StickyResizableTable<Row>(
-                     {Column{QStringLiteral("Name"), 200, 100, 300, 1, Qt::AlignLeft,
-                             Qt::AlignLeft, [](const Row& r) { return TableCell(r.name); }}},
+                     {Column{QStringLiteral("Name"), 200, 100, 300, 1, Qt::AlignLeft, Qt::AlignLeft,
+                             [](const Row& r) { return TableCell(r.name); }}},
                      w);
                  table->setSelectable(false);
                  table->setRows({{QStringLiteral("One")}, {QStringLiteral("Two")}});

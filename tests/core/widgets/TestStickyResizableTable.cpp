@@ -8,9 +8,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
-#include <QScopeGuard>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>

@@ -198,8 +198,9 @@ NotificationCenterDialog::NotificationCenterDialog(state::ProviderContainer& con
     m_stack->addWidget(m_message);
     m_stack->addWidget(m_scroll);
 
-    auto* close = new AppButton(QStringLiteral("Close"), [this] { this->close(); },
-                                AppButtonVariant::Text, AppButtonSize::Normal, card);
+    auto* close = new AppButton(
+        QStringLiteral("Close"), [this] { this->close(); }, AppButtonVariant::Text,
+        AppButtonSize::Normal, card);
     close->setObjectName(QStringLiteral("closeNotifications"));
 
     auto* layout = new QVBoxLayout(card);

@@ -95,7 +95,8 @@ private Q_SLOTS:
         QVERIFY(!dialog->isWindow());
         QCOMPARE(dialog->window(), f.host.get());
         QCOMPARE(dialog->geometry(), f.host->rect());
-        QCOMPARE(dialog->findChild<QLabel*>("dialogTitle")->text(), QStringLiteral("Notifications"));
+        QCOMPARE(dialog->findChild<QLabel*>("dialogTitle")->text(),
+                 QStringLiteral("Notifications"));
         QCOMPARE(dialog->findChild<QWidget*>("notificationsContent")->size(), QSize(520, 480));
         auto* close = dialog->findChild<AppButton*>("closeNotifications");
         QVERIFY(close);
