@@ -1,5 +1,6 @@
 #include "core/widgets/OverlayDialog.h"
 
+#include "core/widgets/RoundedBox.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QApplication>
@@ -25,11 +26,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         const WidgetTheme theme = WidgetTheme::of(this);
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(theme.divider, 1));
-        p.setBrush(theme.surface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OverlayDialog::cardRadius,
-                          OverlayDialog::cardRadius);
+        RoundedBox::paint(p, QRectF(rect()), OverlayDialog::cardRadius, theme.surface,
+                          theme.divider);
     }
 };
 

@@ -39,6 +39,17 @@ std::pair<QWidget*, QWidget*> same(QWidget* widget) {
     return {widget, widget};
 }
 
+StickyResizableTable<Row>* twoRowTable(QWidget* window, bool selectable) {
+    auto* table = new StickyResizableTable<Row>(
+        {Column{QStringLiteral("Name"), 200, 100, 300, 1, Qt::AlignLeft, Qt::AlignLeft,
+                [](const Row& r) { return TableCell(r.name); }}},
+        window);
+    table->setSelectable(selectable);
+    table->setRows({{QStringLiteral("One")}, {QStringLiteral("Two")}});
+    table->setFixedSize(400, 200);
+    return table;
+}
+
 // How many pixels differ clearly (by more than a faint tint) between two renderings.
 int clearlyDifferentPixels(const QImage& a, const QImage& b) {
     if (a.size() != b.size())
@@ -118,35 +129,11 @@ private Q_SLOTS:
              }},
             {"table select-all",
              [](QWidget* w) {
-                 auto* table = new StickyResizableTable<Row>(
-                     {Column{QStringLiteral("Name"), 200, 100, 300, 1, Qt::AlignLeft, Qt::AlignLeft,
-                             [](const Row& r) { return TableCell(r.name); }}},
-                     w);
-                 table->setRows({{QStringLiteral("One")}, {QStringLiteral("Two")}});
-                 table->setFixedSize(400, 200);
+                 auto* table = twoRowTable(w, true);
                  return std::pair<QWidget*, QWidget*>{table->selectAllCheckBox(), table};
              }},
-            {"table rows",
-             [](QWidget* w) {
-                 auto* table = new StickyResizableTable<Row>(
-                     {Column{QStringLiteral("Name"), 200, 100, 300, 1, Qt::AlignLeft, Qt::AlignLeft,
-                             [](const Row& r) { return TableCell(r.name); }}},
-                     w);
-                 table->setRows({{QStringLiteral("One")}, {QStringLiteral("Two")}});
-                 table->setFixedSize(400, 200);
-                 return same(table);
-             }},
-            {"report table rows",
-             [](QWidget* w) {
-                 auto* table = new StickyResizableTable<Row>(
-                     {Column{QStringLiteral("Name"), 200, 100, 300, 1, Qt::AlignLeft, Qt::AlignLeft,
-                             [](const Row& r) { return TableCell(r.name); }}},
-                     w);
-                 table->setSelectable(false);
-                 table->setRows({{QStringLiteral("One")}, {QStringLiteral("Two")}});
-                 table->setFixedSize(400, 200);
-                 return same(table);
-             }},
+            {"table rows", [](QWidget* w) { return same(twoRowTable(w, true)); }},
+            {"report table rows", [](QWidget* w) { return same(twoRowTable(w, false)); }},
         };
         for (const bool dark : {false, true}) {
             for (const Kind& kind : kinds) {
