@@ -101,8 +101,7 @@ DesktopLayout::DesktopLayout(state::ProviderContainer& container, QList<SidebarG
                              const QString& currentRoute, NavigateCallback onNavigate,
                              LogoutCallback onLogout, const ShellTimings& timings, QWidget* parent)
     : ShellLayout(parent)
-    , m_sidebar(new SidebarPanel(this))
-    , m_content(new ShellContentArea(container, timings, this)) {
+    , m_sidebar(new SidebarPanel(this)) {
     setObjectName(QStringLiteral("desktopLayout"));
 
     m_brand = new BrandHeader(m_sidebar);
@@ -147,6 +146,9 @@ DesktopLayout::DesktopLayout(state::ProviderContainer& container, QList<SidebarG
     sidebarColumn->addWidget(divider);
     sidebarColumn->addWidget(m_footer);
     m_sidebar->setFixedWidth(expandedWidth);
+
+    // Made after the sidebar, so Tab reaches the sidebar first, then the header, then the page.
+    m_content = new ShellContentArea(container, timings, this);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -51,7 +51,7 @@ private:
     ShellIconButton* m_expandButton;
     SidebarAccordion* m_accordion;
     SidebarFooter* m_footer;
-    ShellContentArea* m_content;
+    ShellContentArea* m_content = nullptr;
     QVariantAnimation m_resize;
 };
 

@@ -5,7 +5,9 @@
 #include "core/shell/SidebarGroup.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QList>
+#include <QRect>
 
 namespace kiv {
 
@@ -26,6 +28,11 @@ public:
     bool isSelected() const { return m_selected; }
 
     QSize sizeHint() const override;
+
+    // Where and how the label is written in a destination of the given width.
+    static constexpr int labelFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    static QFont labelFont(bool selected);
+    static QRect labelRect(int width);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,7 +65,7 @@ private:
     QList<SidebarGroup> m_groups;
     QList<RailDestination*> m_destinations;
     int m_selected = 0;
-    ShellContentArea* m_content;
+    ShellContentArea* m_content = nullptr;
 };
 
 } // namespace kiv

@@ -29,6 +29,9 @@ namespace kiv {
 
 namespace {
 
+// The demo-credentials hint floats above the bottom edge at this width.
+constexpr int demoHintWidth = 380;
+
 // The screen's texts, as users see them.
 namespace text {
 const QString windowTitle = QStringLiteral("Orvane KIV - Portal");
@@ -451,7 +454,7 @@ void LoginScreen::setPasswordHidden(bool hidden) {
 
 void LoginScreen::showDemoCredentials() {
     if (const auto hint = demoCredentialsHint(demoAccountEmail(), demoAccountPassword()))
-        showPlainSnackBar(this, *hint);
+        showPlainSnackBar(this, *hint, demoHintWidth);
 }
 
 void LoginScreen::toggleTheme() {
