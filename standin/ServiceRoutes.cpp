@@ -1,5 +1,6 @@
 #include "standin/ServiceRoutes.h"
 
+#include "standin/BrandRoutes.h"
 #include "standin/CatalogRoutes.h"
 #include "standin/NotificationRoutes.h"
 #include "standin/OfflineRoutes.h"
@@ -23,6 +24,7 @@ void registerServiceRoutes(StandInServer& server) {
     registerWarehouseRoutes(server);
     registerPaymentTermRoutes(server);
     registerProcurementRoutes(server);
+    registerBrandRoutes(server);
 }
 
 } // namespace kiv::standin

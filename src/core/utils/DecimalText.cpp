@@ -1,9 +1,8 @@
 #include "core/utils/DecimalText.h"
 
-#include <QRegularExpression>
-
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace kiv {
 
@@ -46,14 +45,52 @@ QString decimalText(double value) {
 }
 
 std::optional<double> parseDecimal(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    // A hand-written scan of [+-]?(digits[.digits?]|.digits)([eE][+-]?digits)?: this runs for
+    // every number cell of a CSV import, where a regular expression costs too much.
     const QString trimmed = text.trimmed();
-    if (!pattern.match(trimmed).hasMatch())
+    const qsizetype size = trimmed.size();
+    if (size == 0)
         return std::nullopt;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    std::string ascii(size_t(size), '\0');
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = trimmed.at(i).unicode();
+        if (c > 0x7f)
+            return std::nullopt;
+        ascii[i] = char(c);
+    }
+    qsizetype i = 0;
+    if (ascii[i] == '+' || ascii[i] == '-')
+        ++i;
+    qsizetype digits = 0;
+    while (i < size && isDigit(ascii[i]))
+        ++i, ++digits;
+    if (i < size && ascii[i] == '.') {
+        ++i;
+        while (i < size && isDigit(ascii[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < size && (ascii[i] == 'e' || ascii[i] == 'E')) {
+        ++i;
+        if (i < size && (ascii[i] == '+' || ascii[i] == '-'))
+            ++i;
+        qsizetype exponentDigits = 0;
+        while (i < size && isDigit(ascii[i]))
+            ++i, ++exponentDigits;
+        if (exponentDigits == 0)
+            return std::nullopt;
+    }
+    if (i != size)
+        return std::nullopt;
+    const char* first = ascii.data();
+    const char* last = first + size;
+    if (*first == '+')
+        ++first; // from_chars takes no plus sign
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

@@ -1,0 +1,140 @@
+// Product CSV import of N rows against N existing products (every tenth with two variations):
+// the time to split the text and to decode it with every row check, and the peak memory.
+// Usage: bench_product_csv <rows>; run once per size, since peak memory only grows
+// (bench/run-product-csv.sh runs 1,000, 10,000 and 100,000). Prints figures, asserts nothing.
+#include "../common/BenchFigures.h"
+
+#include "features/catalog/utils/ProductCsvCodec.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+using namespace kiv;
+
+namespace {
+
+constexpr int categoryCount = 24;
+constexpr int brandCount = 60;
+constexpr int supplierCount = 40;
+constexpr int repeats = 5;
+
+QList<Category> benchCategories() {
+    QList<Category> categories;
+    for (int i = 0; i < categoryCount; ++i)
+        categories.append(
+            {.id = QStringLiteral("10000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0')),
+             .name = QStringLiteral("Category %1").arg(i),
+             .isActive = i % 6 != 5});
+    return categories;
+}
+
+QStringList names(const char* prefix, int count) {
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out.append(QStringLiteral("%1 %2").arg(QLatin1String(prefix)).arg(i));
+    return out;
+}
+
+Product product(const char* skuPrefix, int i, const QList<Category>& categories) {
+    Product p;
+    p.id = QStringLiteral("p-%1-%2").arg(QLatin1String(skuPrefix)).arg(i);
+    p.name = QStringLiteral("Product \"%1\", size %2").arg(i).arg(i % 7);
+    p.sku = QStringLiteral("%1-%2").arg(QLatin1String(skuPrefix)).arg(i, 6, 10, QLatin1Char('0'));
+    p.barcode = QStringLiteral("40%1").arg(i, 11, 10, QLatin1Char('0'));
+    p.description = QStringLiteral("Line one of item %1\nline two, with a comma").arg(i);
+    const Category& first = categories.at((i * 5) % categories.size());
+    const Category& second = categories.at((i * 5 + 1) % categories.size());
+    p.categoryIds = {first.isActive ? first.id : categories.first().id,
+                     second.isActive ? second.id : categories.first().id};
+    p.price = 10 + (i % 500) * 0.25;
+    p.cost = 4 + (i % 300) * 0.125;
+    p.lowThreshold = 20;
+    p.criticalThreshold = 5;
+    p.brandName = QStringLiteral("Brand %1").arg(i % brandCount);
+    p.supplierName = QStringLiteral("Supplier %1").arg(i % supplierCount);
+    p.supplierSku = QStringLiteral("SUP-%1").arg(i);
+    p.manufacturerPartNumber = QStringLiteral("MPN-%1").arg(i);
+    p.unitName = QStringLiteral("Piece");
+    p.attributes = {{QStringLiteral("Status"),
+                     i % 9 == 0 ? QStringLiteral("Draft") : QStringLiteral("Active")}};
+    return p;
+}
+
+double millis(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// CPU time of this thread: on a busy machine it shows the work apart from the waiting.
+double cpuMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
+    const QList<Category> categories = benchCategories();
+    const QStringList brands = names("Brand", brandCount);
+    const QStringList suppliers = names("Supplier", supplierCount);
+
+    QList<Product> existing;
+    QList<Product> incoming;
+    for (int i = 0; i < rows; ++i) {
+        Product stored = product("EX", i, categories);
+        if (i % 10 == 0)
+            stored.variations = {ProductVariation{.skuSuffix = QStringLiteral("RED")},
+                                 ProductVariation{.skuSuffix = QStringLiteral("BLUE")}};
+        existing.append(std::move(stored));
+        incoming.append(product("IM", i, categories));
+    }
+    const QString text = ProductCsvCodec::encode(incoming, categories);
+    incoming.clear();
+
+    std::vector<double> splitTimes;
+    std::vector<double> decodeTimes;
+    std::vector<double> decodeCpuTimes;
+    qsizetype accepted = 0;
+    qsizetype refused = 0;
+    for (int run = 0; run < repeats; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const QList<QStringList> records = ProductCsvCodec::parseRows(text);
+        splitTimes.push_back(millis(timer));
+        if (records.size() != rows + 1)
+            std::fprintf(stderr, "split gave %lld records\n",
+                         static_cast<long long>(records.size()));
+
+        timer.restart();
+        const double cpuStart = cpuMillis();
+        const ProductCsvImportResult result =
+            ProductCsvCodec::decode(brands, suppliers, categories, text, existing);
+        decodeTimes.push_back(millis(timer));
+        decodeCpuTimes.push_back(cpuMillis() - cpuStart);
+        accepted = result.products.size();
+        refused = result.errors.size();
+    }
+
+    std::printf("product CSV import: %d rows against %d existing products (%.1f MB of text)\n",
+                rows, rows, double(text.size()) * 2 / 1e6);
+    std::printf("  accepted %lld, refused %lld\n", static_cast<long long>(accepted),
+                static_cast<long long>(refused));
+    std::printf("  split:  %8.1f ms (median of %d)\n", median(splitTimes), repeats);
+    std::printf("  decode: %8.1f ms (median of %d; split, lookups, checks and products)\n",
+                median(decodeTimes), repeats);
+    std::printf("  decode: %8.1f ms of CPU time (median)\n", median(decodeCpuTimes));
+    std::printf("  peak resident memory: %ld KiB\n", bench::peakResidentKiB());
+    return 0;
+}
