@@ -2,9 +2,9 @@
 
 namespace kiv::standin {
 
-// One tenant with two companies and three stores (one inactive) and three accounts: the
-// demo account, one that must give an authenticator code, and one whose session is already
-// active in another application.
+// One tenant with two companies and three stores (one inactive) and four accounts: the
+// demo account, one that must give an authenticator code, one whose session is already
+// active in another application, and a reviewer who decides the others' approval requests.
 Json demoWorkspace() {
     return Json::parse(R"json(
 {
@@ -80,6 +80,17 @@ Json demoWorkspace() {
       "active_session_elsewhere": true,
       "store_permissions": [
         {"store_id": "c1000000-0000-4000-8000-000000000001", "permissions": ["inventory.read"]}
+      ]
+    },
+    {
+      "id": "d1000000-0000-4000-8000-000000000004",
+      "email": "approver@kiv.test",
+      "display_name": "Approval Reviewer",
+      "mfa_required": false,
+      "active_session_elsewhere": false,
+      "store_permissions": [
+        {"store_id": "c1000000-0000-4000-8000-000000000001", "permissions": ["inventory.read", "inventory.write", "approvals.decide"]},
+        {"store_id": "c1000000-0000-4000-8000-000000000003", "permissions": ["inventory.read", "approvals.decide"]}
       ]
     }
   ]

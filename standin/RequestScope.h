@@ -1,12 +1,15 @@
 #pragma once
 
 #include "standin/SessionRoutes.h"
+#include "standin/StandInJson.h"
 #include "standin/StandInReply.h"
 #include "standin/StandInRequest.h"
 
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <variant>
 
 namespace kiv::standin {
 
@@ -33,5 +36,39 @@ enum class ScopeLevel { Company, Store };
 //   403 "STORE_ACCESS_DENIED"  the user holds no permission in that store
 std::optional<StandInReply> refuseOutsideScope(StandInServer& server, const StandInRequest& request,
                                                ScopeLevel level, RequestScope* scope);
+
+// The store-level scope of a request, or refuseOutsideScope()'s refusal.
+std::variant<RequestScope, StandInReply> scopeOf(StandInServer& server,
+                                                 const StandInRequest& request);
+
+// A write: its scope and its JSON object body.
+struct ScopedWrite {
+    RequestScope scope;
+    Json body;
+};
+
+// As scopeOf(), then 403 "FORBIDDEN" without the permission in the store and 400
+// "VALIDATION_ERROR" for a body that is not a JSON object.
+std::variant<ScopedWrite, StandInReply>
+writeScopeOf(StandInServer& server, const StandInRequest& request, const QString& permission);
+
+// Whether the user holds permission in the store.
+bool holdsStorePermission(const Json& workspace, const QString& userId, const QString& storeId,
+                          const QString& permission);
+
+// Answers method and path with handler(server, request).
+void routeTo(StandInServer& server, const char* method, const char* path,
+             StandInReply (*handler)(StandInServer&, const StandInRequest&));
+
+// Small readers of the stand-in's own.
+std::optional<QString> stringAt(const Json& object, const char* key);
+QString stringOr(const Json& object, const char* key, const QString& fallback = QString());
+std::string utf8(const QString& text);
+// The body as a JSON object, or the 400 refusal.
+std::variant<Json, StandInReply> objectBody(const StandInRequest& request);
+StandInReply validationError(const QString& message);
+StandInReply missingRecord(const QString& message);
+QString freshRecordId();
+QString nowIso();
 
 } // namespace kiv::standin

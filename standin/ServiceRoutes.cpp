@@ -1,13 +1,17 @@
 #include "standin/ServiceRoutes.h"
 
+#include "standin/ApprovalRoutes.h"
 #include "standin/BrandRoutes.h"
 #include "standin/CatalogRoutes.h"
+#include "standin/InventoryExceptionRoutes.h"
+#include "standin/InventoryRoutes.h"
 #include "standin/NotificationRoutes.h"
 #include "standin/OfflineRoutes.h"
 #include "standin/PaymentTermRoutes.h"
 #include "standin/ProcurementRoutes.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInServer.h"
+#include "standin/StocktakeRoutes.h"
 #include "standin/UpdateRoutes.h"
 #include "standin/WarehouseRoutes.h"
 
@@ -25,6 +29,10 @@ void registerServiceRoutes(StandInServer& server) {
     registerPaymentTermRoutes(server);
     registerProcurementRoutes(server);
     registerBrandRoutes(server);
+    registerApprovalRoutes(server);
+    registerInventoryRoutes(server);
+    registerStocktakeRoutes(server);
+    registerInventoryExceptionRoutes(server);
 }
 
 } // namespace kiv::standin

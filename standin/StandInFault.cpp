@@ -34,6 +34,12 @@ StandInFault StandInFault::drop() {
     return fault;
 }
 
+StandInFault StandInFault::dropAnswer() {
+    StandInFault fault;
+    fault.kind = Kind::DropAnswer;
+    return fault;
+}
+
 StandInFault StandInFault::times(int requests) const {
     StandInFault copy = *this;
     copy.count = requests;

@@ -14,9 +14,11 @@ namespace kiv::standin {
 //   status         answer statusCode with body (a JSON error body, plain text, or nothing)
 //   malformedJson  answer 200 with content type application/json and a broken body
 //   drop           close the connection without any answer
+//   dropAnswer     run the endpoint (its change is made), then close the connection without
+//                  its answer: what a client sees when an answer is lost on the way back
 // A status, malformed-JSON or drop fault may also wait delayMs before it acts.
 struct StandInFault {
-    enum class Kind { Delay, Status, MalformedJson, Drop };
+    enum class Kind { Delay, Status, MalformedJson, Drop, DropAnswer };
     static constexpr int kPersistent = -1;
 
     Kind kind = Kind::Delay;
@@ -31,6 +33,7 @@ struct StandInFault {
     static StandInFault status(int statusCode, QByteArray body, QByteArray contentType);
     static StandInFault malformedJson();
     static StandInFault drop();
+    static StandInFault dropAnswer();
 
     StandInFault times(int requests) const;
     StandInFault persistent() const;

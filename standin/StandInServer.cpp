@@ -222,6 +222,9 @@ void StandInServer::applyFault(const StandInFault& fault, StandInRequest request
         case StandInFault::Kind::Drop:
             channel->drop();
             return;
+        case StandInFault::Kind::DropAnswer:
+            answer(std::move(request), encodedPath, channel, true);
+            return;
         }
     } catch (const std::exception& e) {
         channel->writeAnswer(internalError(QString::fromUtf8(e.what())));
@@ -231,7 +234,7 @@ void StandInServer::applyFault(const StandInFault& fault, StandInRequest request
 }
 
 void StandInServer::answer(StandInRequest request, const QString& encodedPath,
-                           const std::shared_ptr<AnswerChannel>& channel) {
+                           const std::shared_ptr<AnswerChannel>& channel, bool discardAnswer) {
     const Route* best = nullptr;
     QHash<QString, QString> parameters;
     bool pathKnown = false;
@@ -267,7 +270,9 @@ void StandInServer::answer(StandInRequest request, const QString& encodedPath,
     } catch (...) {
         reply = internalError(QStringLiteral("unknown exception"));
     }
-    if (reply.isStream())
+    if (discardAnswer)
+        channel->drop();
+    else if (reply.isStream())
         openStream(reply, std::move(request), channel);
     else
         channel->writeAnswer(reply);

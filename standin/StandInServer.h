@@ -96,8 +96,9 @@ private:
                                           const QString& encodedPath);
     void applyFault(const StandInFault& fault, StandInRequest request, const QString& encodedPath,
                     const std::shared_ptr<AnswerChannel>& channel);
+    // With discardAnswer the route runs and the connection closes without its answer.
     void answer(StandInRequest request, const QString& encodedPath,
-                const std::shared_ptr<AnswerChannel>& channel);
+                const std::shared_ptr<AnswerChannel>& channel, bool discardAnswer = false);
     void openStream(const StandInReply& reply, StandInRequest request,
                     const std::shared_ptr<AnswerChannel>& channel);
     void registerControlRoutes();

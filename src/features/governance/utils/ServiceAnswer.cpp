@@ -1,0 +1,26 @@
+#include "features/governance/utils/ServiceAnswer.h"
+
+#include "core/utils/StrictJson.h"
+
+#include <QUrl>
+
+namespace kiv {
+
+std::vector<Json> listAnswerObjects(const Json& body, const QString& what) {
+    std::vector<Json> out;
+    if (body.is_null())
+        return out;
+    if (!body.is_array())
+        throw strictjson::ReadError(QStringLiteral("The %1 answer is not a list.").arg(what));
+    for (const Json& element : body) {
+        if (element.is_object())
+            out.push_back(element);
+    }
+    return out;
+}
+
+QString pathSegment(const QString& id) {
+    return QString::fromUtf8(QUrl::toPercentEncoding(id));
+}
+
+} // namespace kiv

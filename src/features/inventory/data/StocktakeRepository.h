@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/api/ApiClientProvider.h"
+#include "core/state/Providers.h"
+#include "features/governance/data/ApprovalRepository.h"
+#include "features/inventory/domain/Stocktake.h"
+
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kiv {
+
+// The client of the stocktake endpoints: list, detail, create, count, submit, and the two
+// approval steps (variance approval, then posting). Readers take camelCase, writes send
+// snake_case. Catches nothing: every failure reaches the caller.
+class StocktakeRepository {
+public:
+    static inline const QString stocktakesPath = QStringLiteral("/api/v1/kiv/inventory/stocktakes");
+
+    StocktakeRepository(std::shared_ptr<ApiClient> client,
+                        std::shared_ptr<ApprovalRepository> approvals);
+
+    QCoro::Task<std::vector<StocktakeSummary>> list();
+    QCoro::Task<StocktakeDetail> get(QString id);
+    QCoro::Task<> create(QString warehouseId, QString reference, QString mode);
+    // A count that is not a finite number is refused before anything is sent.
+    QCoro::Task<> observe(QString stocktakeId, StocktakeLine line, double countedQuantity,
+                          std::optional<QString> note = std::nullopt);
+    QCoro::Task<> submit(QString stocktakeId);
+    // Files the posting request for an approved stocktake, else the variance approval.
+    QCoro::Task<> requestApproval(StocktakeSummary stocktake);
+
+    static Json observationBody(const StocktakeLine& line, double countedQuantity,
+                                const std::optional<QString>& note);
+
+private:
+    std::shared_ptr<ApiClient> m_client;
+    std::shared_ptr<ApprovalRepository> m_approvals;
+};
+
+inline const state::Provider<std::shared_ptr<StocktakeRepository>> stocktakeRepositoryProvider{
+    "stocktakeRepository", [](state::Ref& ref) {
+        return std::make_shared<StocktakeRepository>(ref.watch(apiClientProvider),
+                                                     ref.watch(approvalRepositoryProvider));
+    }};
+
+// Discarded as soon as nothing watches them, so a page that opens again loads again.
+inline const state::FutureProvider<std::vector<StocktakeSummary>> stocktakesProvider{
+    "stocktakes", [](state::Ref& ref) { return ref.watch(stocktakeRepositoryProvider)->list(); },
+    /*autoDispose*/ true};
+
+inline const state::FutureProviderFamily<StocktakeDetail, QString> stocktakeDetailProvider{
+    "stocktakeDetail",
+    [](state::Ref& ref, QString id) {
+        return ref.watch(stocktakeRepositoryProvider)->get(std::move(id));
+    },
+    /*autoDispose*/ true};
+
+} // namespace kiv

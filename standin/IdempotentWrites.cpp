@@ -1,0 +1,31 @@
+#include "standin/IdempotentWrites.h"
+
+namespace kiv::standin {
+
+namespace {
+
+std::string entryKey(const QString& storeId, const QString& key) {
+    return QString(storeId + QLatin1Char('|') + key).toStdString();
+}
+
+} // namespace
+
+const Json* earlierAnswer(const Json& workspace, const QString& storeId, const QString& key) {
+    const auto written = workspace.find("idempotent_writes");
+    if (key.isEmpty() || written == workspace.end() || !written->is_object())
+        return nullptr;
+    const auto it = written->find(entryKey(storeId, key));
+    return it == written->end() ? nullptr : &*it;
+}
+
+void rememberAnswer(Json& workspace, const QString& storeId, const QString& key,
+                    const Json& answer) {
+    if (key.isEmpty())
+        return;
+    Json& written = workspace["idempotent_writes"];
+    if (!written.is_object())
+        written = Json::object();
+    written[entryKey(storeId, key)] = answer;
+}
+
+} // namespace kiv::standin

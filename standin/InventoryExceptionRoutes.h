@@ -1,0 +1,25 @@
+#pragma once
+
+namespace kiv::standin {
+
+class StandInServer;
+
+// Returns, quarantine and replenishment of the selected store:
+//
+//   POST "/api/v1/kiv/inventory/returns"       {"return_number", "idempotency_key",
+//        "source_dispatch_id", "warehouse_id", "quarantine_location_id", "lines": [one
+//        {"dispatch_item_id", "quantity", "reason", "serial_ids"}]}: the goods go into the
+//        quarantine bin and wait there as a quarantine item
+//   GET  "/api/v1/kiv/inventory/quarantine"    items, "?status=" filters
+//   POST "/api/v1/kiv/inventory/quarantine/:id/actions"  the proposal of an approved
+//        write-off or disposition request: "write_off" books the rest out, "restock" moves
+//        it to "stock_location_id", any other action books it out under its own name
+//   POST "/api/v1/kiv/inventory/replenishment-tasks"     {"idempotency_key",
+//        "product_variant_id", "shortage_quantity", "work_type", "source", and for an
+//        "internal_transfer" "warehouse_id", "from_stock_location_id",
+//        "to_stock_location_id"} -> {"id", "linked_work_id", "work_type", "status"}
+//   POST "/api/v1/kiv/inventory/replenishment-transfer-tasks/:id/actions"
+//        {"action": "execute"|"cancel", ["reason"]}: executing moves the shortage quantity
+void registerInventoryExceptionRoutes(StandInServer& server);
+
+} // namespace kiv::standin

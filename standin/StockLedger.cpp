@@ -1,0 +1,247 @@
+#include "standin/StockLedger.h"
+
+#include "standin/RequestScope.h"
+#include "standin/StandInServer.h"
+#include "standin/WarehouseSeed.h"
+
+#include <cmath>
+
+namespace kiv::standin {
+
+namespace {
+
+// Stock in the warehouse area's bins: Central Distribution Center (its aisles and its
+// quarantine bin), Downtown Backroom and North Depot. Variant ids agree with the dispatch
+// lines and the offline snapshot.
+Json stockSeed() {
+    return Json::parse(R"json(
+{
+  "stock_variants": [
+    {"product_variant_id": "a4000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000001",
+     "name": "USB-C Cable 1 m", "sku": "CAB-USBC-1M", "low_threshold": 40, "critical_threshold": 15},
+    {"product_variant_id": "a4000000-0000-4000-8000-000000000002", "product_id": "a8000000-0000-4000-8000-000000000002",
+     "name": "Wireless Mouse", "sku": "MOU-WL-01", "low_threshold": 40, "critical_threshold": 10},
+    {"product_variant_id": "a4000000-0000-4000-8000-000000000003", "product_id": "a8000000-0000-4000-8000-000000000003",
+     "name": "A4 Paper, 500 sheets", "sku": "PAP-A4-500", "low_threshold": 20, "critical_threshold": 5},
+    {"product_variant_id": "a4000000-0000-4000-8000-000000000004", "product_id": "a8000000-0000-4000-8000-000000000004",
+     "name": "Desk Lamp LED", "sku": "LMP-LED-02", "low_threshold": 5, "critical_threshold": 2}
+  ],
+  "stock_balances": [
+    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000001",
+     "product_variant_id": "a4000000-0000-4000-8000-000000000001",
+     "stock_location_id": "f1000000-0000-4000-8000-000000000001",
+     "warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 120},
+    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000002",
+     "product_variant_id": "a4000000-0000-4000-8000-000000000002",
+     "stock_location_id": "f1000000-0000-4000-8000-000000000003",
+     "warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 35},
+    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000003",
+     "product_variant_id": "a4000000-0000-4000-8000-000000000003",
+     "stock_location_id": "f1000000-0000-4000-8000-000000000001",
+     "warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 18},
+    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000001",
+     "product_variant_id": "a4000000-0000-4000-8000-000000000001",
+     "stock_location_id": "f1000000-0000-4000-8000-000000000301",
+     "warehouse_id": "e1000000-0000-4000-8000-000000000003", "quantity": 10},
+    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000002",
+     "product_variant_id": "a4000000-0000-4000-8000-000000000002",
+     "stock_location_id": "f1000000-0000-4000-8000-000000000107",
+     "warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 2},
+    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000004",
+     "product_variant_id": "a4000000-0000-4000-8000-000000000004",
+     "stock_location_id": "f1000000-0000-4000-8000-000000000003",
+     "warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 4},
+    {"store_id": "c1000000-0000-4000-8000-000000000003", "product_id": "a8000000-0000-4000-8000-000000000003",
+     "product_variant_id": "a4000000-0000-4000-8000-000000000003",
+     "stock_location_id": "f1000000-0000-4000-8000-000000000009",
+     "warehouse_id": "e1000000-0000-4000-8000-000000000009", "quantity": 60}
+  ],
+  "stock_movements": [
+    {"id": "b9000000-0000-4000-8000-000000000001", "store_id": "c1000000-0000-4000-8000-000000000001",
+     "product_id": "a8000000-0000-4000-8000-000000000001",
+     "product_variant_id": "a4000000-0000-4000-8000-000000000001",
+     "to_warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 120,
+     "movement_type": "receipt", "occurred_at": "2026-01-02T10:15:00.000Z",
+     "note": "Opening stock (PO-2026-0040)"},
+    {"id": "b9000000-0000-4000-8000-000000000002", "store_id": "c1000000-0000-4000-8000-000000000001",
+     "product_id": "a8000000-0000-4000-8000-000000000002",
+     "product_variant_id": "a4000000-0000-4000-8000-000000000002",
+     "from_warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 1,
+     "movement_type": "stocktake", "occurred_at": "2026-01-04T16:40:00.000Z",
+     "note": "Count correction (ST-104)"}
+  ]
+}
+)json");
+}
+
+Json& listIn(Json& workspace, const char* key) {
+    Json& list = workspace[key];
+    if (!list.is_array())
+        list = Json::array();
+    return list;
+}
+
+Json* balanceOf(Json& workspace, const QString& storeId, const QString& variantId,
+                const QString& locationId) {
+    for (Json& balance : listIn(workspace, "stock_balances")) {
+        if (stringOr(balance, "store_id") == storeId &&
+            stringOr(balance, "product_variant_id") == variantId &&
+            stringOr(balance, "stock_location_id") == locationId)
+            return &balance;
+    }
+    return nullptr;
+}
+
+double numberIn(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+} // namespace
+
+Json& stockWorkspace(StandInServer& server) {
+    Json& workspace = server.state().workspace();
+    // The bins are the warehouse area's; stock may already have been booked into them (goods
+    // received) before the seed arrives, so seeded entries join what is there.
+    if (!workspace.contains("warehouse") || !workspace["warehouse"].is_object())
+        workspace["warehouse"] = warehouseSeed();
+    if (!workspace.value("stock_seeded", false)) {
+        const Json seed = stockSeed();
+        for (const auto& [key, value] : seed.items()) {
+            Json& list = listIn(workspace, key.c_str());
+            list.insert(list.begin(), value.begin(), value.end());
+        }
+        workspace["stock_seeded"] = true;
+    }
+    if (!workspace.contains("idempotent_writes"))
+        workspace["idempotent_writes"] = Json::object();
+    return workspace;
+}
+
+const Json* stockWarehouse(const Json& workspace, const QString& storeId,
+                           const QString& warehouseId) {
+    const auto area = workspace.find("warehouse");
+    if (area == workspace.end() || !area->contains("warehouses"))
+        return nullptr;
+    for (const Json& warehouse : (*area)["warehouses"]) {
+        if (stringOr(warehouse, "id") == warehouseId && stringOr(warehouse, "store_id") == storeId)
+            return &warehouse;
+    }
+    return nullptr;
+}
+
+const Json* stockLocation(const Json& workspace, const QString& storeId,
+                          const QString& locationId) {
+    const auto area = workspace.find("warehouse");
+    if (area == workspace.end() || !area->contains("locations"))
+        return nullptr;
+    for (const Json& bin : (*area)["locations"]) {
+        if (stringOr(bin, "id") == locationId)
+            return stockWarehouse(workspace, storeId, stringOr(bin, "warehouse_id")) ? &bin
+                                                                                     : nullptr;
+    }
+    return nullptr;
+}
+
+const Json* stockVariant(const Json& workspace, const QString& variantId) {
+    const auto variants = workspace.find("stock_variants");
+    if (variants == workspace.end() || !variants->is_array())
+        return nullptr;
+    for (const Json& variant : *variants) {
+        if (stringOr(variant, "product_variant_id") == variantId)
+            return &variant;
+    }
+    return nullptr;
+}
+
+double onHand(const Json& workspace, const QString& storeId, const QString& variantId,
+              const QString& locationId) {
+    const Json* balance = balanceOf(const_cast<Json&>(workspace), storeId, variantId, locationId);
+    return balance ? numberIn(*balance, "quantity") : 0.0;
+}
+
+std::optional<QString> applyStockChange(Json& workspace, const StockChange& change) {
+    const Json* variant = stockVariant(workspace, change.variantId);
+    if (!variant)
+        return QStringLiteral("Unknown product variant.");
+    if (!(change.quantity > 0) || !std::isfinite(change.quantity))
+        return QStringLiteral("The quantity must be above 0.");
+    const Json* from =
+        change.from ? stockLocation(workspace, change.storeId, *change.from) : nullptr;
+    const Json* to = change.to ? stockLocation(workspace, change.storeId, *change.to) : nullptr;
+    if ((change.from && !from) || (change.to && !to) || (!from && !to))
+        return QStringLiteral("Unknown stock location.");
+    if (from &&
+        onHand(workspace, change.storeId, change.variantId, *change.from) < change.quantity - 1e-9)
+        return QStringLiteral("Not enough stock at the source location.");
+
+    const auto add = [&](const Json& location, double delta) {
+        const QString locationId = stringOr(location, "id");
+        Json* balance = balanceOf(workspace, change.storeId, change.variantId, locationId);
+        if (!balance) {
+            Json created = Json::object();
+            created["store_id"] = utf8(change.storeId);
+            created["product_id"] = (*variant)["product_id"];
+            created["product_variant_id"] = utf8(change.variantId);
+            created["stock_location_id"] = utf8(locationId);
+            created["warehouse_id"] = location["warehouse_id"];
+            created["quantity"] = 0.0;
+            listIn(workspace, "stock_balances").push_back(created);
+            balance = &listIn(workspace, "stock_balances").back();
+        }
+        (*balance)["quantity"] = numberIn(*balance, "quantity") + delta;
+    };
+    if (from)
+        add(*from, -change.quantity);
+    if (to)
+        add(*to, change.quantity);
+
+    Json movement = Json::object();
+    movement["id"] = utf8(freshRecordId());
+    movement["store_id"] = utf8(change.storeId);
+    movement["product_id"] = (*variant)["product_id"];
+    movement["product_variant_id"] = utf8(change.variantId);
+    movement["from_warehouse_id"] = from ? (*from)["warehouse_id"] : Json();
+    movement["to_warehouse_id"] = to ? (*to)["warehouse_id"] : Json();
+    movement["quantity"] = change.quantity;
+    movement["movement_type"] = utf8(change.movementType);
+    movement["occurred_at"] = utf8(nowIso());
+    movement["note"] = utf8(change.note);
+    listIn(workspace, "stock_movements").push_back(movement);
+    return std::nullopt;
+}
+
+QString noteWithReference(const QString& note, const QString& reference) {
+    if (reference.isEmpty())
+        return note;
+    return (note.isEmpty() ? QString() : note + QLatin1Char(' ')) + QLatin1Char('(') + reference +
+           QLatin1Char(')');
+}
+
+std::string quantityString(double quantity) {
+    if (std::floor(quantity) == quantity && std::fabs(quantity) < 1e15)
+        return QString::number(qint64(quantity)).append(QStringLiteral(".0")).toStdString();
+    return QString::number(quantity, 'g', 15).toStdString();
+}
+
+std::optional<double> quantityAt(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end())
+        return std::nullopt;
+    double value = 0;
+    if (it->is_number()) {
+        value = it->get<double>();
+    } else if (it->is_string()) {
+        bool ok = false;
+        value = QString::fromStdString(it->get<std::string>()).trimmed().toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace kiv::standin
