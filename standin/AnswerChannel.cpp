@@ -83,6 +83,15 @@ void AnswerChannel::writeBody(const QByteArray& bytes) {
     m_responder.writeBody(bytes);
 }
 
+void AnswerChannel::closeAfterWrites() {
+    if (!m_socket)
+        return;
+    QTimer::singleShot(0, m_socket.data(), [socket = m_socket] {
+        if (socket)
+            socket->disconnectFromHost();
+    });
+}
+
 void AnswerChannel::drop() {
     if (!m_socket)
         return;

@@ -28,6 +28,8 @@ public:
     void writeBody(const QByteArray& bytes);
     // Closes the connection without (further) answer.
     void drop();
+    // Closes the connection once what was written has gone out, without ending the answer.
+    void closeAfterWrites();
 
 private:
     QHttpServerResponder m_responder;

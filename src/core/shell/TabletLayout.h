@@ -48,6 +48,7 @@ public:
 
     void setCurrentRoute(const QString& currentRoute) override;
     AnimatedPageSwitcher* switcher() const override;
+    void setSignOutEnabled(bool enabled) override;
 
     // The selected destination: the first active group, else the first.
     int selectedIndex() const { return m_selected; }
@@ -59,6 +60,7 @@ private:
     QList<RailDestination*> m_destinations;
     int m_selected = 0;
     ShellContentArea* m_content;
+    ShellIconButton* m_logout;
 };
 
 } // namespace kiv
