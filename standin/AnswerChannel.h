@@ -32,6 +32,8 @@ public:
     void closeAfterWrites();
 
 private:
+    void closeLater(void (QAbstractSocket::*close)());
+
     QHttpServerResponder m_responder;
     QPointer<QTcpSocket> m_socket;
 };

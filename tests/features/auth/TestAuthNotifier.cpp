@@ -109,6 +109,14 @@ std::optional<Json> bodyOf(const StandInRequest& request) {
     return request.json();
 }
 
+// Answers the session-event stream so that the test can write to it; keeps each one opened.
+void keepEventStreams(StandInFixture& f, QList<QPointer<standin::StandInStream>>& streams) {
+    f.server.route("GET", "/api/v1/auth/events", [&streams](const StandInRequest&) {
+        return StandInReply::stream("text/event-stream",
+                                    [&streams](standin::StandInStream* s) { streams.append(s); });
+    });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
@@ -570,10 +578,7 @@ private Q_SLOTS:
         QVERIFY(f.started);
         QPointer<standin::StandInStream> held;
         QList<QPointer<standin::StandInStream>> eventStreams;
-        f.server.route("GET", "/api/v1/auth/events", [&](const StandInRequest&) {
-            return StandInReply::stream("text/event-stream",
-                                        [&](standin::StandInStream* s) { eventStreams.append(s); });
-        });
+        keepEventStreams(f, eventStreams);
         // An answer that comes only when the test lets it.
         const auto holdAnswer = [&held](int status) {
             StandInReply reply = StandInReply::stream(
@@ -653,13 +658,11 @@ private Q_SLOTS:
     void streamOfALostSessionIsIgnored() {
         StandInFixture f;
         QVERIFY(f.started);
-        QPointer<standin::StandInStream> events;
-        f.server.route("GET", "/api/v1/auth/events", [&](const StandInRequest&) {
-            return StandInReply::stream("text/event-stream",
-                                        [&](standin::StandInStream* s) { events = s; });
-        });
+        QList<QPointer<standin::StandInStream>> streams;
+        keepEventStreams(f, streams);
         QVERIFY(signIn(f));
-        QTRY_VERIFY(events);
+        QTRY_COMPARE(streams.size(), 1);
+        QPointer<standin::StandInStream> events = streams.first();
         f.server.addFault("GET", "/api/v1/stores",
                           StandInFault::status(401, standin::errorBody("X", "Expired.")));
         QVERIFY(failureOf(f.client()->get("/api/v1/stores")));
