@@ -529,6 +529,22 @@ private Q_SLOTS:
         }
     }
 
+    // A sign-in answer whose head comes but whose body never does ends in the receive time-out,
+    // so the form comes back.
+    void stalledSignInAnswerTimesOut() {
+        StandInFixture f(std::chrono::milliseconds(300));
+        QVERIFY(f.started);
+        f.server.route("POST", "/api/v1/auth/login", [](const StandInRequest&) {
+            return StandInReply::stream("application/json", [](standin::StandInStream*) {});
+        });
+        QVERIFY(!signIn(f));
+        const AuthState& state = f.container.read(authProvider);
+        QVERIFY(!state.isLoading);
+        QVERIFY(!state.isAuthenticated);
+        QCOMPARE(state.error, QStringLiteral("The service did not answer in time."));
+        QVERIFY(!f.container.read(apiSessionProvider));
+    }
+
     // A revocation line that comes together with the end of the stream still signs out.
     void revocationWithTheEndOfTheStream_data() {
         QTest::addColumn<QByteArray>("bytes");
