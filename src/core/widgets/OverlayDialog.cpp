@@ -1,7 +1,10 @@
 #include "core/widgets/OverlayDialog.h"
 
-#include <QColor>
-#include <QEvent>
+#include "core/widgets/RoundedBox.h"
+#include "core/widgets/WidgetTheme.h"
+
+#include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,34 +12,49 @@
 
 namespace kiv {
 
-OverlayDialog::OverlayDialog(QWidget* parent)
-    : QWidget(parent)
-    , m_card(new QWidget(this)) {
+namespace {
+
+// The card's surface: the theme's surface with a thin border in its divider colour.
+class DialogCard : public QWidget {
+public:
+    explicit DialogCard(QWidget* parent)
+        : QWidget(parent) {
+        setObjectName(QStringLiteral("overlayDialogCard"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const WidgetTheme theme = WidgetTheme::of(this);
+        QPainter p(this);
+        RoundedBox::paint(p, QRectF(rect()), OverlayDialog::cardRadius, theme.surface,
+                          theme.divider);
+    }
+};
+
+} // namespace
+
+OverlayDialog::OverlayDialog(QWidget* anyWidgetInWindow)
+    : QWidget(anyWidgetInWindow ? anyWidgetInWindow->window() : nullptr)
+    , m_card(new DialogCard(this)) {
+    setObjectName(QStringLiteral("overlayDialog"));
     setFocusPolicy(Qt::StrongFocus);
     hide();
-    m_card->setObjectName(QStringLiteral("overlayDialogCard"));
-    m_card->setAttribute(Qt::WA_StyledBackground);
-
     auto* centre = new QVBoxLayout(this);
     centre->setContentsMargins(24, 24, 24, 24);
     centre->addWidget(m_card, 0, Qt::AlignCenter);
-    if (parent)
-        parent->installEventFilter(this);
-}
-
-void OverlayDialog::setCardColors(const QColor& background, const QColor& border) {
-    m_card->setStyleSheet(QStringLiteral("#%1 { background-color: %2; border: 1px solid %3; "
-                                         "border-radius: 20px; }")
-                              .arg(m_card->objectName(), background.name(), border.name()));
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
 }
 
 void OverlayDialog::open() {
-    if (QWidget* host = parentWidget())
-        setGeometry(host->rect());
+    m_focusBefore = QApplication::focusWidget();
+    if (parentWidget())
+        setGeometry(parentWidget()->rect());
     show();
     raise();
-    if (m_initialFocus && m_initialFocus->isVisibleTo(this) && m_initialFocus->isEnabled())
-        m_initialFocus->setFocus(Qt::OtherFocusReason);
+    const QList<QWidget*> stops = focusStops();
+    if (!stops.isEmpty())
+        stops.first()->setFocus(Qt::TabFocusReason);
     else
         setFocus(Qt::OtherFocusReason);
 }
@@ -48,43 +66,55 @@ bool OverlayDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OverlayDialog::paintEvent(QPaintEvent*) {
-    if (!parentWidget())
-        return;
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 138));
 }
 
 void OverlayDialog::mousePressEvent(QMouseEvent* event) {
-    const bool beside = !m_card->geometry().contains(event->position().toPoint());
+    if (!m_card->geometry().contains(event->position().toPoint()))
+        close();
     event->accept();
-    if (beside)
-        dismissRequested();
 }
 
 void OverlayDialog::keyPressEvent(QKeyEvent* event) {
-    // Keys never reach the window behind the barrier.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    // Keys never reach the page behind the barrier.
     event->accept();
-    if (event->key() == Qt::Key_Escape)
-        dismissRequested();
+}
+
+void OverlayDialog::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (m_focusBefore && m_focusBefore->isVisible())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    Q_EMIT closed();
+}
+
+QList<QWidget*> OverlayDialog::focusStops() const {
+    // The card's focus chain, in the order Tab follows.
+    QList<QWidget*> stops;
+    for (QWidget* w = m_card->nextInFocusChain(); w && w != m_card; w = w->nextInFocusChain()) {
+        if (!m_card->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(m_card) &&
+            !stops.contains(w))
+            stops.append(w);
+    }
+    return stops;
 }
 
 bool OverlayDialog::focusNextPrevChild(bool next) {
-    QList<QWidget*> chain;
-    for (QWidget* widget : m_card->findChildren<QWidget*>()) {
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(this) &&
-            widget->isEnabled())
-            chain.append(widget);
-    }
-    if (chain.isEmpty())
+    // The keyboard stays inside the dialog.
+    const QList<QWidget*> stops = focusStops();
+    if (stops.isEmpty())
         return true;
-    const qsizetype at = chain.indexOf(focusWidget());
-    QWidget* target = nullptr;
-    if (at < 0)
-        target = m_firstTabStop && chain.contains(m_firstTabStop) ? m_firstTabStop.data()
-                                                                  : chain.first();
-    else
-        target = chain.at((at + (next ? 1 : chain.size() - 1)) % chain.size());
-    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype count = stops.size();
+    const qsizetype target =
+        at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

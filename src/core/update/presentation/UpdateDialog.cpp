@@ -49,7 +49,6 @@ UpdateDialog::UpdateDialog(state::ProviderContainer& container, DesktopUpdateRes
                                               : QStringLiteral("KIV update available");
     setWindowTitle(title);
     setAccessibleName(title);
-    card()->setObjectName(QStringLiteral("updateDialogCard"));
 
     auto* titleLabel = new QLabel(title);
     titleLabel->setObjectName(QStringLiteral("updateDialogTitle"));
@@ -91,15 +90,13 @@ UpdateDialog::UpdateDialog(state::ProviderContainer& container, DesktopUpdateRes
     m_failureRow = gappedRow(m_failureLabel, 12);
     bodyLayout->addWidget(m_failureRow);
 
-    // Enter presses the focused button; the dialog opens on the main action.
+    // Enter presses the focused button.
     m_laterButton->setObjectName(QStringLiteral("updateDialogLaterButton"));
     m_laterButton->setProperty("variant", QStringLiteral("text"));
     m_laterButton->setAutoDefault(true);
     m_installButton->setObjectName(QStringLiteral("updateDialogInstallButton"));
     m_installButton->setProperty("variant", QStringLiteral("filled"));
     m_installButton->setAutoDefault(true);
-    setInitialFocus(m_installButton);
-    setFirstTabStop(m_installButton);
 
     auto* actions = new QHBoxLayout;
     actions->addStretch();
@@ -116,8 +113,8 @@ UpdateDialog::UpdateDialog(state::ProviderContainer& container, DesktopUpdateRes
 
     connect(m_laterButton, &QPushButton::clicked, this, &UpdateDialog::reject);
     connect(m_installButton, &QPushButton::clicked, this, [this] { install(); });
-    m_container.listen(themeModeProvider, this, [this] { applyThemeColors(); });
-    applyThemeColors();
+    m_container.listen(themeModeProvider, this, [this] { applyErrorColor(); });
+    applyErrorColor();
     rebuild();
 }
 
@@ -131,8 +128,7 @@ void UpdateDialog::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    event->accept();
-    Q_EMIT finished();
+    OverlayDialog::closeEvent(event);
 }
 
 QCoro::Task<> UpdateDialog::install() {
@@ -183,10 +179,9 @@ void UpdateDialog::rebuild() {
     m_installButton->setEnabled(!downloading);
 }
 
-void UpdateDialog::applyThemeColors() {
-    const AppTheme theme = AppTheme::forMode(m_container.read(themeModeProvider));
-    setCardColors(theme.cardColor, theme.cardBorderColor);
-    m_failureLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme.error.name()));
+void UpdateDialog::applyErrorColor() {
+    const QColor error = AppTheme::forMode(m_container.read(themeModeProvider)).colorScheme.error;
+    m_failureLabel->setStyleSheet(QStringLiteral("color: %1;").arg(error.name()));
 }
 
 } // namespace kiv

@@ -40,16 +40,11 @@ public:
     // Closes the dialog when it may close.
     void reject();
 
-Q_SIGNALS:
-    // The dialog closed.
-    void finished();
-
 protected:
-    void dismissRequested() override { reject(); }
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void applyThemeColors();
+    void applyErrorColor();
     QCoro::Task<> install();
     void rebuild();
 

@@ -13,16 +13,13 @@ QString SessionTakeoverDialog::textFor(const std::optional<QString>& serviceMess
     return serviceMessage.value_or(defaultMessage) + QStringLiteral("\n\n") + consequence;
 }
 
-SessionTakeoverDialog::SessionTakeoverDialog(const QString& text, bool dark, QWidget* parent)
+SessionTakeoverDialog::SessionTakeoverDialog(const QString& text, QWidget* parent)
     : OverlayDialog(parent) {
     setObjectName(QStringLiteral("sessionTakeoverDialog"));
     setAccessibleName(title);
 
     QWidget* card = this->card();
-    card->setObjectName(QStringLiteral("takeoverDialogCard"));
     card->setFixedWidth(420);
-    const AppTheme theme = AppTheme::forMode(dark ? ThemeMode::Dark : ThemeMode::Light);
-    setCardColors(theme.cardColor, theme.cardBorderColor);
 
     auto* heading = new QLabel(title, card);
     heading->setObjectName(QStringLiteral("takeoverDialogTitle"));
@@ -44,8 +41,8 @@ SessionTakeoverDialog::SessionTakeoverDialog(const QString& text, bool dark, QWi
     m_confirm->setProperty("variant", QStringLiteral("filled"));
     connect(m_cancel, &QPushButton::clicked, this, [this] { answer(false); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { answer(true); });
-    // The dialog itself has the first focus; Tab starts at the main action.
-    setFirstTabStop(m_confirm);
+    // Escape or a click beside it.
+    connect(this, &OverlayDialog::closed, this, [this] { answer(false); });
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);

@@ -23,16 +23,14 @@ public:
     // The dialog's text for the service's message, or for none.
     static QString textFor(const std::optional<QString>& serviceMessage);
 
-    SessionTakeoverDialog(const QString& text, bool dark, QWidget* parent);
+    // The card takes the colours of the window's theme.
+    SessionTakeoverDialog(const QString& text, QWidget* parent);
 
     // Answers as the button of that choice does.
     void answer(bool confirmed);
 
 Q_SIGNALS:
     void answered(bool confirmed);
-
-protected:
-    void dismissRequested() override { answer(false); }
 
 private:
     QPushButton* m_cancel = nullptr;

@@ -3,6 +3,7 @@
 #include "core/update/presentation/UpdateDialog.h"
 #include "standin/UpdateRoutes.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -99,7 +100,7 @@ private Q_SLOTS:
 
     void laterCloses() {
         UpdateDialog* dialog = open(offer(QStringLiteral("available")));
-        QSignalSpy finished(dialog, &UpdateDialog::finished);
+        QSignalSpy finished(dialog, &UpdateDialog::closed);
         QTest::mouseClick(find<QPushButton>("updateDialogLaterButton"), Qt::LeftButton);
         QCOMPARE(finished.size(), 1);
         QVERIFY(!dialog->isVisible());
@@ -126,11 +127,11 @@ private Q_SLOTS:
         window.show();
         QPointer<UpdateDialog> dialog = new UpdateDialog(*m_fixture.container, offer(mode),
                                                          QStringLiteral("device-1"), &window);
-        QSignalSpy finished(dialog.data(), &UpdateDialog::finished);
+        QSignalSpy finished(dialog.data(), &UpdateDialog::closed);
         dialog->open();
         QCOMPARE(dialog->geometry(), window.rect());
         QCOMPARE(window.childAt(20, 20), dialog.data());
-        QVERIFY(dialog->findChild<QPushButton*>("updateDialogInstallButton")->hasFocus());
+        QVERIFY(dialog->card()->isAncestorOf(QApplication::focusWidget()));
 
         QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(20, 20));
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(20, 20));
