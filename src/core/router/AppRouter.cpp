@@ -87,7 +87,7 @@ ShellBuilder shellBuilder(state::ProviderContainer& container) {
                 if (guard)
                     guard->go(route);
             },
-            [&container] { signOut(container); });
+            [&container] { return signOut(container); });
     };
 }
 

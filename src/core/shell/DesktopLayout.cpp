@@ -167,6 +167,10 @@ AnimatedPageSwitcher* DesktopLayout::switcher() const {
     return m_content->switcher();
 }
 
+void DesktopLayout::setSignOutEnabled(bool enabled) {
+    m_footer->setSignOutEnabled(enabled);
+}
+
 void DesktopLayout::setCurrentRoute(const QString& currentRoute) {
     m_accordion->setCurrentRoute(currentRoute);
 }

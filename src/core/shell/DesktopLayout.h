@@ -30,6 +30,7 @@ public:
 
     void setCurrentRoute(const QString& currentRoute) override;
     AnimatedPageSwitcher* switcher() const override;
+    void setSignOutEnabled(bool enabled) override;
 
     bool isCollapsed() const { return m_isCollapsed; }
     void setCollapsed(bool collapsed);

@@ -150,7 +150,7 @@ TabletLayout::TabletLayout(state::ProviderContainer& container, QList<SidebarGro
     scroll->setWidget(destinations);
     destinations->setAutoFillBackground(false);
 
-    auto* logout = new ShellIconButton(QStringLiteral("logout"), 22, rail);
+    auto* logout = m_logout = new ShellIconButton(QStringLiteral("logout"), 22, rail);
     logout->setObjectName(QStringLiteral("railLogoutButton"));
     logout->setToolTip(QStringLiteral("Logout"));
     logout->setAccessibleName(QStringLiteral("Logout"));
@@ -184,6 +184,10 @@ TabletLayout::TabletLayout(state::ProviderContainer& container, QList<SidebarGro
 
 AnimatedPageSwitcher* TabletLayout::switcher() const {
     return m_content->switcher();
+}
+
+void TabletLayout::setSignOutEnabled(bool enabled) {
+    m_logout->setEnabled(enabled);
 }
 
 void TabletLayout::setCurrentRoute(const QString& currentRoute) {

@@ -55,6 +55,7 @@ public:
 
     void setCurrentRoute(const QString& currentRoute) override;
     AnimatedPageSwitcher* switcher() const override;
+    void setSignOutEnabled(bool enabled) override;
 
     // The selected destination: the first active group, else the first.
     int selectedIndex() const { return m_selected; }
@@ -66,6 +67,7 @@ private:
     QList<RailDestination*> m_destinations;
     int m_selected = 0;
     ShellContentArea* m_content = nullptr;
+    ShellIconButton* m_logout = nullptr;
 };
 
 } // namespace kiv

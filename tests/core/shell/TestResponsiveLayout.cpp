@@ -22,10 +22,19 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QCoroTimer>
+
 using namespace kiv;
 using namespace kiv::testing;
+using namespace std::chrono_literals;
 
 namespace {
+
+// A sign-out that takes this long.
+QCoro::Task<> signOutTaking(std::chrono::milliseconds duration) {
+    if (duration.count() > 0)
+        co_await QCoro::sleepFor(duration);
+}
 
 // A shell on screen at a given width, with pages that name their route.
 struct Fixture {
@@ -39,7 +48,11 @@ struct Fixture {
                                           .name = QStringLiteral("jane.doe")});
         layout = std::make_unique<ResponsiveLayout>(
             container, pageFor(route), sidebarGroups(), route,
-            [this](const QString& to) { navigations.append(to); }, [this] { ++logouts; });
+            [this](const QString& to) { navigations.append(to); },
+            [this] {
+                ++logouts;
+                return signOutTaking(signOutTime);
+            });
         layout->resize(width, 800);
         layout->show();
     }
@@ -62,6 +75,7 @@ struct Fixture {
     std::unique_ptr<ResponsiveLayout> layout;
     QStringList navigations;
     int logouts = 0;
+    std::chrono::milliseconds signOutTime{0};
     int built = 0;
 };
 
@@ -267,6 +281,42 @@ private Q_SLOTS:
         QVERIFY(!f.find<SidebarFooter>("sidebarFooter")); // no user in the tablet layout
         QTest::mouseClick(f.find<QToolButton>("railLogoutButton"), Qt::LeftButton);
         QCOMPARE(f.logouts, 1);
+    }
+
+    // A second press while the sign-out runs does nothing: it could end the next session.
+    void signOutControlWaitsForTheSignOut_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("relayoutWidth"); // the window crosses into this layout meanwhile
+        QTest::addColumn<QString>("button");
+        QTest::newRow("sidebar") << 1300 << 0 << "footerLogoutButton";
+        QTest::newRow("rail") << 800 << 0 << "railLogoutButton";
+        QTest::newRow("sidebar, then rail") << 1300 << 800 << "railLogoutButton";
+    }
+
+    void signOutControlWaitsForTheSignOut() {
+        QFETCH(int, width);
+        QFETCH(int, relayoutWidth);
+        QFETCH(QString, button);
+        Fixture f(width);
+        f.signOutTime = 300ms;
+        const QString first = width >= ResponsiveLayout::desktopMinWidth
+                                  ? QStringLiteral("footerLogoutButton")
+                                  : QStringLiteral("railLogoutButton");
+        QTest::mouseClick(f.find<QToolButton>(first), Qt::LeftButton);
+        QCOMPARE(f.logouts, 1);
+        QVERIFY(f.layout->isSigningOut());
+        if (relayoutWidth > 0) {
+            f.layout->resize(relayoutWidth, 800);
+            QCoreApplication::processEvents();
+        }
+        auto* control = f.find<QToolButton>(button);
+        QVERIFY(control);
+        QVERIFY(!control->isEnabled());
+        QTest::mouseClick(control, Qt::LeftButton);
+        f.layout->logout();
+        QCOMPARE(f.logouts, 1);
+        QTRY_VERIFY(control->isEnabled());
+        QVERIFY(!f.layout->isSigningOut());
     }
 
     void mobileTitle_data() {

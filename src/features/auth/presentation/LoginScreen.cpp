@@ -499,7 +499,7 @@ void LoginScreen::takeOverSession() {
 
 SessionTakeoverDialog* LoginScreen::confirmSessionTakeover() {
     m_takeoverDialog = new SessionTakeoverDialog(
-        SessionTakeoverDialog::textFor(m_container.read(authProvider).error), m_dark, this);
+        SessionTakeoverDialog::textFor(m_container.read(authProvider).error), this);
     m_takeoverDialog->open();
     return m_takeoverDialog;
 }
