@@ -83,14 +83,22 @@ void AnswerChannel::writeBody(const QByteArray& bytes) {
     m_responder.writeBody(bytes);
 }
 
-void AnswerChannel::drop() {
+void AnswerChannel::closeLater(void (QAbstractSocket::*close)()) {
     if (!m_socket)
         return;
-    // Deferred: aborting inside the socket's own readyRead handling is not safe.
-    QTimer::singleShot(0, m_socket.data(), [socket = m_socket] {
+    // Deferred: closing inside the socket's own readyRead handling is not safe.
+    QTimer::singleShot(0, m_socket.data(), [socket = m_socket, close] {
         if (socket)
-            socket->abort();
+            (socket.data()->*close)();
     });
+}
+
+void AnswerChannel::closeAfterWrites() {
+    closeLater(&QAbstractSocket::disconnectFromHost);
+}
+
+void AnswerChannel::drop() {
+    closeLater(&QAbstractSocket::abort);
 }
 
 } // namespace kiv::standin

@@ -28,8 +28,12 @@ public:
     void writeBody(const QByteArray& bytes);
     // Closes the connection without (further) answer.
     void drop();
+    // Closes the connection once what was written has gone out, without ending the answer.
+    void closeAfterWrites();
 
 private:
+    void closeLater(void (QAbstractSocket::*close)());
+
     QHttpServerResponder m_responder;
     QPointer<QTcpSocket> m_socket;
 };

@@ -89,15 +89,9 @@ bool mayWorkIn(const Json& workspace, const QString& userId, const std::string& 
 // The caller's company, or the refusal to answer with.
 std::optional<StandInReply> refusal(StandInServer& server, const StandInRequest& request,
                                     std::string* companyId) {
-    const StandInSessions* sessions = StandInSessions::of(server);
-    const StandInSessions::Session* session = sessions ? sessions->sessionFor(request) : nullptr;
-    if (!session)
-        return StandInReply::error(401, QStringLiteral("UNAUTHORIZED"),
-                                   QStringLiteral("Sign in to continue."));
-    if (QString::fromUtf8(request.header("X-Tenant-Id")) != session->tenantId)
-        return StandInReply::error(
-            403, QStringLiteral("TENANT_MISMATCH"),
-            QStringLiteral("The workspace header does not match the session."));
+    const StandInSessions::Session* session = nullptr;
+    if (auto refused = sessionRefusal(server, request, &session))
+        return refused;
     *companyId = request.header("X-Company-Id").toStdString();
     if (companyId->empty() || !mayWorkIn(server.state().workspace(), session->userId, *companyId))
         return StandInReply::error(403, QStringLiteral("COMPANY_ACCESS_DENIED"),

@@ -10,10 +10,9 @@
 #include <QRegularExpression>
 #include <QUuid>
 
-#include <cmath>
-
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -51,10 +50,12 @@ std::string trimmedLower(const std::string& text) {
     return QString::fromStdString(text).trimmed().toLower().toStdString();
 }
 
+std::string isoTime(const QDateTime& time) {
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")).toStdString();
+}
+
 std::string now() {
-    return QDateTime::currentDateTimeUtc()
-        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))
-        .toStdString();
+    return isoTime(QDateTime::currentDateTimeUtc());
 }
 
 std::string newId() {
@@ -386,46 +387,103 @@ std::string displayNameOf(const StandInServer& server, const QString& userId) {
     return user ? textOf(*user, "display_name") : std::string();
 }
 
-// A square picture with the product's initials, coloured by its name.
+// A square picture with the product's initials, in colours picked by its name (hexadecimal
+// colours: SVG Tiny, as Qt draws it, knows no hsl()).
 QByteArray pictureFor(const QString& file) {
+    struct Palette {
+        const char* background;
+        const char* shape;
+        const char* text;
+    };
+    static const Palette palettes[] = {
+        {"#DCE8FB", "#6C9BE8", "#1F3F73"}, {"#DDF3EA", "#5DBE97", "#1E5540"},
+        {"#FBE9D6", "#E8A25E", "#6B3F14"}, {"#F3DDF0", "#C774BC", "#5A1F52"},
+        {"#E3E1FA", "#8A80E0", "#2F2870"}, {"#FAE0E0", "#E07A7A", "#6E1F1F"},
+        {"#DFF1F6", "#5FB3CB", "#1C4F5E"}, {"#EEF0D9", "#A9B35A", "#4A5018"},
+    };
     const QString stem = file.section(QLatin1Char('.'), 0, 0);
     const QStringList parts = stem.split(QLatin1Char('-'), Qt::SkipEmptyParts);
     QString initials;
     for (const QString& part : parts.mid(0, 2))
-        initials += part.left(part.size() > 3 ? 3 : part.size()).toUpper() + QLatin1Char(' ');
+        initials += part.left(3).toUpper() + QLatin1Char(' ');
     const QByteArray hash = QCryptographicHash::hash(stem.toUtf8(), QCryptographicHash::Sha256);
-    const int hue = (static_cast<unsigned char>(hash[0]) * 360) / 256;
-    // Hex colours: SVG Tiny readers (the toolkit's among them) know no hsl().
-    const auto tone = [hue](double saturation, double lightness) -> QString {
-        const double chroma = (1 - std::abs(2 * lightness - 1)) * saturation;
-        const double h = hue / 60.0;
-        const double x = chroma * (1 - std::abs(std::fmod(h, 2.0) - 1));
-        const int sector = int(h) % 6;
-        const double r[] = {chroma, x, 0, 0, x, chroma};
-        const double g[] = {x, chroma, chroma, x, 0, 0};
-        const double b[] = {0, 0, x, chroma, chroma, x};
-        const double m = lightness - chroma / 2;
-        const auto hex = [m](double v) -> QString {
-            return QStringLiteral("%1").arg(int(std::lround((v + m) * 255)), 2, 16,
-                                            QLatin1Char('0'));
-        };
-        return QLatin1Char('#') + hex(r[sector]) + hex(g[sector]) + hex(b[sector]);
-    };
-    return QStringLiteral(
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"240\" "
-               "viewBox=\"0 0 240 240\"><rect width=\"240\" height=\"240\" rx=\"24\" "
-               "fill=\"%1\"/><circle cx=\"120\" cy=\"104\" r=\"56\" "
-               "fill=\"%2\"/><text x=\"120\" y=\"200\" font-family=\"Inter, "
-               "sans-serif\" font-size=\"26\" font-weight=\"600\" text-anchor=\"middle\" "
-               "fill=\"%3\">%4</text></svg>")
-        .arg(tone(0.55, 0.88), tone(0.60, 0.62), tone(0.45, 0.28),
-             initials.trimmed().toHtmlEscaped())
+    const Palette& colours = palettes[static_cast<unsigned char>(hash[0]) % 8];
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"240\" "
+                          "viewBox=\"0 0 240 240\"><rect width=\"240\" height=\"240\" rx=\"24\" "
+                          "fill=\"%1\"/><circle cx=\"120\" cy=\"104\" r=\"56\" fill=\"%2\"/>"
+                          "<text x=\"120\" y=\"200\" font-family=\"Inter, sans-serif\" "
+                          "font-size=\"26\" font-weight=\"600\" text-anchor=\"middle\" "
+                          "fill=\"%3\">%4</text></svg>")
+        .arg(QLatin1String(colours.background), QLatin1String(colours.shape),
+             QLatin1String(colours.text), initials.trimmed().toHtmlEscaped())
         .toUtf8();
+}
+
+using StoreHandler =
+    std::function<StandInReply(const StandInRequest&, const RequestScope&, Json& catalog)>;
+using ProductHandler = std::function<StandInReply(const StandInRequest&, const RequestScope&,
+                                                  Json& catalog, Json& product)>;
+
+Json& storeCatalogOf(StandInServer& server, const QString& storeId);
+
+// An endpoint that works in the catalog of the request's store, after the scope checks.
+void storeRoute(StandInServer& server, const char* method, const char* pattern,
+                StoreHandler handler) {
+    StandInServer* srv = &server;
+    server.route(QString::fromLatin1(method), QString::fromLatin1(pattern),
+                 [srv, handler](const StandInRequest& request) {
+                     RequestScope scope;
+                     if (auto refusal =
+                             refuseOutsideScope(*srv, request, ScopeLevel::Store, &scope))
+                         return *refusal;
+                     return handler(request, scope, storeCatalogOf(*srv, scope.storeId));
+                 });
+}
+
+// An endpoint about the product named by the path's ":id" (404 when the store has none).
+void productRoute(StandInServer& server, const char* method, const char* pattern,
+                  ProductHandler handler) {
+    storeRoute(server, method, pattern,
+               [handler](const StandInRequest& request, const RequestScope& scope, Json& catalog) {
+                   Json* stored = productIn(catalog, request.pathParam(QStringLiteral("id")));
+                   if (!stored)
+                       return notFound();
+                   return handler(request, scope, catalog, *stored);
+               });
+}
+
+std::optional<StandInReply> refuseProductBody(const std::optional<Json>& body,
+                                              const RequestScope& scope) {
+    if (!body || !body->is_object())
+        return invalid(QStringLiteral("The body must be a JSON object."));
+    if (body->contains("company_id") &&
+        textOf(*body, "company_id") != scope.companyId.toStdString())
+        return invalid(QStringLiteral("company_id does not match the selected company."));
+    return std::nullopt;
+}
+
+// Applies body to product and checks the result against the rest of the catalog.
+std::optional<StandInReply> refuseChange(const Json& body, Json& product, Json& catalog) {
+    if (auto problem = applyFields(body, product, catalog["categories"]))
+        return invalid(*problem);
+    const std::string conflict =
+        conflictingSku(product, takenSkus(catalog["products"], textOf(product, "id")));
+    if (!conflict.empty())
+        return StandInReply::error(
+            409, QStringLiteral("SKU_CONFLICT"),
+            QStringLiteral("SKU \"%1\" is already in use.").arg(QString::fromStdString(conflict)));
+    return std::nullopt;
 }
 
 } // namespace
 
 Json& storeCatalog(StandInServer& server, const QString& storeId) {
+    return storeCatalogOf(server, storeId);
+}
+
+namespace {
+
+Json& storeCatalogOf(StandInServer& server, const QString& storeId) {
     Json& stores = catalogArea(server)["stores"];
     const std::string key = storeId.toStdString();
     if (!stores.contains(key))
@@ -433,16 +491,14 @@ Json& storeCatalog(StandInServer& server, const QString& storeId) {
     return stores[key];
 }
 
+} // namespace
+
 void registerCatalogRoutes(StandInServer& server) {
-    StandInServer* srv = &server;
     catalogArea(server);
 
-    server.route(
-        QStringLiteral("GET"), QStringLiteral("/api/v1/kiv/catalog/products"),
-        [srv](const StandInRequest& request) {
-            RequestScope scope;
-            if (auto refusal = refuseOutsideScope(*srv, request, ScopeLevel::Store, &scope))
-                return *refusal;
+    storeRoute(
+        server, "GET", "/api/v1/kiv/catalog/products",
+        [srv = &server](const StandInRequest& request, const RequestScope&, Json& catalog) {
             int limit = 50;
             if (request.query.hasQueryItem(QStringLiteral("limit"))) {
                 bool ok = false;
@@ -457,7 +513,7 @@ void registerCatalogRoutes(StandInServer& server) {
                 return invalid(
                     QStringLiteral("status must be active, archived, draft or deleted."));
             std::vector<const Json*> matching;
-            for (const Json& product : storeCatalog(*srv, scope.storeId)["products"]) {
+            for (const Json& product : catalog["products"]) {
                 const std::string own = textOf(product, "status");
                 if (filtered ? own == status : own != "deleted")
                     matching.push_back(&product);
@@ -471,126 +527,73 @@ void registerCatalogRoutes(StandInServer& server) {
             return StandInReply::json(out);
         });
 
-    server.route(
-        QStringLiteral("POST"), QStringLiteral("/api/v1/kiv/catalog/products"),
-        [srv](const StandInRequest& request) {
-            RequestScope scope;
-            if (auto refusal = refuseOutsideScope(*srv, request, ScopeLevel::Store, &scope))
-                return *refusal;
+    storeRoute(
+        server, "POST", "/api/v1/kiv/catalog/products",
+        [srv = &server](const StandInRequest& request, const RequestScope& scope, Json& catalog) {
             const std::optional<Json> body = request.json();
-            if (!body || !body->is_object())
-                return invalid(QStringLiteral("The body must be a JSON object."));
+            if (auto refusal = refuseProductBody(body, scope))
+                return *refusal;
             const Json* company =
                 findById(srv->state().workspace()["companies"], scope.companyId.toStdString());
             const std::string currency = company ? textOf(*company, "currency_code") : "";
-            if (body->contains("company_id") &&
-                textOf(*body, "company_id") != scope.companyId.toStdString())
-                return invalid(QStringLiteral("company_id does not match the selected company."));
             if (textOf(*body, "currency_code").empty() ||
                 textOf(*body, "currency_code") != currency)
                 return invalid(
                     QStringLiteral("currency_code must be the company's functional currency."));
-            Json& catalog = storeCatalog(*srv, scope.storeId);
             Json product = blankProduct(scope.companyId.toStdString(), currency);
-            if (auto problem = applyFields(*body, product, catalog["categories"]))
-                return invalid(*problem);
-            const std::string conflict =
-                conflictingSku(product, takenSkus(catalog["products"], ""));
-            if (!conflict.empty())
-                return StandInReply::error(409, QStringLiteral("SKU_CONFLICT"),
-                                           QStringLiteral("SKU \"%1\" is already in use.")
-                                               .arg(QString::fromStdString(conflict)));
+            if (auto refusal = refuseChange(*body, product, catalog))
+                return *refusal;
             catalog["products"].push_back(product);
             return StandInReply::json(answerOf(*srv, product), 201);
         });
 
-    server.route(
-        QStringLiteral("PATCH"), QStringLiteral("/api/v1/kiv/catalog/products/:id"),
-        [srv](const StandInRequest& request) {
-            RequestScope scope;
-            if (auto refusal = refuseOutsideScope(*srv, request, ScopeLevel::Store, &scope))
-                return *refusal;
-            Json& catalog = storeCatalog(*srv, scope.storeId);
-            Json* stored = productIn(catalog, request.pathParam(QStringLiteral("id")));
-            if (!stored)
-                return notFound();
-            const std::optional<Json> body = request.json();
-            if (!body || !body->is_object())
-                return invalid(QStringLiteral("The body must be a JSON object."));
-            if (body->contains("company_id") &&
-                textOf(*body, "company_id") != scope.companyId.toStdString())
-                return invalid(QStringLiteral("company_id does not match the selected company."));
-            Json changed = *stored;
-            if (auto problem = applyFields(*body, changed, catalog["categories"]))
-                return invalid(*problem);
-            const std::string conflict =
-                conflictingSku(changed, takenSkus(catalog["products"], textOf(changed, "id")));
-            if (!conflict.empty())
-                return StandInReply::error(409, QStringLiteral("SKU_CONFLICT"),
-                                           QStringLiteral("SKU \"%1\" is already in use.")
-                                               .arg(QString::fromStdString(conflict)));
-            changed["updated_at"] = now();
-            *stored = changed;
-            return StandInReply::json(answerOf(*srv, changed));
-        });
+    productRoute(server, "PATCH", "/api/v1/kiv/catalog/products/:id",
+                 [srv = &server](const StandInRequest& request, const RequestScope& scope,
+                                 Json& catalog, Json& stored) {
+                     const std::optional<Json> body = request.json();
+                     if (auto refusal = refuseProductBody(body, scope))
+                         return *refusal;
+                     Json changed = stored;
+                     if (auto refusal = refuseChange(*body, changed, catalog))
+                         return *refusal;
+                     changed["updated_at"] = now();
+                     stored = changed;
+                     return StandInReply::json(answerOf(*srv, changed));
+                 });
 
-    server.route(
-        QStringLiteral("DELETE"), QStringLiteral("/api/v1/kiv/catalog/products/:id"),
-        [srv](const StandInRequest& request) {
-            RequestScope scope;
-            if (auto refusal = refuseOutsideScope(*srv, request, ScopeLevel::Store, &scope))
-                return *refusal;
-            Json& catalog = storeCatalog(*srv, scope.storeId);
-            Json* stored = productIn(catalog, request.pathParam(QStringLiteral("id")));
-            if (!stored)
-                return notFound();
-            if (textOf(*stored, "status") != "deleted") {
+    productRoute(
+        server, "DELETE", "/api/v1/kiv/catalog/products/:id",
+        [srv = &server](const StandInRequest&, const RequestScope& scope, Json&, Json& stored) {
+            if (textOf(stored, "status") != "deleted") {
                 const QDateTime at = QDateTime::currentDateTimeUtc();
-                (*stored)["status"] = "deleted";
-                (*stored)["deleted_at"] = now();
-                (*stored)["purge_after"] = at.addDays(30)
-                                               .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))
-                                               .toStdString();
-                (*stored)["deleted_by"] = displayNameOf(*srv, scope.session->userId);
+                stored["status"] = "deleted";
+                stored["deleted_at"] = isoTime(at);
+                stored["purge_after"] = isoTime(at.addDays(30));
+                stored["deleted_by"] = displayNameOf(*srv, scope.session->userId);
             }
             return StandInReply::noContent();
         });
 
-    server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/kiv/catalog/products/:id/restore"),
-                 [srv](const StandInRequest& request) {
-                     RequestScope scope;
-                     if (auto refusal =
-                             refuseOutsideScope(*srv, request, ScopeLevel::Store, &scope))
-                         return *refusal;
-                     Json& catalog = storeCatalog(*srv, scope.storeId);
-                     Json* stored = productIn(catalog, request.pathParam(QStringLiteral("id")));
-                     if (!stored)
-                         return notFound();
-                     if (textOf(*stored, "status") != "deleted")
+    productRoute(server, "POST", "/api/v1/kiv/catalog/products/:id/restore",
+                 [srv = &server](const StandInRequest&, const RequestScope&, Json&, Json& stored) {
+                     if (textOf(stored, "status") != "deleted")
                          return StandInReply::error(409, QStringLiteral("NOT_DELETED"),
                                                     QStringLiteral("The product is not deleted."));
-                     (*stored)["status"] = "active";
+                     stored["status"] = "active";
                      for (const char* key : {"deleted_at", "purge_after", "deleted_by"})
-                         stored->erase(key);
-                     (*stored)["updated_at"] = now();
-                     return StandInReply::json(answerOf(*srv, *stored));
+                         stored.erase(key);
+                     stored["updated_at"] = now();
+                     return StandInReply::json(answerOf(*srv, stored));
                  });
 
-    server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/kiv/catalog/categories"),
-                 [srv](const StandInRequest& request) {
-                     RequestScope scope;
-                     if (auto refusal =
-                             refuseOutsideScope(*srv, request, ScopeLevel::Store, &scope))
-                         return *refusal;
-                     return StandInReply::json(storeCatalog(*srv, scope.storeId)["categories"]);
-                 });
+    storeRoute(server, "GET", "/api/v1/kiv/catalog/categories",
+               [](const StandInRequest&, const RequestScope&, Json& catalog) {
+                   return StandInReply::json(catalog["categories"]);
+               });
 
-    server.route(
-        QStringLiteral("POST"), QStringLiteral("/api/v1/kiv/catalog/categories"),
-        [srv](const StandInRequest& request) {
-            RequestScope scope;
-            if (auto refusal = refuseOutsideScope(*srv, request, ScopeLevel::Store, &scope))
-                return *refusal;
+    storeRoute(
+        server, "POST", "/api/v1/kiv/catalog/categories",
+        [](const StandInRequest& request, const RequestScope&, Json& catalog) {
             const std::optional<Json> body = request.json();
             if (!body || !body->is_object())
                 return invalid(QStringLiteral("The body must be a JSON object."));
@@ -601,7 +604,6 @@ void registerCatalogRoutes(StandInServer& server) {
             if (!codeShape.match(code).hasMatch() || name.isEmpty())
                 return invalid(QStringLiteral("A category needs a code of A to Z, 0 to 9 and "
                                               "\"_\", and a name."));
-            Json& catalog = storeCatalog(*srv, scope.storeId);
             const auto parent = body->find("parent_id");
             const bool hasParent = parent != body->end() && !parent->is_null();
             if (hasParent && (!parent->is_string() ||
@@ -627,7 +629,7 @@ void registerCatalogRoutes(StandInServer& server) {
 
     server.route(
         QStringLiteral("GET"), QStringLiteral("/api/v1/companies/:companyId/currencies"),
-        [srv](const StandInRequest& request) {
+        [srv = &server](const StandInRequest& request) {
             RequestScope scope;
             if (auto refusal = refuseOutsideScope(*srv, request, ScopeLevel::Company, &scope))
                 return *refusal;

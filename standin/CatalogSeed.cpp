@@ -583,9 +583,9 @@ Json productJson(const CatalogSeedStore& store, const Made& made, int serial, in
     }
 
     const int imageCount = serial % 3 == 0 ? (serial % 9 == 0 ? 2 : 1) : 0;
-    const QDateTime created =
-        QDateTime(QDate(2025, 1, 6), QTime(8, 0), Qt::UTC)
-            .addSecs(qint64(serial) * 97 * 3600 % (340LL * 24 * 3600) + serial * 61);
+    // Spread over the year so that the newest products mix every product line.
+    const QDateTime created = QDateTime(QDate(2025, 1, 6).addDays((serial * 7919) % 340),
+                                        QTime(8 + serial % 9, (serial * 7) % 60), Qt::UTC);
     const char* status = serial % 19 == 7   ? "deleted"
                          : serial % 23 == 5 ? "archived"
                          : serial % 29 == 3 ? "draft"
@@ -712,6 +712,9 @@ Json demoCatalog(const CatalogSeedStore& store) {
             }
             product["variants"] = std::move(variants);
             product["status"] = "active";
+            // Recent, so a load of the newest products holds what the snapshot names.
+            product["created_at"] = isoTime(QDateTime(QDate(2025, 12, 12).addDays(serial),
+                                                      QTime(9, 30), Qt::UTC));
             product.erase("deleted_at");
             product.erase("purge_after");
             product.erase("deleted_by");

@@ -87,15 +87,9 @@ StandInReply notFound() {
 // The caller's session, or the refusal to answer with.
 std::optional<StandInReply> refusal(StandInServer& server, const StandInRequest& request,
                                     QString* userId) {
-    const StandInSessions* sessions = StandInSessions::of(server);
-    const StandInSessions::Session* session = sessions ? sessions->sessionFor(request) : nullptr;
-    if (!session)
-        return StandInReply::error(401, QStringLiteral("UNAUTHORIZED"),
-                                   QStringLiteral("Sign in to continue."));
-    if (QString::fromUtf8(request.header("X-Tenant-Id")) != session->tenantId)
-        return StandInReply::error(
-            403, QStringLiteral("TENANT_MISMATCH"),
-            QStringLiteral("The workspace header does not match the session."));
+    const StandInSessions::Session* session = nullptr;
+    if (auto refused = sessionRefusal(server, request, &session))
+        return refused;
     *userId = session->userId;
     return std::nullopt;
 }

@@ -152,6 +152,43 @@ std::optional<Json> optionalTextValue(const Json& body, const char* key) {
     return *it;
 }
 
+// --- workflow actions
+
+// For each action, the statuses it may start from and the status it leads to.
+using StatusMoves = std::map<QString, std::pair<std::set<std::string>, std::string>>;
+
+struct StatusRecord {
+    const char* what;         // "purchase order", as refusals name it
+    const char* notFoundCode; // "PURCHASE_ORDER_NOT_FOUND"
+    const char* notFoundText; // "No such purchase order."
+};
+
+// Applies the {"action", "reason"} of the request to the record its path names. allowed may
+// refuse the move (false) or record more on the record once it is allowed.
+StandInReply moveStatus(Json& list, const StandInRequest& request, const StatusRecord& kind,
+                        const StatusMoves& moves,
+                        const std::function<bool(Json&, const QString&, const Json&)>& allowed,
+                        const std::function<Json(const Json&)>& out) {
+    Json* record = byId(list, request.pathParam(QStringLiteral("id")).toStdString());
+    if (!record)
+        return notFound(kind.notFoundCode, QString::fromLatin1(kind.notFoundText));
+    const std::optional<Json> body = request.json();
+    const auto action = body ? textField(*body, "action") : std::nullopt;
+    const auto reason = body ? optionalTextValue(*body, "reason") : std::nullopt;
+    if (!action || !reason)
+        return invalid(QStringLiteral("action is required; reason is text or null."));
+    const auto move = moves.find(*action);
+    if (move == moves.end())
+        return invalid(QStringLiteral("Unknown action \"%1\".").arg(*action));
+    const std::string status = textOf(*record, "status");
+    Json changed = *record;
+    if (!move->second.first.count(status) || !allowed(changed, *action, *reason))
+        return transitionRefused(kind.what, status, *action);
+    changed["status"] = move->second.second;
+    *record = std::move(changed);
+    return StandInReply::json(out(*record));
+}
+
 // --- suppliers
 
 std::variant<Json, StandInReply> supplierFrom(const Json& workspace, const QString& companyId,
@@ -341,32 +378,25 @@ bool receivedNothing(const Json& order) {
 
 StandInReply orderAction(StandInServer&, const CompanyScope&, Json& company,
                          const StandInRequest& request) {
-    Json* order =
-        byId(company["purchaseOrders"], request.pathParam(QStringLiteral("id")).toStdString());
-    if (!order)
-        return notFound("PURCHASE_ORDER_NOT_FOUND", QStringLiteral("No such purchase order."));
-    const std::optional<Json> body = request.json();
-    const auto action = body ? textField(*body, "action") : std::nullopt;
-    const auto reason = body ? optionalTextValue(*body, "reason") : std::nullopt;
-    if (!action || !reason)
-        return invalid(QStringLiteral("action is required; reason is text or null."));
-    static const std::map<QString, std::pair<std::set<std::string>, std::string>> moves{
+    static const StatusMoves moves{
         {QStringLiteral("submit"), {{"draft"}, "pending_approval"}},
         {QStringLiteral("approve"), {{"pending_approval"}, "approved"}},
         {QStringLiteral("send"), {{"approved"}, "sent"}},
         {QStringLiteral("cancel"),
          {{"draft", "pending_approval", "approved", "sent"}, "cancelled"}},
     };
-    const auto move = moves.find(*action);
-    if (move == moves.end())
-        return invalid(QStringLiteral("Unknown action \"%1\".").arg(*action));
-    const std::string status = textOf(*order, "status");
-    if (!move->second.first.count(status) || (*action == u"cancel" && !receivedNothing(*order)))
-        return transitionRefused("purchase order", status, *action);
-    (*order)["status"] = move->second.second;
-    if (*action == u"cancel")
-        (*order)["cancellationReason"] = *reason;
-    return StandInReply::json(orderOut(*order));
+    const StatusRecord kind{"purchase order", "PURCHASE_ORDER_NOT_FOUND",
+                            "No such purchase order."};
+    return moveStatus(
+        company["purchaseOrders"], request, kind, moves,
+        [](Json& order, const QString& action, const Json& reason) {
+            if (action == u"cancel" && !receivedNothing(order))
+                return false;
+            if (action == u"cancel")
+                order["cancellationReason"] = reason;
+            return true;
+        },
+        orderOut);
 }
 
 // --- goods receipts
@@ -517,37 +547,28 @@ StandInReply createRequisition(StandInServer&, const CompanyScope& scope, Json& 
 
 StandInReply requisitionAction(StandInServer&, const CompanyScope&, Json& company,
                                const StandInRequest& request) {
-    Json* requisition =
-        byId(company["requisitions"], request.pathParam(QStringLiteral("id")).toStdString());
-    if (!requisition)
-        return notFound("REQUISITION_NOT_FOUND", QStringLiteral("No such purchase request."));
-    const std::optional<Json> body = request.json();
-    const auto action = body ? textField(*body, "action") : std::nullopt;
-    const auto reason = body ? optionalTextValue(*body, "reason") : std::nullopt;
-    if (!action || !reason)
-        return invalid(QStringLiteral("action is required; reason is text or null."));
-    static const std::map<QString, std::pair<std::set<std::string>, std::string>> moves{
+    static const StatusMoves moves{
         {QStringLiteral("submit"), {{"draft"}, "pending_approval"}},
         {QStringLiteral("approve"), {{"pending_approval"}, "approved"}},
         {QStringLiteral("reject"), {{"pending_approval"}, "rejected"}},
         {QStringLiteral("cancel"), {{"draft", "pending_approval", "approved"}, "cancelled"}},
     };
-    const auto move = moves.find(*action);
-    if (move == moves.end())
-        return invalid(QStringLiteral("Unknown action \"%1\".").arg(*action));
-    const std::string status = textOf(*requisition, "status");
-    if (!move->second.first.count(status))
-        return transitionRefused("purchase request", status, *action);
-    if (*action == u"reject" &&
-        (reason->is_null() ||
-         QString::fromStdString(reason->get<std::string>()).trimmed().isEmpty()))
+    if (const std::optional<Json> body = request.json();
+        body && textField(*body, "action") == QStringLiteral("reject") &&
+        !filledTextField(*body, "reason"))
         return invalid(QStringLiteral("A rejection needs a reason."));
-    (*requisition)["status"] = move->second.second;
-    if (*action == u"approve")
-        (*requisition)["approvedAt"] = nowWire();
-    if (*action == u"reject")
-        (*requisition)["rejectionReason"] = *reason;
-    return StandInReply::json(requisitionOut(*requisition));
+    const StatusRecord kind{"purchase request", "REQUISITION_NOT_FOUND",
+                            "No such purchase request."};
+    return moveStatus(
+        company["requisitions"], request, kind, moves,
+        [](Json& requisition, const QString& action, const Json& reason) {
+            if (action == u"approve")
+                requisition["approvedAt"] = nowWire();
+            if (action == u"reject")
+                requisition["rejectionReason"] = reason;
+            return true;
+        },
+        requisitionOut);
 }
 
 // --- bills and payments
@@ -626,25 +647,14 @@ StandInReply createBill(StandInServer&, const CompanyScope&, Json& company,
 
 StandInReply billAction(StandInServer&, const CompanyScope&, Json& company,
                         const StandInRequest& request) {
-    Json* bill = byId(company["bills"], request.pathParam(QStringLiteral("id")).toStdString());
-    if (!bill)
-        return notFound("BILL_NOT_FOUND", QStringLiteral("No such bill."));
-    const std::optional<Json> body = request.json();
-    const auto action = body ? textField(*body, "action") : std::nullopt;
-    if (!action)
-        return invalid(QStringLiteral("action is required."));
-    static const std::map<QString, std::pair<std::string, std::string>> moves{
-        {QStringLiteral("submit"), {"draft", "pending_approval"}},
-        {QStringLiteral("approve"), {"pending_approval", "approved"}},
+    static const StatusMoves moves{
+        {QStringLiteral("submit"), {{"draft"}, "pending_approval"}},
+        {QStringLiteral("approve"), {{"pending_approval"}, "approved"}},
     };
-    const auto move = moves.find(*action);
-    if (move == moves.end())
-        return invalid(QStringLiteral("Unknown action \"%1\".").arg(*action));
-    const std::string status = textOf(*bill, "status");
-    if (status != move->second.first)
-        return transitionRefused("bill", status, *action);
-    (*bill)["status"] = move->second.second;
-    return StandInReply::json(billOut(*bill));
+    const StatusRecord kind{"bill", "BILL_NOT_FOUND", "No such bill."};
+    return moveStatus(
+        company["bills"], request, kind, moves,
+        [](Json&, const QString&, const Json&) { return true; }, billOut);
 }
 
 StandInReply createPayment(StandInServer&, const CompanyScope&, Json& company,

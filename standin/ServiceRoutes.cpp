@@ -24,6 +24,11 @@ void registerServiceRoutes(StandInServer& server) {
     registerSessionRoutes(server);
     registerNotificationRoutes(server);
     registerOfflineRoutes(server);
+    registerCatalogRoutes(server);
+    registerWarehouseRoutes(server);
+    registerPaymentTermRoutes(server);
+    registerProcurementRoutes(server);
+    registerBrandRoutes(server);
     registerApprovalRoutes(server);
     registerInventoryRoutes(server);
     registerStocktakeRoutes(server);

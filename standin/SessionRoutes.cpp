@@ -180,22 +180,28 @@ void StandInSessions::attachStream(const QString& token, StandInStream* stream) 
     stream->end(); // the session ended while the stream was being opened
 }
 
+std::optional<StandInReply> sessionRefusal(StandInServer& server, const StandInRequest& request,
+                                           const StandInSessions::Session** session) {
+    const StandInSessions* sessions = StandInSessions::of(server);
+    *session = sessions ? sessions->sessionFor(request) : nullptr;
+    if (!*session)
+        return unauthorized();
+    if (QString::fromUtf8(request.header("X-Tenant-Id")) != (*session)->tenantId)
+        return StandInReply::error(
+            403, QStringLiteral("TENANT_MISMATCH"),
+            QStringLiteral("The workspace header does not match the session."));
+    return std::nullopt;
+}
+
 void registerSessionRoutes(StandInServer& server) {
     auto* sessions = new StandInSessions(server);
     StandInServer* srv = &server;
 
     // Checks the bearer token and the tenant header; fills session or gives the refusal.
     const auto signedIn =
-        [sessions](const StandInRequest& request,
-                   const StandInSessions::Session** session) -> std::optional<StandInReply> {
-        *session = sessions->sessionFor(request);
-        if (!*session)
-            return unauthorized();
-        if (QString::fromUtf8(request.header("X-Tenant-Id")) != (*session)->tenantId)
-            return StandInReply::error(
-                403, QStringLiteral("TENANT_MISMATCH"),
-                QStringLiteral("The workspace header does not match the session."));
-        return std::nullopt;
+        [srv](const StandInRequest& request,
+              const StandInSessions::Session** session) -> std::optional<StandInReply> {
+        return sessionRefusal(*srv, request, session);
     };
 
     server.route(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standin/StandInReply.h"
 #include "standin/StandInRequest.h"
 
 #include <QList>
@@ -7,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace kiv::standin {
 
@@ -66,6 +69,12 @@ public:
 private:
     friend void registerSessionRoutes(StandInServer& server);
 
+    // The live session of a request whose "X-Tenant-Id" names the session's tenant, into session;
+    // otherwise the refusal to answer with: 401 "UNAUTHORIZED" without a live session, 403
+    // "TENANT_MISMATCH" for another tenant.
+    std::optional<StandInReply> sessionRefusal(StandInServer& server, const StandInRequest& request,
+                                               const StandInSessions::Session** session);
+
     QString openSession(const QString& userId, const QString& tenantId, const QString& email,
                         const QString& deviceId);
     void endSession(const QString& token, bool announce);
@@ -81,5 +90,11 @@ private:
 };
 
 void registerSessionRoutes(StandInServer& server);
+
+// The live session of a request whose "X-Tenant-Id" names the session's tenant, into session;
+// otherwise the refusal to answer with: 401 "UNAUTHORIZED" without a live session, 403
+// "TENANT_MISMATCH" for another tenant.
+std::optional<StandInReply> sessionRefusal(StandInServer& server, const StandInRequest& request,
+                                           const StandInSessions::Session** session);
 
 } // namespace kiv::standin

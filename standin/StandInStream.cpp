@@ -38,6 +38,13 @@ void StandInStream::end() {
     close();
 }
 
+void StandInStream::breakOff() {
+    if (!isOpen())
+        return;
+    m_channel->closeAfterWrites();
+    close();
+}
+
 void StandInStream::close() {
     if (!m_open)
         return;

@@ -28,6 +28,9 @@ public:
     void writeChunk(const QByteArray& bytes);
     // Sends the last chunk; the answer is complete and the connection stays usable.
     void end();
+    // Closes the connection right after what was written, without the last chunk: the answer
+    // breaks off, as when the connection is lost.
+    void breakOff();
 
 Q_SIGNALS:
     void closed();

@@ -1,5 +1,6 @@
-// Cold start of the client to its first shown frame, and peak memory. Run under a display
-// (bench/run-startup.sh uses Xvfb); prints figures, asserts nothing.
+// Cold start of the client to its first shown frame, peak memory, and the processor time the
+// idle sign-in screen takes. Run under a display (bench/run-startup.sh uses Xvfb); prints
+// figures, asserts nothing.
 #include "../common/BenchFigures.h"
 
 #include "app/MyApp.h"
@@ -8,30 +9,65 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 
 namespace {
 
+constexpr int settleMs = 1000;
+constexpr int idleMs = 5000;
+
+// User and system time this process has used so far, in milliseconds.
+double processorMillis() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Notes the first paint of any widget of the window (the window itself is covered by its
+// children and may never paint), then measures the idle screen.
 class FirstFrameProbe : public QObject {
 public:
+    explicit FirstFrameProbe(QWidget* window)
+        : m_window(window) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_seen) {
+        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == m_window) {
             m_seen = true;
             m_firstFrameMs = kiv::bench::millisSinceProcessStart();
-            // Let the frame reach the screen, then report.
-            QTimer::singleShot(0, qApp, [this] {
-                std::printf("first frame: %.1f ms after process start\n", m_firstFrameMs);
-                std::printf("peak memory: %.1f MiB\n", kiv::bench::peakResidentKiB() / 1024.0);
-                QCoreApplication::quit();
-            });
+            // Let the frame reach the screen, then report and measure.
+            QTimer::singleShot(0, qApp, [this] { reportFirstFrame(); });
         }
         return QObject::eventFilter(watched, event);
     }
 
+    bool seen() const { return m_seen; }
+
 private:
+    void reportFirstFrame() {
+        std::printf("first frame: %.1f ms after process start\n", m_firstFrameMs);
+        std::printf("peak memory: %.1f MiB\n", kiv::bench::peakResidentKiB() / 1024.0);
+        std::fflush(stdout);
+        QTimer::singleShot(settleMs, qApp, [this] {
+            m_idleStartCpu = processorMillis();
+            QTimer::singleShot(idleMs, qApp, [this] {
+                const double used = processorMillis() - m_idleStartCpu;
+                std::printf("idle sign-in screen: %.1f %% of one core over %d s\n",
+                            100.0 * used / idleMs, idleMs / 1000);
+                QCoreApplication::quit();
+            });
+        });
+    }
+
+    QWidget* m_window;
     bool m_seen = false;
     double m_firstFrameMs = 0;
+    double m_idleStartCpu = 0;
 };
 
 } // namespace
@@ -42,11 +78,13 @@ int main(int argc, char** argv) {
     kiv::validateProductionConfiguration();
     kiv::state::ProviderContainer container;
     kiv::MyApp window(container);
-    FirstFrameProbe probe;
-    window.installEventFilter(&probe);
+    FirstFrameProbe probe(&window);
+    app.installEventFilter(&probe);
     window.resize(1440, 900);
     window.show();
-    QTimer::singleShot(10000, &app, [] {
+    QTimer::singleShot(10000, &app, [&probe] {
+        if (probe.seen())
+            return;
         std::printf("no frame within 10 s\n");
         QCoreApplication::exit(1);
     });

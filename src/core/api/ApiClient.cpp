@@ -127,9 +127,9 @@ QNetworkReply* ApiClient::dispatch(const QByteArray& method, const QString& path
     return m_network.sendCustomRequest(request, method, body.value_or(QByteArray()));
 }
 
-void ApiClient::reportFailure(const TransportFailure& failure) {
+void ApiClient::reportFailure(const TransportFailure& failure, const QNetworkRequest& sent) {
     if (m_failureHook)
-        m_failureHook(failure);
+        m_failureHook(failure, sent);
 }
 
 QCoro::Task<ApiResponse> ApiClient::get(QString path, RequestOptions options) {
@@ -166,12 +166,13 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray method, QString path,
     if (options.cancellation && options.cancellation->isCancelled()) {
         const TransportFailure failure(TransportFailure::Kind::Cancelled, std::nullopt,
                                        options.cancellation->reason());
-        reportFailure(failure);
+        reportFailure(failure, QNetworkRequest());
         throw failure;
     }
 
-    ApiExchange exchange(dispatch(method, path, body, options), timeoutsOf(m_options),
-                         options.cancellation);
+    QNetworkReply* reply = dispatch(method, path, body, options);
+    const QNetworkRequest sent = reply->request();
+    ApiExchange exchange(reply, timeoutsOf(m_options), options.cancellation);
     while (!exchange.isFinished())
         co_await exchange.nextChange();
 
@@ -197,7 +198,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray method, QString path,
     }
     if (failure) {
         if (self)
-            self->reportFailure(*failure);
+            self->reportFailure(*failure, sent);
         throw *failure;
     }
     co_return response;
@@ -210,16 +211,22 @@ QCoro::Task<std::unique_ptr<ApiStream>> ApiClient::openStream(QByteArray method,
     if (options.cancellation && options.cancellation->isCancelled()) {
         const TransportFailure failure(TransportFailure::Kind::Cancelled, std::nullopt,
                                        options.cancellation->reason());
-        reportFailure(failure);
+        reportFailure(failure, QNetworkRequest());
         throw failure;
     }
 
-    auto exchange = std::make_unique<ApiExchange>(dispatch(method, path, body, options),
-                                                  timeoutsOf(m_options), options.cancellation);
+    QNetworkReply* reply = dispatch(method, path, body, options);
+    const QNetworkRequest sent = reply->request();
+    auto exchange = std::make_unique<ApiExchange>(
+        reply, timeoutsOf(m_options), options.cancellation, ApiExchange::Body::Streamed);
     while (!exchange->hasHead() && !exchange->isFinished())
         co_await exchange->nextChange();
 
-    std::optional<TransportFailure> failure = exchange->failureWithoutAnswer();
+    // Once a successful head is there the stream is handed out, even when the connection
+    // broke right after it: what came with the head is read before the break is reported.
+    std::optional<TransportFailure> failure;
+    if (!exchange->receivedHead())
+        failure = exchange->failureWithoutAnswer();
     if (!failure && !isSuccess(exchange->statusCode())) {
         while (!exchange->isFinished())
             co_await exchange->nextChange();
@@ -236,7 +243,7 @@ QCoro::Task<std::unique_ptr<ApiStream>> ApiClient::openStream(QByteArray method,
     }
     if (failure) {
         if (self)
-            self->reportFailure(*failure);
+            self->reportFailure(*failure, sent);
         throw *failure;
     }
     co_return std::make_unique<ApiStream>(std::move(exchange));

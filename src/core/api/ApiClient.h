@@ -65,8 +65,9 @@ class ApiClient : public QObject {
 public:
     // Runs just before each request is sent and may set headers on it.
     using RequestHook = std::function<void(QNetworkRequest&)>;
-    // Runs on each transport failure before the caller sees it.
-    using FailureHook = std::function<void(const TransportFailure&)>;
+    // Runs on each transport failure before the caller sees it, with the request as it was
+    // sent (its headers those of the moment it left; empty when it was never sent).
+    using FailureHook = std::function<void(const TransportFailure&, const QNetworkRequest& sent)>;
 
     explicit ApiClient(ApiClientOptions options, QObject* parent = nullptr);
     ~ApiClient() override;
@@ -90,8 +91,9 @@ public:
     QCoro::Task<ApiResponse> send(QByteArray method, QString path, std::optional<QByteArray> body,
                                   RequestOptions options = RequestOptions());
 
-    // Waits for the head only and hands out the body as it arrives. An answer outside 200 to
-    // 299 is read whole and thrown as an ErrorStatus failure.
+    // Waits for the head only and hands out the body as it arrives; the body may be slow to
+    // begin. An answer outside 200 to 299 is read (up to its limit) and thrown as an
+    // ErrorStatus failure.
     QCoro::Task<std::unique_ptr<ApiStream>>
     openStream(QByteArray method, QString path, std::optional<QByteArray> body = std::nullopt,
                RequestOptions options = RequestOptions());
@@ -103,7 +105,7 @@ public:
 private:
     QNetworkReply* dispatch(const QByteArray& method, const QString& path,
                             const std::optional<QByteArray>& body, const RequestOptions& options);
-    void reportFailure(const TransportFailure& failure);
+    void reportFailure(const TransportFailure& failure, const QNetworkRequest& sent);
 
     ApiClientOptions m_options;
     QNetworkAccessManager m_network;

@@ -40,15 +40,25 @@ std::shared_ptr<ApiClient> createSharedApiClient(state::Ref& ref) {
         if (const auto& session = container->read(apiSessionProvider))
             applySessionHeaders(request, *session);
     });
-    client->setFailureHook([container](const TransportFailure& failure) {
-        if (container && failure.statusCode() == 401)
-            apiSessionProvider.set(*container, std::nullopt);
-    });
+    client->setFailureHook(
+        [container](const TransportFailure& failure, const QNetworkRequest& sent) {
+            if (!container || failure.statusCode() != 401)
+                return;
+            // Only the session that sent the request ends: a late refusal of a request from
+            // before sign-out must not end the next sign-in.
+            const auto& session = container->read(apiSessionProvider);
+            if (session && sent.rawHeader("Authorization") == bearerOf(*session))
+                apiSessionProvider.set(*container, std::nullopt);
+        });
     return client;
 }
 
+QByteArray bearerOf(const ApiSession& session) {
+    return "Bearer " + session.accessToken.toUtf8();
+}
+
 void applySessionHeaders(QNetworkRequest& request, const ApiSession& session) {
-    request.setRawHeader("Authorization", "Bearer " + session.accessToken.toUtf8());
+    request.setRawHeader("Authorization", bearerOf(session));
     request.setRawHeader("X-Tenant-Id", session.tenantId.toUtf8());
     if (session.companyId)
         request.setRawHeader("X-Company-Id", session.companyId->toUtf8());

@@ -17,7 +17,8 @@ inline const state::Provider<ApiClientOptions> apiClientOptionsProvider{
     "apiClientOptions", [](state::Ref&) { return compiledInApiClientOptions(); }};
 
 // The one client for every call to the service. It adds the session headers to each request
-// for the service's own address and clears the session on every answer with status 401.
+// for the service's own address and clears the session on an answer with status 401 to a
+// request that this session sent.
 inline const state::Provider<std::shared_ptr<ApiClient>> apiClientProvider{"apiClient",
                                                                            createSharedApiClient};
 
@@ -25,6 +26,9 @@ inline const state::Provider<std::shared_ptr<ApiClient>> apiClientProvider{"apiC
 // service hands out (photo uploads) and installer downloads.
 inline const state::Provider<std::shared_ptr<ApiClient>> transferClientProvider{
     "transferClient", [](state::Ref&) { return std::make_shared<ApiClient>(ApiClientOptions{}); }};
+
+// The "Authorization" value of the session's requests.
+QByteArray bearerOf(const ApiSession& session);
 
 // Sets "Authorization", "X-Tenant-Id" and, when the session has them, "X-Company-Id" and
 // "X-Store-Id", replacing headers of the same name.

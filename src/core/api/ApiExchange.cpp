@@ -1,5 +1,7 @@
 #include "core/api/ApiExchange.h"
 
+#include <algorithm>
+
 namespace kiv {
 
 namespace {
@@ -46,10 +48,11 @@ TransportFailure::Kind kindOf(QNetworkReply::NetworkError error) {
 } // namespace
 
 ApiExchange::ApiExchange(QNetworkReply* reply, Timeouts timeouts,
-                         std::shared_ptr<CancellationHandle> cancellation)
+                         std::shared_ptr<CancellationHandle> cancellation, Body body)
     : m_reply(reply)
     , m_timeouts(timeouts)
-    , m_cancellation(std::move(cancellation)) {
+    , m_cancellation(std::move(cancellation))
+    , m_body(body) {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         abortWith(m_timerKind, m_timerKind == TransportFailure::Kind::ConnectTimeout
@@ -136,10 +139,16 @@ void ApiExchange::requestSent() {
 }
 
 void ApiExchange::headArrived() {
-    if (m_phase >= Phase::AwaitingBody)
+    if (m_phase >= Phase::AwaitingBody || !m_reply)
         return;
     m_phase = Phase::AwaitingBody;
-    m_timer.stop();
+    const std::optional<int> status = statusOf(*m_reply);
+    m_headReceived = status.has_value();
+    m_errorAnswer = status && (*status < 200 || *status > 299);
+    if (m_body == Body::Streamed && !m_errorAnswer)
+        m_timer.stop();
+    else
+        startTimer(m_timeouts.receive, TransportFailure::Kind::ReceiveTimeout);
     wake();
 }
 
@@ -149,25 +158,51 @@ void ApiExchange::dataArrived() {
     if (m_phase < Phase::AwaitingBody)
         headArrived();
     m_phase = Phase::Receiving;
+    if (m_errorAnswer) {
+        keepErrorBody();
+        if (m_rest.size() >= errorBodyLimit) {
+            // Enough for any message: the rest of the refusal is never read.
+            release(QNetworkReply::NoError, QString());
+            return;
+        }
+    }
     startTimer(m_timeouts.receive, TransportFailure::Kind::ReceiveTimeout);
     wake();
+}
+
+void ApiExchange::keepErrorBody() {
+    if (!m_reply || !m_reply->isOpen())
+        return;
+    m_rest += m_reply->read(std::max<qsizetype>(0, errorBodyLimit - m_rest.size()));
+    // Whatever lies beyond the limit is dropped as it comes, so it never piles up.
+    while (m_reply->bytesAvailable() > 0)
+        m_reply->skip(m_reply->bytesAvailable());
 }
 
 void ApiExchange::replyFinished() {
     if (m_phase == Phase::Finished || !m_reply)
         return;
+    if (m_errorAnswer)
+        keepErrorBody();
+    else if (m_reply->isOpen())
+        m_rest += m_reply->readAll();
+    release(m_reply->error(), m_reply->errorString());
+}
+
+void ApiExchange::release(QNetworkReply::NetworkError error, const QString& errorString) {
     m_timer.stop();
     m_statusCode = statusOf(*m_reply).value_or(0);
+    m_headReceived = m_headReceived || m_statusCode > 0;
     m_headers = m_reply->rawHeaderPairs();
     m_url = m_reply->url();
-    m_error = m_reply->error();
-    m_errorString = m_reply->errorString();
-    if (m_reply->isOpen())
-        m_rest += m_reply->readAll();
+    m_error = error;
+    m_errorString = errorString;
     m_phase = Phase::Finished;
-    m_reply->disconnect(this);
-    m_reply->deleteLater();
-    m_reply = nullptr;
+    QNetworkReply* reply = std::exchange(m_reply, nullptr);
+    reply->disconnect(this);
+    if (!reply->isFinished())
+        reply->abort();
+    reply->deleteLater();
     wake();
 }
 

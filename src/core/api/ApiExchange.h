@@ -21,9 +21,12 @@ namespace kiv {
 // it hands out), so it outlives every wait on it.
 //
 // The connect time-out runs until the connection stands; the receive time-out bounds the wait
-// for the head once the request is sent and, from the first chunk of the body on, each gap
-// between chunks. Between the head and the first chunk there is no limit, which is what keeps
-// a quiet event stream open.
+// for the head once the request is sent and each gap between chunks of the body, the wait for
+// the first chunk included. Only a streamed answer may stay quiet between the head and the
+// first chunk, which is what keeps a quiet event stream open.
+//
+// The body of an answer outside 200 to 299 is kept only up to errorBodyLimit bytes: the answer
+// ends there, so a refusal of any size costs little memory.
 class ApiExchange : public QObject {
     Q_OBJECT
 public:
@@ -31,12 +34,16 @@ public:
         std::chrono::milliseconds connect{0}; // 0: no limit
         std::chrono::milliseconds receive{0};
     };
+    enum class Body { Whole, Streamed };
+    static constexpr qsizetype errorBodyLimit = 16 * 1024;
 
     ApiExchange(QNetworkReply* reply, Timeouts timeouts,
-                std::shared_ptr<CancellationHandle> cancellation);
+                std::shared_ptr<CancellationHandle> cancellation, Body body = Body::Whole);
     ~ApiExchange() override;
 
     bool hasHead() const { return m_phase >= Phase::AwaitingBody; }
+    // The head of an answer arrived (also when the exchange has ended since).
+    bool receivedHead() const { return m_headReceived; }
     bool isFinished() const { return m_phase == Phase::Finished; }
 
     // Once finished or once the head is there: the status, 0 without an answer.
@@ -68,6 +75,9 @@ private:
     void dataArrived();
     void replyFinished();
     void replyDestroyed();
+    // Keeps what the answer has told so far and lets the reply go.
+    void release(QNetworkReply::NetworkError error, const QString& errorString);
+    void keepErrorBody();
     void abortWith(TransportFailure::Kind kind, const QString& message);
     void startTimer(std::chrono::milliseconds limit, TransportFailure::Kind kind);
     void wake();
@@ -75,6 +85,9 @@ private:
     QPointer<QNetworkReply> m_reply;
     Timeouts m_timeouts;
     std::shared_ptr<CancellationHandle> m_cancellation;
+    Body m_body;
+    bool m_headReceived = false;
+    bool m_errorAnswer = false;
     QTimer m_timer;
     TransportFailure::Kind m_timerKind = TransportFailure::Kind::ConnectTimeout;
     Phase m_phase = Phase::Connecting;

@@ -22,11 +22,12 @@ QCoro::Task<std::optional<QByteArray>> ApiStream::nextChunk() {
     // The caller owns this stream for as long as it waits on it.
     ApiExchange* exchange = m_exchange.get();
     while (true) {
-        if (auto failure = exchange->failureWithoutAnswer())
-            throw *failure;
+        // What arrived before a break is handed out first; the break comes with the next call.
         QByteArray data = exchange->takeAvailable();
         if (!data.isEmpty())
             co_return data;
+        if (auto failure = exchange->failureWithoutAnswer())
+            throw *failure;
         if (exchange->isFinished())
             co_return std::nullopt;
         co_await exchange->nextChange();

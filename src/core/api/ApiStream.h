@@ -28,7 +28,8 @@ public:
 
     // The next piece of the body as it came; none once the answer is complete. Throws a
     // TransportFailure when the answer breaks off (time-out between chunks, cancellation,
-    // connection lost).
+    // connection lost), once every byte received before the break has been handed out; after
+    // a cancellation nothing more is handed out.
     QCoro::Task<std::optional<QByteArray>> nextChunk();
 
 private:

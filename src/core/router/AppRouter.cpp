@@ -1,5 +1,6 @@
 #include "core/router/AppRouter.h"
 
+#include "core/router/RouteErrorPage.h"
 #include "core/shell/ResponsiveLayout.h"
 #include "features/auth/presentation/LoginScreen.h"
 #include "features/catalog/presentation/AddProductScreen.h"
@@ -86,7 +87,7 @@ ShellBuilder shellBuilder(state::ProviderContainer& container) {
                 if (guard)
                     guard->go(route);
             },
-            [&container] { signOut(container); });
+            [&container] { return signOut(container); });
     };
 }
 
@@ -159,6 +160,9 @@ RouteTable appRouteTable(state::ProviderContainer& c, const AuthState& auth) {
         page("/settings/offline-activity", build<ContinuityScreen>(c)),
     };
     table.shell = shellBuilder(c);
+    table.errorPage = [&c](const Resolution& resolution) -> QWidget* {
+        return new RouteErrorPage(resolution, &c);
+    };
     table.redirect = [signedIn =
                           auth.isAuthenticated](const RouteState& state) -> std::optional<QString> {
         if (!signedIn)

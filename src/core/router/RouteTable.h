@@ -43,9 +43,16 @@ struct Route {
     static Route redirect(QString path, QString target, bool inShell = true);
 };
 
+struct Resolution;
+
+// Builds the page shown for a location no route matches (or a redirect chain past the limit).
+using ErrorPageBuilder = std::function<QWidget*(const Resolution&)>;
+
 struct RouteTable {
     std::vector<Route> routes;
     ShellBuilder shell;
+    // Empty: a plain error page.
+    ErrorPageBuilder errorPage;
     RedirectRule redirect;
     QString initialLocation = QStringLiteral("/");
     int redirectLimit = 5;

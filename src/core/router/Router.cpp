@@ -49,6 +49,8 @@ QWidget* Router::buildWidget() {
     const Route* matched = route();
     if (!matched || !matched->build) {
         m_widgetIsShellFrame = false;
+        if (m_table.errorPage)
+            return m_table.errorPage(m_resolution);
         return new RouteErrorPage(m_resolution);
     }
     if (!matched->inShell || !m_table.shell) {

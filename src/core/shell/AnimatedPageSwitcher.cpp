@@ -128,6 +128,8 @@ AnimatedPageSwitcher::AnimatedPageSwitcher(ShellTimings timings, QWidget* parent
     setObjectName(QStringLiteral("AnimatedPageSwitcher"));
 }
 
+AnimatedPageSwitcher::~AnimatedPageSwitcher() = default;
+
 bool AnimatedPageSwitcher::isCrossFading() const {
     return m_fade && m_fade->isRunning();
 }
@@ -202,10 +204,6 @@ void AnimatedPageSwitcher::swapTo(QWidget* next, bool animate) {
         if (QLayout* layout = next->layout())
             layout->activate();
         m_fade = new CrossFade(this, previous->grab(), next->grab(), m_timings.crossFade);
-        connect(m_fade, &QObject::destroyed, this, [this, fade = m_fade] {
-            if (m_fade == fade)
-                m_fade = nullptr;
-        });
         m_fade->start();
     }
     if (previous) {

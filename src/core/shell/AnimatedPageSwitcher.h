@@ -26,6 +26,7 @@ public:
     static constexpr int tableRowCount = 7;
 
     explicit AnimatedPageSwitcher(ShellTimings timings, QWidget* parent = nullptr);
+    ~AnimatedPageSwitcher() override;
 
     // A new route brings the placeholder back; the same route again only replaces the page's
     // builder (and the page, if it is already shown) without a placeholder.
@@ -60,7 +61,8 @@ private:
     bool m_isLoading = true;
     int m_generation = 0;
     QPointer<QWidget> m_content;
-    CrossFade* m_fade = nullptr;
+    // Cleared by the fade's own end, also when that comes while this switcher is destroyed.
+    QPointer<CrossFade> m_fade;
 };
 
 } // namespace kiv

@@ -101,8 +101,7 @@ DesktopLayout::DesktopLayout(state::ProviderContainer& container, QList<SidebarG
                              const QString& currentRoute, NavigateCallback onNavigate,
                              LogoutCallback onLogout, const ShellTimings& timings, QWidget* parent)
     : ShellLayout(parent)
-    , m_sidebar(new SidebarPanel(this))
-    , m_content(new ShellContentArea(container, timings, this)) {
+    , m_sidebar(new SidebarPanel(this)) {
     setObjectName(QStringLiteral("desktopLayout"));
 
     m_brand = new BrandHeader(m_sidebar);
@@ -148,6 +147,9 @@ DesktopLayout::DesktopLayout(state::ProviderContainer& container, QList<SidebarG
     sidebarColumn->addWidget(m_footer);
     m_sidebar->setFixedWidth(expandedWidth);
 
+    // Made after the sidebar, so Tab reaches the sidebar first, then the header, then the page.
+    m_content = new ShellContentArea(container, timings, this);
+
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -163,6 +165,10 @@ DesktopLayout::DesktopLayout(state::ProviderContainer& container, QList<SidebarG
 
 AnimatedPageSwitcher* DesktopLayout::switcher() const {
     return m_content->switcher();
+}
+
+void DesktopLayout::setSignOutEnabled(bool enabled) {
+    m_footer->setSignOutEnabled(enabled);
 }
 
 void DesktopLayout::setCurrentRoute(const QString& currentRoute) {

@@ -30,6 +30,7 @@ public:
 
     void setCurrentRoute(const QString& currentRoute) override;
     AnimatedPageSwitcher* switcher() const override;
+    void setSignOutEnabled(bool enabled) override;
 
     bool isCollapsed() const { return m_isCollapsed; }
     void setCollapsed(bool collapsed);
@@ -51,7 +52,7 @@ private:
     ShellIconButton* m_expandButton;
     SidebarAccordion* m_accordion;
     SidebarFooter* m_footer;
-    ShellContentArea* m_content;
+    ShellContentArea* m_content = nullptr;
     QVariantAnimation m_resize;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/shell/DelayedToolTip.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QPainter>
@@ -24,6 +25,7 @@ GroupHeaderTile::GroupHeaderTile(SidebarGroup group, std::chrono::milliseconds t
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
+    clickOnEnter(this);
     setAccessibleName(m_group.label);
     setText(m_group.label);
     setFixedHeight(rowHeight);
@@ -97,7 +99,7 @@ void GroupHeaderTile::paintEvent(QPaintEvent*) {
     if (underMouse() || isDown())
         p.fillRect(rect(), WidgetTheme::withAlpha(theme.text, isDown() ? 0.08 : 0.04));
     if (hasFocus())
-        p.fillRect(rect(), WidgetTheme::withAlpha(theme.primary, 0.08));
+        FocusRing::paint(p, QRectF(rect()).adjusted(6, 2, -6, -2), 8, theme.primary);
 
     const QColor marker = markerColor();
     if (marker.alpha() > 0) {

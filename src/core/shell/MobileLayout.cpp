@@ -3,10 +3,13 @@
 #include "core/shell/AnimatedPageSwitcher.h"
 #include "core/shell/ShellIconButton.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,6 +52,8 @@ public:
         setAccessibleName(label);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::TabFocus);
+        clickOnEnter(this);
         setFixedHeight(48);
     }
 
@@ -68,6 +73,8 @@ protected:
             p.fillRect(rect(), WidgetTheme::withAlpha(theme.primary, theme.dark ? 0.18 : 0.10));
         else if (underMouse())
             p.fillRect(rect(), WidgetTheme::withAlpha(theme.text, 0.04));
+        if (hasFocus())
+            FocusRing::paint(p, QRectF(rect()).adjusted(6, 2, -6, -2), 8, theme.primary);
         const QColor tone = m_active ? theme.primary : theme.mutedText;
         const int left = 16 + m_indent;
         AppIcon::paint(p, AppIcon::named(m_icon), QRectF(left, (height() - 22) / 2.0, 22, 22),
@@ -193,6 +200,7 @@ MobileDrawer::MobileDrawer(const QList<SidebarGroup>& groups, const QString& cur
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(tiles);
     tiles->setAutoFillBackground(false);
@@ -202,6 +210,38 @@ MobileDrawer::MobileDrawer(const QList<SidebarGroup>& groups, const QString& cur
     panelColumn->setSpacing(0);
     panelColumn->addWidget(new DrawerHeader(m_panel));
     panelColumn->addWidget(scroll, 1);
+}
+
+void MobileDrawer::focusFirstTile() {
+    if (auto* first = findChild<QAbstractButton*>(QStringLiteral("drawerGroup0")))
+        first->setFocus(Qt::TabFocusReason);
+}
+
+void MobileDrawer::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_onDismiss) {
+        m_onDismiss();
+        return;
+    }
+    // Keys never reach the page behind the drawer.
+    event->accept();
+}
+
+bool MobileDrawer::focusNextPrevChild(bool next) {
+    // The keyboard stays inside the open drawer, as it does inside a dialog.
+    QList<QAbstractButton*> tiles;
+    for (QAbstractButton* tile : findChildren<QAbstractButton*>()) {
+        if (tile->isVisibleTo(this) && (tile->focusPolicy() & Qt::TabFocus))
+            tiles.append(tile);
+    }
+    if (tiles.isEmpty())
+        return true;
+    // findChildren walks depth first, so entries follow their group: the reading order.
+    const qsizetype at = tiles.indexOf(qobject_cast<QAbstractButton*>(focusWidget()));
+    const qsizetype count = tiles.size();
+    const qsizetype target =
+        at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    tiles[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void MobileDrawer::resizeEvent(QResizeEvent*) {
@@ -280,15 +320,19 @@ void MobileLayout::openDrawer() {
     m_drawer->setGeometry(rect());
     m_drawer->raise();
     m_drawer->show();
+    m_drawer->focusFirstTile();
 }
 
 void MobileLayout::closeDrawer() {
     if (!m_drawer)
         return;
+    const bool hadFocus = m_drawer->isAncestorOf(QApplication::focusWidget());
     m_drawer->hide();
     // Later, not now: the tap that closes it runs inside it.
     m_drawer->deleteLater();
     m_drawer = nullptr;
+    if (hadFocus)
+        m_menu->setFocus(Qt::OtherFocusReason);
 }
 
 void MobileLayout::resizeEvent(QResizeEvent* event) {

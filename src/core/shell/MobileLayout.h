@@ -57,8 +57,13 @@ public:
                  std::function<void(const QString&)> onChoose, std::function<void()> onDismiss,
                  QWidget* parent);
 
+    // Gives the keyboard focus to the first group's tile.
+    void focusFirstTile();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

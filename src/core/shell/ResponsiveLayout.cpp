@@ -98,6 +98,7 @@ void ResponsiveLayout::ensureLayout() {
     m_layout = next;
     m_kind = wanted;
     m_page = nullptr;
+    next->setSignOutEnabled(!m_signingOut);
     layout()->addWidget(next);
     next->switcher()->setPage(m_currentRoute, recordingPage());
 }
@@ -118,8 +119,26 @@ void ResponsiveLayout::navigate(const QString& route) {
 }
 
 void ResponsiveLayout::logout() {
-    if (m_onLogout)
-        m_onLogout();
+    if (m_onLogout && !m_signingOut)
+        signOut();
+}
+
+QCoro::Task<> ResponsiveLayout::signOut() {
+    QPointer<ResponsiveLayout> self(this);
+    m_signingOut = true;
+    if (m_layout)
+        m_layout->setSignOutEnabled(false);
+    try {
+        auto running = m_onLogout();
+        co_await std::move(running);
+    } catch (...) {
+        // The sign-out reports its own failures; the control only comes back.
+    }
+    if (!self)
+        co_return;
+    m_signingOut = false;
+    if (m_layout)
+        m_layout->setSignOutEnabled(true);
 }
 
 } // namespace kiv

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QCoroTask>
+
 #include <functional>
 
 namespace kiv {
@@ -26,7 +28,8 @@ class ResponsiveLayout : public QWidget {
     Q_OBJECT
 public:
     using NavigateCallback = std::function<void(const QString& route)>;
-    using LogoutCallback = std::function<void()>;
+    // Signs out; its task ends when the sign-out has.
+    using LogoutCallback = std::function<QCoro::Task<>()>;
 
     enum class Kind { Desktop, Tablet, Mobile };
     static constexpr int desktopMinWidth = 1024;
@@ -51,9 +54,11 @@ public:
     ShellLayout* layoutWidget();
     Kind kind();
 
-    // What the navigation controls call.
+    // What the navigation controls call. The sign-out control stays disabled while a sign-out
+    // runs, so a second press cannot end the next session.
     void navigate(const QString& route);
     void logout();
+    bool isSigningOut() const { return m_signingOut; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -62,6 +67,7 @@ protected:
 private:
     void ensureLayout();
     PageFactory recordingPage();
+    QCoro::Task<> signOut();
 
     state::ProviderContainer& m_container;
     ShellTimings m_timings;
@@ -73,6 +79,7 @@ private:
     QPointer<QWidget> m_page;
     ShellLayout* m_layout = nullptr;
     Kind m_kind = Kind::Desktop;
+    bool m_signingOut = false;
 };
 
 } // namespace kiv

@@ -1,6 +1,7 @@
 #include "core/shell/ShellIconButton.h"
 
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QEvent>
@@ -13,6 +14,7 @@ ShellIconButton::ShellIconButton(const QString& iconName, int iconSize, QWidget*
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(iconSize, iconSize));
+    clickOnEnter(this);
     retint();
 }
 

@@ -20,6 +20,8 @@ public:
 
     virtual void setCurrentRoute(const QString& currentRoute) = 0;
     virtual AnimatedPageSwitcher* switcher() const = 0;
+    // Enables or disables the layout's sign-out control, where it has one.
+    virtual void setSignOutEnabled(bool) {}
 };
 
 } // namespace kiv

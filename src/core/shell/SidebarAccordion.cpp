@@ -71,6 +71,8 @@ SidebarAccordion::SidebarAccordion(QList<SidebarGroup> groups, const QString& cu
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only its rows take the keyboard focus; the list itself would show nothing.
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
 
     auto* column = new QWidget;

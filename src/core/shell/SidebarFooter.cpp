@@ -100,6 +100,10 @@ void SidebarFooter::readUser() {
     update();
 }
 
+void SidebarFooter::setSignOutEnabled(bool enabled) {
+    m_logout->setEnabled(enabled);
+}
+
 void SidebarFooter::setCollapsed(bool collapsed) {
     m_collapsed = collapsed;
     m_avatar->setToolTip(collapsed ? m_name : QString());

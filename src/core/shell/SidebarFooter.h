@@ -32,6 +32,7 @@ public:
 
     void setCollapsed(bool collapsed);
     bool isCollapsed() const { return m_collapsed; }
+    void setSignOutEnabled(bool enabled);
     QString shownName() const { return m_name; }
     QString shownEmail() const { return m_email; }
 

@@ -23,7 +23,7 @@ QString StoreScopeSwitcher::labelFor(const StoreScope& store) {
 }
 
 StoreScopeSwitcher::StoreScopeSwitcher(state::ProviderContainer& container, QWidget* parent)
-    : QComboBox(parent)
+    : AppComboBox(parent)
     , m_container(container) {
     setObjectName(QStringLiteral("storeScopeSwitcher"));
     setAccessibleName(QStringLiteral("Store"));
@@ -101,8 +101,10 @@ void StoreScopeSwitcher::paintEvent(QPaintEvent*) {
     const WidgetTheme theme = WidgetTheme::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(hasFocus() ? theme.primary : theme.divider, 1));
+    // Focus shows as a thicker frame in the primary colour, as on the other fields.
+    const qreal pen = hasFocus() ? 2 : 1;
+    const QRectF frame = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+    p.setPen(QPen(hasFocus() ? theme.primary : theme.divider, pen));
     p.setBrush(theme.surface);
     p.drawRoundedRect(frame, 10, 10);
     if (isEnabled() && underMouse())

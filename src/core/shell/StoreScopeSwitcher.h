@@ -2,7 +2,7 @@
 
 #include "core/api/StoreScope.h"
 
-#include <QComboBox>
+#include "core/widgets/AppComboBox.h"
 
 #include <optional>
 
@@ -15,7 +15,7 @@ class ProviderContainer;
 // The store the session works in, in the header bar. Lists the permitted stores, marks the
 // session's store (else the first), and switches the session to the store picked. Hidden
 // without stores; disabled with a single one.
-class StoreScopeSwitcher : public QComboBox {
+class StoreScopeSwitcher : public AppComboBox {
     Q_OBJECT
 public:
     explicit StoreScopeSwitcher(state::ProviderContainer& container, QWidget* parent = nullptr);

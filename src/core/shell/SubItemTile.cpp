@@ -1,6 +1,7 @@
 #include "core/shell/SubItemTile.h"
 
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QPainter>
@@ -22,6 +23,7 @@ SubItemTile::SubItemTile(SidebarItem item, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
+    clickOnEnter(this);
     setText(m_item.label);
     setAccessibleName(m_item.label);
     setFixedHeight(rowHeight);
@@ -57,6 +59,8 @@ void SubItemTile::paintEvent(QPaintEvent*) {
         p.setBrush(background);
         p.drawRoundedRect(box, 8, 8);
     }
+    if (hasFocus())
+        FocusRing::paint(p, box, 8, theme.primary);
     const QColor tone = m_active ? theme.primary : theme.mutedText;
     AppIcon::paint(
         p, AppIcon::named(m_item.icon),

@@ -4,6 +4,7 @@
 #include "core/shell/ShellContentArea.h"
 #include "core/shell/ShellIconButton.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QFrame>
@@ -16,7 +17,9 @@ namespace kiv {
 
 namespace {
 
-constexpr int destinationHeight = 64;
+constexpr int destinationHeight = 68;
+constexpr int pillTop = 4;
+constexpr int pillHeight = 32;
 
 // The rail's surface in the card colour.
 class RailPanel : public QWidget {
@@ -59,6 +62,7 @@ RailDestination::RailDestination(SidebarGroup group, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
+    clickOnEnter(this);
     setText(m_group.label);
     setAccessibleName(m_group.label);
     setToolTip(m_group.label);
@@ -76,11 +80,21 @@ QSize RailDestination::sizeHint() const {
     return {TabletLayout::railWidth, destinationHeight};
 }
 
+QFont RailDestination::labelFont(bool selected) {
+    return WidgetTheme::font(TextRole::LabelMedium, selected ? 700 : 500, 11);
+}
+
+QRect RailDestination::labelRect(int width) {
+    // Room for two lines, so a two-word label such as "Product Catalog" wraps instead of
+    // being cut.
+    return {2, pillTop + pillHeight + 2, width - 4, destinationHeight - pillTop - pillHeight - 4};
+}
+
 void RailDestination::paintEvent(QPaintEvent*) {
     const WidgetTheme theme = WidgetTheme::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF pill((width() - 56) / 2.0, 6, 56, 32);
+    const QRectF pill((width() - 56) / 2.0, pillTop, 56, pillHeight);
     p.setPen(Qt::NoPen);
     if (m_selected) {
         p.setBrush(theme.primary);
@@ -89,23 +103,21 @@ void RailDestination::paintEvent(QPaintEvent*) {
         p.setBrush(WidgetTheme::withAlpha(theme.text, 0.06));
         p.drawRoundedRect(pill, 16, 16);
     }
+    if (hasFocus())
+        FocusRing::paint(p, QRectF(rect()).adjusted(4, 1, -4, -1), 12, theme.primary);
     AppIcon::paint(p, AppIcon::named(m_selected ? m_group.activeIcon : m_group.icon),
                    QRectF(pill.center().x() - 12, pill.center().y() - 12, 24, 24),
                    m_selected ? QColor(Qt::white) : theme.mutedText);
-    const QFont font = WidgetTheme::font(TextRole::LabelMedium, m_selected ? 700 : 500, 11);
-    p.setFont(font);
+    p.setFont(labelFont(m_selected));
     p.setPen(m_selected ? theme.primary : theme.mutedText);
-    const QRect label(2, int(pill.bottom()) + 2, width() - 4, 18);
-    p.drawText(label, Qt::AlignHCenter | Qt::AlignTop,
-               QFontMetrics(font).elidedText(m_group.label, Qt::ElideRight, label.width()));
+    p.drawText(labelRect(width()), labelFlags, m_group.label);
 }
 
 TabletLayout::TabletLayout(state::ProviderContainer& container, QList<SidebarGroup> groups,
                            const QString& currentRoute, NavigateCallback onNavigate,
                            LogoutCallback onLogout, const ShellTimings& timings, QWidget* parent)
     : ShellLayout(parent)
-    , m_groups(std::move(groups))
-    , m_content(new ShellContentArea(container, timings, this)) {
+    , m_groups(std::move(groups)) {
     setObjectName(QStringLiteral("tabletLayout"));
 
     auto* rail = new RailPanel(this);
@@ -114,7 +126,7 @@ TabletLayout::TabletLayout(state::ProviderContainer& container, QList<SidebarGro
     destinations->setObjectName(QStringLiteral("railDestinations"));
     auto* destinationColumn = new QVBoxLayout(destinations);
     destinationColumn->setContentsMargins(0, 0, 0, 0);
-    destinationColumn->setSpacing(4);
+    destinationColumn->setSpacing(2);
     for (int i = 0; i < m_groups.size(); ++i) {
         auto* destination = new RailDestination(m_groups[i], destinations);
         destination->setObjectName(QStringLiteral("railDestination%1").arg(i));
@@ -132,11 +144,13 @@ TabletLayout::TabletLayout(state::ProviderContainer& container, QList<SidebarGro
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only its destinations take the keyboard focus; the area itself would show nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(destinations);
     destinations->setAutoFillBackground(false);
 
-    auto* logout = new ShellIconButton(QStringLiteral("logout"), 22, rail);
+    auto* logout = m_logout = new ShellIconButton(QStringLiteral("logout"), 22, rail);
     logout->setObjectName(QStringLiteral("railLogoutButton"));
     logout->setToolTip(QStringLiteral("Logout"));
     logout->setAccessibleName(QStringLiteral("Logout"));
@@ -155,6 +169,8 @@ TabletLayout::TabletLayout(state::ProviderContainer& container, QList<SidebarGro
 
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
+    // Made after the rail, so Tab reaches the rail first, then the header, then the page.
+    m_content = new ShellContentArea(container, timings, this);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -168,6 +184,10 @@ TabletLayout::TabletLayout(state::ProviderContainer& container, QList<SidebarGro
 
 AnimatedPageSwitcher* TabletLayout::switcher() const {
     return m_content->switcher();
+}
+
+void TabletLayout::setSignOutEnabled(bool enabled) {
+    m_logout->setEnabled(enabled);
 }
 
 void TabletLayout::setCurrentRoute(const QString& currentRoute) {

@@ -5,7 +5,9 @@
 #include "core/shell/SidebarGroup.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QList>
+#include <QRect>
 
 namespace kiv {
 
@@ -26,6 +28,11 @@ public:
     bool isSelected() const { return m_selected; }
 
     QSize sizeHint() const override;
+
+    // Where and how the label is written in a destination of the given width.
+    static constexpr int labelFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    static QFont labelFont(bool selected);
+    static QRect labelRect(int width);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +55,7 @@ public:
 
     void setCurrentRoute(const QString& currentRoute) override;
     AnimatedPageSwitcher* switcher() const override;
+    void setSignOutEnabled(bool enabled) override;
 
     // The selected destination: the first active group, else the first.
     int selectedIndex() const { return m_selected; }
@@ -58,7 +66,8 @@ private:
     QList<SidebarGroup> m_groups;
     QList<RailDestination*> m_destinations;
     int m_selected = 0;
-    ShellContentArea* m_content;
+    ShellContentArea* m_content = nullptr;
+    ShellIconButton* m_logout = nullptr;
 };
 
 } // namespace kiv

@@ -3,6 +3,7 @@
 #include "core/notifications/presentation/NotificationBell.h"
 #include "core/shell/ShellIconButton.h"
 #include "core/shell/StoreScopeSwitcher.h"
+#include "core/shell/WindowButtons.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/WidgetTheme.h"
 
@@ -54,7 +55,6 @@ protected:
 
 TopHeaderBar::TopHeaderBar(state::ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
-    , m_channel(container, this)
     , m_search(new HeaderSearchField(this))
     , m_stores(new StoreScopeSwitcher(container, this))
     , m_bell(new NotificationBell(container, this)) {
@@ -78,32 +78,7 @@ TopHeaderBar::TopHeaderBar(state::ProviderContainer& container, QWidget* parent)
     divider->setFixedHeight(24);
     row->addWidget(divider);
     row->addSpacing(8);
-    struct WindowButton {
-        const char* name;
-        const char* icon;
-        const char* label;
-        QString method;
-    };
-    const WindowButton buttons[] = {
-        {"windowMinimizeButton", "minimize", "Minimize", WindowControlChannel::minimize},
-        {"windowMaximizeButton", "crop-square", "Maximize", WindowControlChannel::maximize},
-        {"windowCloseButton", "close", "Close", WindowControlChannel::close},
-    };
-    for (const WindowButton& entry : buttons) {
-        auto* button = new ShellIconButton(QString::fromLatin1(entry.icon), 18, this);
-        button->setObjectName(QString::fromLatin1(entry.name));
-        button->setToolTip(QString::fromLatin1(entry.label));
-        button->setAccessibleName(QString::fromLatin1(entry.label));
-        button->setFixedSize(36, 36);
-        connect(button, &QToolButton::clicked, this,
-                [this, method = entry.method] { m_channel.invoke(method); });
-        if (entry.method == WindowControlChannel::close) {
-            button->setStyleSheet(
-                QStringLiteral("QToolButton:hover { background-color: rgba(244, 67, 54, 26); }"
-                               "QToolButton:pressed { background-color: rgba(244, 67, 54, 51); }"));
-        }
-        row->addWidget(button);
-    }
+    row->addWidget(new WindowButtons(container, this));
 #endif
     m_search->hide();
 }

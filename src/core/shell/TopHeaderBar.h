@@ -36,7 +36,6 @@ protected:
 private:
     void followWindowWidth();
 
-    WindowControlChannel m_channel;
     QWidget* m_search;
     StoreScopeSwitcher* m_stores;
     NotificationBell* m_bell;

@@ -250,8 +250,10 @@ QPushButton[variant="text"]:pressed { background-color: @primary12@; }
 QPushButton[variant="text"]:disabled { border-color: transparent; }
 
 QToolButton {
-    background-color: transparent; color: @text@; border: none; border-radius: 8px; padding: 6px;
+    background-color: transparent; color: @text@; border: 2px solid transparent;
+    border-radius: 8px; padding: 4px;
 }
+QToolButton:focus { border-color: @primary@; }
 QToolButton:hover { background-color: @onSurface8@; }
 QToolButton:pressed { background-color: @onSurface12@; }
 QToolButton:checked { background-color: @primary12@; color: @primary@; }
@@ -286,11 +288,15 @@ QComboBox::drop-down {
 }
 QComboBox::down-arrow { image: url(@icons@chevron-down-@variant@.svg); width: 18px; height: 18px; }
 QComboBox::down-arrow:disabled { image: none; }
+QComboBox { combobox-popup: 0; }
+QComboBoxPrivateContainer { background: transparent; border: none; margin: 0px; padding: 0px; }
 QComboBox QAbstractItemView {
     background-color: @surface@; color: @onSurface@; border: 1px solid @cardBorder@;
-    selection-background-color: @primary12@; selection-color: @onSurface@; outline: 0;
-    padding: 4px;
+    border-radius: 10px; selection-background-color: @primary12@; selection-color: @onSurface@;
+    outline: 0; padding: 4px;
 }
+QComboBox QAbstractItemView::item { min-height: 34px; padding: 0px 10px; border-radius: 6px; }
+QComboBox QAbstractItemView::item:selected { background-color: @primary12@; color: @onSurface@; }
 QAbstractSpinBox { padding-right: 26px; }
 QAbstractSpinBox:focus { padding-right: 25px; }
 QAbstractSpinBox::up-button, QAbstractSpinBox::down-button {

@@ -78,14 +78,17 @@ void showAppSnackBar(QWidget* anyWidgetInWindow, const QString& message, SnackKi
         host->showApp(message, kind);
 }
 
-void showPlainSnackBar(QWidget* anyWidgetInWindow, const QString& message) {
+void showPlainSnackBar(QWidget* anyWidgetInWindow, const QString& message,
+                       std::optional<int> floatingWidth) {
     if (auto* host = SnackBarHost::of(anyWidgetInWindow))
-        host->showPlain(message);
+        host->showPlain(message, floatingWidth);
 }
 
-SnackBar::SnackBar(QWidget* window, const QString& message, std::optional<SnackKind> kind)
+SnackBar::SnackBar(QWidget* window, const QString& message, std::optional<SnackKind> kind,
+                   std::optional<int> floatingWidth)
     : QFrame(window)
-    , m_kind(kind) {
+    , m_kind(kind)
+    , m_floatingWidth(kind ? std::nullopt : floatingWidth) {
     initWidgetResources();
     setObjectName(kind ? QStringLiteral("appSnackBar") : QStringLiteral("plainSnackBar"));
 
@@ -145,7 +148,12 @@ void SnackBar::place() {
     const QWidget* window = parentWidget();
     const int width = window->width();
     int left = 0, right = 0, bottom = 0;
-    if (m_kind) {
+    if (m_floatingWidth) {
+        const int floating = std::min(*m_floatingWidth, width);
+        left = (width - floating) / 2;
+        right = width - floating - left;
+        bottom = floatingBottomMargin;
+    } else if (m_kind) {
         if (width > narrowWindowMaxWidth) {
             left = width - 360;
             right = 20;
@@ -167,7 +175,7 @@ void SnackBar::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(backgroundColor());
-    const qreal radius = m_kind ? 8 : 0;
+    const qreal radius = m_kind ? 8 : m_floatingWidth ? 4 : 0;
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
 }
 
@@ -205,15 +213,15 @@ SnackBarHost::SnackBarHost(QWidget* window)
 
 void SnackBarHost::showApp(const QString& message, SnackKind kind) {
     hideCurrent();
-    showNow({message, kind});
+    showNow({message, kind, std::nullopt});
 }
 
-void SnackBarHost::showPlain(const QString& message) {
+void SnackBarHost::showPlain(const QString& message, std::optional<int> floatingWidth) {
     if (m_current) {
-        m_pending.push_back({message, std::nullopt});
+        m_pending.push_back({message, std::nullopt, floatingWidth});
         return;
     }
-    showNow({message, std::nullopt});
+    showNow({message, std::nullopt, floatingWidth});
 }
 
 bool SnackBarHost::eventFilter(QObject* watched, QEvent* event) {
@@ -232,7 +240,7 @@ bool SnackBarHost::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SnackBarHost::showNow(const Pending& toast) {
-    auto* snackBar = new SnackBar(m_window, toast.message, toast.kind);
+    auto* snackBar = new SnackBar(m_window, toast.message, toast.kind, toast.floatingWidth);
     m_current = snackBar;
     snackBar->place();
     snackBar->show();
@@ -241,7 +249,18 @@ void SnackBarHost::showNow(const Pending& toast) {
 
 void SnackBarHost::hideCurrent() {
     m_timer.stop();
+    if (!m_current)
+        return;
+    // The shadow lies outside the toast's own rectangle, which is all Qt repaints when the
+    // toast goes: without this the shadow stays on the page until something else repaints it.
+    QRect area = m_current->geometry();
+    if (const QGraphicsEffect* effect = m_current->graphicsEffect())
+        area = area.united(effect->boundingRectFor(QRectF(m_current->rect()))
+                               .toAlignedRect()
+                               .translated(area.topLeft()));
+    m_current->hide();
     delete m_current.data();
+    m_window->update(area);
 }
 
 void SnackBarHost::closeCurrentAndShowNext() {

@@ -24,18 +24,24 @@ SnackKind snackKindFor(bool isError, bool isWarning);
 void showAppSnackBar(QWidget* anyWidgetInWindow, const QString& message,
                      SnackKind kind = SnackKind::Success);
 
-// Shows a plain toast spanning the bottom edge of the window. Plain toasts wait for the one
-// on screen to close, as the toolkit's standard snack bar does.
-void showPlainSnackBar(QWidget* anyWidgetInWindow, const QString& message);
+// Shows a plain toast spanning the bottom edge of the window, or, given a width, floating
+// centred above it at that width. Plain toasts wait for the one on screen to close, as the
+// toolkit's standard snack bar does.
+void showPlainSnackBar(QWidget* anyWidgetInWindow, const QString& message,
+                       std::optional<int> floatingWidth = std::nullopt);
 
 // One toast on screen.
 class SnackBar : public QFrame {
     Q_OBJECT
 public:
-    // kind is empty for the plain toast.
-    SnackBar(QWidget* window, const QString& message, std::optional<SnackKind> kind);
+    // kind is empty for the plain toast; a floating width only applies to the plain one.
+    SnackBar(QWidget* window, const QString& message, std::optional<SnackKind> kind,
+             std::optional<int> floatingWidth = std::nullopt);
+
+    static constexpr int floatingBottomMargin = 10;
 
     std::optional<SnackKind> kind() const { return m_kind; }
+    std::optional<int> floatingWidth() const { return m_floatingWidth; }
     QString message() const;
     QColor backgroundColor() const;
 
@@ -50,6 +56,7 @@ private:
     void updateTextColor();
 
     std::optional<SnackKind> m_kind;
+    std::optional<int> m_floatingWidth;
     QLabel* m_label = nullptr;
 };
 
@@ -71,7 +78,7 @@ public:
     void setDisplayTime(int ms) { m_displayMs = ms; }
 
     void showApp(const QString& message, SnackKind kind);
-    void showPlain(const QString& message);
+    void showPlain(const QString& message, std::optional<int> floatingWidth = std::nullopt);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,6 +87,7 @@ private:
     struct Pending {
         QString message;
         std::optional<SnackKind> kind;
+        std::optional<int> floatingWidth;
     };
 
     explicit SnackBarHost(QWidget* window);

@@ -2,9 +2,6 @@
 
 #include "core/utils/StrictJson.h"
 
-#include <cmath>
-#include <limits>
-
 namespace kiv {
 
 namespace {
@@ -39,21 +36,12 @@ QString optionalText(const Json& object, const char* key) {
 
 // The integer part of a JSON number.
 qint64 wholeNumber(const Json& value, const char* key) {
-    if (value.is_number_integer())
-        return value.get<qint64>();
-    if (value.is_number_unsigned()) {
-        const auto n = value.get<std::uint64_t>();
-        if (n > std::uint64_t(std::numeric_limits<qint64>::max()))
-            fail(key, "a number in range");
-        return qint64(n);
-    }
-    if (!value.is_number_float())
+    if (!value.is_number())
         fail(key, "a number");
-    const double truncated = std::trunc(value.get<double>());
-    // 2^63 itself is out of range; every double below it converts exactly.
-    if (!(truncated >= -9223372036854775808.0 && truncated < 9223372036854775808.0))
+    const std::optional<qint64> whole = wholeNumberOf(value);
+    if (!whole)
         fail(key, "a number in range");
-    return qint64(truncated);
+    return *whole;
 }
 
 } // namespace

@@ -201,9 +201,9 @@ QCoro::Task<> DesktopUpdaterService::reportCompletedInstallation(QString install
     removePendingUpdateMarker();
 }
 
-QString updateFailureText(const std::exception_ptr& failure) {
-    if (!failure)
-        return {};
+namespace {
+
+QString fullFailureText(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const StateError& error) {
@@ -215,6 +215,22 @@ QString updateFailureText(const std::exception_ptr& failure) {
     } catch (...) {
         return QStringLiteral("Unknown error");
     }
+}
+
+} // namespace
+
+QString updateFailureText(const std::exception_ptr& failure) {
+    if (!failure)
+        return {};
+    QString text = fullFailureText(failure);
+    if (text.size() > maxFailureTextLength) {
+        qsizetype cut = maxFailureTextLength - 1;
+        // Never between the two halves of a character outside the basic plane.
+        if (text.at(cut - 1).isHighSurrogate())
+            --cut;
+        text = text.left(cut) + QChar(0x2026);
+    }
+    return text;
 }
 
 } // namespace kiv

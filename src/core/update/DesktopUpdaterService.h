@@ -64,8 +64,10 @@ private:
 };
 
 // The text of a failure as the update dialog shows it and the failure report carries it:
-// "Bad state: " and the message for a StateError; empty for no failure.
+// "Bad state: " and the message for a StateError; empty for no failure. A text longer than
+// maxFailureTextLength characters (a host's whole error page, say) is cut there, ending in "…".
 QString updateFailureText(const std::exception_ptr& failure);
+inline constexpr qsizetype maxFailureTextLength = 300;
 
 inline const state::Provider<std::shared_ptr<DesktopUpdaterService>> desktopUpdaterProvider{
     "desktopUpdater", [](state::Ref& ref) {

@@ -2,7 +2,39 @@
 
 #include "core/utils/DecimalText.h"
 
+#include <QStringDecoder>
+
+#include <cmath>
+#include <limits>
+
 namespace kiv {
+
+QString toQString(const std::string& s) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(s.data(), qsizetype(s.size())));
+}
+
+std::optional<qint64> wholePartOf(double value) {
+    const double whole = std::trunc(value);
+    // -2^63 and every double below 2^63 convert exactly; 2^63 itself is out of range.
+    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
+        return std::nullopt;
+    return qint64(whole);
+}
+
+std::optional<qint64> wholeNumberOf(const Json& number) {
+    if (number.is_number_unsigned()) {
+        const auto n = number.get<std::uint64_t>();
+        if (n > std::uint64_t(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(n);
+    }
+    if (number.is_number_integer())
+        return number.get<qint64>();
+    if (number.is_number_float())
+        return wholePartOf(number.get<double>());
+    return std::nullopt;
+}
 
 std::optional<Json> parseJson(const QByteArray& text) {
     auto parsed = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);

@@ -17,12 +17,18 @@ using Json = nlohmann::ordered_json;
 std::optional<Json> parseJson(const QByteArray& text);
 QByteArray toJsonBytes(const Json& value);
 
-inline QString toQString(const std::string& s) {
-    return QString::fromStdString(s);
-}
+// The text of a JSON string, every character kept: a leading U+FEFF stays part of the text
+// (QString::fromStdString and QString::fromUtf8 drop it).
+QString toQString(const std::string& s);
 inline std::string toStd(const QString& s) {
     return s.toStdString();
 }
+
+// The integer part of a JSON number (a decimal cut toward zero) when it lies within the range
+// of a 64-bit integer; none for anything else, a number beyond that range included.
+std::optional<qint64> wholeNumberOf(const Json& number);
+// The integer part of a decimal when it lies within that range; none otherwise.
+std::optional<qint64> wholePartOf(double value);
 
 // The text form of a value: a text as it is, a number as written ("12", "2.5", "2048.0"),
 // true/false/null as words, an object as "{key: value, key: value}", an array as "[a, b]".

@@ -3,8 +3,6 @@
 #include "core/utils/DecimalText.h"
 #include "core/utils/IsoTime.h"
 
-#include <cmath>
-
 namespace kiv::jsonread {
 
 const Json* find(const Json& object, const char* key) {
@@ -34,10 +32,10 @@ qint64 whole(const Json& object, const char* key, qint64 fallback) {
     const Json* value = find(object, key);
     if (!value)
         return fallback;
-    if (value->is_number_integer())
-        return value->get<qint64>();
-    const double d = decimal(object, key, double(fallback));
-    return std::isfinite(d) ? qint64(std::trunc(d)) : fallback;
+    if (value->is_number())
+        return wholeNumberOf(*value).value_or(fallback);
+    const std::optional<double> d = parseDecimal(textForm(*value));
+    return d ? wholePartOf(*d).value_or(fallback) : fallback;
 }
 
 bool isTrue(const Json& object, const char* key) {

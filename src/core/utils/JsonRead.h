@@ -18,7 +18,7 @@ const Json* find(const Json& object, const char* key);
 QString text(const Json& object, const char* key, const QString& fallback = QString());
 // The value's text form parsed as a decimal; fallback when missing, null or unreadable.
 double decimal(const Json& object, const char* key, double fallback = 0);
-// As decimal(), truncated towards zero.
+// As decimal(), truncated towards zero; fallback also when beyond a 64-bit integer.
 qint64 whole(const Json& object, const char* key, qint64 fallback = 0);
 // True only for JSON true.
 bool isTrue(const Json& object, const char* key);

@@ -87,12 +87,11 @@ std::optional<double> optionalDecimal(const Json& object, const char* key) {
 
 qint64 requireWhole(const Json& object, const char* key) {
     const Json& value = require(object, key);
-    if (value.is_number_integer())
-        return value.get<qint64>();
-    const double d = decimalOf(value, key);
-    if (!std::isfinite(d))
-        fail(key, "a whole number");
-    return qint64(std::trunc(d));
+    const std::optional<qint64> whole =
+        value.is_number() ? wholeNumberOf(value) : wholePartOf(decimalOf(value, key));
+    if (!whole)
+        fail(key, "a whole number in range");
+    return *whole;
 }
 
 namespace {

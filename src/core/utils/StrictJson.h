@@ -27,6 +27,7 @@ std::optional<QString> optionalText(const Json& object, const char* key);
 // A JSON number, or text that parses as a decimal.
 double requireDecimal(const Json& object, const char* key);
 std::optional<double> optionalDecimal(const Json& object, const char* key);
+// Its integer part; fails beyond the range of a 64-bit integer.
 qint64 requireWhole(const Json& object, const char* key);
 // A JSON integer: a number with a fraction point or a numeric text fails.
 qint64 requireInteger(const Json& object, const char* key);

@@ -1,6 +1,7 @@
 #include "core/widgets/AppButton.h"
 
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
 
@@ -33,6 +34,7 @@ AppButton::AppButton(const QString& label, std::function<void()> onPressed,
     // Keyboard users reach it with Tab; a mouse press leaves no lasting focus mark.
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+    clickOnEnter(this);
     m_spinnerTimer.setInterval(spinnerFrameMs);
     connect(&m_spinnerTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -221,6 +223,10 @@ void AppButton::paintEvent(QPaintEvent*) {
     if (c.border.isValid() && c.borderWidth > 0) {
         p.setPen(QPen(c.border, c.borderWidth));
         p.drawPath(shape);
+    }
+    if (hasFocus() && isActive() && isEnabled()) {
+        // In the content colour, so it shows on a filled button as well as on a bare one.
+        FocusRing::paint(p, frame.adjusted(2, 2, -2, -2), cornerRadius - 2, c.foreground);
     }
 
     const auto m = metrics(m_size);

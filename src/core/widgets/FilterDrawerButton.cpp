@@ -1,6 +1,7 @@
 #include "core/widgets/FilterDrawerButton.h"
 
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QEvent>
@@ -25,6 +26,7 @@ FilterDrawerButton::FilterDrawerButton(int activeCount, QWidget* parent)
     setToolTip(QStringLiteral("Filters"));
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
+    clickOnEnter(this);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
@@ -125,6 +127,8 @@ void FilterDrawerButton::paintEvent(QPaintEvent*) {
     }
     p.setPen(QPen(active ? WidgetTheme::withAlpha(theme.primary, 0.30) : theme.divider, 1));
     p.drawPath(shape);
+    if (hasFocus() && isEnabled())
+        FocusRing::paint(p, QRectF(rect()), cornerRadius, theme.primary);
 
     qreal x = horizontalPadding;
     AppIcon::paint(p, AppIcon::named(QStringLiteral("tune")),

@@ -3,65 +3,40 @@
 #include <QPointer>
 #include <QWidget>
 
-class QAbstractButton;
-class QHBoxLayout;
-class QLabel;
-class QVBoxLayout;
-
 namespace kiv {
 
-// A modal dialog drawn inside the window: a card centred over a dim backdrop that covers the
-// whole window. Escape and a click on the backdrop dismiss it; Tab cycles through the card's
-// controls only; Enter activates the focused button, else the default action. It finishes
-// once, then deletes itself.
+// A dialog drawn inside the window: a dim barrier over the whole window and, centred on it, a
+// rounded card that subclasses fill through card(). Escape or a click on the barrier closes
+// it, Tab stays inside the card, and the keyboard focus goes back where it was on closing.
 class OverlayDialog : public QWidget {
     Q_OBJECT
 public:
-    // Covers the window of anyWidgetInWindow.
-    OverlayDialog(QWidget* anyWidgetInWindow, int cardWidth);
+    static constexpr int cardRadius = 20;
 
-    // The area below the title for the dialog's content.
-    QVBoxLayout* contentLayout() const { return m_content; }
-    // The row above the content; the title label is its first item.
-    QHBoxLayout* titleRow() const { return m_titleRow; }
-    QLabel* titleLabel() const { return m_title; }
-    void setTitle(const QString& title);
+    // Covers the window that anyWidgetInWindow is in.
+    explicit OverlayDialog(QWidget* anyWidgetInWindow);
 
-    // Adds a button to the action row (right-aligned, in order). The default one runs on
-    // Enter when no button has the focus.
-    void addAction(QAbstractButton* button, bool isDefault = false);
+    QWidget* card() const { return m_card; }
 
+    // Shows the dialog over the whole window and moves the keyboard focus into it.
     void open();
-    bool isFinished() const { return m_finished; }
-
-public Q_SLOTS:
-    // Closes the dialog: accepted for its primary action, false for dismissal.
-    void finish(bool accepted);
 
 Q_SIGNALS:
-    void finished(bool accepted);
+    void closed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    QList<QWidget*> focusChain() const;
-    void refreshLook();
+    QList<QWidget*> focusStops() const;
 
-    QWidget* m_card = nullptr;
-    QLabel* m_title = nullptr;
-    QHBoxLayout* m_titleRow = nullptr;
-    QVBoxLayout* m_content = nullptr;
-    QHBoxLayout* m_actions = nullptr;
-    QPointer<QAbstractButton> m_default;
-    QPointer<QWidget> m_previousFocus;
-    bool m_finished = false;
-    bool m_styling = false;
+    QWidget* m_card;
+    QPointer<QWidget> m_focusBefore;
 };
 
 } // namespace kiv

@@ -1,8 +1,11 @@
 #include "core/widgets/StickySelectionColumn.h"
 
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/StickyTableColors.h"
 #include "core/widgets/StickyTableModel.h"
+#include "core/widgets/WidgetTheme.h"
 
+#include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -66,6 +69,13 @@ void StickySelectionColumn::paintSection(QPainter* painter, const QRect& rect,
     QRect box(0, 0, checkBoxSize, checkBoxSize);
     box.moveCenter(rect.center());
     painter->drawPixmap(box.topLeft(), checkBox(checked, logicalIndex == m_hoverRow));
+    const auto* table = qobject_cast<const QAbstractItemView*>(parentWidget());
+    if (table && table->hasFocus() && table->currentIndex().isValid() &&
+        table->currentIndex().row() == logicalIndex) {
+        QRectF ring(0, 0, focusRingSize, focusRingSize);
+        ring.moveCenter(QRectF(box).center());
+        FocusRing::paint(*painter, ring, 6, WidgetTheme::of(this).primary);
+    }
     painter->restore();
 }
 

@@ -11,6 +11,8 @@ class StickySelectionColumn : public QHeaderView {
     Q_OBJECT
 public:
     static constexpr int checkBoxSize = 18;
+    // The keyboard-focus ring around the focused row's checkbox.
+    static constexpr int focusRingSize = 28;
 
     explicit StickySelectionColumn(QWidget* parent = nullptr);
 

@@ -1,15 +1,18 @@
 #include "core/widgets/StickyTableView.h"
 
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/StickySelectionColumn.h"
 #include "core/widgets/StickyTableColors.h"
 #include "core/widgets/StickyTableDelegate.h"
 #include "core/widgets/StickyTableHeader.h"
 #include "core/widgets/StickyTableModel.h"
 #include "core/widgets/WidgetCallback.h"
+#include "core/widgets/WidgetTheme.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -23,17 +26,40 @@ namespace {
 // Rows beyond the visible ones whose widget cells are kept ready for scrolling.
 constexpr int widgetRowMargin = 2;
 
-// The cell over the checkbox column's top: header background and the select-all box.
+// The cell over the checkbox column's top: header background and the select-all box, with a
+// focus ring around the box while it has the keyboard focus.
 class SelectAllCell : public QWidget {
 public:
     explicit SelectAllCell(QWidget* parent)
         : QWidget(parent) {}
 
+    void setBox(QCheckBox* box) {
+        m_box = box;
+        box->installEventFilter(this);
+    }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_box &&
+            (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            update();
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), StickyTableColors::of(this).header);
+        if (m_box && m_box->hasFocus()) {
+            QRectF ring(0, 0, StickySelectionColumn::focusRingSize,
+                        StickySelectionColumn::focusRingSize);
+            // Centred on the box, which sits in the first selectionColumnWidth pixels.
+            ring.moveCenter(QRectF(m_box->geometry()).center());
+            FocusRing::paint(p, ring, 6, WidgetTheme::of(this).primary);
+        }
     }
+
+private:
+    QCheckBox* m_box = nullptr;
 };
 
 } // namespace
@@ -59,7 +85,10 @@ StickyTableView::StickyTableView(QWidget* parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The vertical bar lies over the rows instead of taking their width: the columns share
+    // the whole width the parent offers, and no needless sideways scrolling appears.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
     // The table draws its own rows and frame; the surrounding card gives the border.
     setStyleSheet(QStringLiteral("QTableView { border: none; border-radius: 0px; }"));
     // paintEvent covers every pixel of the body, so nothing is filled twice.
@@ -73,7 +102,27 @@ StickyTableView::StickyTableView(QWidget* parent)
     m_selectAllBox = new QCheckBox(m_selectAllCell);
     m_selectAllBox->setObjectName(QStringLiteral("selectAllCheckBox"));
     m_selectAllBox->setAccessibleName(QStringLiteral("Select all rows on this page"));
+    // Centred over the rows' checkboxes, which lie in the first selectionColumnWidth pixels.
+    cellLayout->setContentsMargins(0, 0, overlapWidth, 0);
     cellLayout->addWidget(m_selectAllBox, 0, Qt::AlignCenter);
+    static_cast<SelectAllCell*>(m_selectAllCell)->setBox(m_selectAllBox);
+    // The header's box comes before the rows when tabbing.
+    setTabOrder(m_selectAllBox, this);
+
+    m_verticalBar = new QScrollBar(Qt::Vertical, this);
+    m_verticalBar->setObjectName(QStringLiteral("tableVerticalScrollBar"));
+    m_verticalBar->setFocusPolicy(Qt::NoFocus);
+    m_verticalBar->hide();
+    QScrollBar* rows = verticalScrollBar();
+    connect(rows, &QScrollBar::rangeChanged, this, [this](int minimum, int maximum) {
+        m_verticalBar->setRange(minimum, maximum);
+        m_verticalBar->setPageStep(verticalScrollBar()->pageStep());
+        m_verticalBar->setSingleStep(verticalScrollBar()->singleStep());
+        m_verticalBar->setVisible(maximum > minimum);
+        placeVerticalBar();
+    });
+    connect(rows, &QScrollBar::valueChanged, m_verticalBar, &QScrollBar::setValue);
+    connect(m_verticalBar, &QScrollBar::valueChanged, rows, &QScrollBar::setValue);
     connect(m_selectAllBox, &QCheckBox::clicked, this, [this](bool checked) {
         invokeWidgetCallback(m_onSelectAll, checked);
         // The box shows the caller's answer, not its own toggle.
@@ -217,9 +266,67 @@ void StickyTableView::updateGeometries() {
         return;
     const QRect body = viewport()->geometry();
     const int width = m_selectionColumn->isVisible() ? m_selectionColumn->width() : 0;
-    m_selectAllCell->setGeometry(body.left() - width, m_header->geometry().top(), width,
-                                 m_header->height());
+    // The header cell is wider than the rows' checkbox column and overlaps the first header
+    // cell a little.
+    m_selectAllCell->setGeometry(body.left() - width, m_header->geometry().top(),
+                                 width > 0 ? width + overlapWidth : 0, m_header->height());
     m_selectAllCell->raise();
+    placeVerticalBar();
+}
+
+void StickyTableView::placeVerticalBar() {
+    if (!m_verticalBar)
+        return;
+    const QRect body = viewport()->geometry();
+    const int width = m_verticalBar->sizeHint().width();
+    m_verticalBar->setGeometry(body.right() + 1 - width, body.top(), width, body.height());
+    m_verticalBar->setPageStep(verticalScrollBar()->pageStep());
+    m_verticalBar->raise();
+}
+
+int StickyTableView::currentRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void StickyTableView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && m_selectable &&
+        m_model) {
+        const int row = currentRow();
+        if (row >= 0) {
+            const bool checked =
+                m_model->headerData(row, Qt::Vertical, Qt::CheckStateRole).toInt() == Qt::Checked;
+            m_model->setHeaderData(row, Qt::Vertical, checked ? Qt::Unchecked : Qt::Checked,
+                                   Qt::CheckStateRole);
+        }
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void StickyTableView::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    // A keyboard user always has a row to act on.
+    if (!currentIndex().isValid() && m_model && m_model->rowCount() > 0 &&
+        m_model->columnCount() > 0)
+        setCurrentIndex(m_model->index(0, 0));
+    showFocusedRow();
+}
+
+void StickyTableView::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    showFocusedRow();
+}
+
+void StickyTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    showFocusedRow();
+}
+
+void StickyTableView::showFocusedRow() {
+    viewport()->update();
+    m_selectionColumn->viewport()->update();
 }
 
 bool StickyTableView::viewportEvent(QEvent* event) {
@@ -239,6 +346,9 @@ void StickyTableView::scrollContentsBy(int dx, int dy) {
 
 void StickyTableView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
+    // Moving the table to another window puts it first in its own part of the focus chain.
+    if (event->type() == QEvent::ParentChange && m_selectAllBox)
+        setTabOrder(m_selectAllBox, this);
     // Also sent while the constructor sets the style sheet, before the parts exist.
     if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) &&
         m_selectAllCell) {
@@ -296,6 +406,14 @@ void StickyTableView::paintEvent(QPaintEvent* event) {
                        colors.row);
     }
     QTableView::paintEvent(event);
+    const int focused = currentRow();
+    if (!m_selectable && hasFocus() && focused >= 0) {
+        // Without checkboxes the focused row itself carries the ring.
+        QPainter p(viewport());
+        const QRect row(0, rowViewportPosition(focused), viewport()->width(),
+                        QTableView::rowHeight(focused));
+        FocusRing::paint(p, QRectF(row).adjusted(2, 2, -2, -3), 6, WidgetTheme::of(this).primary);
+    }
 }
 
 QWidget* StickyTableView::cellWidget(int row, int column) const {

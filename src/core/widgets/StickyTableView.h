@@ -10,6 +10,7 @@
 #include <functional>
 
 class QCheckBox;
+class QScrollBar;
 
 namespace kiv {
 
@@ -24,6 +25,8 @@ class StickyTableView : public QTableView {
     Q_OBJECT
 public:
     static constexpr int defaultSelectionColumnWidth = 52;
+    // How much wider than the rows' checkbox column its header cell is.
+    static constexpr int overlapWidth = 2;
 
     explicit StickyTableView(QWidget* parent = nullptr);
     ~StickyTableView() override;
@@ -56,6 +59,10 @@ public:
 
     StickyTableHeader* header() const { return m_header; }
     StickySelectionColumn* selectionColumn() const { return m_selectionColumn; }
+    // The vertical scroll bar on show, which lies over the rows' right edge.
+    QScrollBar* rowsScrollBar() const { return m_verticalBar; }
+    // The row the keyboard acts on (Space toggles its checkbox); -1 when none.
+    int currentRow() const;
     QCheckBox* selectAllCheckBox() const { return m_selectAllBox; }
     // The widget a widget cell currently has, if its row is in view.
     QWidget* cellWidget(int row, int column) const;
@@ -67,6 +74,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void updateGeometries() override;
     void changeEvent(QEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -74,6 +85,8 @@ protected:
 
 private:
     void relayout();
+    void placeVerticalBar();
+    void showFocusedRow();
     void syncWidths();
     void updateSelectAll();
     void clearCellWidgets();
@@ -87,6 +100,7 @@ private:
     StickySelectionColumn* m_selectionColumn = nullptr;
     QWidget* m_selectAllCell = nullptr;
     QCheckBox* m_selectAllBox = nullptr;
+    QScrollBar* m_verticalBar = nullptr;
 
     bool m_selectable = true;
     int m_selectionColumnWidth = defaultSelectionColumnWidth;

@@ -1,6 +1,8 @@
 #include "core/widgets/TablePagination.h"
 
+#include "core/widgets/AppComboBox.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/SelectionStatusIndicator.h"
 #include "core/widgets/TablePaging.h"
 #include "core/widgets/WidgetTheme.h"
@@ -22,14 +24,14 @@ constexpr int chevronPixels = 20;
 constexpr int compactButton = 32;
 
 // The size box draws the small drop-down arrow itself, in the theme's text colour.
-class PageSizeBox : public QComboBox {
+class PageSizeBox : public AppComboBox {
 public:
     explicit PageSizeBox(QWidget* parent)
-        : QComboBox(parent) {}
+        : AppComboBox(parent) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        QComboBox::paintEvent(event);
+        AppComboBox::paintEvent(event);
         QPainter p(this);
         const WidgetTheme theme = WidgetTheme::of(this);
         const QColor color = isEnabled() ? theme.text : WidgetTheme::withAlpha(theme.text, 0.38);
@@ -90,6 +92,7 @@ TablePagination::TablePagination(QWidget* parent)
         button->setFixedSize(compactButton, compactButton);
         button->setIconSize(QSize(chevronPixels, chevronPixels));
         button->setCursor(Qt::PointingHandCursor);
+        clickOnEnter(button);
     }
     connect(m_previous, &QToolButton::clicked, this, [this] {
         if (m_currentPage >= 1)
@@ -133,13 +136,9 @@ QString TablePagination::pageText() const {
 }
 
 void TablePagination::refresh() {
-    int index = int(m_pageSizeOptions.indexOf(m_pageSize));
-    if (index < 0) {
-        // A size outside the four choices is still shown as it is.
-        m_sizeBox->addItem(QString::number(m_pageSize), m_pageSize);
-        m_pageSizeOptions.append(m_pageSize);
-        index = int(m_pageSizeOptions.size()) - 1;
-    }
+    // A size outside the four choices is shown as it is but never becomes a fifth choice.
+    const int index = int(m_pageSizeOptions.indexOf(m_pageSize));
+    m_sizeBox->setPlaceholderText(QString::number(m_pageSize));
     m_sizeBox->setCurrentIndex(index);
     m_selection->setCount(m_selectedCount);
     m_selection->setVisible(m_selectedCount > 0);
@@ -165,7 +164,7 @@ void TablePagination::refreshLook() {
             "QComboBox { background-color: %1; color: %2; border: 1px solid %3; "
             "border-radius: 8px; padding: 0px %5px 0px 10px; min-height: %4px; "
             "max-height: %4px; }"
-            "QComboBox:focus { border: 1px solid %6; padding: 0px %5px 0px 10px; }"
+            "QComboBox:focus { border: 2px solid %6; padding: 0px %8px 0px 9px; }"
             "QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center "
             "right; width: %7px; border: none; }"
             "QComboBox::down-arrow { image: none; }")
@@ -173,7 +172,8 @@ void TablePagination::refreshLook() {
             .arg(boxHeight - 2)
             .arg(10 + arrowPixels + 6)
             .arg(css(theme.primary))
-            .arg(10 + arrowPixels);
+            .arg(10 + arrowPixels)
+            .arg(10 + arrowPixels + 5);
     if (m_sizeBox->styleSheet() != sheet)
         m_sizeBox->setStyleSheet(sheet);
     m_sizeBox->setFont(WidgetTheme::font(TextRole::BodyMedium));

@@ -1,6 +1,7 @@
 #include "core/widgets/ToolbarActionButton.h"
 
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
 
@@ -21,6 +22,7 @@ ToolbarActionButton::ToolbarActionButton(const QIcon& icon, const QString& toolt
     setFixedSize(boxSize, boxSize);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
+    clickOnEnter(this);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (isEnabled())
             invokeWidgetCallback(m_onPressed);
@@ -51,6 +53,8 @@ void ToolbarActionButton::paintEvent(QPaintEvent*) {
         else if (underMouse())
             tint += 0.06;
         p.fillPath(shape, WidgetTheme::withAlpha(m_color, tint));
+        if (hasFocus())
+            FocusRing::paint(p, QRectF(rect()), cornerRadius, m_color);
         AppIcon::paint(p, icon(), QRectF(rect()).adjusted(13, 13, -13, -13), m_color);
     } else {
         AppIcon::paint(p, icon(), QRectF(rect()).adjusted(13, 13, -13, -13),

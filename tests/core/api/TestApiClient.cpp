@@ -1,6 +1,8 @@
+#include "HugeAnswer.h"
 #include "StandInFixture.h"
 
 #include "core/api/ApiException.h"
+#include "core/api/ApiExchange.h"
 
 #include <QNetworkRequest>
 #include <QSignalSpy>
@@ -255,20 +257,23 @@ private Q_SLOTS:
         QVERIFY(!failure->response());
     }
 
-    // The receive time-out bounds the wait for the head and each gap once the body has begun,
-    // never the quiet time between head and first chunk.
+    // The receive time-out bounds the wait for the head and each gap of the body. Only a
+    // streamed answer may stay quiet between its head and its first chunk; an ordinary answer
+    // whose body never comes times out.
     void receiveTimeout_data() {
         QTest::addColumn<int>("headDelayMs");
         QTest::addColumn<Script>("script");
-        QTest::addColumn<bool>("timesOut");
+        QTest::addColumn<bool>("timesOut");       // read whole
+        QTest::addColumn<bool>("streamTimesOut"); // read as a stream
         QTest::addColumn<QByteArray>("received"); // by a streamed read before it ends
-        QTest::newRow("late head") << longPauseMs << Script{{0, "a"}} << true << QByteArray();
+        QTest::newRow("late head")
+            << longPauseMs << Script{{0, "a"}} << true << true << QByteArray();
         QTest::newRow("quiet before the first chunk")
-            << 0 << Script{{longPauseMs, "a"}, {0, "b"}} << false << QByteArray("ab");
+            << 0 << Script{{longPauseMs, "a"}, {0, "b"}} << true << false << QByteArray("ab");
         QTest::newRow("gap between chunks")
-            << 0 << Script{{0, "a"}, {longPauseMs, "b"}} << true << QByteArray("a");
+            << 0 << Script{{0, "a"}, {longPauseMs, "b"}} << true << true << QByteArray("a");
         QTest::newRow("steady chunks outlast the limit")
-            << 0 << Script{{0, "a"}, {50, "b"}, {50, "c"}, {50, "d"}, {50, "e"}} << false
+            << 0 << Script{{0, "a"}, {50, "b"}, {50, "c"}, {50, "d"}, {50, "e"}} << false << false
             << QByteArray("abcde");
     }
 
@@ -276,6 +281,7 @@ private Q_SLOTS:
         QFETCH(int, headDelayMs);
         QFETCH(Script, script);
         QFETCH(bool, timesOut);
+        QFETCH(bool, streamTimesOut);
         QFETCH(QByteArray, received);
         StandInFixture f(shortTimeout);
         QVERIFY(f.started);
@@ -289,7 +295,7 @@ private Q_SLOTS:
         try {
             const ApiResponse response = runToEnd(client->get("/test/timed"));
             QVERIFY2(!timesOut, "the answer should have timed out");
-            QCOMPARE(QString::fromStdString(response.body.get<std::string>()).toUtf8(), received);
+            QCOMPARE(toQString(response.body.get<std::string>()).toUtf8(), received);
         } catch (const TransportFailure& failure) {
             QVERIFY2(timesOut, "the answer should have arrived");
             QCOMPARE(failure.kind(), Kind::ReceiveTimeout);
@@ -306,10 +312,85 @@ private Q_SLOTS:
         } catch (const TransportFailure& failure) {
             streamFailure = failure;
         }
-        QCOMPARE(streamFailure.has_value(), timesOut);
+        QCOMPARE(streamFailure.has_value(), streamTimesOut);
         if (streamFailure)
             QCOMPARE(streamFailure->kind(), Kind::ReceiveTimeout);
         QCOMPARE(got, received);
+    }
+
+    // Bytes that arrive together with the end of the connection are handed out before the
+    // failure, however the two reach the client.
+    void brokenStreamHandsOutWhatCameFirst_data() {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::newRow("one chunk") << QList<QByteArray>{"event: session.revoked\n"};
+        QTest::newRow("several chunks") << QList<QByteArray>{"a\n", "b\n", "c\n"};
+    }
+
+    void brokenStreamHandsOutWhatCameFirst() {
+        QFETCH(QList<QByteArray>, chunks);
+        StandInFixture f;
+        QVERIFY(f.started);
+        f.server.route("GET", "/test/breaks", [chunks](const standin::StandInRequest&) {
+            return standin::StandInReply::stream("text/event-stream",
+                                                 [chunks](standin::StandInStream* s) {
+                                                     for (const QByteArray& chunk : chunks)
+                                                         s->writeChunk(chunk);
+                                                     s->breakOff();
+                                                 });
+        });
+        for (int run = 0; run < 10; ++run) {
+            std::unique_ptr<ApiStream> stream =
+                runToEnd(f.client()->openStream("GET", "/test/breaks"));
+            // The end has reached the client before anything is read.
+            QTest::qWait(50);
+            QByteArray got;
+            std::optional<TransportFailure> failure;
+            try {
+                while (auto chunk = runToEnd(stream->nextChunk()))
+                    got += *chunk;
+            } catch (const TransportFailure& broken) {
+                failure = broken;
+            }
+            QCOMPARE(got, chunks.join());
+            QVERIFY(failure);
+            QVERIFY(failure->kind() != Kind::Cancelled);
+        }
+    }
+
+    // A refusal of any size is read only as far as a message needs, whole or streamed.
+    void errorBodiesAreCapped_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("streamed");
+        QTest::newRow("500 read whole") << 500 << false;
+        QTest::newRow("500 opening a stream") << 500 << true;
+        QTest::newRow("302 opening a stream") << 302 << true;
+    }
+
+    void errorBodiesAreCapped() {
+        QFETCH(int, status);
+        QFETCH(bool, streamed);
+        StandInFixture f;
+        QVERIFY(f.started);
+        constexpr qint64 offered = 200LL * 1024 * 1024;
+        auto written = std::make_shared<qint64>(0);
+        f.server.route("GET", "/test/huge", [status, written](const standin::StandInRequest&) {
+            standin::StandInReply reply = hugeAnswer(status, offered, written);
+            return status == 302 ? reply.withHeader("Location", "https://localhost/elsewhere")
+                                 : reply;
+        });
+        auto client = f.client();
+        const auto failure = streamed ? failureOf(client->openStream("GET", "/test/huge"))
+                                      : failureOf(client->get("/test/huge"));
+        QVERIFY(failure);
+        QCOMPARE(failure->statusCode(), status);
+        const QString text = toQString(failure->response()->body.get<std::string>());
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(text.size() <= ApiExchange::errorBodyLimit,
+                 qPrintable(QString::number(text.size())));
+        QCOMPARE(ApiException::fromHttpError(*failure).message, text);
+        // The client went away long before the service had sent it all.
+        QTRY_VERIFY(f.server.openStreams().isEmpty());
+        QVERIFY2(*written < offered / 4, qPrintable(QString::number(*written)));
     }
 
     void cancellation() {
@@ -415,6 +496,75 @@ private Q_SLOTS:
         QCOMPARE(failure->statusCode(), status);
         QCOMPARE(ApiException::fromHttpError(*failure).message, QStringLiteral("No."));
         QCOMPARE(!f.container.read(apiSessionProvider).has_value(), cleared);
+    }
+
+    // A 401 ends the session only when that session sent the request: one that answers late
+    // for an earlier session, or for a request sent while signed out, leaves the present one.
+    void late401EndsOnlyItsOwnSession_data() {
+        QTest::addColumn<bool>("sentSignedIn");
+        QTest::addColumn<int>("change"); // 0: none, 1: other store, 2: next sign-in, 3: sign-out
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("same session") << true << 0 << true;
+        QTest::newRow("same session, other store") << true << 1 << true;
+        QTest::newRow("next session since") << true << 2 << false;
+        QTest::newRow("signed out since") << true << 3 << false;
+        QTest::newRow("sent signed out, signed in since") << false << 2 << false;
+    }
+
+    void late401EndsOnlyItsOwnSession() {
+        QFETCH(bool, sentSignedIn);
+        QFETCH(int, change);
+        QFETCH(bool, cleared);
+        StandInFixture f;
+        QVERIFY(f.started);
+        QPointer<standin::StandInStream> held;
+        f.server.route("GET", "/test/late", [&held](const standin::StandInRequest&) {
+            standin::StandInReply reply = standin::StandInReply::stream(
+                "application/json", [&held](standin::StandInStream* s) { held = s; });
+            reply.status = 401;
+            return reply;
+        });
+        if (sentSignedIn)
+            apiSessionProvider.set(f.container, session("company-1", "store-1"));
+        auto client = f.client();
+        std::optional<TransportFailure> failure;
+        bool done = false;
+        auto request = [&]() -> QCoro::Task<> {
+            try {
+                co_await client->get("/test/late");
+            } catch (const TransportFailure& refused) {
+                failure = refused;
+            }
+            done = true;
+        };
+        auto waiting = request();
+        QTRY_VERIFY(held);
+
+        ApiSession next = session("company-2", "store-2");
+        next.accessToken = "token-2";
+        switch (change) {
+        case 1:
+            apiSessionProvider.set(
+                f.container, f.container.read(apiSessionProvider)
+                                 ->copyWith({.companyId = "company-2", .storeId = "store-2"}));
+            break;
+        case 2:
+            apiSessionProvider.set(f.container, next);
+            break;
+        case 3:
+            apiSessionProvider.set(f.container, std::nullopt);
+            break;
+        }
+        const std::optional<ApiSession> before = f.container.read(apiSessionProvider);
+        held->writeChunk(R"({"error":{"code":"UNAUTHORIZED","message":"Expired."}})");
+        held->end();
+        QTRY_VERIFY(done);
+        QVERIFY(failure);
+        QCOMPARE(failure->statusCode(), 401);
+        if (cleared)
+            QVERIFY(!f.container.read(apiSessionProvider));
+        else
+            QCOMPARE(f.container.read(apiSessionProvider).has_value(), before.has_value());
     }
 
     void transferClientIsPlain() {

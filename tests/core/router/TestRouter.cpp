@@ -3,12 +3,14 @@
 #include "core/router/RouteErrorPage.h"
 #include "core/shell/ResponsiveLayout.h"
 #include "core/shell/ShellTimings.h"
+#include "core/widgets/WindowControlChannel.h"
 #include "features/catalog/presentation/AddProductScreen.h"
 #include "features/procurement/presentation/AddSupplierScreen.h"
 #include "features/procurement/presentation/PurchaseOrdersScreen.h"
 #include "features/warehouse/presentation/AddBinScreen.h"
 #include "features/warehouse/presentation/WarehouseMasterScreen.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -383,6 +385,54 @@ private Q_SLOTS:
         QTest::newRow("editor empty id") << QStringLiteral("/catalog/edit-product/");
         QTest::newRow("id of two segments") << QStringLiteral("/warehouse/edit/a/b");
         QTest::newRow("markup") << QStringLiteral("/<b>x</b>");
+    }
+
+    void notFoundPageKeepsTheWindowButtons_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("minimize") << "windowMinimizeButton"
+                                  << "minimize";
+        QTest::newRow("maximize") << "windowMaximizeButton"
+                                  << "maximize";
+        QTest::newRow("close") << "windowCloseButton"
+                               << "close";
+    }
+    void notFoundPageKeepsTheWindowButtons() {
+        QFETCH(QString, button);
+        QFETCH(QString, call);
+        // The window is frameless: without these it could be neither moved nor closed.
+        struct Recording : NativeWindow {
+            explicit Recording(QStringList* calls)
+                : calls(calls) {}
+            void startSystemMove() override { calls->append(QStringLiteral("drag")); }
+            void minimize() override { calls->append(QStringLiteral("minimize")); }
+            void toggleMaximized() override { calls->append(QStringLiteral("maximize")); }
+            void close() override { calls->append(QStringLiteral("close")); }
+            QStringList* calls;
+        };
+        QStringList calls;
+        state::ProviderContainer container;
+        container.overrideWith(nativeWindowProvider, [&calls](state::Ref&) -> NativeWindowFactory {
+            return [&calls](QWidget*) { return std::make_unique<Recording>(&calls); };
+        });
+        auto router = routerFor(container, true);
+        router->go(QStringLiteral("/no/such/page"));
+        QWidget* page = router->currentWidget();
+        QVERIFY(qobject_cast<RouteErrorPage*>(page));
+        page->resize(800, 600);
+        page->show();
+        auto* pressed = page->findChild<QAbstractButton*>(button);
+        QVERIFY(pressed);
+        QVERIFY(pressed->isVisible());
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QCOMPARE(calls, QStringList{call});
+        // Its top edge moves the window.
+        auto* bar = page->findChild<QWidget*>(QStringLiteral("routeErrorTitleBar"));
+        QVERIFY(bar);
+        QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(40, 20));
+        QTest::mouseMove(bar, QPoint(80, 24));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(80, 24));
+        QCOMPARE(calls.last(), QStringLiteral("drag"));
     }
 
     void notFound() {

@@ -1,6 +1,8 @@
+#include "../widgets/DropDownTestSupport.h"
 #include "RecordingNativeWindow.h"
 #include "ShellTestSupport.h"
 
+#include "core/api/StoreSelection.h"
 #include "core/notifications/presentation/NotificationBell.h"
 #include "core/shell/AnimatedPageSwitcher.h"
 #include "core/shell/DesktopLayout.h"
@@ -13,15 +15,26 @@
 #include "core/shell/TopHeaderBar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
+#include <QCoroTimer>
+
 using namespace kiv;
 using namespace kiv::testing;
+using namespace std::chrono_literals;
 
 namespace {
+
+// A sign-out that takes this long.
+QCoro::Task<> signOutTaking(std::chrono::milliseconds duration) {
+    if (duration.count() > 0)
+        co_await QCoro::sleepFor(duration);
+}
 
 // A shell on screen at a given width, with pages that name their route.
 struct Fixture {
@@ -35,7 +48,11 @@ struct Fixture {
                                           .name = QStringLiteral("jane.doe")});
         layout = std::make_unique<ResponsiveLayout>(
             container, pageFor(route), sidebarGroups(), route,
-            [this](const QString& to) { navigations.append(to); }, [this] { ++logouts; });
+            [this](const QString& to) { navigations.append(to); },
+            [this] {
+                ++logouts;
+                return signOutTaking(signOutTime);
+            });
         layout->resize(width, 800);
         layout->show();
     }
@@ -58,6 +75,7 @@ struct Fixture {
     std::unique_ptr<ResponsiveLayout> layout;
     QStringList navigations;
     int logouts = 0;
+    std::chrono::milliseconds signOutTime{0};
     int built = 0;
 };
 
@@ -237,6 +255,24 @@ private Q_SLOTS:
         QCOMPARE(tablet->selectedIndex(), 4);
     }
 
+    void railLabelsReadWhole_data() {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("regular") << false;
+        QTest::newRow("selected, bold") << true;
+    }
+    void railLabelsReadWhole() {
+        QFETCH(bool, selected);
+        const QFontMetrics fm(RailDestination::labelFont(selected));
+        const QRect room = RailDestination::labelRect(TabletLayout::railWidth);
+        for (const SidebarGroup& group : sidebarGroups()) {
+            // Wrapped at word boundaries, every word fits the width and the lines the height.
+            const QRect used = fm.boundingRect(room, RailDestination::labelFlags, group.label);
+            QVERIFY2(room.contains(used), qPrintable(group.label));
+            for (const QString& word : group.label.split(QLatin1Char(' ')))
+                QVERIFY2(fm.horizontalAdvance(word) <= room.width(), qPrintable(word));
+        }
+    }
+
     void railNavigatesAndSignsOut() {
         Fixture f(800, "/dashboard");
         QTest::mouseClick(f.find<QAbstractButton>("railDestination1"), Qt::LeftButton);
@@ -245,6 +281,42 @@ private Q_SLOTS:
         QVERIFY(!f.find<SidebarFooter>("sidebarFooter")); // no user in the tablet layout
         QTest::mouseClick(f.find<QToolButton>("railLogoutButton"), Qt::LeftButton);
         QCOMPARE(f.logouts, 1);
+    }
+
+    // A second press while the sign-out runs does nothing: it could end the next session.
+    void signOutControlWaitsForTheSignOut_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("relayoutWidth"); // the window crosses into this layout meanwhile
+        QTest::addColumn<QString>("button");
+        QTest::newRow("sidebar") << 1300 << 0 << "footerLogoutButton";
+        QTest::newRow("rail") << 800 << 0 << "railLogoutButton";
+        QTest::newRow("sidebar, then rail") << 1300 << 800 << "railLogoutButton";
+    }
+
+    void signOutControlWaitsForTheSignOut() {
+        QFETCH(int, width);
+        QFETCH(int, relayoutWidth);
+        QFETCH(QString, button);
+        Fixture f(width);
+        f.signOutTime = 300ms;
+        const QString first = width >= ResponsiveLayout::desktopMinWidth
+                                  ? QStringLiteral("footerLogoutButton")
+                                  : QStringLiteral("railLogoutButton");
+        QTest::mouseClick(f.find<QToolButton>(first), Qt::LeftButton);
+        QCOMPARE(f.logouts, 1);
+        QVERIFY(f.layout->isSigningOut());
+        if (relayoutWidth > 0) {
+            f.layout->resize(relayoutWidth, 800);
+            QCoreApplication::processEvents();
+        }
+        auto* control = f.find<QToolButton>(button);
+        QVERIFY(control);
+        QVERIFY(!control->isEnabled());
+        QTest::mouseClick(control, Qt::LeftButton);
+        f.layout->logout();
+        QCOMPARE(f.logouts, 1);
+        QTRY_VERIFY(control->isEnabled());
+        QVERIFY(!f.layout->isSigningOut());
     }
 
     void mobileTitle_data() {
@@ -291,6 +363,95 @@ private Q_SLOTS:
         QTest::mouseClick(drawer->findChild<QAbstractButton*>("drawerGroup1"), Qt::LeftButton);
         QVERIFY(drawer->findChild<QWidget*>("drawerEntries1")->isVisible());
         QVERIFY(f.navigations.isEmpty());
+    }
+
+    void drawerFromTheKeyboard() {
+        Fixture f(500, "/warehouse/layout");
+        QVERIFY(QTest::qWaitForWindowActive(f.layout.get()));
+        auto* mobile = qobject_cast<MobileLayout*>(f.layout->layoutWidget());
+        auto* menu = f.find<QToolButton>("drawerMenuButton");
+        menu->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(menu, Qt::Key_Return);
+        MobileDrawer* drawer = mobile->drawer();
+        QVERIFY(drawer);
+        QCOMPARE(QApplication::focusWidget(), drawer->findChild<QWidget*>("drawerGroup0"));
+        // Tab stays inside the open drawer, past its last tile and round again.
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(drawer->isAncestorOf(QApplication::focusWidget()));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!mobile->drawer());
+        QCOMPARE(QApplication::focusWidget(), menu);
+        QVERIFY(f.navigations.isEmpty());
+
+        // Enter on a tile closes the drawer and navigates.
+        QTest::keyClick(menu, Qt::Key_Return);
+        auto* approvals = mobile->drawer()->findChild<QAbstractButton*>("drawerGroup6");
+        approvals->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(approvals, Qt::Key_Enter);
+        QVERIFY(!mobile->drawer());
+        QCOMPARE(f.navigations, QStringList{"/approvals"});
+    }
+
+    void tabRunsInReadingOrderAndEveryStopShows_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("navigation");
+        QTest::newRow("desktop") << 1440 << "desktopSidebar";
+        QTest::newRow("tablet") << 800 << "navigationRail";
+    }
+    void tabRunsInReadingOrderAndEveryStopShows() {
+        QFETCH(int, width);
+        QFETCH(QString, navigation);
+        InstalledTheme theme(ThemeMode::Light);
+        Fixture f(width, "/catalog/products");
+        availableStoreScopesProvider.set(
+            f.container,
+            QList<StoreScope>{{"s1", "c1", "Central", "CEN"}, {"s2", "c1", "North", ""}});
+        QVERIFY(QTest::qWaitForWindowActive(f.layout.get()));
+        QVERIFY(f.clock.fireNext()); // the placeholder gives way to the page
+        auto* page = f.find<QLabel>("page");
+        QVERIFY(page);
+        auto* field = new QLineEdit(page);
+        field->setObjectName(QStringLiteral("pageField"));
+        field->show();
+        QWidget* nav = f.find<QWidget>(navigation);
+        QWidget* header = f.find<QWidget>("topHeaderBar");
+        QVERIFY(nav && header);
+
+        // From the page's field round to it again: navigation, then header, then the page.
+        field->setFocus(Qt::TabFocusReason);
+        QStringList order;
+        QList<QWidget*> stops;
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            if (focused == field)
+                break;
+            stops.append(focused);
+            order.append(nav->isAncestorOf(focused)      ? QStringLiteral("navigation")
+                         : header->isAncestorOf(focused) ? QStringLiteral("header")
+                                                         : QStringLiteral("other"));
+        }
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(order.contains(QStringLiteral("header")));
+        QVERIFY(order.first() == QStringLiteral("navigation"));
+        QCOMPARE(order.lastIndexOf(QStringLiteral("navigation")) + 1,
+                 int(order.indexOf(QStringLiteral("header"))));
+        QVERIFY(!order.contains(QStringLiteral("other")));
+
+        // Every stop looks different while it has the focus.
+        for (QWidget* stop : std::as_const(stops)) {
+            stop->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            const QImage focused = stop->grab().toImage();
+            field->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            const QImage unfocused = stop->grab().toImage();
+            QVERIFY2(focused != unfocused,
+                     qPrintable(stop->objectName() + QLatin1Char(' ') +
+                                QString::fromLatin1(stop->metaObject()->className())));
+        }
     }
 
     void mobileDrawerClosesBeforeNavigating() {

@@ -85,6 +85,28 @@ private Q_SLOTS:
         QVERIFY(f.accordion.showsItemsOf(Warehouse));
     }
 
+    void keysActLikeTaps_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter);
+        QTest::newRow("space") << int(Qt::Key_Space);
+    }
+    void keysActLikeTaps() {
+        QFETCH(int, key);
+        Fixture f("/dashboard");
+        QVERIFY(QTest::qWaitForWindowActive(&f.accordion));
+        // A group row with entries opens, one without navigates, an entry row navigates.
+        f.tile(Reports)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.tile(Reports), Qt::Key(key));
+        QCOMPARE(f.open(), QList<int>{Reports});
+        f.tile(Approvals)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.tile(Approvals), Qt::Key(key));
+        SubItemTile* entry = f.accordion.itemTiles(Reports)[1];
+        entry->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(entry, Qt::Key(key));
+        QCOMPARE(f.navigations, (QStringList{"/approvals", "/reports/inventory-health"}));
+    }
+
     void tapsInTheExpandedSidebar() {
         Fixture f("/dashboard");
         f.tap(Inventory);

@@ -1,3 +1,4 @@
+#include "../widgets/DropDownTestSupport.h"
 #include "ShellTestSupport.h"
 
 #include "core/api/StoreSelection.h"
@@ -47,6 +48,32 @@ struct Fixture {
 class TestStoreScopeSwitcher : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void openListShowsEveryStore_data() {
+        QTest::addColumn<int>("stores");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("two stores, light") << 2 << false;
+        QTest::newRow("two stores, dark") << 2 << true;
+        QTest::newRow("three stores") << 3 << false;
+        QTest::newRow("more than fit, long names") << 14 << false;
+    }
+    void openListShowsEveryStore() {
+        QFETCH(int, stores);
+        QFETCH(bool, dark);
+        InstalledTheme theme(dark ? ThemeMode::Dark : ThemeMode::Light);
+        state::ProviderContainer container;
+        QList<StoreScope> list{central, north, harbour};
+        for (int i = 3; i < stores; ++i)
+            list.append({QStringLiteral("store-%1").arg(i), "company-a",
+                         QStringLiteral("Distribution Centre Number %1").arg(i),
+                         QStringLiteral("DC%1").arg(i)});
+        list = list.mid(0, stores);
+        availableStoreScopesProvider.set(container, list);
+        apiSessionProvider.set(container, sessionIn(list.first().id));
+        Fixture f(container);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.host));
+        verifyOpenListShowsItsChoices(f.switcher);
+    }
+
     void labels_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("code");

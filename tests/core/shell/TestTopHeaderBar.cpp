@@ -53,9 +53,13 @@ private Q_SLOTS:
         QCOMPARE(f.button("windowMaximizeButton")->toolTip(), QStringLiteral("Maximize"));
         QCOMPARE(f.button("windowCloseButton")->toolTip(), QStringLiteral("Close"));
         // The buttons sit right of the bell, the bell right of the store switcher.
-        QVERIFY(f.button("windowMinimizeButton")->x() > f.bar->bell()->x());
-        QVERIFY(f.button("windowMinimizeButton")->x() < f.button("windowCloseButton")->x());
-        QCOMPARE(f.button("windowCloseButton")->geometry().right(), f.bar->width() - 1 - 24);
+        const auto inBar = [&](const char* name) {
+            QWidget* button = f.button(name);
+            return QRect(button->mapTo(f.bar, QPoint(0, 0)), button->size());
+        };
+        QVERIFY(inBar("windowMinimizeButton").x() > f.bar->bell()->x());
+        QVERIFY(inBar("windowMinimizeButton").x() < inBar("windowCloseButton").x());
+        QCOMPARE(inBar("windowCloseButton").right(), f.bar->width() - 1 - 24);
     }
 
     void searchFieldByWindowWidth_data() {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -176,6 +177,55 @@ private Q_SLOTS:
                     w.host()->current()->message() == QStringLiteral("Second"));
         QCOMPARE(w.toasts().size(), 1);
         QCOMPARE(w.host()->pendingCount(), 0);
+    }
+
+    void closedToastLeavesNothingBehind_data() {
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("toast closes by itself") << false << false;
+        QTest::newRow("toast replaced, then closes") << false << true;
+        QTest::newRow("floating plain toast") << true << false;
+    }
+    void closedToastLeavesNothingBehind() {
+        QFETCH(bool, plain);
+        QFETCH(bool, replaced);
+        Window w(1000);
+        w.window.setAutoFillBackground(true);
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QTest::qWait(50);
+        // What is on screen: the window's backing store, not a fresh rendering.
+        const auto onScreen = [&] {
+            return w.window.screen()->grabWindow(w.window.winId()).toImage();
+        };
+        const QImage before = onScreen();
+        w.host()->setDisplayTime(400);
+        if (plain)
+            showPlainSnackBar(w.button, QStringLiteral("Use demo credentials"), 380);
+        else
+            showAppSnackBar(w.button, QStringLiteral("Saved"), SnackKind::Success);
+        QTest::qWait(50);
+        QVERIFY(onScreen() != before);
+        if (replaced)
+            showAppSnackBar(w.button, QStringLiteral("Saved again"), SnackKind::Error);
+        QTRY_VERIFY(w.toasts().isEmpty());
+        QTRY_COMPARE(onScreen(), before);
+    }
+
+    void floatingPlainToast_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("wide window") << 1000 << QRect(310, 0, 380, 0);
+        QTest::newRow("narrower than the toast") << 300 << QRect(0, 0, 300, 0);
+    }
+    void floatingPlainToast() {
+        QFETCH(int, windowWidth);
+        QFETCH(QRect, geometry);
+        Window w(windowWidth);
+        showPlainSnackBar(w.button, QStringLiteral("Use demo credentials"), 380);
+        const SnackBar* toast = w.host()->current();
+        QCOMPARE(toast->x(), geometry.x());
+        QCOMPARE(toast->width(), geometry.width());
+        QCOMPARE(toast->geometry().bottom(), windowHeight - 1 - SnackBar::floatingBottomMargin);
     }
 
     void toastClosesByItself() {

@@ -1,5 +1,7 @@
 #include "UpdateTestSupport.h"
 
+#include "../api/HugeAnswer.h"
+
 #include "core/api/ApiClientProvider.h"
 #include "core/api/TransportFailure.h"
 #include "core/state/ProviderContainer.h"
@@ -448,6 +450,39 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_temp->path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
         QVERIFY(!QFile::exists(markerPath()));
         QCOMPARE(m_exits, 0);
+    }
+
+    // A download host's refusal of any size: little of it is read, and the failure text shown
+    // and reported is cut short.
+    void hugeRefusalOfTheDownloadHost_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("500") << 500;
+        QTest::newRow("404") << 404;
+    }
+    void hugeRefusalOfTheDownloadHost() {
+        QFETCH(int, status);
+        const DesktopRelease release = offeredRelease();
+        si::desktopUpdateSettings(*m_server)["reports"] = si::Json::array();
+        constexpr qint64 offered = 200LL * 1024 * 1024;
+        auto written = std::make_shared<qint64>(0);
+        m_server->route(QStringLiteral("GET"), QStringLiteral("/downloads/:file"),
+                        [status, written](const si::StandInRequest&) {
+                            return kiv::testing::hugeAnswer(status, offered, written);
+                        });
+
+        auto outcome = runTask(
+            m_service->downloadAndInstall(release, QStringLiteral("device-1"), [](double) {}));
+        QVERIFY(outcome.done);
+        QVERIFY(outcome.error);
+        const QString text = updateFailureText(outcome.error);
+        QCOMPARE(text.size(), maxFailureTextLength);
+        QVERIFY(text.startsWith(QStringLiteral("xxxx")));
+        QVERIFY(text.endsWith(QChar(0x2026)));
+        QCOMPARE(reports().size(), size_t(1));
+        QCOMPARE(QString::fromStdString(reports()[0]["error_message"].get<std::string>()), text);
+        QTRY_VERIFY(m_server->openStreams().isEmpty());
+        QVERIFY2(*written < offered / 4, qPrintable(QString::number(*written)));
+        QVERIFY(m_launcher->started.isEmpty());
     }
 
     void failedDownloadedReportFailsInstallation() {

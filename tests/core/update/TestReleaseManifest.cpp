@@ -108,6 +108,13 @@ private Q_SLOTS:
         QTest::newRow("schema version as text") << releaseJson(R"("schema_version":"1")");
         QTest::newRow("release notes a number") << releaseJson(R"("release_notes":1)");
         QTest::newRow("size out of range") << releaseJson(R"("size_bytes":1e300)");
+        // Beyond a 64-bit integer they would wrap to a negative size and skip the size checks.
+        QTest::newRow("size of 2^63") << releaseJson(R"("size_bytes":9223372036854775808)");
+        QTest::newRow("size of 2^64 - 1") << releaseJson(R"("size_bytes":18446744073709551615)");
+        QTest::newRow("size of 1e30") << releaseJson(R"("size_bytes":1e30)");
+        QTest::newRow("size of -1e19") << releaseJson(R"("size_bytes":-1e19)");
+        QTest::newRow("schema version of 2^63")
+            << releaseJson(R"("schema_version":9223372036854775808)");
     }
     void refusesMalformedRelease() {
         QFETCH(QByteArray, json);
@@ -207,6 +214,17 @@ private Q_SLOTS:
         QTest::newRow("negative size")
             << QByteArray(R"("size_bytes":-5)") << QByteArray(R"("size_bytes":2048)")
             << QByteArray(R"("size_bytes":-5)");
+        QTest::newRow("largest size") << QByteArray(R"("size_bytes":9223372036854775807)")
+                                      << QByteArray(R"("size_bytes":2048)")
+                                      << QByteArray(R"("size_bytes":9223372036854775807)");
+        QTest::newRow("smallest size") << QByteArray(R"("size_bytes":-9223372036854775808)")
+                                       << QByteArray(R"("size_bytes":2048)")
+                                       << QByteArray(R"("size_bytes":-9223372036854775808)");
+        // Every character of a text is signed, a leading U+FEFF too.
+        QTest::newRow("leading U+FEFF kept")
+            << QByteArray(R"("version":"\ufeff1.0.4")") << QByteArray(R"("version":"1.0.4")")
+            << QByteArray("\"version\":\"\xef\xbb\xbf"
+                          "1.0.4\"");
         QTest::newRow("size beyond double precision")
             << QByteArray(R"("size_bytes":9007199254740993)") << QByteArray(R"("size_bytes":2048)")
             << QByteArray(R"("size_bytes":9007199254740993)");
@@ -331,6 +349,13 @@ private Q_SLOTS:
         QCOMPARE(trustedPublicKeyForKeyId(QStringLiteral("kiv-2026-02")), std::nullopt);
         QCOMPARE(trustedPublicKeyForKeyId(QString()), std::nullopt);
         QCOMPARE(trustedPublicKeyForKeyId(QStringLiteral("KIV-2026-01")), std::nullopt);
+        // A key id read from the answer keeps its leading U+FEFF, so it is not the trusted one.
+        const DesktopRelease release = readRelease(releaseJson(R"("key_id":"\ufeffkiv-2026-01")"));
+        QCOMPARE(release.keyId.size(), 12);
+        QCOMPARE(release.keyId.front(), QChar(0xFEFF));
+        QCOMPARE(trustedPublicKeyForKeyId(release.keyId), std::nullopt);
+        QCOMPARE(verificationError(release, testKeys),
+                 QStringLiteral("Untrusted or unknown release key_id: ") + release.keyId);
     }
 };
 

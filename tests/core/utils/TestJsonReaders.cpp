@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace kiv;
 
 namespace {
@@ -69,6 +71,69 @@ private Q_SLOTS:
         QFETCH(QString, json);
         QFETCH(double, expected);
         QCOMPARE(jsonread::decimal(Json::parse(json.toStdString()), "v"), expected);
+    }
+
+    // Whole numbers: the integer part, and nothing that wraps or overflows beyond 64 bits (the
+    // forgiving reader gives its fallback, the strict one fails).
+    void wholeNumbers_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<qint64>("forgiving"); // fallback -1
+        QTest::addColumn<bool>("strictFails");
+        QTest::addColumn<qint64>("strict");
+        const qint64 max = std::numeric_limits<qint64>::max();
+        const qint64 min = std::numeric_limits<qint64>::min();
+        QTest::newRow("integer") << R"({"v": 42})" << qint64(42) << false << qint64(42);
+        QTest::newRow("decimal cut toward zero")
+            << R"({"v": -7.9})" << qint64(-7) << false << qint64(-7);
+        QTest::newRow("numeric text") << R"({"v": " 12.9 "})" << qint64(12) << false << qint64(12);
+        QTest::newRow("largest") << R"({"v": 9223372036854775807})" << max << false << max;
+        QTest::newRow("smallest") << R"({"v": -9223372036854775808})" << min << false << min;
+        QTest::newRow("2^63") << R"({"v": 9223372036854775808})" << qint64(-1) << true << qint64(0);
+        QTest::newRow("2^64 - 1") << R"({"v": 18446744073709551615})" << qint64(-1) << true
+                                  << qint64(0);
+        QTest::newRow("1e30") << R"({"v": 1e30})" << qint64(-1) << true << qint64(0);
+        QTest::newRow("-1e19") << R"({"v": -1e19})" << qint64(-1) << true << qint64(0);
+        QTest::newRow("1e30 as text") << R"({"v": "1e30"})" << qint64(-1) << true << qint64(0);
+        QTest::newRow("2^63 as text")
+            << R"({"v": "9223372036854775808"})" << qint64(-1) << true << qint64(0);
+        QTest::newRow("Infinity as text")
+            << R"({"v": "Infinity"})" << qint64(-1) << true << qint64(0);
+        QTest::newRow("words") << R"({"v": "many"})" << qint64(-1) << true << qint64(0);
+    }
+    void wholeNumbers() {
+        QFETCH(QString, json);
+        QFETCH(qint64, forgiving);
+        QFETCH(bool, strictFails);
+        QFETCH(qint64, strict);
+        const Json o = Json::parse(json.toStdString());
+        QCOMPARE(jsonread::whole(o, "v", -1), forgiving);
+        if (strictFails)
+            QVERIFY_THROWS_EXCEPTION(strictjson::ReadError, strictjson::requireWhole(o, "v"));
+        else
+            QCOMPARE(strictjson::requireWhole(o, "v"), strict);
+    }
+
+    // Text comes out of JSON with every character, a leading U+FEFF included.
+    void textKeepsEveryCharacter_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("leading U+FEFF") << QByteArray(R"({"v": "\ufeffkiv"})")
+                                        << QString(QChar(0xFEFF)) + QStringLiteral("kiv");
+        QTest::newRow("U+FEFF alone") << QByteArray(R"({"v": "\ufeff"})") << QString(QChar(0xFEFF));
+        QTest::newRow("two of them") << QByteArray(R"({"v": "\ufeff\ufeffx"})")
+                                     << QString(QChar(0xFEFF)) + QChar(0xFEFF) + u'x';
+        QTest::newRow("non-ASCII")
+            << QByteArray(R"({"v": "Gr\u00fc\u00dfe"})") << QStringLiteral("Grüße");
+    }
+    void textKeepsEveryCharacter() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const Json o = *parseJson(json);
+        QCOMPARE(jsonread::text(o, "v"), expected);
+        QCOMPARE(strictjson::requireText(o, "v"), expected);
+        QCOMPARE(kiv::textForm(o), QStringLiteral("{v: ") + expected + u'}');
+        // And back: the same bytes go out again.
+        QVERIFY(Json(toStd(expected)) == o.at("v"));
     }
 
     void forgivingOthers() {

@@ -130,6 +130,28 @@ private Q_SLOTS:
         QCOMPARE(presses, 2);
     }
 
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<int>("presses");
+        QTest::newRow("return") << int(Qt::Key_Return) << true << 1;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << true << 1;
+        QTest::newRow("loading button ignores it") << int(Qt::Key_Return) << false << 0;
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(int, key);
+        QFETCH(bool, active);
+        QFETCH(int, presses);
+        int pressed = 0;
+        AppButton button(QStringLiteral("Save"), [&] { ++pressed; });
+        button.setLoading(!active);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowActive(&button));
+        button.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&button, Qt::Key(key));
+        QCOMPARE(pressed, presses);
+    }
+
     void loadingIgnoresPressesAndShowsTheDisabledColour() {
         int presses = 0;
         AppButton button(QStringLiteral("Save"), [&] { ++presses; });

@@ -7,8 +7,10 @@
 #include "core/widgets/TablePaging.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -160,6 +162,93 @@ private Q_SLOTS:
         QCOMPARE(screen.table.selectionColumn()->geometry(), checkboxes);
         QCOMPARE(screen.table.selectAllCheckBox()->parentWidget()->geometry(), corner);
         QCOMPARE(checkboxes.width(), 52);
+    }
+
+    void spareWidthIsTheParentsWidthWithManyRows_data() {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("rows fit") << 3;
+        QTest::newRow("rows scroll") << 100;
+    }
+    void spareWidthIsTheParentsWidthWithManyRows() {
+        QFETCH(int, rows);
+        Screen screen(rows, 100);
+        screen.show(1000, 400);
+        // The vertical bar, when the rows need one, takes none of the columns' width.
+        QCOMPARE(screen.table.rowsScrollBar()->isVisible(), rows > 5);
+        const auto& g = screen.table.tableGeometry();
+        QCOMPARE(g.tableWidth, 1000.0);
+        QCOMPARE(g.spare, 402.0);
+        QCOMPARE(screen.table.header()->length(), 948);
+        QCOMPARE(screen.table.horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!screen.table.horizontalScrollBar()->isVisible());
+        if (rows > 5) {
+            // It still scrolls the rows, and the checkboxes with them.
+            screen.table.rowsScrollBar()->setValue(screen.table.rowsScrollBar()->maximum());
+            QCOMPARE(screen.table.verticalScrollBar()->value(),
+                     screen.table.verticalScrollBar()->maximum());
+            QVERIFY(screen.table.verticalScrollBar()->maximum() > 0);
+        }
+    }
+
+    void checkboxHeaderCellOverlapsTheFirstHeaderCell() {
+        Screen screen(3);
+        screen.show(1000, 400);
+        const QRect corner = screen.table.selectAllCheckBox()->parentWidget()->geometry();
+        const QRect checkboxes = screen.table.selectionColumn()->geometry();
+        const QRect header = screen.table.header()->geometry();
+        QCOMPARE(checkboxes.width(), 52);
+        QCOMPARE(corner.width(), 54);
+        QCOMPARE(corner.left(), checkboxes.left());
+        QCOMPARE(corner.right() - header.left() + 1, 2);
+        // The box stays centred over the rows' boxes.
+        const QRect box(screen.table.selectAllCheckBox()->mapTo(&screen.table, QPoint(0, 0)),
+                        screen.table.selectAllCheckBox()->size());
+        QVERIFY(qAbs(box.center().x() - checkboxes.center().x()) <= 1);
+    }
+
+    void keyboardReachesTheCheckboxes() {
+        Screen screen(5);
+        QWidget window;
+        auto* before = new QPushButton(QStringLiteral("Before"), &window);
+        before->setGeometry(0, 0, 100, 30);
+        screen.table.setParent(&window);
+        const auto giveBack = qScopeGuard([&] { screen.table.setParent(nullptr); });
+        screen.table.setGeometry(0, 40, 800, 400);
+        window.resize(800, 440);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::TabFocusReason);
+
+        // The header's box first, then the rows.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), screen.table.selectAllCheckBox());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(screen.selected.size(), 5);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), &screen.table);
+        QCOMPARE(screen.table.currentRow(), 0);
+
+        QTest::keyClick(&screen.table, Qt::Key_Space);
+        QVERIFY(!screen.selected.contains(QStringLiteral("i0")));
+        QTest::keyClick(&screen.table, Qt::Key_Down);
+        QTest::keyClick(&screen.table, Qt::Key_Down);
+        QCOMPARE(screen.table.currentRow(), 2);
+        QTest::keyClick(&screen.table, Qt::Key_Space);
+        QCOMPARE(screen.selected,
+                 (QSet<QString>{QStringLiteral("i1"), QStringLiteral("i3"), QStringLiteral("i4")}));
+        QVERIFY(!screen.rowChecked(2));
+        QTest::keyClick(&screen.table, Qt::Key_Space);
+        QVERIFY(screen.rowChecked(2));
+    }
+
+    void reportTableTakesNoRowsFromTheKeyboard() {
+        Screen screen(3);
+        screen.table.setSelectable(false);
+        screen.show(800, 300);
+        screen.table.setFocus();
+        QTest::keyClick(&screen.table, Qt::Key_Space);
+        QCOMPARE(screen.selectCalls, 0);
+        QVERIFY(!screen.table.selectAllCheckBox()->isVisibleTo(&screen.table));
     }
 
     void allFlexZeroKeepsTheWidths() {

@@ -1,3 +1,4 @@
+#include "DropDownTestSupport.h"
 #include "core/widgets/SelectionStatusIndicator.h"
 #include "core/widgets/TablePagination.h"
 #include "core/widgets/TablePaging.h"
@@ -117,6 +118,44 @@ private Q_SLOTS:
         for (int i = 0; i < bar.sizeBox()->count(); ++i)
             shown << bar.sizeBox()->itemText(i);
         QCOMPARE(shown, (QStringList{"10", "25", "50", "100"}));
+    }
+
+    void offersTheFourSizesWhateverSizeIsSet_data() {
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::newRow("one of the four") << QList<int>{50};
+        QTest::newRow("another size") << QList<int>{30};
+        QTest::newRow("several other sizes in turn") << QList<int>{7, 250, 30};
+        QTest::newRow("another size, then back") << QList<int>{30, 25};
+    }
+    void offersTheFourSizesWhateverSizeIsSet() {
+        QFETCH(QList<int>, sizes);
+        Bar bar;
+        for (const int size : sizes)
+            bar.pager.setState(0, 3, size, 0);
+        QStringList offered;
+        for (int i = 0; i < bar.sizeBox()->count(); ++i)
+            offered << bar.sizeBox()->itemText(i);
+        QCOMPARE(offered, (QStringList{"10", "25", "50", "100"}));
+        QCOMPARE(bar.pager.pageSizeOptions(), (QList<int>{10, 25, 50, 100}));
+        // The box still shows the size the screen set.
+        QCOMPARE(bar.sizeBox()->currentText().isEmpty() ? bar.sizeBox()->placeholderText()
+                                                        : bar.sizeBox()->currentText(),
+                 QString::number(sizes.last()));
+    }
+
+    void openListShowsEverySize_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void openListShowsEverySize() {
+        QFETCH(bool, dark);
+        testing::InstalledTheme theme(dark ? ThemeMode::Dark : ThemeMode::Light);
+        Bar bar;
+        QVERIFY(QTest::qWaitForWindowExposed(&bar.pager));
+        auto* box = qobject_cast<AppComboBox*>(bar.sizeBox());
+        QVERIFY(box);
+        testing::verifyOpenListShowsItsChoices(box);
     }
 
     void pickingASizeGoesBackToTheFirstPage() {

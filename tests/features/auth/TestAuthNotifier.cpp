@@ -109,6 +109,14 @@ std::optional<Json> bodyOf(const StandInRequest& request) {
     return request.json();
 }
 
+// Answers the session-event stream so that the test can write to it; keeps each one opened.
+void keepEventStreams(StandInFixture& f, QList<QPointer<standin::StandInStream>>& streams) {
+    f.server.route("GET", "/api/v1/auth/events", [&streams](const StandInRequest&) {
+        return StandInReply::stream("text/event-stream",
+                                    [&streams](standin::StandInStream* s) { streams.append(s); });
+    });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
@@ -519,6 +527,166 @@ private Q_SLOTS:
             QTest::qWait(150);
             QVERIFY(f.container.read(authProvider).isAuthenticated);
         }
+    }
+
+    // A sign-in answer whose head comes but whose body never does ends in the receive time-out,
+    // so the form comes back.
+    void stalledSignInAnswerTimesOut() {
+        StandInFixture f(std::chrono::milliseconds(300));
+        QVERIFY(f.started);
+        f.server.route("POST", "/api/v1/auth/login", [](const StandInRequest&) {
+            return StandInReply::stream("application/json", [](standin::StandInStream*) {});
+        });
+        QVERIFY(!signIn(f));
+        const AuthState& state = f.container.read(authProvider);
+        QVERIFY(!state.isLoading);
+        QVERIFY(!state.isAuthenticated);
+        QCOMPARE(state.error, QStringLiteral("The service did not answer in time."));
+        QVERIFY(!f.container.read(apiSessionProvider));
+    }
+
+    // A revocation line that comes together with the end of the stream still signs out.
+    void revocationWithTheEndOfTheStream_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("breaksOff"); // else the answer ends properly
+        QTest::newRow("line, then the connection breaks")
+            << QByteArray("event: session.revoked\n") << true;
+        QTest::newRow("line after others, then the connection breaks")
+            << QByteArray(": keep-alive\nevent: session.revoked\r\n") << true;
+        QTest::newRow("unterminated line, then the connection breaks")
+            << QByteArray("event: session.revoked") << true;
+        QTest::newRow("line, then the answer ends")
+            << QByteArray("event: session.revoked\n") << false;
+    }
+
+    void revocationWithTheEndOfTheStream() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, breaksOff);
+        StandInFixture f;
+        QVERIFY(f.started);
+        f.server.route("GET", "/api/v1/auth/events", [bytes, breaksOff](const StandInRequest&) {
+            return StandInReply::stream("text/event-stream",
+                                        [bytes, breaksOff](standin::StandInStream* s) {
+                                            s->writeChunk(bytes);
+                                            if (breaksOff)
+                                                s->breakOff();
+                                            else
+                                                s->end();
+                                        });
+        });
+        QVERIFY(signIn(f));
+        QTRY_COMPARE(f.container.read(authProvider).error, AuthNotifier::remoteSignOutMessage);
+        QVERIFY(!f.container.read(apiSessionProvider));
+    }
+
+    // What belongs to a session that has ended never ends the next one: a late 401 of one of
+    // its requests, a second sign-out that answers late, or a revocation line on its stream.
+    void earlierSessionLeavesTheNextAlone_data() {
+        QTest::addColumn<int>("scenario");
+        QTest::newRow("late 401 of a request from before sign-out") << 0;
+        QTest::newRow("second sign-out ending after the next sign-in") << 1;
+        QTest::newRow("revocation line of the earlier stream during the next sign-in") << 2;
+    }
+
+    void earlierSessionLeavesTheNextAlone() {
+        QFETCH(int, scenario);
+        StandInFixture f;
+        QVERIFY(f.started);
+        QPointer<standin::StandInStream> held;
+        QList<QPointer<standin::StandInStream>> eventStreams;
+        keepEventStreams(f, eventStreams);
+        // An answer that comes only when the test lets it.
+        const auto holdAnswer = [&held](int status) {
+            StandInReply reply = StandInReply::stream(
+                "application/json", [&held](standin::StandInStream* s) { held = s; });
+            reply.status = status;
+            return reply;
+        };
+        AuthNotifier& auth = authOf(f.container);
+        QVERIFY(signIn(f));
+        QTRY_COMPARE(eventStreams.size(), 1);
+        const QString firstToken = f.container.read(apiSessionProvider)->accessToken;
+        QStringList errorsShown;
+        connect(&f.container.element(authProvider), &state::ProviderElementBase::changed, this,
+                [&] {
+                    if (const auto& error = f.container.read(authProvider).error)
+                        errorsShown.append(*error);
+                });
+
+        std::optional<QCoro::Task<>> pending;
+        if (scenario == 0) {
+            f.server.route("GET", "/test/slow",
+                           [&](const StandInRequest&) { return holdAnswer(401); });
+            pending.emplace([](std::shared_ptr<ApiClient> client) -> QCoro::Task<> {
+                try {
+                    co_await client->get("/test/slow");
+                } catch (const TransportFailure&) {
+                }
+            }(f.client()));
+            QTRY_VERIFY(held);
+            runToEnd(auth.logout());
+            QVERIFY(signIn(f));
+        } else if (scenario == 1) {
+            int logouts = 0;
+            f.server.route("POST", "/api/v1/auth/logout", [&](const StandInRequest&) {
+                return ++logouts == 1 ? StandInReply::noContent(204) : holdAnswer(200);
+            });
+            // The button pressed twice on a slow service.
+            auto first = auth.logout();
+            pending.emplace(auth.logout());
+            runToEnd(std::move(first));
+            QTRY_VERIFY(held);
+            QVERIFY(!f.container.read(authProvider).isAuthenticated);
+            QVERIFY(signIn(f));
+        } else {
+            // The first session is lost through a 401; its stream stays open.
+            f.server.addFault("GET", "/api/v1/stores",
+                              StandInFault::status(401, standin::errorBody("X", "Expired.")));
+            QVERIFY(failureOf(f.client()->get("/api/v1/stores")));
+            QVERIFY(!f.container.read(authProvider).isAuthenticated);
+            // The line comes while the next sign-in has its session and looks for stores.
+            f.server.addFault("GET", "/api/v1/stores", StandInFault::delay(300));
+            auto next = auth.login(demo, standInPassword);
+            QTRY_COMPARE(f.requestLines().count(storesLine), 3);
+            if (eventStreams.first())
+                eventStreams.first()->writeLine("event: session.revoked");
+            QVERIFY(runToEnd(std::move(next)));
+        }
+        if (held) {
+            held->writeChunk("{}");
+            held->end();
+        }
+        if (pending)
+            runToEnd(std::move(*pending));
+        QTest::qWait(100); // lets anything late reach the client
+
+        const AuthState& state = f.container.read(authProvider);
+        QVERIFY(state.isAuthenticated);
+        QVERIFY(!state.error);
+        QCOMPARE(errorsShown, QStringList());
+        const auto& session = f.container.read(apiSessionProvider);
+        QVERIFY(session);
+        QVERIFY(session->accessToken != firstToken);
+        QVERIFY(!f.container.read(availableStoreScopesProvider).isEmpty());
+    }
+
+    // Once its session is gone a stream is only a leftover: its lines change nothing.
+    void streamOfALostSessionIsIgnored() {
+        StandInFixture f;
+        QVERIFY(f.started);
+        QList<QPointer<standin::StandInStream>> streams;
+        keepEventStreams(f, streams);
+        QVERIFY(signIn(f));
+        QTRY_COMPARE(streams.size(), 1);
+        QPointer<standin::StandInStream> events = streams.first();
+        f.server.addFault("GET", "/api/v1/stores",
+                          StandInFault::status(401, standin::errorBody("X", "Expired.")));
+        QVERIFY(failureOf(f.client()->get("/api/v1/stores")));
+        QCOMPARE(f.container.read(authProvider), AuthState::signedOut());
+
+        events->writeLine("event: session.revoked");
+        QTRY_VERIFY(!events); // stopped once it spoke
+        QCOMPARE(f.container.read(authProvider), AuthState::signedOut());
     }
 
     void laterRefusal_data() {

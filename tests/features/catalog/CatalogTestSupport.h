@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StandInFixture.h"
+#include "core/notifications/InboxTestSupport.h"
 
 #include "core/api/ApiSession.h"
 #include "features/catalog/data/CatalogNotifier.h"
@@ -10,7 +11,6 @@
 
 namespace kiv::testing {
 
-inline const QString demoEmail = QStringLiteral("demo@kiv.test");
 inline const QString centralCompany = QStringLiteral("b1000000-0000-4000-8000-000000000001");
 inline const QString centralStore = QStringLiteral("c1000000-0000-4000-8000-000000000001");
 inline const QString northCompany = QStringLiteral("b1000000-0000-4000-8000-000000000002");
@@ -22,14 +22,9 @@ inline const QString categoriesPath = QStringLiteral("/api/v1/kiv/catalog/catego
 // (none when empty).
 inline ApiSession signInTo(StandInFixture& f, const QString& companyId = centralCompany,
                            const QString& storeId = centralStore) {
-    const ApiResponse login = runToEnd(f.client()->post(QStringLiteral("/api/v1/auth/login"),
-                                                        Json{{"email", toStd(demoEmail)},
-                                                             {"password", toStd(standInPassword)},
-                                                             {"device_id", "test-host"}}));
-    ApiSession session{.accessToken = toQString(login.body.at("access_token").get<std::string>()),
-                       .userId = toQString(login.body.at("user_id").get<std::string>()),
-                       .tenantId = toQString(login.body.at("tenant_id").get<std::string>()),
-                       .deviceId = QStringLiteral("test-host")};
+    if (!signInOnStandIn(f))
+        return {};
+    ApiSession session = *f.container.read(apiSessionProvider);
     if (!companyId.isEmpty())
         session.companyId = companyId;
     if (!storeId.isEmpty())

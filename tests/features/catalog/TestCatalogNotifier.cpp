@@ -182,6 +182,21 @@ private Q_SLOTS:
                               "GET " + productsPath + "?limit=100&status=deleted"}));
     }
 
+    void theThreeRequestsRunTogether() {
+        StandInFixture f;
+        QVERIFY(startLoaded(f));
+        // Each answer is held back; one after the other, the third would wait for two of them.
+        const StandInFault held = StandInFault::delay(3000);
+        f.server.addFault(QStringLiteral("GET"), productsPath, held.times(2));
+        f.server.addFault(QStringLiteral("GET"), categoriesPath, held);
+        auto loading = catalogOf(f).refresh();
+        QTRY_COMPARE_WITH_TIMEOUT(f.server.requests().size(), 3, 2500);
+        QVERIFY(catalogStateOf(f).isLoading);
+        runToEnd(std::move(loading));
+        QVERIFY(!catalogStateOf(f).isLoading);
+        QCOMPARE(skusOf(catalogStateOf(f).products), smallSkus);
+    }
+
     void demoCatalogLoadsInFull() {
         StandInFixture f;
         QVERIFY(f.started);
@@ -228,14 +243,23 @@ private Q_SLOTS:
         QCOMPARE(f.server.requests().last().header("X-Store-Id"), northStore.toUtf8());
     }
 
+    void anAnswerForTheStoreLeftBehindIsDropped_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("late list") << false;
+        QTest::newRow("late failure") << true;
+    }
     void anAnswerForTheStoreLeftBehindIsDropped() {
+        QFETCH(bool, fails);
         StandInFixture f;
         QVERIFY(f.started);
         useSmallCatalog(f);
         signInTo(f);
         f.server.clearRequests();
         // Central's current products arrive late, after the switch to North.
-        f.server.addFault(QStringLiteral("GET"), productsPath, StandInFault::delay(600));
+        f.server.addFault(
+            QStringLiteral("GET"), productsPath,
+            fails ? StandInFault::status(500, {{"message", "Central is down."}}).after(600)
+                  : StandInFault::delay(600));
         QList<QStringList> seen;
         QObject watcher;
         f.container.listen(catalogProvider, &watcher,
@@ -250,6 +274,7 @@ private Q_SLOTS:
         QTest::qWait(800);
         QCOMPARE(catalogStateOf(f).products, north);
         QVERIFY(!catalogStateOf(f).isLoading);
+        QVERIFY(!catalogStateOf(f).loadError);
         for (const QStringList& skus : seen)
             QVERIFY2(!skus.contains(QStringLiteral("LMP-DESK")), qPrintable(skus.join(',')));
     }

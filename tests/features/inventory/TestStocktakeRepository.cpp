@@ -235,7 +235,7 @@ private Q_SLOTS:
                     {"id": "st-2", "warehouseId": "w", "lineCount": "5"}])"));
         });
         QCOMPARE(failureMessage(stocktakesOf(f).list()),
-                 QStringLiteral("The stocktake's lineCount is not a number."));
+                 QStringLiteral("Expected a whole number at \"lineCount\"."));
         f.server.route("GET", "/api/v1/kiv/inventory/stocktakes/:id",
                        [](const StandInRequest&) { return StandInReply::noContent(200); });
         QCOMPARE(failureMessage(stocktakesOf(f).get("st-1")),

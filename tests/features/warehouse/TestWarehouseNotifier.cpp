@@ -9,6 +9,7 @@ using namespace kiv::testing;
 using standin::StandInFault;
 using standin::StandInReply;
 using standin::StandInRequest;
+using standin::StandInServer;
 
 namespace {
 
@@ -105,11 +106,17 @@ private Q_SLOTS:
         QCOMPARE(s.dispatchTasks.size(), 8);
         QVERIFY(!s.usingOfflineSnapshot);
         QCOMPARE(s.loadError, std::optional<QString>());
-        QStringList expected{"GET " + warehousesPath};
+        // The bin lists go out at once, so they may arrive in any order.
+        QStringList lines = f.requestLines();
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.first(), "GET " + warehousesPath);
+        QCOMPARE(lines.last(), "GET " + dispatchesPath);
+        QStringList binLists = lines.mid(1, 3);
+        binLists.sort();
+        QStringList expected;
         for (int n : {1, 2, 3})
             expected.append("GET " + warehousesPath + "/" + warehouseId(n) + "/locations");
-        expected.append("GET " + dispatchesPath);
-        QCOMPARE(f.requestLines(), expected);
+        QCOMPARE(binLists, expected);
     }
 
     void withoutStoreNothingIsSent() {
@@ -404,6 +411,53 @@ private Q_SLOTS:
         QCOMPARE(std::any_of(after.cbegin(), after.cend(),
                              [&](const BinLocation& b) { return b.id == id; }),
                  comesBack);
+    }
+
+    // A create the service answers without the record: it was made, so the reload shows the
+    // service's row in place of the client's.
+    void createdWithoutRecordInTheAnswer_data() {
+        QTest::addColumn<bool>("warehouse");
+        QTest::newRow("warehouse") << true;
+        QTest::newRow("bin") << false;
+    }
+    void createdWithoutRecordInTheAnswer() {
+        QFETCH(bool, warehouse);
+        WarehouseFixture f;
+        f.signIn();
+        WarehouseNotifier& n = f.loaded();
+        StandInServer* server = &f.server;
+        const QString path = warehouse ? warehousesPath : locationsPattern;
+        f.server.route("POST", path, [server, warehouse](const StandInRequest& request) {
+            Json& area = server->state().workspace()["warehouse"];
+            Json record = *request.json();
+            record["id"] = "made-by-the-service";
+            if (warehouse) {
+                record["store_id"] = centralStore.toStdString();
+                area["warehouses"].push_back(record);
+            } else {
+                record["warehouse_id"] = request.pathParam("id").toStdString();
+                area["locations"].push_back(record);
+            }
+            return StandInReply::noContent(201);
+        });
+        const int before =
+            int(warehouse ? f.warehouse().warehouses.size() : f.warehouse().bins.size());
+        if (warehouse) {
+            const WarehouseWriteResult result = runToEnd(n.addWarehouse(
+                WarehouseLocation{.id = QStringLiteral("wh-1"), .name = QStringLiteral("Annex")}));
+            QVERIFY(result.saved);
+            QCOMPARE(idsOf(f.warehouse().warehouses).count("made-by-the-service"), 1);
+            QVERIFY(!idsOf(f.warehouse().warehouses).contains("wh-1"));
+            QCOMPARE(int(f.warehouse().warehouses.size()), before + 1);
+        } else {
+            QVERIFY(runToEnd(n.addBin(newBin(warehouseId(2), QStringLiteral("D-09-1")))));
+            QCOMPARE(int(f.warehouse().bins.size()), before + 1);
+            QCOMPARE(std::count_if(f.warehouse().bins.cbegin(), f.warehouse().bins.cend(),
+                                   [](const BinLocation& b) {
+                                       return b.id == QStringLiteral("made-by-the-service");
+                                   }),
+                     1);
+        }
     }
 
     // Ids travel as one path segment whatever they hold.

@@ -5,6 +5,7 @@
 #include "features/warehouse/data/WarehouseNotifier.h"
 #include "standin/WarehouseRoutes.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTest>
 
@@ -66,7 +67,9 @@ public:
     // Creates the notifier and waits for the whole load of Central Store.
     WarehouseNotifier& loaded() {
         WarehouseNotifier& created = create();
-        waitFor([](const WarehouseState& s) { return !s.isLoading && !s.dispatchTasks.isEmpty(); });
+        if (!waitFor(
+                [](const WarehouseState& s) { return !s.isLoading && !s.dispatchTasks.isEmpty(); }))
+            qWarning("The first load of the warehouse notifier did not end.");
         return created;
     }
 

@@ -3,6 +3,7 @@
 #include "core/notifications/NotificationInbox.h"
 #include "core/notifications/presentation/NotificationCenterDialog.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QEvent>
@@ -19,6 +20,7 @@ NotificationBell::NotificationBell(state::ProviderContainer& container, QWidget*
     setCursor(Qt::PointingHandCursor);
     setAutoRaise(true);
     setIconSize(QSize(22, 22));
+    clickOnEnter(this);
     retint();
     connect(this, &QToolButton::clicked, this, &NotificationBell::openInbox);
     container.listen(notificationInboxProvider, this, [this] { readInbox(); });
@@ -54,10 +56,9 @@ NotificationCenterDialog* NotificationBell::openDialog() const {
 void NotificationBell::openInbox() {
     if (m_dialog) {
         m_dialog->raise();
-        m_dialog->activateWindow();
         return;
     }
-    m_dialog = new NotificationCenterDialog(m_container, window());
+    m_dialog = new NotificationCenterDialog(m_container, this);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog->open();
 }

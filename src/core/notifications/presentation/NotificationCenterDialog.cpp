@@ -2,15 +2,16 @@
 
 #include "core/notifications/NotificationInbox.h"
 #include "core/notifications/NotificationService.h"
+#include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/WidgetTheme.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -66,8 +67,11 @@ public:
         : QWidget(parent)
         , m_unread(entry.isUnread()) {
         setObjectName(QStringLiteral("notificationRow:") + entry.id);
-        if (m_unread)
+        if (m_unread) {
             setCursor(Qt::PointingHandCursor);
+            // Marking read is reachable from the keyboard too: Tab to the row, Enter or Space.
+            setFocusPolicy(Qt::TabFocus);
+        }
         const WidgetTheme theme = WidgetTheme::of(dialog);
 
         auto* icon = new QLabel(this);
@@ -99,6 +103,7 @@ public:
         dismiss->setAutoRaise(true);
         dismiss->setCursor(Qt::PointingHandCursor);
         dismiss->setIconSize(QSize(18, 18));
+        clickOnEnter(dismiss);
         dismiss->setIcon(AppIcon::twoTone(AppIcon::named(QStringLiteral("close")), QSize(18, 18),
                                           theme.mutedText, theme.mutedText, devicePixelRatioF()));
         QObject::connect(dismiss, &QToolButton::clicked, this, [dialog, id = entry.id] {
@@ -127,7 +132,19 @@ protected:
         if (!m_unread)
             return;
         QPainter p(this);
-        p.fillRect(rect(), WidgetTheme::withAlpha(WidgetTheme::of(this).primary, 0.06));
+        const QColor primary = WidgetTheme::of(this).primary;
+        p.fillRect(rect(), WidgetTheme::withAlpha(primary, 0.06));
+        if (hasFocus())
+            FocusRing::paint(p, QRectF(rect()).adjusted(2, 2, -2, -2), 6, primary);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (m_unread && !event->isAutoRepeat() &&
+            (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            m_markRead();
+            return;
+        }
+        QWidget::keyPressEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && m_unread && rect().contains(event->pos()))
@@ -152,17 +169,18 @@ QString NotificationCenterDialog::relativeTime(const QDateTime& time) {
 }
 
 NotificationCenterDialog::NotificationCenterDialog(state::ProviderContainer& container,
-                                                   QWidget* parent)
-    : QDialog(parent)
+                                                   QWidget* anyWidgetInWindow)
+    : OverlayDialog(anyWidgetInWindow)
     , m_container(container) {
     setObjectName(QStringLiteral("NotificationCenterDialog"));
-    setWindowTitle(QStringLiteral("Notifications"));
+    setAccessibleName(title);
+    QWidget* card = this->card();
 
-    auto* title = new QLabel(QStringLiteral("Notifications"), this);
-    title->setObjectName(QStringLiteral("dialogTitle"));
-    setTextRole(title, TextRole::TitleLarge);
+    auto* heading = new QLabel(title, card);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    setTextRole(heading, TextRole::TitleLarge);
 
-    m_stack = new QStackedWidget(this);
+    m_stack = new QStackedWidget(card);
     m_stack->setObjectName(QStringLiteral("notificationsContent"));
     m_stack->setFixedSize(520, 480);
     m_spinner = new ProgressCircle(m_stack);
@@ -174,24 +192,23 @@ NotificationCenterDialog::NotificationCenterDialog(state::ProviderContainer& con
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_stack->addWidget(m_spinner);
     m_stack->addWidget(m_message);
     m_stack->addWidget(m_scroll);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    auto* close = new AppButton(
+        QStringLiteral("Close"), [this] { this->close(); }, AppButtonVariant::Text,
+        AppButtonSize::Normal, card);
     close->setObjectName(QStringLiteral("closeNotifications"));
-    close->setProperty("variant", QStringLiteral("text"));
-    close->setAutoDefault(false);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(16);
-    layout->addWidget(title);
+    layout->addWidget(heading);
     layout->addWidget(m_stack);
-    layout->addWidget(buttons);
+    layout->addWidget(close, 0, Qt::AlignRight);
 
     container.listen(notificationInboxProvider, this, [this] { readInbox(); });
     readInbox();

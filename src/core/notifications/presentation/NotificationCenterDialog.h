@@ -2,8 +2,9 @@
 
 #include "core/notifications/CoreNotification.h"
 
+#include "core/widgets/OverlayDialog.h"
+
 #include <QCoroTask>
-#include <QDialog>
 #include <QPointer>
 
 #include <functional>
@@ -23,7 +24,8 @@ class NotificationService;
 // The inbox: the entries of the last list delivered, each marked read by a click while unread
 // and dismissed with its cross. After an action the inbox is fetched again and polling starts
 // anew; the list on show stays until the new one arrives. Service texts are shown as plain text.
-class NotificationCenterDialog : public QDialog {
+// Drawn inside the window over a dim barrier; "Close", Escape or a click beside it closes it.
+class NotificationCenterDialog : public OverlayDialog {
     Q_OBJECT
 public:
     static inline const QString errorText = QStringLiteral("Unable to load notifications.");
@@ -31,8 +33,10 @@ public:
 
     enum class Content { Loading, Error, Empty, List };
 
-    explicit NotificationCenterDialog(state::ProviderContainer& container,
-                                      QWidget* parent = nullptr);
+    static inline const QString title = QStringLiteral("Notifications");
+
+    // Covers the window that anyWidgetInWindow is in.
+    NotificationCenterDialog(state::ProviderContainer& container, QWidget* anyWidgetInWindow);
 
     Content content() const { return m_content; }
     // The ids of the entries on show, in order.

@@ -37,6 +37,9 @@ void DesktopUpdateGate::setChild(QWidget* child) {
     // The router owns the pages it hands out; the gate only stops showing the old one.
     if (previous)
         m_layout->removeWidget(previous);
+    // An open update dialog stays above the new page.
+    if (m_dialog)
+        m_dialog->raise();
 }
 
 void DesktopUpdateGate::setCheckInterval(std::chrono::milliseconds interval) {
@@ -69,12 +72,12 @@ QCoro::Task<> DesktopUpdateGate::check() {
         if (!self || !result.release || m_dialog)
             co_return;
 
-        // The dialog deletes itself once closed, which clears m_dialog: one open at a time.
-        auto* dialog = new UpdateDialog(m_container, result, installationId, window());
+        // Drawn over everything the gate shows. It deletes itself once closed, which clears
+        // m_dialog: one open at a time.
+        auto* dialog = new UpdateDialog(m_container, result, installationId, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setWindowModality(Qt::ApplicationModal);
         m_dialog = dialog;
-        dialog->show();
+        dialog->open();
     } catch (...) {
         // A failed check shows nothing; the next tick tries again.
     }

@@ -5,6 +5,7 @@
 #include "core/theme/ThemeMode.h"
 #include "core/update/DesktopUpdaterService.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -35,7 +36,7 @@ QWidget* gappedRow(QWidget* content, int gap) {
 
 UpdateDialog::UpdateDialog(state::ProviderContainer& container, DesktopUpdateResult result,
                            QString installationId, QWidget* parent)
-    : QDialog(parent)
+    : OverlayDialog(parent)
     , m_container(container)
     , m_result(std::move(result))
     , m_installationId(std::move(installationId))
@@ -44,10 +45,10 @@ UpdateDialog::UpdateDialog(state::ProviderContainer& container, DesktopUpdateRes
     , m_laterButton(new QPushButton(QStringLiteral("Later")))
     , m_installButton(new QPushButton) {
     setObjectName(QStringLiteral("updateDialog"));
-    setModal(true);
     const QString title = m_result.required() ? QStringLiteral("KIV update required")
                                               : QStringLiteral("KIV update available");
     setWindowTitle(title);
+    setAccessibleName(title);
 
     auto* titleLabel = new QLabel(title);
     titleLabel->setObjectName(QStringLiteral("updateDialogTitle"));
@@ -89,19 +90,20 @@ UpdateDialog::UpdateDialog(state::ProviderContainer& container, DesktopUpdateRes
     m_failureRow = gappedRow(m_failureLabel, 12);
     bodyLayout->addWidget(m_failureRow);
 
+    // Enter presses the focused button.
     m_laterButton->setObjectName(QStringLiteral("updateDialogLaterButton"));
     m_laterButton->setProperty("variant", QStringLiteral("text"));
-    m_laterButton->setAutoDefault(false);
+    m_laterButton->setAutoDefault(true);
     m_installButton->setObjectName(QStringLiteral("updateDialogInstallButton"));
     m_installButton->setProperty("variant", QStringLiteral("filled"));
-    m_installButton->setDefault(true);
+    m_installButton->setAutoDefault(true);
 
     auto* actions = new QHBoxLayout;
     actions->addStretch();
     actions->addWidget(m_laterButton);
     actions->addWidget(m_installButton);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(card());
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
     layout->addWidget(titleLabel);
@@ -118,7 +120,15 @@ UpdateDialog::UpdateDialog(state::ProviderContainer& container, DesktopUpdateRes
 
 void UpdateDialog::reject() {
     if (canClose())
-        QDialog::reject();
+        close();
+}
+
+void UpdateDialog::closeEvent(QCloseEvent* event) {
+    if (!canClose()) {
+        event->ignore();
+        return;
+    }
+    OverlayDialog::closeEvent(event);
 }
 
 QCoro::Task<> UpdateDialog::install() {

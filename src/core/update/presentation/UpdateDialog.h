@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/update/DesktopRelease.h"
+#include "core/widgets/OverlayDialog.h"
 
 #include <QCoroTask>
-#include <QDialog>
 #include <QString>
 
 #include <optional>
@@ -19,10 +19,11 @@ class ProviderContainer;
 
 namespace kiv {
 
-// Offers one release and runs its installation. A required release cannot be put off: the
-// dialog then has no "Later" and ignores Escape and closing. Nor can it close while the
-// installer downloads.
-class UpdateDialog : public QDialog {
+// Offers one release and runs its installation, drawn inside the window over a barrier. A
+// release that is not required is put off by "Later", Escape or a click beside the dialog; a
+// required one cannot be: the dialog then has no "Later" and ignores all three, and closing.
+// Nor can it close while the installer downloads.
+class UpdateDialog : public OverlayDialog {
     Q_OBJECT
 public:
     // result must carry a release.
@@ -36,12 +37,16 @@ public:
     std::optional<QString> failureText() const { return m_failureText; }
     bool canClose() const { return !m_result.required() && !m_progress; }
 
-    void reject() override;
+    // Closes the dialog when it may close.
+    void reject();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void applyErrorColor();
     QCoro::Task<> install();
     void rebuild();
-    void applyErrorColor();
 
     state::ProviderContainer& m_container;
     DesktopUpdateResult m_result;

@@ -70,6 +70,8 @@ AuthNotifier::~AuthNotifier() {
 QCoro::Task<bool> AuthNotifier::login(QString email, QString password, std::optional<QString> code,
                                       bool takeOverExistingSession) {
     QPointer<AuthNotifier> self(this);
+    // The stream of an earlier session must not act while this sign-in runs.
+    stopSessionEvents(eventsStoppedReason);
     if (!takeOverExistingSession)
         m_remembered = RememberedSignIn{email, password, code};
     setState(state().copyWith({.isLoading = true, .mfaRequired = false, .clearError = true}));
@@ -166,6 +168,7 @@ void AuthNotifier::cancelTakeover() {
 QCoro::Task<> AuthNotifier::logout() {
     QPointer<AuthNotifier> self(this);
     stopSessionEvents(eventsStoppedReason);
+    const std::optional<QString> endedToken = currentToken();
     const auto client = ref().read(apiClientProvider);
     std::exception_ptr unexpected;
     try {
@@ -177,8 +180,12 @@ QCoro::Task<> AuthNotifier::logout() {
     }
     if (!self)
         co_return;
-    clearLocalSession();
-    setState(AuthState::signedOut());
+    // A sign-out that ends late must leave the next sign-in alone.
+    const std::optional<QString> token = currentToken();
+    if (token == endedToken || (!token && !state().isLoading)) {
+        clearLocalSession();
+        setState(AuthState::signedOut());
+    }
     if (unexpected)
         std::rethrow_exception(unexpected);
 }
@@ -192,7 +199,10 @@ QCoro::Task<> AuthNotifier::startSessionEvents() {
     stopSessionEvents(eventsStoppedReason);
     const auto cancellation = std::make_shared<CancellationHandle>();
     m_sessionEvents = cancellation;
+    const std::optional<QString> token = currentToken();
     const auto client = ref().read(apiClientProvider);
+    // The stream speaks for the session that opened it, and for no later one.
+    const auto speaksForItsSession = [this, token] { return currentToken() == token; };
 
     std::unique_ptr<ApiStream> stream;
     bool revokedOnOpening = false;
@@ -208,36 +218,44 @@ QCoro::Task<> AuthNotifier::startSessionEvents() {
         co_return;
     if (!stream) {
         m_sessionEvents.reset();
-        if (revokedOnOpening)
+        // The refusal has just ended this very session (the client's 401 hook), or it had
+        // already ended without another one taking its place.
+        if (revokedOnOpening && (!currentToken() || speaksForItsSession()))
             handleRemoteLogout();
         co_return;
     }
 
     LineSplitter splitter;
-    try {
-        while (true) {
+    bool ended = false;
+    while (!ended) {
+        QStringList lines;
+        try {
             const std::optional<QByteArray> chunk = co_await stream->nextChunk();
-            if (!self || cancellation->isCancelled())
-                co_return;
-            QStringList lines;
-            if (chunk) {
+            if (chunk)
                 lines = splitter.feed(*chunk);
-            } else if (auto last = splitter.finish()) {
-                lines.append(*last);
-            }
-            for (const QString& line : lines) {
-                if (line == revokedLine) {
-                    handleRemoteLogout();
-                    co_return;
-                }
-            }
-            if (!chunk)
-                break;
+            else
+                ended = true;
+        } catch (...) {
+            // A broken or timed-out stream only ends listening; it is not opened again.
+            ended = true;
         }
-    } catch (...) {
-        // A broken or timed-out stream only ends listening; it is not opened again.
+        if (!self || cancellation->isCancelled())
+            co_return;
+        if (ended) {
+            if (auto last = splitter.finish())
+                lines.append(*last);
+        }
+        if (!lines.contains(revokedLine))
+            continue;
+        if (!speaksForItsSession()) {
+            // Its session is gone: nothing it says concerns the present one.
+            stopSessionEvents(eventsStoppedReason);
+            co_return;
+        }
+        handleRemoteLogout();
+        co_return;
     }
-    if (self && m_sessionEvents == cancellation)
+    if (m_sessionEvents == cancellation)
         m_sessionEvents.reset();
 }
 
@@ -275,6 +293,11 @@ QCoro::Task<> AuthNotifier::revokeRejectedSession() {
 
 void AuthNotifier::clearPendingTakeover() {
     m_remembered.reset();
+}
+
+std::optional<QString> AuthNotifier::currentToken() {
+    const auto& session = ref().read(apiSessionProvider);
+    return session ? std::optional<QString>(session->accessToken) : std::nullopt;
 }
 
 void AuthNotifier::clearLocalSession() {

@@ -56,6 +56,8 @@ private:
     QCoro::Task<> revokeRejectedSession();
     void clearPendingTakeover();
     void clearLocalSession();
+    // The access token of the session of the moment; none while signed out.
+    std::optional<QString> currentToken();
     QCoro::Task<> clearContinuityCache();
     void sessionReplaced();
 

@@ -10,11 +10,8 @@ AnimatedWaveBackground::AnimatedWaveBackground(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("AnimatedWaveBackground"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_animation.setStartValue(0.0);
-    m_animation.setEndValue(1.0);
-    m_animation.setDuration(cycleMs);
-    m_animation.setLoopCount(-1);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, &AnimatedWaveBackground::advance);
+    m_frames.setInterval(frameMs);
+    connect(&m_frames, &QTimer::timeout, this, &AnimatedWaveBackground::advance);
 }
 
 QColor AnimatedWaveBackground::fillColour(bool dark) {
@@ -25,15 +22,17 @@ void AnimatedWaveBackground::setDark(bool dark) {
     if (m_painter.dark == dark)
         return;
     m_painter.dark = dark;
+    ++m_frame;
     update();
 }
 
-void AnimatedWaveBackground::advance(const QVariant& value) {
+void AnimatedWaveBackground::advance() {
     WavePainter next = m_painter;
-    next.t = value.toReal();
+    next.t = std::fmod(m_startValue + qreal(m_clock.elapsed()) / cycleMs, 1.0);
     if (!next.shouldRepaint(m_painter))
         return;
     m_painter = next;
+    ++m_frame;
     const qreal h = height();
     const int top = static_cast<int>(std::floor(WavePainter::highestReach * h)) - 2;
     const int bottom = static_cast<int>(std::ceil(WavePainter::lowestReach * h)) + 2;
@@ -64,16 +63,20 @@ void AnimatedWaveBackground::paintEvent(QPaintEvent*) {
 
 void AnimatedWaveBackground::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_animation.state() == QAbstractAnimation::Paused)
-        m_animation.resume();
-    else if (m_animation.state() == QAbstractAnimation::Stopped)
-        m_animation.start();
+    if (m_frames.isActive())
+        return;
+    // Goes on from where it stood when hidden.
+    m_startValue = m_painter.t;
+    m_clock.start();
+    m_frames.start();
 }
 
 void AnimatedWaveBackground::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (m_animation.state() == QAbstractAnimation::Running)
-        m_animation.pause();
+    if (!m_frames.isActive())
+        return;
+    m_frames.stop();
+    advance();
 }
 
 } // namespace kiv

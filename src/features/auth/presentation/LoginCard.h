@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QImage>
 #include <QPointer>
 
 namespace kiv {
@@ -20,8 +21,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QImage backdropBehind();
+
     QPointer<AnimatedWaveBackground> m_backdrop;
     bool m_dark = false;
+    // The blurred waves behind the card, kept for as long as the waves and the card stand.
+    QImage m_blurred;
+    quint64 m_blurredFrame = 0;
+    QRect m_blurredArea;
+    QSize m_blurredBackdropSize;
+    bool m_blurredDark = false;
 };
 
 } // namespace kiv

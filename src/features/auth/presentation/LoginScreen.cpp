@@ -29,6 +29,9 @@ namespace kiv {
 
 namespace {
 
+// The demo-credentials hint floats above the bottom edge at this width.
+constexpr int demoHintWidth = 380;
+
 // The screen's texts, as users see them.
 namespace text {
 const QString windowTitle = QStringLiteral("Orvane KIV - Portal");
@@ -451,7 +454,7 @@ void LoginScreen::setPasswordHidden(bool hidden) {
 
 void LoginScreen::showDemoCredentials() {
     if (const auto hint = demoCredentialsHint(demoAccountEmail(), demoAccountPassword()))
-        showPlainSnackBar(this, *hint);
+        showPlainSnackBar(this, *hint, demoHintWidth);
 }
 
 void LoginScreen::toggleTheme() {
@@ -496,7 +499,7 @@ void LoginScreen::takeOverSession() {
 
 SessionTakeoverDialog* LoginScreen::confirmSessionTakeover() {
     m_takeoverDialog = new SessionTakeoverDialog(
-        SessionTakeoverDialog::textFor(m_container.read(authProvider).error), m_dark, this);
+        SessionTakeoverDialog::textFor(m_container.read(authProvider).error), this);
     m_takeoverDialog->open();
     return m_takeoverDialog;
 }

@@ -123,7 +123,7 @@ QString ProductDetailsDialog::trackingText(const Product& product) {
 ProductDetailsDialog::ProductDetailsDialog(const Product& product,
                                            const QList<Category>& categories, double totalStock,
                                            std::function<void()> onEdit, QWidget* anyWidgetInWindow)
-    : OverlayDialog(anyWidgetInWindow, 728) {
+    : CardDialog(anyWidgetInWindow, 728) {
     setObjectName(QStringLiteral("productDetailsDialog"));
     setTitle(product.name);
     titleLabel()->setMaximumWidth(520);
@@ -216,7 +216,7 @@ ProductDetailsDialog::ProductDetailsDialog(const Product& product,
 
 ProductDeleteDialog::ProductDeleteDialog(const Product& product, std::function<void()> onConfirm,
                                          QWidget* anyWidgetInWindow)
-    : OverlayDialog(anyWidgetInWindow, 440) {
+    : CardDialog(anyWidgetInWindow, 440) {
     setObjectName(QStringLiteral("productDeleteDialog"));
     setTitle(QStringLiteral("Delete Product"));
     auto* text = new QLabel(QStringLiteral("Are you sure you want to delete \"%1\"? This action "

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/OverlayDialog.h"
+#include "core/widgets/CardDialog.h"
 #include "features/catalog/domain/Category.h"
 #include "features/catalog/domain/Product.h"
 
@@ -10,7 +10,7 @@ namespace kiv {
 
 // The read-only details of one product: status badge, price, cost, margin and stock tiles
 // and its identifiers. Everything is taken once, when it opens.
-class ProductDetailsDialog : public OverlayDialog {
+class ProductDetailsDialog : public CardDialog {
     Q_OBJECT
 public:
     ProductDetailsDialog(const Product& product, const QList<Category>& categories,
@@ -29,7 +29,7 @@ public:
 };
 
 // Asks before one product is deleted; onConfirm runs on "Delete".
-class ProductDeleteDialog : public OverlayDialog {
+class ProductDeleteDialog : public CardDialog {
     Q_OBJECT
 public:
     ProductDeleteDialog(const Product& product, std::function<void()> onConfirm,

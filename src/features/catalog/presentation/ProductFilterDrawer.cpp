@@ -2,6 +2,7 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AppButton.h"
+#include "core/widgets/AppComboBox.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/FilterDrawerActionFooter.h"
 #include "core/widgets/FilterDrawerShell.h"
@@ -127,7 +128,7 @@ ProductFilterDrawer::ProductFilterDrawer(const ProductCatalogFilters& filters,
     column->addSpacing(20);
     column->addWidget(sectionLabel(QStringLiteral("WAREHOUSE"), body));
     column->addSpacing(10);
-    m_warehouse = new QComboBox(body);
+    m_warehouse = new AppComboBox(body);
     m_warehouse->setObjectName(QStringLiteral("warehouseFilter"));
     m_warehouse->setAccessibleName(QStringLiteral("Warehouse"));
     connect(m_warehouse, &QComboBox::activated, this, [this](int index) {

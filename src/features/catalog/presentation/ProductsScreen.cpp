@@ -5,6 +5,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
+#include "core/widgets/AppComboBox.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/FilterDrawerButton.h"
 #include "core/widgets/LoadErrorStrip.h"
@@ -255,7 +256,7 @@ void ProductsScreen::buildToolbar() {
     wide->addWidget(m_filterButton);
     row->addWidget(m_wideOnly);
 
-    m_sortBox = new QComboBox(m_toolbar);
+    m_sortBox = new AppComboBox(m_toolbar);
     m_sortBox->setObjectName(QStringLiteral("sortBox"));
     m_sortBox->setAccessibleName(QStringLiteral("Sort products"));
     m_sortBox->setMinimumHeight(44);

@@ -73,11 +73,14 @@ public:
 
     // The next record into record; false once the text is used up.
     bool next(QStringList& record) {
-        const qsizetype width = record.size();
-        record = QStringList();
-        record.reserve(width); // records of one text mostly have the same width
+        // Records of one text mostly have the same width: a list handed back is refilled in
+        // place, a fresh one starts at the width of the last record.
+        record.clear();
+        record.reserve(m_width);
         while (!m_finished) {
-            if (readRecord(record))
+            const bool found = readRecord(record);
+            m_width = record.size();
+            if (found)
                 return true;
             record.clear();
         }
@@ -143,6 +146,7 @@ private:
     const QChar* m_data;
     qsizetype m_size;
     qsizetype m_pos = 0;
+    qsizetype m_width = 0;
     bool m_finished = false;
 };
 
@@ -279,31 +283,24 @@ public:
             return refuse(
                 QStringLiteral("Row %1 uses a SKU that already exists: %2.").arg(row, sku));
 
-        const QString categoriesCell = cell(columns.categories);
-        QStringList categoryIds = m_categoryLists.value(categoriesCell);
+        QStringList categoryIds;
+        for (const QString& part : cell(columns.categories).split(QLatin1Char('|'))) {
+            const QString wanted = part.trimmed();
+            if (wanted.isEmpty())
+                continue;
+            const Category* category = m_categories.value(wanted.toLower());
+            if (!category)
+                return refuse(QStringLiteral("Row %1 has an unknown or inactive category: %2.")
+                                  .arg(row, wanted));
+            if (!categoryIds.contains(category->id))
+                categoryIds.append(category->id);
+        }
         if (categoryIds.isEmpty()) {
-            for (const QString& part : categoriesCell.split(QLatin1Char('|'))) {
-                const QString wanted = part.trimmed();
-                if (wanted.isEmpty())
-                    continue;
-                const Category* category = m_categories.value(wanted.toLower());
-                if (!category)
-                    return refuse(QStringLiteral("Row %1 has an unknown or inactive category: %2.")
-                                      .arg(row, wanted));
-                if (!categoryIds.contains(category->id))
-                    categoryIds.append(category->id);
-            }
-            if (categoryIds.isEmpty()) {
-                if (m_active.isEmpty())
-                    return refuse(
-                        QStringLiteral(
-                            "Row %1 cannot be imported because no active category exists.")
-                            .arg(row));
-                categoryIds.append(m_active.first()->id);
-            }
-            // Rows mostly repeat a few combinations; they then share one list.
-            if (m_categoryLists.size() < 4096)
-                m_categoryLists.insert(categoriesCell, categoryIds);
+            if (m_active.isEmpty())
+                return refuse(
+                    QStringLiteral("Row %1 cannot be imported because no active category exists.")
+                        .arg(row));
+            categoryIds.append(m_active.first()->id);
         }
 
         const QString brandCell = cell(columns.brand);
@@ -351,7 +348,7 @@ public:
             .sku = sku,
             .barcode = cell(columns.barcode),
             .description = cell(columns.description),
-            .primaryCategoryId = categoryIds.first(),
+            .primaryCategoryId = categoryIds.constFirst(),
             .categoryIds = categoryIds,
             .brandName = brand,
             .unitName = cell(columns.unit),
@@ -374,7 +371,6 @@ private:
     QHash<QString, QString> m_suppliers;
     QList<const Category*> m_active;
     QHash<QString, const Category*> m_categories;
-    QHash<QString, QStringList> m_categoryLists; // by Categories cell
     // The attributes of an accepted row, by status: shared by all rows of that status.
     const ProductAttributes m_attributes[3] = {
         {{QStringLiteral("Status"), QStringLiteral("Active")},

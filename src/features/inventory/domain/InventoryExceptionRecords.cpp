@@ -2,13 +2,14 @@
 
 #include "core/utils/JsonRead.h"
 #include "core/utils/StrictJson.h"
+#include "features/warehouse/domain/WarehouseJson.h"
 
 namespace kiv {
 
 QuarantineItem QuarantineItem::fromJson(const Json& object) {
     QuarantineItem item;
-    item.id = jsonread::text(object, "id", QStringLiteral("null"));
-    item.productVariantId = jsonread::text(object, "product_variant_id", QStringLiteral("null"));
+    item.id = warehousejson::idText(object, "id");
+    item.productVariantId = warehousejson::idText(object, "product_variant_id");
     item.remainingQuantity = jsonread::decimal(object, "remaining_quantity");
     item.reason = jsonread::text(object, "reason");
     return item;
@@ -17,8 +18,7 @@ QuarantineItem QuarantineItem::fromJson(const Json& object) {
 ReplenishmentResult ReplenishmentResult::fromJson(const Json& object) {
     if (!object.is_object())
         throw strictjson::ReadError(QStringLiteral("The replenishment answer is not an object."));
-    return {jsonread::text(object, "id", QStringLiteral("null")),
-            jsonread::text(object, "linked_work_id", QStringLiteral("null"))};
+    return {warehousejson::idText(object, "id"), warehousejson::idText(object, "linked_work_id")};
 }
 
 } // namespace kiv

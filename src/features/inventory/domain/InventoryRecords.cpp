@@ -1,6 +1,7 @@
 #include "features/inventory/domain/InventoryRecords.h"
 
 #include "core/utils/JsonRead.h"
+#include "features/warehouse/domain/WarehouseJson.h"
 
 #include <QRegularExpression>
 
@@ -13,15 +14,13 @@ std::optional<QString> optionalText(const Json& object, const char* key) {
     return value ? std::optional<QString>(textForm(*value)) : std::nullopt;
 }
 
-const QString kNull = QStringLiteral("null");
-
 } // namespace
 
 StockLevel StockLevel::fromJson(const Json& object) {
     StockLevel level;
-    level.productVariantId = jsonread::text(object, "product_variant_id", kNull);
-    level.stockLocationId = jsonread::text(object, "stock_location_id", kNull);
-    level.productId = jsonread::text(object, "product_id", kNull);
+    level.productVariantId = warehousejson::idText(object, "product_variant_id");
+    level.stockLocationId = warehousejson::idText(object, "stock_location_id");
+    level.productId = warehousejson::idText(object, "product_id");
     level.warehouseId = jsonread::text(object, "warehouse_id");
     level.binLocation = jsonread::text(object, "location_name");
     level.quantity = jsonread::decimal(object, "quantity");
@@ -39,8 +38,8 @@ StockMovement StockMovement::fromJson(const Json& object, const QDateTime& readA
     } else {
         movement.note = note;
     }
-    movement.id = jsonread::text(object, "id", kNull);
-    movement.productId = jsonread::text(object, "product_id", kNull);
+    movement.id = warehousejson::idText(object, "id");
+    movement.productId = warehousejson::idText(object, "product_id");
     movement.fromWarehouseId = optionalText(object, "from_warehouse_id");
     movement.toWarehouseId = optionalText(object, "to_warehouse_id");
     movement.quantity = jsonread::decimal(object, "quantity");
@@ -62,7 +61,7 @@ QString StockMovement::movementLabel(const QString& type) {
 }
 
 LowStockAlert LowStockAlert::fromJson(const Json& object) {
-    return {jsonread::text(object, "product_id", kNull), optionalText(object, "warehouse_id"),
+    return {warehousejson::idText(object, "product_id"), optionalText(object, "warehouse_id"),
             jsonread::decimal(object, "low_threshold"),
             jsonread::decimal(object, "critical_threshold")};
 }

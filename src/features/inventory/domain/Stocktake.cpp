@@ -1,46 +1,28 @@
 #include "features/inventory/domain/Stocktake.h"
 
-#include "core/utils/DecimalText.h"
 #include "core/utils/JsonRead.h"
 #include "core/utils/StrictJson.h"
-
-#include <cmath>
+#include "features/warehouse/domain/WarehouseJson.h"
 
 namespace kiv {
 
 namespace {
 
+// The counts follow the warehouse readers' whole-number rule: a JSON number, cut to its
+// integer part; any other kind of value fails the reading.
 int countAt(const Json& object, const char* key) {
-    const Json* value = jsonread::find(object, key);
-    if (!value)
-        return 0;
-    if (!value->is_number())
-        throw strictjson::ReadError(
-            QStringLiteral("The stocktake's %1 is not a number.").arg(QLatin1String(key)));
-    if (value->is_number_integer())
-        return int(value->get<qint64>());
-    const double number = value->get<double>();
-    return std::isfinite(number) ? int(std::trunc(number)) : 0;
-}
-
-std::optional<double> optionalQuantity(const Json& object, const char* key) {
-    const Json* value = jsonread::find(object, key);
-    if (!value)
-        return std::nullopt;
-    if (value->is_number())
-        return value->get<double>();
-    return parseDecimal(textForm(*value));
+    return int(warehousejson::wholeNumber(object, key, 0));
 }
 
 } // namespace
 
 StocktakeSummary StocktakeSummary::fromJson(const Json& object) {
     StocktakeSummary summary;
-    summary.id = jsonread::text(object, "id", QStringLiteral("null"));
+    summary.id = warehousejson::idText(object, "id");
     summary.reference = jsonread::text(object, "reference");
     summary.mode = jsonread::text(object, "mode", QStringLiteral("blind"));
     summary.status = jsonread::text(object, "status");
-    summary.warehouseId = jsonread::text(object, "warehouseId", QStringLiteral("null"));
+    summary.warehouseId = warehousejson::idText(object, "warehouseId");
     summary.lineCount = countAt(object, "lineCount");
     summary.countedCount = countAt(object, "countedCount");
     summary.varianceCount = countAt(object, "varianceCount");
@@ -49,13 +31,13 @@ StocktakeSummary StocktakeSummary::fromJson(const Json& object) {
 
 StocktakeLine StocktakeLine::fromJson(const Json& object) {
     StocktakeLine line;
-    line.stockLocationId = jsonread::text(object, "stockLocationId", QStringLiteral("null"));
+    line.stockLocationId = warehousejson::idText(object, "stockLocationId");
     line.locationCode = jsonread::text(object, "locationCode");
-    line.productVariantId = jsonread::text(object, "productVariantId", QStringLiteral("null"));
+    line.productVariantId = warehousejson::idText(object, "productVariantId");
     line.variantSku = jsonread::text(object, "variantSku");
     line.productName = jsonread::text(object, "productName");
     line.expectedQuantity = jsonread::decimal(object, "expectedQuantity");
-    line.countedQuantity = optionalQuantity(object, "countedQuantity");
+    line.countedQuantity = warehousejson::optionalDecimal(object, "countedQuantity");
     if (const Json* note = jsonread::find(object, "note"))
         line.note = textForm(*note);
     return line;

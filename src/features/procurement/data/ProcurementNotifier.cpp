@@ -3,6 +3,7 @@
 #include "core/api/ApiClientProvider.h"
 #include "core/api/FailureText.h"
 #include "core/api/PathSegment.h"
+#include "core/api/ServiceWrite.h"
 #include "core/api/StrictListLoad.h"
 #include "core/config/AppConfig.h"
 #include "core/offline/ContinuityNotifier.h"
@@ -94,13 +95,10 @@ QCoro::Task<bool> ProcurementNotifier::createSupplier(Supplier supplier) {
 
 QCoro::Task<bool> ProcurementNotifier::updateSupplier(Supplier supplier) {
     QPointer<ProcurementNotifier> self(this);
-    const auto client = ref().read(apiClientProvider);
-    try {
-        co_await client->patch(suppliersPath + QLatin1Char('/') + pathSegment(supplier.id),
-                               supplierBody(supplier));
-    } catch (const TransportFailure&) {
+    if (!co_await sendWrite(ref().read(apiClientProvider), "PATCH",
+                            suppliersPath + QLatin1Char('/') + pathSegment(supplier.id),
+                            supplierBody(supplier)))
         co_return false;
-    }
     if (self)
         co_await refreshSuppliers();
     co_return true;
@@ -114,15 +112,12 @@ void ProcurementNotifier::addSupplier(Supplier supplier) {
 
 QCoro::Task<bool> ProcurementNotifier::setSupplierStatus(QString id, QString status) {
     QPointer<ProcurementNotifier> self(this);
-    const auto client = ref().read(apiClientProvider);
     Json body = Json::object();
     body["status"] = toStd(status);
-    try {
-        co_await client->patch(
-            suppliersPath + QLatin1Char('/') + pathSegment(id) + QStringLiteral("/status"), body);
-    } catch (const TransportFailure&) {
+    if (!co_await sendWrite(
+            ref().read(apiClientProvider), "PATCH",
+            suppliersPath + QLatin1Char('/') + pathSegment(id) + QStringLiteral("/status"), body))
         co_return false;
-    }
     if (self)
         co_await refreshSuppliers();
     co_return true;
@@ -162,14 +157,11 @@ QCoro::Task<bool>
 ProcurementNotifier::transitionPurchaseOrderRemote(QString id, QString action,
                                                    std::optional<QString> reason) {
     QPointer<ProcurementNotifier> self(this);
-    const auto client = ref().read(apiClientProvider);
-    try {
-        co_await client->post(purchaseOrdersPath + QLatin1Char('/') + pathSegment(id) +
-                                  QStringLiteral("/actions"),
-                              actionBody(action, reason));
-    } catch (const TransportFailure&) {
+    if (!co_await sendWrite(ref().read(apiClientProvider), "POST",
+                            purchaseOrdersPath + QLatin1Char('/') + pathSegment(id) +
+                                QStringLiteral("/actions"),
+                            actionBody(action, reason)))
         co_return false;
-    }
     if (self)
         co_await refreshPurchaseOrders();
     co_return true;

@@ -2,6 +2,7 @@
 
 #include "core/api/ApiClientProvider.h"
 #include "core/api/PathSegment.h"
+#include "core/api/ServiceWrite.h"
 #include "core/api/StrictListLoad.h"
 #include "features/procurement/data/ProcurementBodies.h"
 
@@ -41,12 +42,8 @@ QCoro::Task<bool> PurchaseRequestNotifier::createRemote(PurchaseRequest request)
     const std::optional<Json> body = requisitionBody(request);
     if (!body)
         co_return false;
-    const auto client = ref().read(apiClientProvider);
-    try {
-        co_await client->post(requisitionsPath, *body);
-    } catch (const TransportFailure&) {
+    if (!co_await sendWrite(ref().read(apiClientProvider), "POST", requisitionsPath, *body))
         co_return false;
-    }
     if (self)
         co_await refresh();
     co_return true;
@@ -55,14 +52,11 @@ QCoro::Task<bool> PurchaseRequestNotifier::createRemote(PurchaseRequest request)
 QCoro::Task<bool> PurchaseRequestNotifier::transitionRemote(QString id, QString action,
                                                             std::optional<QString> reason) {
     QPointer<PurchaseRequestNotifier> self(this);
-    const auto client = ref().read(apiClientProvider);
-    try {
-        co_await client->post(requisitionsPath + QLatin1Char('/') + pathSegment(id) +
-                                  QStringLiteral("/actions"),
-                              actionBody(action, reason));
-    } catch (const TransportFailure&) {
+    if (!co_await sendWrite(ref().read(apiClientProvider), "POST",
+                            requisitionsPath + QLatin1Char('/') + pathSegment(id) +
+                                QStringLiteral("/actions"),
+                            actionBody(action, reason)))
         co_return false;
-    }
     if (self)
         co_await refresh();
     co_return true;

@@ -2,6 +2,7 @@
 
 #include "core/api/ApiClientProvider.h"
 #include "core/api/PathSegment.h"
+#include "core/api/ServiceWrite.h"
 #include "core/api/StrictListLoad.h"
 #include "features/procurement/domain/StatusLabel.h"
 
@@ -50,12 +51,8 @@ QCoro::Task<bool> SupplierPaymentNotifier::createBill(SupplierBillDraft bill) {
     const std::optional<Json> body = supplierBillBody(bill);
     if (!body)
         co_return false;
-    const auto client = ref().read(apiClientProvider);
-    try {
-        co_await client->post(billsPath, *body);
-    } catch (const TransportFailure&) {
+    if (!co_await sendWrite(ref().read(apiClientProvider), "POST", billsPath, *body))
         co_return false;
-    }
     if (self)
         co_await refresh();
     co_return true;
@@ -63,15 +60,12 @@ QCoro::Task<bool> SupplierPaymentNotifier::createBill(SupplierBillDraft bill) {
 
 QCoro::Task<bool> SupplierPaymentNotifier::transitionBill(QString id, QString action) {
     QPointer<SupplierPaymentNotifier> self(this);
-    const auto client = ref().read(apiClientProvider);
     Json body = Json::object();
     body["action"] = toStd(action);
-    try {
-        co_await client->post(
-            billsPath + QLatin1Char('/') + pathSegment(id) + QStringLiteral("/actions"), body);
-    } catch (const TransportFailure&) {
+    if (!co_await sendWrite(
+            ref().read(apiClientProvider), "POST",
+            billsPath + QLatin1Char('/') + pathSegment(id) + QStringLiteral("/actions"), body))
         co_return false;
-    }
     if (self)
         co_await refresh();
     co_return true;
@@ -82,12 +76,8 @@ QCoro::Task<bool> SupplierPaymentNotifier::createPayment(SupplierPaymentDraft pa
     const std::optional<Json> body = supplierPaymentBody(payment);
     if (!body)
         co_return false;
-    const auto client = ref().read(apiClientProvider);
-    try {
-        co_await client->post(paymentsPath, *body);
-    } catch (const TransportFailure&) {
+    if (!co_await sendWrite(ref().read(apiClientProvider), "POST", paymentsPath, *body))
         co_return false;
-    }
     if (self)
         co_await refresh();
     co_return true;

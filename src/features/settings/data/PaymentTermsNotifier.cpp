@@ -2,6 +2,7 @@
 
 #include "core/api/ApiClientProvider.h"
 #include "core/api/PathSegment.h"
+#include "core/api/ServiceWrite.h"
 #include "core/api/StrictListLoad.h"
 
 #include <QPointer>
@@ -58,26 +59,9 @@ QCoro::Task<bool> PaymentTermsNotifier::add(PaymentTerm term) {
     if (contains(term.displayName) || term.code.trimmed().isEmpty() ||
         term.displayName.trimmed().isEmpty() || !sendable(term))
         co_return false;
-    const auto client = ref().read(apiClientProvider);
-    Json answer;
-    try {
-        const ApiResponse response = co_await client->post(termsPath, term.toJson());
-        answer = response.body;
-    } catch (const TransportFailure&) {
-        co_return false;
-    }
-    std::optional<PaymentTerm> created;
-    try {
-        created = PaymentTerm::fromJson(answer);
-    } catch (const std::exception&) {
-    }
-    if (!self)
+    const std::optional<PaymentTerm> created = co_await save("POST", termsPath, term);
+    if (!self || !created)
         co_return created.has_value();
-    if (!created) {
-        // Perhaps created, but the answer is unreadable: show what the service now holds.
-        co_await refresh();
-        co_return false;
-    }
     QList<PaymentTerm> terms = state();
     terms.append(*created);
     setState(terms);
@@ -93,26 +77,10 @@ QCoro::Task<bool> PaymentTermsNotifier::update(PaymentTerm term) {
     if (term.id.isEmpty() || term.code.trimmed().isEmpty() ||
         term.displayName.trimmed().isEmpty() || !sendable(term))
         co_return false;
-    const auto client = ref().read(apiClientProvider);
-    Json answer;
-    try {
-        const ApiResponse response = co_await client->patch(
-            termsPath + QLatin1Char('/') + pathSegment(term.id), term.toJson());
-        answer = response.body;
-    } catch (const TransportFailure&) {
-        co_return false;
-    }
-    std::optional<PaymentTerm> changed;
-    try {
-        changed = PaymentTerm::fromJson(answer);
-    } catch (const std::exception&) {
-    }
-    if (!self)
+    const std::optional<PaymentTerm> changed =
+        co_await save("PATCH", termsPath + QLatin1Char('/') + pathSegment(term.id), term);
+    if (!self || !changed)
         co_return changed.has_value();
-    if (!changed) {
-        co_await refresh();
-        co_return false;
-    }
     QList<PaymentTerm> terms = state();
     for (PaymentTerm& existing : terms) {
         if (existing.id == changed->id)
@@ -122,14 +90,35 @@ QCoro::Task<bool> PaymentTermsNotifier::update(PaymentTerm term) {
     co_return true;
 }
 
-QCoro::Task<bool> PaymentTermsNotifier::remove(QString id) {
+QCoro::Task<std::optional<PaymentTerm>> PaymentTermsNotifier::save(QByteArray method, QString path,
+                                                                   PaymentTerm term) {
     QPointer<PaymentTermsNotifier> self(this);
     const auto client = ref().read(apiClientProvider);
+    Json answer;
     try {
-        co_await client->del(termsPath + QLatin1Char('/') + pathSegment(id));
+        const ApiResponse response =
+            co_await client->send(method, path, toJsonBytes(term.toJson()));
+        answer = response.body;
     } catch (const TransportFailure&) {
-        co_return false;
+        co_return std::nullopt;
     }
+    std::optional<PaymentTerm> saved;
+    try {
+        saved = PaymentTerm::fromJson(answer);
+    } catch (const std::exception&) {
+    }
+    if (!saved && self) {
+        // Perhaps saved, but the answer is unreadable: show what the service now holds.
+        co_await refresh();
+    }
+    co_return saved;
+}
+
+QCoro::Task<bool> PaymentTermsNotifier::remove(QString id) {
+    QPointer<PaymentTermsNotifier> self(this);
+    if (!co_await sendWrite(ref().read(apiClientProvider), "DELETE",
+                            termsPath + QLatin1Char('/') + pathSegment(id)))
+        co_return false;
     if (!self)
         co_return true;
     QList<PaymentTerm> terms = state();

@@ -35,6 +35,10 @@ public:
 
     // Whether a term has that display name, ignoring case.
     bool contains(const QString& displayName) const;
+
+private:
+    // Sends the term and reads the service's copy of it; none when that failed.
+    QCoro::Task<std::optional<PaymentTerm>> save(QByteArray method, QString path, PaymentTerm term);
 };
 
 inline const state::NotifierProvider<PaymentTermsNotifier> paymentTermsProvider{"paymentTerms"};

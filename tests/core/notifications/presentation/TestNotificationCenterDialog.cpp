@@ -2,10 +2,12 @@
 
 #include "core/notifications/NotificationService.h"
 #include "core/notifications/presentation/NotificationCenterDialog.h"
+#include "core/widgets/AppButton.h"
 #include "standin/NotificationRoutes.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -28,10 +30,14 @@ struct Fixture {
         useClock(s.container, clock);
         signedIn = s.started && signInOnStandIn(s);
     }
+    // Opens the dialog over a window of its own, as the bell does over the shell.
     NotificationCenterDialog* open() {
-        dialog = std::make_unique<NotificationCenterDialog>(s.container);
-        dialog->show();
-        return dialog.get();
+        host = std::make_unique<QWidget>();
+        host->resize(900, 700);
+        host->show();
+        dialog = new NotificationCenterDialog(s.container, host.get());
+        dialog->open();
+        return dialog;
     }
     QWidget* row(const QString& id) const {
         return dialog->findChild<QWidget*>("notificationRow:" + id);
@@ -42,7 +48,8 @@ struct Fixture {
     ManualClock clock;
     StandInFixture s;
     bool signedIn = false;
-    std::unique_ptr<NotificationCenterDialog> dialog;
+    std::unique_ptr<QWidget> host;
+    QPointer<NotificationCenterDialog> dialog;
 };
 
 standin::Json entry(const std::string& id, standin::Json parameters,
@@ -84,11 +91,36 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(f.signedIn);
         NotificationCenterDialog* dialog = f.open();
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Notifications"));
+        // Drawn inside the window over a barrier, not as a second window with a title bar.
+        QVERIFY(!dialog->isWindow());
+        QCOMPARE(dialog->window(), f.host.get());
+        QCOMPARE(dialog->geometry(), f.host->rect());
+        QCOMPARE(dialog->findChild<QLabel*>("dialogTitle")->text(),
+                 QStringLiteral("Notifications"));
         QCOMPARE(dialog->findChild<QWidget*>("notificationsContent")->size(), QSize(520, 480));
-        auto* close = dialog->findChild<QPushButton*>("closeNotifications");
+        auto* close = dialog->findChild<AppButton*>("closeNotifications");
+        QVERIFY(close);
         QCOMPARE(close->text(), QStringLiteral("Close"));
+        QCOMPARE(close->variant(), AppButtonVariant::Text);
         QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+    }
+
+    void escapeAndTheBarrierClose_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("escape") << true;
+        QTest::newRow("click beside the card") << false;
+    }
+    void escapeAndTheBarrierClose() {
+        QFETCH(bool, escape);
+        Fixture f;
+        QVERIFY(f.signedIn);
+        NotificationCenterDialog* dialog = f.open();
+        QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()) || !QApplication::focusWidget());
+        if (escape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(!dialog->isVisible());
     }
 
@@ -218,7 +250,7 @@ private Q_SLOTS:
         f.s.server.addFault("POST", "/api/v1/notifications/:id/read", StandInFault::delay(100));
         dialog->act(
             [](const NotificationService& s) { return s.markRead(QStringLiteral("n-1002")); });
-        f.dialog.reset();
+        delete f.dialog.data();
         QTRY_COMPARE(inboxFetches(f.s), fetches + 1);
     }
 };

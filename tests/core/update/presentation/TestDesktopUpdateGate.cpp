@@ -116,7 +116,15 @@ private Q_SLOTS:
         UpdateDialog* dialog = visibleDialogs().first();
         QCOMPARE(gate->openDialog(), dialog);
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("updateDialogTitle"))->text(), title);
-        QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+        // Drawn inside the window, over all of it.
+        QCOMPARE(dialog->parentWidget(), gate);
+        QCOMPARE(dialog->geometry(), gate->rect());
+        QCOMPARE(gate->childAt(5, 5), dialog);
+        // A new page shown meanwhile stays below it.
+        QWidget page;
+        gate->setChild(&page);
+        QCOMPARE(gate->childAt(5, 5), dialog);
+        gate->setChild(nullptr);
     }
 
     void noReleaseWhateverTheDecision() {

@@ -3,6 +3,7 @@
 #include "core/update/presentation/UpdateDialog.h"
 #include "standin/UpdateRoutes.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -99,11 +100,50 @@ private Q_SLOTS:
 
     void laterCloses() {
         UpdateDialog* dialog = open(offer(QStringLiteral("available")));
-        QSignalSpy finished(dialog, &QDialog::finished);
+        QSignalSpy finished(dialog, &UpdateDialog::closed);
         QTest::mouseClick(find<QPushButton>("updateDialogLaterButton"), Qt::LeftButton);
         QCOMPARE(finished.size(), 1);
         QVERIFY(!dialog->isVisible());
         QCOMPARE(m_fixture.server->requests().size(), 1); // only the check that offered it
+    }
+
+    // Inside the window: a click on the barrier beside the dialog puts off an update that is
+    // not required, and nothing behind the barrier can be reached.
+    void clickBeside_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("available") << "available" << true;
+        QTest::newRow("required") << "required" << false;
+    }
+    void clickBeside() {
+        QFETCH(QString, mode);
+        QFETCH(bool, closes);
+        QWidget window;
+        window.resize(1000, 700);
+        auto* behind = new QPushButton(QStringLiteral("Behind"), &window);
+        behind->setGeometry(0, 0, 200, 60);
+        int pressedBehind = 0;
+        connect(behind, &QPushButton::clicked, this, [&pressedBehind] { ++pressedBehind; });
+        window.show();
+        QPointer<UpdateDialog> dialog = new UpdateDialog(*m_fixture.container, offer(mode),
+                                                         QStringLiteral("device-1"), &window);
+        QSignalSpy finished(dialog.data(), &UpdateDialog::closed);
+        dialog->open();
+        QCOMPARE(dialog->geometry(), window.rect());
+        QCOMPARE(window.childAt(20, 20), dialog.data());
+        QVERIFY(dialog->card()->isAncestorOf(QApplication::focusWidget()));
+
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(pressedBehind, 0);
+        QCOMPARE(finished.size(), closes ? 1 : 0);
+        QCOMPARE(dialog->isVisible(), !closes);
+        // A click on the dialog's own card never closes it.
+        if (!closes) {
+            QWidget* card = dialog->card();
+            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(4, 4));
+            QVERIFY(dialog->isVisible());
+        }
     }
 
     void withoutNotes() {

@@ -1,0 +1,18 @@
+#include "core/api/ServiceWrite.h"
+
+namespace kiv {
+
+QCoro::Task<bool> sendWrite(std::shared_ptr<ApiClient> client, QByteArray method, QString path,
+                            std::optional<Json> body) {
+    std::optional<QByteArray> bytes;
+    if (body)
+        bytes = toJsonBytes(*body);
+    try {
+        co_await client->send(method, path, bytes);
+    } catch (const TransportFailure&) {
+        co_return false;
+    }
+    co_return true;
+}
+
+} // namespace kiv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/api/ApiClient.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace kiv {
+
+// Sends one write whose answer is not read: true when the service accepted it, false when it
+// failed in transport (no answer, or a refusal). Touches no owner, so its caller checks its
+// own liveness after it.
+QCoro::Task<bool> sendWrite(std::shared_ptr<ApiClient> client, QByteArray method, QString path,
+                            std::optional<Json> body = std::nullopt);
+
+} // namespace kiv

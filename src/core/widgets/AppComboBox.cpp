@@ -1,0 +1,85 @@
+#include "core/widgets/AppComboBox.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPainterPath>
+#include <QRegion>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace kiv {
+
+namespace {
+
+// Room beside an entry's text inside the list: item and list padding and the frame.
+constexpr int entryChrome = 2 * 10 + 2 * 4 + 2;
+
+// Without a compositor (X11 may run without one) a translucent window shows black corners, so
+// there the corners are cut away instead.
+bool cutCorners() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+} // namespace
+
+AppComboBox::AppComboBox(QWidget* parent)
+    : QComboBox(parent) {
+    // The list's window is made here, before it is first shown: translucency must be set
+    // before the native window exists.
+    QWidget* popup = view()->parentWidget();
+    if (popup && !cutCorners())
+        popup->setAttribute(Qt::WA_TranslucentBackground);
+    if (popup)
+        popup->installEventFilter(this);
+}
+
+QWidget* AppComboBox::popupWindow() const {
+    QWidget* popup = view()->window();
+    return popup != window() ? popup : nullptr;
+}
+
+void AppComboBox::showPopup() {
+    QComboBox::showPopup();
+    if (QWidget* popup = popupWindow()) {
+        fitPopupWidth(popup);
+        shapePopup(popup);
+    }
+}
+
+void AppComboBox::fitPopupWidth(QWidget* popup) {
+    const QFontMetrics fm(view()->font());
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = qMax(widest, fm.horizontalAdvance(itemText(i)));
+    int wanted = widest + entryChrome;
+    if (count() > maxVisibleItems())
+        wanted += view()->verticalScrollBar()->sizeHint().width();
+    QRect geometry = popup->geometry();
+    const QScreen* screen = this->screen();
+    const int room =
+        screen ? screen->availableGeometry().right() + 1 - geometry.left() : maxPopupWidth;
+    const int width = qMax(geometry.width(), std::min({wanted, int(maxPopupWidth), room}));
+    if (width != geometry.width()) {
+        geometry.setWidth(width);
+        popup->setGeometry(geometry);
+    }
+}
+
+void AppComboBox::shapePopup(QWidget* popup) {
+    if (!cutCorners())
+        return;
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(popup->rect()), popupRadius, popupRadius);
+    popup->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+}
+
+bool AppComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == view()->parentWidget())
+        shapePopup(static_cast<QWidget*>(watched));
+    return QComboBox::eventFilter(watched, event);
+}
+
+} // namespace kiv

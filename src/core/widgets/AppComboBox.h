@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QComboBox>
+
+namespace kiv {
+
+// The client's drop-down. Its list opens below the box (above it when the screen has no room
+// below), as tall as its choices up to maxVisibleItems() rows and scrolling beyond, at least as
+// wide as the box and wide enough for its longest choice, inside one rounded frame.
+class AppComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    static constexpr int popupRadius = 10;
+    static constexpr int maxPopupWidth = 480;
+
+    explicit AppComboBox(QWidget* parent = nullptr);
+
+    void showPopup() override;
+
+    // The open list's window; null before the list was first opened.
+    QWidget* popupWindow() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fitPopupWidth(QWidget* popup);
+    void shapePopup(QWidget* popup);
+};
+
+} // namespace kiv

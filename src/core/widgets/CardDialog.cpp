@@ -1,0 +1,92 @@
+#include "core/widgets/CardDialog.h"
+
+#include "core/theme/AppTheme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kiv {
+
+CardDialog::CardDialog(QWidget* anyWidgetInWindow, int cardWidth)
+    : OverlayDialog(anyWidgetInWindow) {
+    card()->setFixedWidth(cardWidth);
+
+    m_title = new QLabel(card());
+    m_title->setObjectName(QStringLiteral("cardDialogTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    setTextRole(m_title, TextRole::TitleLarge);
+
+    m_titleRow = new QHBoxLayout;
+    m_titleRow->setSpacing(12);
+    m_titleRow->addWidget(m_title, 0);
+
+    m_content = new QVBoxLayout;
+    m_content->setSpacing(0);
+
+    m_actions = new QHBoxLayout;
+    m_actions->setSpacing(8);
+    m_actions->addStretch();
+
+    auto* column = new QVBoxLayout(card());
+    column->setContentsMargins(24, 22, 24, 18);
+    column->setSpacing(16);
+    column->addLayout(m_titleRow);
+    column->addLayout(m_content);
+    column->addLayout(m_actions);
+}
+
+void CardDialog::setTitle(const QString& title) {
+    m_title->setText(title);
+    setAccessibleName(title);
+}
+
+void CardDialog::addAction(QAbstractButton* button, bool isDefault) {
+    button->setParent(card());
+    button->setFocusPolicy(Qt::StrongFocus);
+    m_actions->addWidget(button);
+    if (isDefault)
+        m_default = button;
+}
+
+void CardDialog::open() {
+    OverlayDialog::open();
+    if (m_default)
+        m_default->setFocus(Qt::OtherFocusReason);
+}
+
+void CardDialog::finish(bool accepted) {
+    if (m_finished)
+        return;
+    m_finished = true;
+    close();
+    deleteLater();
+    Q_EMIT finished(accepted);
+}
+
+void CardDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        QAbstractButton* target = focused && isAncestorOf(focused) ? focused : m_default.data();
+        if (target && target->isEnabled())
+            target->click();
+        return;
+    }
+    OverlayDialog::keyPressEvent(event);
+}
+
+void CardDialog::closeEvent(QCloseEvent* event) {
+    OverlayDialog::closeEvent(event);
+    // Escape or a click beside the card dismisses it.
+    if (!m_finished) {
+        m_finished = true;
+        deleteLater();
+        Q_EMIT finished(false);
+    }
+}
+
+} // namespace kiv

@@ -1,0 +1,176 @@
+// The widget gallery's focus check: every kind of shared control, rendered with and without
+// the keyboard focus in both themes, must look clearly different when focused.
+#include "DropDownTestSupport.h"
+
+#include "core/widgets/AppButton.h"
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/BarcodeScannerField.h"
+#include "core/widgets/FilterDrawerButton.h"
+#include "core/widgets/StickyResizableTable.h"
+#include "core/widgets/TablePagination.h"
+#include "core/widgets/ToolbarActionButton.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using namespace kiv;
+using namespace kiv::testing;
+
+namespace {
+
+struct Row {
+    QString name;
+};
+
+using Column = StickyTableColumn<Row>;
+
+// Builds the control inside the window and returns the widget that takes the focus and the
+// widget to photograph (its area on screen).
+using Build = std::function<std::pair<QWidget*, QWidget*>(QWidget* window)>;
+
+std::pair<QWidget*, QWidget*> same(QWidget* widget) {
+    return {widget, widget};
+}
+
+StickyResizableTable<Row>* twoRowTable(QWidget* window, bool selectable) {
+    auto* table = new StickyResizableTable<Row>(
+        {Column{QStringLiteral("Name"), 200, 100, 300, 1, Qt::AlignLeft, Qt::AlignLeft,
+                [](const Row& r) { return TableCell(r.name); }}},
+        window);
+    table->setSelectable(selectable);
+    table->setRows({{QStringLiteral("One")}, {QStringLiteral("Two")}});
+    table->setFixedSize(400, 200);
+    return table;
+}
+
+// How many pixels differ clearly (by more than a faint tint) between two renderings.
+int clearlyDifferentPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int delta = qMax(qAbs(qRed(p) - qRed(q)),
+                                   qMax(qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))));
+            if (delta >= 48)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Build)
+
+class TestFocusRings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void focusedControlLooksDifferent_data() {
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<bool>("dark");
+        struct Kind {
+            const char* name;
+            Build build;
+        };
+        const auto appButton = [](AppButtonVariant variant) -> Build {
+            return [variant](QWidget* w) {
+                return same(new AppButton(
+                    QStringLiteral("Save"), [] {}, variant, AppButtonSize::Normal, w));
+            };
+        };
+        const QList<Kind> kinds{
+            {"primary button", appButton(AppButtonVariant::Primary)},
+            {"secondary button", appButton(AppButtonVariant::Secondary)},
+            {"outline button", appButton(AppButtonVariant::Outline)},
+            {"text button", appButton(AppButtonVariant::Text)},
+            {"danger button", appButton(AppButtonVariant::Danger)},
+            {"icon button",
+             [](QWidget* w) {
+                 auto* button = new QToolButton(w);
+                 button->setIcon(AppIcon::named(QStringLiteral("close")));
+                 button->setFixedSize(36, 36);
+                 return same(button);
+             }},
+            {"toolbar action",
+             [](QWidget* w) {
+                 return same(new ToolbarActionButton(
+                     AppIcon::named(QStringLiteral("add")), QStringLiteral("Add"), [] {},
+                     QColor(0x1A73E8), w));
+             }},
+            {"filter button", [](QWidget* w) { return same(new FilterDrawerButton(0, w)); }},
+            {"scan field",
+             [](QWidget* w) {
+                 auto* field =
+                     new BarcodeScannerField(QStringLiteral("Scan"), QStringLiteral("Barcode"), w);
+                 return std::pair<QWidget*, QWidget*>{field, field};
+             }},
+            {"pager size",
+             [](QWidget* w) {
+                 auto* pager = new TablePagination(w);
+                 QWidget* box = pager->findChild<QComboBox*>(QStringLiteral("pageSizeBox"));
+                 return std::pair<QWidget*, QWidget*>{box, box};
+             }},
+            {"pager arrow",
+             [](QWidget* w) {
+                 auto* pager = new TablePagination(w);
+                 pager->setState(0, 3, 10, 0);
+                 QWidget* next = pager->findChild<QToolButton*>(QStringLiteral("nextPageButton"));
+                 return std::pair<QWidget*, QWidget*>{next, next};
+             }},
+            {"table select-all",
+             [](QWidget* w) {
+                 auto* table = twoRowTable(w, true);
+                 return std::pair<QWidget*, QWidget*>{table->selectAllCheckBox(), table};
+             }},
+            {"table rows", [](QWidget* w) { return same(twoRowTable(w, true)); }},
+            {"report table rows", [](QWidget* w) { return same(twoRowTable(w, false)); }},
+        };
+        for (const bool dark : {false, true}) {
+            for (const Kind& kind : kinds) {
+                QTest::addRow("%s, %s", kind.name, dark ? "dark" : "light") << kind.build << dark;
+            }
+        }
+    }
+
+    void focusedControlLooksDifferent() {
+        QFETCH(Build, build);
+        QFETCH(bool, dark);
+        InstalledTheme theme(dark ? ThemeMode::Dark : ThemeMode::Light);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* elsewhere = new QLineEdit(&window);
+        column->addWidget(elsewhere);
+        const auto [focusTaker, shown] = build(&window);
+        column->addWidget(shown->parentWidget() == &window ? shown : focusTaker);
+        if (auto* pager = qobject_cast<TablePagination*>(focusTaker->parentWidget()))
+            column->addWidget(pager);
+        column->addStretch(1);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        elsewhere->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const QImage unfocused = shown->grab().toImage();
+        focusTaker->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QVERIFY(focusTaker->hasFocus() || focusTaker->isAncestorOf(QApplication::focusWidget()));
+        const QImage focused = shown->grab().toImage();
+        // A ring around a control is dozens of pixels; a faint tint changes none clearly.
+        QVERIFY2(clearlyDifferentPixels(focused, unfocused) >= 30,
+                 qPrintable(QString::number(clearlyDifferentPixels(focused, unfocused))));
+    }
+};
+
+QTEST_MAIN(TestFocusRings)
+#include "TestFocusRings.moc"
