@@ -1,0 +1,152 @@
+// The products page's work on the UI thread for one user action, with 10,000 products and
+// 30,000 stock levels in the states: a search keystroke, a sort change, a filter apply and a
+// page change, each followed by the repaint that puts it on screen. Prints milliseconds per
+// action (median of several runs) and the peak memory.
+#include "../common/BenchFigures.h"
+
+#include "core/state/Providers.h"
+#include "core/theme/AppTheme.h"
+#include "features/catalog/data/CatalogNotifier.h"
+#include "features/catalog/presentation/ProductsScreen.h"
+#include "features/inventory/data/InventoryNotifier.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace kiv;
+
+namespace {
+
+// Notifiers that hold the benchmark's lists instead of loading them.
+class HeldCatalog : public CatalogNotifier {
+public:
+    using CatalogNotifier::CatalogNotifier;
+    void onAttached() override {}
+    void hold(CatalogState state) { setState(std::move(state)); }
+};
+
+class HeldInventory : public InventoryNotifier {
+public:
+    using InventoryNotifier::InventoryNotifier;
+    void onAttached() override {}
+    void hold(InventoryState state) { setState(std::move(state)); }
+};
+
+CatalogState catalogOf(int count) {
+    CatalogState state;
+    const QStringList words = {"Wireless", "Charger", "Notebook", "Cable", "Lamp", "Desk",
+                               "Mouse",    "Paper",   "Stapler",  "Bag",   "Pen",  "Hub"};
+    for (int i = 0; i < 8; ++i)
+        state.categories.append({.id = QStringLiteral("cat-%1").arg(i),
+                                 .name = QStringLiteral("Category %1").arg(i),
+                                 .isActive = true});
+    for (int i = 0; i < count; ++i) {
+        Product p;
+        p.id = QStringLiteral("p-%1").arg(i);
+        p.name = words[i % words.size()] + QLatin1Char(' ') + words[(i / 7) % words.size()] +
+                 QStringLiteral(" %1").arg(i);
+        p.sku = QStringLiteral("SKU-%1").arg(i, 6, 10, QLatin1Char('0'));
+        p.barcode = QStringLiteral("2100%1").arg(i, 9, 10, QLatin1Char('0'));
+        p.primaryCategoryId = QStringLiteral("cat-%1").arg(i % 8);
+        p.categoryIds = {p.primaryCategoryId};
+        p.price = 5 + i % 300;
+        p.cost = 2 + i % 150;
+        p.lowThreshold = 10;
+        p.criticalThreshold = 3;
+        p.createdAt = QDateTime(QDate(2025, 1, 1), QTime(8, 0)).addSecs(qint64(i) * 3600);
+        state.products.append(p);
+    }
+    return state;
+}
+
+InventoryState stockOf(int products) {
+    InventoryState state;
+    for (int i = 0; i < products * 3; ++i) {
+        StockLevel level;
+        level.productId = QStringLiteral("p-%1").arg(i % products);
+        level.warehouseId = QStringLiteral("wh-%1").arg(i % 4);
+        level.quantity = (i * 7) % 40;
+        state.stockLevels.append(level);
+    }
+    return state;
+}
+
+double medianMs(const std::function<void()>& action, int runs = 9) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ensureInterFont();
+    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+
+    state::ProviderContainer container;
+    container.overrideWith(catalogProvider, [](state::Ref& ref) {
+        return std::unique_ptr<CatalogNotifier>(new HeldCatalog(ref));
+    });
+    container.overrideWith(inventoryProvider, [](state::Ref& ref) {
+        return std::unique_ptr<InventoryNotifier>(new HeldInventory(ref));
+    });
+    static_cast<HeldCatalog&>(catalogProvider.notifier(container)).hold(catalogOf(count));
+    static_cast<HeldInventory&>(inventoryProvider.notifier(container)).hold(stockOf(count));
+
+    QWidget window;
+    window.resize(1440, 900);
+    auto* page = new ProductsScreen(container, &window);
+    page->resize(window.size());
+    window.show();
+    QCoreApplication::processEvents();
+
+    const auto onScreen = [&](const std::function<void()>& change) {
+        return medianMs([&] {
+            change();
+            page->repaint();
+        });
+    };
+    bool toggle = false;
+    const double keystroke = onScreen([&] {
+        toggle = !toggle;
+        page->setQuery(toggle ? QStringLiteral("ca") : QStringLiteral("c"));
+    });
+    page->setQuery(QString());
+    const double sort = onScreen([&] {
+        toggle = !toggle;
+        page->setSortMode(toggle ? ProductSortMode::NameAZ : ProductSortMode::StockHighLow);
+    });
+    const double filter = onScreen([&] {
+        toggle = !toggle;
+        ProductCatalogFilters filters;
+        filters.stockStatus = toggle ? ProductStockFilter::LowStock : ProductStockFilter::InStock;
+        page->applyFilters(filters);
+    });
+    page->clearFilters();
+    int pageIndex = 0;
+    const double pageChange = onScreen([&] { page->setPage(++pageIndex % 50); });
+
+    std::printf("products page, %d products, %d stock levels (median of 9, ms of UI-thread work "
+                "including the repaint)\n",
+                count, count * 3);
+    std::printf("  search keystroke   %8.2f ms\n", keystroke);
+    std::printf("  sort change        %8.2f ms\n", sort);
+    std::printf("  filter apply       %8.2f ms\n", filter);
+    std::printf("  page change        %8.2f ms\n", pageChange);
+    std::printf("  frame budget       %8.2f ms (60 Hz)\n", 1000.0 / 60);
+    std::printf("  peak memory        %8.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
+    return 0;
+}
