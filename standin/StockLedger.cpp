@@ -1,10 +1,14 @@
 #include "standin/StockLedger.h"
 
+#include "standin/CatalogRoutes.h"
 #include "standin/RequestScope.h"
 #include "standin/StandInServer.h"
 #include "standin/WarehouseSeed.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <set>
 
 namespace kiv::standin {
 
@@ -97,6 +101,107 @@ double numberIn(const Json& object, const char* key) {
     return it != object.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
+// Stock for the demo catalog of Central Store, so its products show every stock class: none,
+// plenty, low and critical, spread over the bins of two warehouses. Products whose variants
+// the fixed seed above already stocks are left to it.
+void seedCatalogStock(StandInServer& server, Json& workspace) {
+    const std::string store = "c1000000-0000-4000-8000-000000000001";
+    const Json& catalog = storeCatalog(server, QString::fromStdString(store));
+    const auto products = catalog.find("products");
+    if (products == catalog.end() || !products->is_array())
+        return;
+    Json& variants = listIn(workspace, "stock_variants");
+    Json& balances = listIn(workspace, "stock_balances");
+    std::set<std::string> known;
+    for (const Json& variant : variants)
+        known.insert(stringOr(variant, "product_variant_id").toStdString());
+    const std::pair<const char*, const char*> bins[] = {
+        {"f1000000-0000-4000-8000-000000000001", "e1000000-0000-4000-8000-000000000001"},
+        {"f1000000-0000-4000-8000-000000000003", "e1000000-0000-4000-8000-000000000001"},
+        {"f1000000-0000-4000-8000-000000000301", "e1000000-0000-4000-8000-000000000003"},
+    };
+    int serial = 0;
+    for (const Json& product : *products) {
+        if (!product.is_object() || product.value("status", "") == "deleted")
+            continue;
+        const std::string productId = product.value("id", "");
+        if (productId.size() < 3)
+            continue;
+        std::string variantId = "a5" + productId.substr(2);
+        const auto listed = product.find("variants");
+        if (listed != product.end() && listed->is_array() && !listed->empty() &&
+            (*listed)[0].is_object())
+            variantId = (*listed)[0].value("id", variantId);
+        if (known.count(variantId))
+            continue;
+        known.insert(variantId);
+        const auto number = [&product](const char* key) {
+            const auto found = product.find(key);
+            if (found == product.end())
+                return 0.0;
+            if (found->is_number())
+                return found->get<double>();
+            return found->is_string() ? std::atof(found->get<std::string>().c_str()) : 0.0;
+        };
+        const double low = std::max(1.0, number("low_threshold"));
+        const double critical = std::max(0.0, number("critical_threshold"));
+        variants.push_back({{"product_variant_id", variantId},
+                            {"product_id", productId},
+                            {"name", product.value("name", "")},
+                            {"sku", product.value("sku", "")},
+                            {"low_threshold", low},
+                            {"critical_threshold", critical}});
+        const int n = serial++;
+        double quantity = 0;
+        switch (n % 8) {
+        case 0:
+            quantity = 0;
+            break; // out of stock
+        case 1:
+            quantity = low * 4 + 12;
+            break;
+        case 2:
+            quantity = low * 2 + 5;
+            break;
+        case 3:
+            quantity = std::ceil(low * 1.5) + 3;
+            break;
+        case 4:
+            quantity = std::max(critical + 1, std::floor((low + critical) / 2));
+            break; // low
+        case 5:
+            quantity = std::max(1.0, critical);
+            break; // critical
+        case 6:
+            quantity = low * 3;
+            break;
+        default:
+            quantity = low + 1;
+            break;
+        }
+        if (quantity <= 0)
+            continue;
+        const auto& [bin, warehouse] = bins[n % 3];
+        // Larger quantities are split between a pick face and a reserve in another warehouse.
+        const double here = quantity > 20 ? std::ceil(quantity * 0.7) : quantity;
+        balances.push_back({{"store_id", store},
+                            {"product_id", productId},
+                            {"product_variant_id", variantId},
+                            {"stock_location_id", bin},
+                            {"warehouse_id", warehouse},
+                            {"quantity", here}});
+        if (here < quantity) {
+            const auto& [otherBin, otherWarehouse] = bins[(n + 1) % 3];
+            balances.push_back({{"store_id", store},
+                                {"product_id", productId},
+                                {"product_variant_id", variantId},
+                                {"stock_location_id", otherBin},
+                                {"warehouse_id", otherWarehouse},
+                                {"quantity", quantity - here}});
+        }
+    }
+}
+
 } // namespace
 
 Json& stockWorkspace(StandInServer& server) {
@@ -111,6 +216,7 @@ Json& stockWorkspace(StandInServer& server) {
             Json& list = listIn(workspace, key.c_str());
             list.insert(list.begin(), value.begin(), value.end());
         }
+        seedCatalogStock(server, workspace);
         workspace["stock_seeded"] = true;
     }
     if (!workspace.contains("idempotent_writes"))
