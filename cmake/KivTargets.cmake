@@ -3,7 +3,9 @@
 
 option(KIV_PRECOMPILED_HEADERS
        "Precompile the Qt, QCoro, nlohmann::json and Qt Test headers once for all targets" ON)
-option(KIV_UNITY_BUILD "Compile the sources of each library in batches (unity build)" ON)
+# Off by default: a unity batch fails when two files of one folder share a file-local name, and
+# batches shift as files are added, so a clash can appear in files nobody touched.
+option(KIV_UNITY_BUILD "Compile the sources of each library in batches (unity build)" OFF)
 set(KIV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a library")
 
 # The headers nearly every file includes, by level. Each level's set is compiled once, in a
