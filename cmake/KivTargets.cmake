@@ -113,6 +113,11 @@ function(_kiv_use_precompiled_headers target)
     _kiv_pch_owner(${level} ${test} owner)
     if(test)
         _kiv_drop_test_folders(${target})
+        # A test includes its own moc output, so the generated moc unit is empty: loading the
+        # precompiled header would be its whole cost.
+        get_target_property(binary_dir ${target} BINARY_DIR)
+        set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
+            TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
     target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()

@@ -4,6 +4,7 @@
 #include "core/api/ApiSession.h"
 #include "core/config/AppConfig.h"
 #include "core/utils/Ids.h"
+#include "core/utils/IsoTime.h"
 #include "core/utils/JsonRead.h"
 #include "core/utils/StrictJson.h"
 

@@ -26,12 +26,17 @@ constexpr int capturesInFlight = 3;
 
 QCoro::Task<> captureOne(ContinuityNotifier& continuity, int size) {
     try {
-        const OfflineCommand command = co_await continuity.capture(
-            {.commandType = QStringLiteral("cycle_count_observation"),
-             .resourceType = QStringLiteral("stocktake_session"),
-             .resourceId = QStringLiteral("session-1"),
-             .lastKnownVersion = 1,
-             .payload = Json{{"countedQuantity", "12.0"}, {"note", std::string(size, 'n')}}});
+        // Named before the wait: GCC 12 destroys an aggregate made in a co_await twice.
+        Json payload = Json::object();
+        payload["countedQuantity"] = "12.0";
+        payload["note"] = std::string(size, 'n');
+        OfflineCapture request{.commandType = QStringLiteral("cycle_count_observation"),
+                               .resourceType = QStringLiteral("stocktake_session"),
+                               .resourceId = QStringLiteral("session-1"),
+                               .lastKnownVersion = 1,
+                               .payload = std::move(payload)};
+        auto capturing = continuity.capture(std::move(request));
+        const OfflineCommand command = co_await std::move(capturing);
         std::printf("captured %s\n", qPrintable(command.commandId));
         std::fflush(stdout);
     } catch (const std::exception& e) {

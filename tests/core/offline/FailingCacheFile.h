@@ -2,6 +2,8 @@
 
 #include "core/offline/ContinuityCacheFile.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSaveFile>
 #include <QSemaphore>
 
@@ -43,8 +45,16 @@ public:
     std::atomic<int> writesStarted = 0;
     std::atomic<bool> holdWrites = false;
 
-    // Waits until a held write has begun; false after the time-out.
-    bool waitForHeldWrite(int ms = 10'000) { return m_held.tryAcquire(1, ms); }
+    // Waits, running the event loop (which starts writes), until a held write has begun;
+    // false after the time-out.
+    bool waitForHeldWrite(int ms = 10'000) {
+        for (QDeadlineTimer deadline(ms); !deadline.hasExpired();) {
+            if (m_held.tryAcquire(1, 5))
+                return true;
+            QCoreApplication::processEvents();
+        }
+        return false;
+    }
     void releaseHeldWrite() { m_release.release(); }
 
 protected:

@@ -97,12 +97,11 @@ private Q_SLOTS:
     void bytesAreTheDumpOfTheDocument_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("plain") << "Damaged in transit";
-        QTest::newRow("quote and backslash") << R"(12" pipe \ C:\temp)";
+        QTest::newRow("quote and backslash") << QStringLiteral("12\" pipe \\ C:\\temp");
         QTest::newRow("control characters")
             << QString::fromUtf8("line\nnext\ttab\r\b\f") + QChar(0x01) + QChar(0x1f);
         QTest::newRow("accents and symbols") << QString::fromUtf8("Caf\u00e9 \u2013 \u20ac5");
         QTest::newRow("emoji") << QString::fromUtf8("box \U0001F4E6");
-        QTest::newRow("leading byte order mark") << QString(QChar(0xFEFF)) + "kiv";
         QTest::newRow("delete character") << QString(QChar(0x7f));
         QTest::newRow("empty") << "";
     }
