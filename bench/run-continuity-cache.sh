@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Runs the continuity cache benchmark for 1, 100 and 10,000 commands, each in its own process.
+# Runs the continuity cache benchmark, optimised, for 1, 100 and 10,000 commands, each in its
+# own process.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-bin=${KIV_BUILD_DIR:-$root/build}/bench/bench_continuity_cache
+source "$(dirname "$0")/build-optimised.sh" bench_continuity_cache
 for count in 1 100 10000; do
-    "$bin" "$count"
+    "$bench_dir/bench_continuity_cache" "$count"
     echo
 done

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Runs the start-up benchmark five times under Xvfb (cold process each time).
+# Runs the start-up benchmark, optimised, five times under Xvfb (cold process each time).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-bin=${KIV_BUILD_DIR:-$root/build}/bench/bench_startup
+source "$(dirname "$0")/build-optimised.sh" bench_startup
 for i in 1 2 3 4 5; do
-    xvfb-run -a -s "-screen 0 1440x900x24" "$bin"
+    xvfb-run -a -s "-screen 0 1440x900x24" "$bench_dir/bench_startup"
 done

@@ -1,7 +1,148 @@
-# Project-wide compile options for our own targets.
-function(kiv_target_defaults target)
+# Project-wide settings of our own targets: warnings, precompiled headers and unity builds of
+# the client's libraries.
+
+option(KIV_PRECOMPILED_HEADERS
+       "Precompile the Qt, QCoro, nlohmann::json and Qt Test headers once for all targets" ON)
+# Off by default: a unity batch fails when two files of one folder share a file-local name, and
+# batches shift as files are added, so a clash can appear in files nobody touched.
+option(KIV_UNITY_BUILD "Compile the sources of each library in batches (unity build)" OFF)
+set(KIV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a library")
+
+# The headers nearly every file includes, by level. Each level's set is compiled once, in a
+# target of its own, and reused by every target of that level (see kiv_target_defaults).
+set(KIV_PCH_HEADERS_base
+    <QByteArray> <QDateTime> <QHash> <QList> <QMap> <QObject> <QPointer> <QString>
+    <QStringList> <QTimer> <QUrl> <QVariant> <nlohmann/json.hpp>
+    <algorithm> <functional> <map> <memory> <optional> <utility> <vector>)
+set(KIV_PCH_HEADERS_core ${KIV_PCH_HEADERS_base} <QCoroTask> <coroutine>)
+set(KIV_PCH_HEADERS_widgets ${KIV_PCH_HEADERS_core}
+    <QApplication> <QColor> <QEvent> <QFrame> <QHBoxLayout> <QLabel> <QMouseEvent> <QPainter>
+    <QPainterPath> <QPushButton> <QToolButton> <QVBoxLayout> <QVariantAnimation> <QWidget>)
+set(KIV_PCH_TEST_HEADERS <QSignalSpy> <QTest>)
+set(KIV_PCH_LINKS_base Qt6::Core Qt6::Network nlohmann_json::nlohmann_json)
+set(KIV_PCH_LINKS_core ${KIV_PCH_LINKS_base} QCoro6::Core)
+set(KIV_PCH_LINKS_widgets ${KIV_PCH_LINKS_core} Qt6::Gui Qt6::Widgets)
+
+function(_kiv_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     target_compile_definitions(${target} PRIVATE QT_USE_QSTRINGBUILDER)
+endfunction()
+
+# Every target that target links, directly or through others (generator expressions dropped).
+function(_kiv_link_closure target out)
+    set(seen)
+    set(queue ${target})
+    while(queue)
+        list(POP_FRONT queue current)
+        if(current IN_LIST seen OR NOT TARGET ${current})
+            continue()
+        endif()
+        list(APPEND seen ${current})
+        get_target_property(type ${current} TYPE)
+        set(links)
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(direct ${current} LINK_LIBRARIES)
+            if(direct)
+                list(APPEND links ${direct})
+            endif()
+        endif()
+        get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+        if(interface)
+            list(APPEND links ${interface})
+        endif()
+        foreach(link IN LISTS links)
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+            if(NOT link MATCHES "[$<>]")
+                list(APPEND queue ${link})
+            endif()
+        endforeach()
+    endwhile()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Qt Test defines the test's build and source folders, which differ per folder and would make
+# one shared precompiled header unusable (GCC refuses it when a macro it tested differs). No
+# test looks its data up by them.
+function(_kiv_drop_test_folders target)
+    target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+endfunction()
+
+# The target that compiles the precompiled headers of one level, made on first use.
+function(_kiv_pch_owner level test out)
+    set(owner kiv_pch_${level})
+    if(test)
+        string(APPEND owner _test)
+    endif()
+    if(NOT TARGET ${owner})
+        set(source "${CMAKE_BINARY_DIR}/pch/${owner}.cpp")
+        if(NOT EXISTS "${source}")
+            file(WRITE "${source}" "// Compiles the precompiled headers; nothing of its own.\n")
+        endif()
+        add_library(${owner} STATIC "${source}")
+        _kiv_warnings(${owner})
+        target_link_libraries(${owner} PRIVATE ${KIV_PCH_LINKS_${level}})
+        set(headers ${KIV_PCH_HEADERS_${level}})
+        if(test)
+            target_link_libraries(${owner} PRIVATE Qt6::Test)
+            _kiv_drop_test_folders(${owner})
+            list(APPEND headers ${KIV_PCH_TEST_HEADERS})
+        endif()
+        target_precompile_headers(${owner} PRIVATE ${headers})
+        set_target_properties(${owner} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+    endif()
+    set(${out} ${owner} PARENT_SCOPE)
+endfunction()
+
+# Runs once every target's links are known (deferred to the end of the configuration): picks
+# the precompiled headers of the highest level the target links.
+function(_kiv_use_precompiled_headers target)
+    _kiv_link_closure(${target} closure)
+    if("Qt6::Widgets" IN_LIST closure)
+        set(level widgets)
+    elseif("QCoro6::Core" IN_LIST closure)
+        set(level core)
+    elseif("Qt6::Core" IN_LIST closure)
+        set(level base)
+    else()
+        return()
+    endif()
+    set(test OFF)
+    if("Qt6::Test" IN_LIST closure)
+        set(test ON)
+    endif()
+    _kiv_pch_owner(${level} ${test} owner)
+    if(test)
+        _kiv_drop_test_folders(${target})
+        # A test includes its own moc output, so the generated moc unit is empty: loading the
+        # precompiled header would be its whole cost.
+        get_target_property(binary_dir ${target} BINARY_DIR)
+        set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
+            TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
+# Project-wide compile options for our own targets; every target of the project calls it.
+function(kiv_target_defaults target)
+    _kiv_warnings(${target})
+    if(KIV_PRECOMPILED_HEADERS)
+        # A deferred call's arguments are read when it runs, so the name is spliced in now.
+        cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
+                       CALL _kiv_use_precompiled_headers [[${target}]])")
+    endif()
+endfunction()
+
+# Compiles a library's sources in batches of KIV_UNITY_BATCH_SIZE, so that the headers they
+# share are read once a batch. Within one folder, names local to a file (anonymous namespace,
+# static) must then differ from those of its neighbours.
+function(_kiv_unity_build target)
+    if(KIV_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KIV_UNITY_BATCH_SIZE})
+        # GCC takes the .cpp files a unity source includes for headers and then warns about
+        # file-local types in coroutine frames, which is harmless in a source file.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
 endfunction()
 
 # kiv_add_layer(<target> DIRS <dir>... [LINKS <lib>...])
@@ -20,6 +161,7 @@ function(kiv_add_layer target)
     if(sources)
         add_library(${target} STATIC ${sources})
         kiv_target_defaults(${target})
+        _kiv_unity_build(${target})
         target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
         target_link_libraries(${target} PUBLIC ${ARG_LINKS})
     else()

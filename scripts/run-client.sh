@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Set-up, build, then the stand-in service on loopback and the client against it.
+# Set-up, an optimised build of the client and the stand-in (in build-release/, apart from the
+# test build), then the stand-in service on loopback and the client against it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${KIV_BUILD_DIR:-$root/build}
+export KIV_BUILD_TYPE=${KIV_BUILD_TYPE:-Release}
+build=${KIV_BUILD_DIR:-$root/build-$(echo "$KIV_BUILD_TYPE" | tr '[:upper:]' '[:lower:]')}
+export KIV_BUILD_DIR=$build
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/configure.sh"
+bash "$root/scripts/configure.sh" kiv kiv-standin
 
 dev="$root/.dev"
 "$build/standin/kiv-standin" --port "${KIV_STANDIN_PORT:-8443}" \
@@ -16,6 +19,7 @@ trap 'kill $standin 2>/dev/null || true' EXIT
 sleep 1
 
 echo "Demo account: demo@kiv.test / $(cat "$dev/demo-password")"
+echo "Client: $KIV_BUILD_TYPE build in $build"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     "$build/src/kiv"
 else

@@ -1,5 +1,6 @@
-// Offline continuity cache at N commands: saving it, loading it at start-up, and one capture
-// (which writes the whole encrypted cache again). Prints figures, asserts nothing.
+// Offline continuity cache at N commands: saving it (and where that time goes), loading it at
+// start-up, and one capture (which writes the whole encrypted cache again on the cache's
+// thread) with the UI thread's share of it. Prints figures, asserts nothing.
 // Usage: bench_continuity_cache <commands>; run once per size, since peak memory only grows
 // (bench/run-continuity-cache.sh runs 1, 100 and 10,000).
 #include "../common/BenchFigures.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 using namespace kiv;
@@ -105,6 +107,14 @@ double millisSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// CPU time of the calling thread: what a capture costs the UI thread while the cache's own
+// thread encrypts and writes.
+double threadCpuMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -118,24 +128,32 @@ int main(int argc, char** argv) {
     wait(keys->write(CacheKeyStore::entryName,
                      QString::fromLatin1(key.toBase64(QByteArray::Base64UrlEncoding))));
 
-    // The cache as it stands after count - 1 captures, written in one go.
+    // The cache as it stands after count - 1 captures, written in one go as a save does.
     double firstSaveMs = 0;
+    double textMs = 0;
+    double sealMs = 0;
+    double writeMs = 0;
     {
         state::ProviderContainer container;
         configure(container, keys, path);
-        ContinuityCacheDocument document;
-        document.identity = *CacheIdentity::of(container.read(apiSessionProvider));
+        ContinuityCacheContent content;
+        content.owner = *CacheIdentity::of(container.read(apiSessionProvider));
         for (int i = 1; i < count; ++i)
-            document.commands.append(observation(i));
+            content.commands.append(observation(i));
         QElapsedTimer timer;
         timer.start();
-        ContinuityCacheFile(path).write(
-            ContinuityCacheCipher(key).seal(toJsonBytes(document.toJson())));
+        const QByteArray text = content.toBytes();
+        textMs = millisSince(timer);
+        const QByteArray sealed = ContinuityCacheCipher(key).seal(text);
+        sealMs = millisSince(timer) - textMs;
+        ContinuityCacheFile(path).write(sealed);
         firstSaveMs = millisSince(timer);
+        writeMs = firstSaveMs - textMs - sealMs;
     }
 
     double loadMs = 0;
     double captureMs = 0;
+    double uiThreadMs = 0;
     qsizetype loaded = 0;
     {
         state::ProviderContainer container;
@@ -147,9 +165,11 @@ int main(int argc, char** argv) {
         loadMs = millisSince(timer);
         loaded = container.read(continuityProvider).commands.size();
 
-        // Each capture writes the whole cache: the cost of one capture at this size.
+        // Each capture writes the whole cache: the cost of one capture at this size, and of it
+        // the UI thread's share.
         for (int i = 0; i < measuredCaptures; ++i) {
             timer.restart();
+            const double cpuBefore = threadCpuMillis();
             wait(continuity.capture(
                 {.commandType = QStringLiteral("cycle_count_observation"),
                  .resourceType = QStringLiteral("stocktake_session"),
@@ -157,14 +177,18 @@ int main(int argc, char** argv) {
                  .lastKnownVersion = 7,
                  .payload = Json{{"countedQuantity", "118.0"}}}));
             captureMs += millisSince(timer);
+            uiThreadMs += threadCpuMillis() - cpuBefore;
         }
     }
 
     std::printf("commands: %d, cache file: %.1f KiB\n", count, QFileInfo(path).size() / 1024.0);
     std::printf("save of %d commands (encrypt and write): %.1f ms\n", count - 1, firstSaveMs);
+    std::printf("  of it: JSON text %.1f ms, encryption and base64 %.1f ms, write %.1f ms\n",
+                textMs, sealMs, writeMs);
     std::printf("load at start-up of %lld commands: %.1f ms\n", qlonglong(loaded), loadMs);
     std::printf("capture with its save at this size: %.2f ms (mean of %d)\n",
                 captureMs / measuredCaptures, measuredCaptures);
+    std::printf("  of it on the UI thread: %.2f ms\n", uiThreadMs / measuredCaptures);
     std::printf("peak memory: %.1f MiB\n", bench::peakResidentKiB() / 1024.0);
     return 0;
 }

@@ -21,7 +21,7 @@ public:
     // Throws std::runtime_error when the key is unusable or the cipher fails.
     QByteArray seal(const QByteArray& plaintext) const;
     // None when the text is not base64url, too short, or does not verify under the key.
-    std::optional<QByteArray> open(const QByteArray& sealed) const;
+    std::optional<QByteArray> open(QByteArray sealed) const;
 
     // 32 bytes from the secure random source; throws std::runtime_error without one.
     static QByteArray generateKey();

@@ -4,12 +4,16 @@
 #include "core/offline/OfflineCommand.h"
 #include "core/utils/Json.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace kiv {
 
@@ -28,6 +32,8 @@ struct ContinuityCacheDocument {
     // "tenantId", "companyId", "storeId", "userId", "deviceId", "lastSyncAt", "commands",
     // "snapshot", then "commandIdentities" when not empty.
     Json toJson() const;
+    // The compact UTF-8 text of toJson(), written straight from the values.
+    QByteArray toBytes() const;
     // The identity alone, so that another session's file is compared before anything else of
     // it is read. Throws strictjson::ReadError.
     static CacheIdentity identityOf(const Json& plaintext);
@@ -35,8 +41,31 @@ struct ContinuityCacheDocument {
     static ContinuityCacheDocument fromJson(const Json& plaintext);
 };
 
+// Commands kept for one identity.
+struct FiledCommands {
+    CacheIdentity identity = {};
+    QList<OfflineCommand> commands = {};
+};
+
+// What one save of the continuity notifier writes: the same text as a document whose
+// commands are the owner's followed by the others' (each filed under its own identity).
+// Made of shared values, so that taking it on the UI thread copies no command and no JSON;
+// the text is written on the cache's own thread.
+struct ContinuityCacheContent {
+    CacheIdentity owner = {};
+    std::optional<QDateTime> lastSyncAt = {};
+    QList<OfflineCommand> commands = {};
+    std::vector<FiledCommands> others = {};
+    std::shared_ptr<const QByteArray> snapshotText = {}; // compact JSON; none: null
+
+    QByteArray toBytes() const;
+};
+
 // A synchronisation time as kept in the file: ISO-8601 with milliseconds, "Z" for a UTC time,
 // no zone for a local one.
 QString cacheTimeText(const QDateTime& time);
+
+// Compact UTF-8 JSON of a value, as the cache holds it.
+QByteArray compactJson(const Json& value);
 
 } // namespace kiv

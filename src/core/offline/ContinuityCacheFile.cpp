@@ -76,6 +76,20 @@ bool ContinuityCacheFile::remove() {
     return QFile::remove(m_path);
 }
 
+int ContinuityCacheFile::removeStrayCopies() const {
+    if (m_path.isEmpty())
+        return 0;
+    const QFileInfo info(m_path);
+    // A write's temporary file is the file's name, a point and six random characters.
+    QDir directory = info.absoluteDir();
+    const QStringList copies = directory.entryList({info.fileName() + QStringLiteral(".??????")},
+                                                   QDir::Files | QDir::Hidden | QDir::System);
+    int removed = 0;
+    for (const QString& copy : copies)
+        removed += directory.remove(copy) ? 1 : 0;
+    return removed;
+}
+
 std::unique_ptr<QSaveFile> ContinuityCacheFile::createSaveFile() const {
     return std::make_unique<QSaveFile>(m_path);
 }

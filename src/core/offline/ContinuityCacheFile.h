@@ -32,6 +32,9 @@ public:
     bool write(const QByteArray& content, QString* error = nullptr);
     // True when the file is gone afterwards.
     bool remove();
+    // Deletes the temporary copies that writes interrupted by a crash left beside the file;
+    // the number deleted.
+    int removeStrayCopies() const;
 
 protected:
     // The temporary file a write goes through; tests substitute one that fails.

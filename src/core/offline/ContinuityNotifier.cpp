@@ -3,21 +3,30 @@
 #include "core/api/ApiClientProvider.h"
 #include "core/api/ApiSession.h"
 #include "core/config/AppConfig.h"
-#include "core/offline/ContinuityCacheDocument.h"
 #include "core/utils/Ids.h"
+#include "core/utils/IsoTime.h"
 #include "core/utils/JsonRead.h"
 #include "core/utils/StrictJson.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QDateTime>
 #include <QPointer>
 #include <QTimer>
 #include <QtDebug>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 namespace kiv {
+
+// What the cache's thread read from the file at start-up.
+struct CacheLoad {
+    enum class Outcome { missing, unreadable, loaded };
+    Outcome outcome = Outcome::missing;
+    ContinuityCacheDocument document = {};
+};
 
 namespace {
 
@@ -48,6 +57,62 @@ std::optional<std::map<QString, QString>> answeredStates(const Json& answer) {
     return states;
 }
 
+// Reads, verifies and parses the file; runs on the cache's thread. Stray copies of
+// interrupted writes go first.
+CacheLoad readCache(const std::shared_ptr<ContinuityCacheFile>& file,
+                    const ContinuityCacheCipher& cipher) {
+    file->removeStrayCopies();
+    if (!file->exists())
+        return {};
+    try {
+        std::optional<QByteArray> text = file->read();
+        if (!text)
+            return {CacheLoad::Outcome::unreadable};
+        const std::optional<QByteArray> plaintext = cipher.open(std::move(*text));
+        if (!plaintext)
+            return {CacheLoad::Outcome::unreadable};
+        const std::optional<Json> json = parseJson(*plaintext);
+        if (!json || !json->is_object())
+            return {CacheLoad::Outcome::unreadable};
+        return {CacheLoad::Outcome::loaded, ContinuityCacheDocument::fromJson(*json)};
+    } catch (const std::exception&) {
+        return {CacheLoad::Outcome::unreadable};
+    }
+}
+
+// The commands of identity in list, taken out of it.
+QList<OfflineCommand> takeFiled(std::vector<FiledCommands>& list, const CacheIdentity& identity) {
+    const auto it = std::find_if(list.begin(), list.end(), [&](const FiledCommands& filed) {
+        return filed.identity == identity;
+    });
+    if (it == list.end())
+        return {};
+    QList<OfflineCommand> commands = std::move(it->commands);
+    list.erase(it);
+    return commands;
+}
+
+void addFiled(std::vector<FiledCommands>& list, const CacheIdentity& identity,
+              const QList<OfflineCommand>& commands) {
+    if (commands.isEmpty())
+        return;
+    for (FiledCommands& filed : list) {
+        if (filed.identity == identity) {
+            filed.commands.append(commands);
+            return;
+        }
+    }
+    list.push_back({identity, commands});
+}
+
+// The capture time to the microsecond, which QDateTime alone does not keep.
+PreciseTime nowUtc() {
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    const qint64 micros = sinceEpoch.count();
+    return {QDateTime::fromMSecsSinceEpoch(micros / 1000, Qt::UTC), int(micros % 1000)};
+}
+
 } // namespace
 
 void ContinuityNotifier::Gate::open() {
@@ -63,11 +128,20 @@ ContinuityNotifier::ContinuityNotifier(state::Ref& ref)
     : Notifier(ref, ContinuityState{})
     , m_keyStore(ref.read(continuityKeyStoreProvider))
     , m_connectivity(ref.read(connectivitySourceProvider))
-    , m_cacheFile(ref.read(continuityCacheFileProvider)) {}
+    , m_cacheFile(ref.read(continuityCacheFileProvider)) {
+    ref.listen(apiSessionProvider, [this] { followSession(); });
+}
 
 ContinuityNotifier::~ContinuityNotifier() {
     m_ready.release();
     m_started.release();
+    // Writes already running finish (the queue waits for them); a write not yet begun is
+    // dropped, and whoever waits for it hears that continuity has ended.
+    if (m_nextSave) {
+        m_nextSave->done = true;
+        m_nextSave->result = {false, continuityEndedMessage};
+        resumeLater(std::exchange(m_nextSave->waiters, {}));
+    }
 }
 
 void ContinuityNotifier::onAttached() {
@@ -89,13 +163,35 @@ QCoro::Task<> ContinuityNotifier::initialize() {
             // Without the key nothing can be loaded or saved; start-up ends here.
             m_cacheKeyError = key.error;
             qWarning("Offline continuity has no cache key: %s", qPrintable(key.error));
+            if (!m_clearsBeforeLoad.empty()) {
+                // A clear was asked for and the file cannot be read to keep others' work.
+                const auto file = m_cacheFile;
+                auto removed = m_writes.run([file] {
+                    file->removeStrayCopies();
+                    return CacheWriteResult{file->remove(), {}};
+                });
+                co_await removed;
+                if (!self)
+                    co_return;
+            }
             m_ready.open();
             m_started.open();
             co_return;
         }
         m_cipher.emplace(*key.key);
-        if (!m_clearedBeforeLoad)
-            load();
+        const auto file = m_cacheFile;
+        const ContinuityCacheCipher cipher = *m_cipher;
+        QFuture<CacheLoad> reading =
+            m_writes.compute<CacheLoad>([file, cipher] { return readCache(file, cipher); });
+        CacheLoad loaded = co_await reading;
+        if (!self)
+            co_return;
+        if (const std::shared_ptr<Save> cleared = applyLoaded(std::move(loaded))) {
+            SaveAwaiter waiting{cleared};
+            co_await waiting;
+            if (!self)
+                co_return;
+        }
         m_ready.open();
 
         if (m_connectivity->isConnected()) {
@@ -114,36 +210,56 @@ QCoro::Task<> ContinuityNotifier::initialize() {
     m_started.open();
 }
 
-void ContinuityNotifier::load() {
-    if (!m_cacheFile->exists())
-        return;
-    try {
-        QString error;
-        const std::optional<QByteArray> text = m_cacheFile->read(&error);
-        if (!text)
-            throw strictjson::ReadError(error);
-        const std::optional<QByteArray> plaintext = m_cipher->open(*text);
-        if (!plaintext)
-            throw strictjson::ReadError(QStringLiteral("The cache does not verify."));
-        const std::optional<Json> json = parseJson(*plaintext);
-        if (!json || !json->is_object())
-            throw strictjson::ReadError(QStringLiteral("The cache is not a JSON object."));
-        // Another session's file stays untouched until a save replaces it.
-        if (ContinuityCacheDocument::identityOf(*json) !=
-            CacheIdentity::of(ref().read(apiSessionProvider)))
-            return;
-        const ContinuityCacheDocument document = ContinuityCacheDocument::fromJson(*json);
-        m_snapshot = document.snapshot;
-        m_commandIdentities.clear();
-        for (const OfflineCommand& command : document.commands) {
-            const auto owner = document.commandIdentities.find(command.commandId);
-            m_commandIdentities[command.commandId] =
-                owner != document.commandIdentities.end() ? owner->second : document.identity;
-        }
-        setState(ContinuityState{ContinuityStatus::stale, document.commands, document.lastSyncAt});
-    } catch (const std::exception&) {
-        clearNow();
+std::shared_ptr<ContinuityNotifier::Save> ContinuityNotifier::applyLoaded(CacheLoad loaded) {
+    const std::vector<std::optional<CacheIdentity>> clears = std::exchange(m_clearsBeforeLoad, {});
+    const std::optional<CacheIdentity> session = CacheIdentity::of(ref().read(apiSessionProvider));
+    m_owner = session;
+    const auto deleteFile = [this] {
+        const std::shared_ptr<Save> save = requestSave();
+        save->clearing = true;
+        return save;
+    };
+    if (loaded.outcome == CacheLoad::Outcome::missing)
+        return nullptr;
+    if (loaded.outcome == CacheLoad::Outcome::unreadable) {
+        // Unreadable, tampered with or under another key: gone, with nothing loaded from it.
+        ++m_generation;
+        return deleteFile();
     }
+
+    // Every command goes to its own identity: the session's to the state, others' aside.
+    ContinuityCacheDocument& document = loaded.document;
+    QList<OfflineCommand> mine;
+    std::vector<FiledCommands> others;
+    for (const OfflineCommand& command : document.commands) {
+        const auto filed = document.commandIdentities.find(command.commandId);
+        const CacheIdentity& identity =
+            filed != document.commandIdentities.end() ? filed->second : document.identity;
+        if (session && identity == *session)
+            mine.append(command);
+        else
+            addFiled(others, identity, {command});
+    }
+    bool ownersFile = session && document.identity == *session;
+    for (const std::optional<CacheIdentity>& cleared : clears) {
+        if (!cleared || (session && *cleared == *session)) {
+            mine.clear();
+            ownersFile = false;
+        }
+        if (cleared)
+            takeFiled(others, *cleared);
+        else
+            others.clear();
+    }
+    m_setAside = std::move(others);
+    if (ownersFile) {
+        setSnapshot(std::move(document.snapshot));
+        setState(ContinuityState{ContinuityStatus::stale, mine, document.lastSyncAt});
+    } else if (!mine.isEmpty()) {
+        setState(ContinuityState{ContinuityStatus::stale, mine, std::nullopt});
+    }
+    // The clears asked for meanwhile reach the file now that it could be read.
+    return clears.empty() ? nullptr : deleteFile();
 }
 
 QCoro::Task<OfflineCommand> ContinuityNotifier::capture(OfflineCapture request) {
@@ -162,12 +278,14 @@ QCoro::Task<OfflineCommand> ContinuityNotifier::capture(OfflineCapture request) 
         throw StateError(authorizationExpiredMessage);
     if (!m_cipher)
         throw StateError(secureStorageUnavailableMessage);
+    followSession();
 
     const ContinuityState& current = state();
     qint64 highest = 0;
     for (const OfflineCommand& command : current.commands)
         highest = std::max(highest, command.sequenceNumber);
 
+    const PreciseTime now = nowUtc();
     OfflineCommand command;
     command.commandId = uuidV4();
     command.idempotencyKey = offlineIdempotencyKey(command.commandId);
@@ -176,26 +294,140 @@ QCoro::Task<OfflineCommand> ContinuityNotifier::capture(OfflineCapture request) 
     command.resourceId = request.resourceId;
     command.sequenceNumber = highest + 1;
     command.lastKnownVersion = request.lastKnownVersion;
-    command.occurredAt = QDateTime::currentDateTimeUtc();
-    command.payload = request.payload;
+    command.occurredAt = now.time;
+    command.occurredAtMicroseconds = now.microseconds;
+    command.payload = std::move(request.payload);
     command.state = OfflineCommand::pendingState;
 
+    const ContinuityStatus statusBefore = current.status;
     QList<OfflineCommand> commands = current.commands;
     commands.append(command);
-    const ContinuityState next =
-        current.copyWith({.status = ContinuityStatus::offline, .commands = commands});
-    std::map<QString, CacheIdentity> identities = m_commandIdentities;
-    identities[command.commandId] = *CacheIdentity::of(ref().read(apiSessionProvider));
+    setState(current.copyWith({.status = ContinuityStatus::offline, .commands = commands}));
 
-    // Written before the state changes, so that a failed write leaves everything as it was.
-    QString error;
-    if (!writeCache(next, identities, &error)) {
-        qWarning("The offline cache could not be saved: %s", qPrintable(error));
+    const std::shared_ptr<Save> save = requestSave();
+    save->capturedCommands.append(command.commandId);
+    if (!save->statusBeforeCapture)
+        save->statusBeforeCapture = statusBefore;
+    SaveAwaiter waiting{save};
+    const CacheWriteResult written = co_await waiting;
+    if (!self)
+        throw StateError(continuityEndedMessage);
+    if (!written.written) {
+        qWarning("The offline cache could not be saved: %s", qPrintable(written.error));
         throw StateError(cacheNotWrittenMessage);
     }
-    m_commandIdentities = std::move(identities);
-    setState(next);
     co_return command;
+}
+
+std::shared_ptr<ContinuityNotifier::Save> ContinuityNotifier::requestSave() {
+    if (!m_nextSave)
+        m_nextSave = std::make_shared<Save>();
+    const std::shared_ptr<Save> save = m_nextSave;
+    if (!m_writing)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_writing && m_nextSave)
+                startNextSave();
+        });
+    return save;
+}
+
+void ContinuityNotifier::startNextSave() {
+    const std::shared_ptr<Save> save = std::exchange(m_nextSave, nullptr);
+    const std::optional<CacheIdentity> session = CacheIdentity::of(ref().read(apiSessionProvider));
+    const bool keepsNothing = state().commands.isEmpty() && m_setAside.empty() && !m_snapshot;
+
+    std::function<CacheWriteResult()> job;
+    const auto file = m_cacheFile;
+    if (save->clearing && keepsNothing) {
+        job = [file] {
+            file->removeStrayCopies();
+            if (!file->remove())
+                return CacheWriteResult{false, QStringLiteral("The file could not be deleted.")};
+            return CacheWriteResult{true, {}};
+        };
+    } else {
+        // A clear without a session still rewrites the file for the others' commands.
+        std::optional<CacheIdentity> owner = session;
+        if (!owner && save->clearing)
+            owner = m_owner ? m_owner
+                            : (m_setAside.empty() ? std::optional<CacheIdentity>()
+                                                  : std::optional(m_setAside.front().identity));
+        if (!owner || !m_cipher) {
+            // Nothing to write to: no session or no key.
+            save->done = true;
+            save->result = {true, {}};
+            resumeLater(std::exchange(save->waiters, {}));
+            return;
+        }
+        ContinuityCacheContent content{*owner, state().lastSyncAt, {}, m_setAside, m_snapshotText};
+        if (m_owner == owner)
+            content.commands = state().commands;
+        else if (m_owner)
+            addFiled(content.others, *m_owner, state().commands);
+        const ContinuityCacheCipher cipher = *m_cipher;
+        const bool clearing = save->clearing;
+        job = [file, cipher, content = std::move(content), clearing] {
+            if (clearing)
+                file->removeStrayCopies();
+            QString error;
+            const bool written = file->write(cipher.seal(content.toBytes()), &error);
+            return CacheWriteResult{written, error};
+        };
+    }
+    m_writing = true;
+    finishSave(m_writes.run(std::move(job)), save);
+}
+
+QCoro::Task<> ContinuityNotifier::finishSave(QFuture<CacheWriteResult> job,
+                                             std::shared_ptr<Save> save) {
+    QPointer<ContinuityNotifier> self(this);
+    CacheWriteResult result = co_await job;
+    if (self) {
+        m_writing = false;
+        if (!result.written) {
+            qWarning("The offline cache could not be saved: %s", qPrintable(result.error));
+            // Those captures did not happen; the next write must not keep them either.
+            dropCommands(save->capturedCommands, save->statusBeforeCapture);
+        }
+    } else if (result.written) {
+        result = {false, continuityEndedMessage};
+    }
+    save->done = true;
+    save->result = std::move(result);
+    resumeLater(std::exchange(save->waiters, {}));
+    if (self && m_nextSave)
+        startNextSave();
+}
+
+void ContinuityNotifier::dropCommands(const QList<QString>& commandIds,
+                                      std::optional<ContinuityStatus> statusBefore) {
+    if (commandIds.isEmpty())
+        return;
+    QList<OfflineCommand> kept;
+    kept.reserve(state().commands.size());
+    for (const OfflineCommand& command : state().commands) {
+        if (!commandIds.contains(command.commandId))
+            kept.append(command);
+    }
+    ContinuityState next = state().copyWith({.commands = kept});
+    if (statusBefore && next.status == ContinuityStatus::offline)
+        next.status = *statusBefore;
+    setState(std::move(next));
+}
+
+void ContinuityNotifier::followSession() {
+    if (!m_ready.isOpen())
+        return; // the load files everything by the session current then
+    const std::optional<CacheIdentity> identity = CacheIdentity::of(ref().read(apiSessionProvider));
+    if (!identity || identity == m_owner)
+        return;
+    if (m_owner)
+        addFiled(m_setAside, *m_owner, state().commands);
+    const QList<OfflineCommand> theirs = takeFiled(m_setAside, *identity);
+    const bool changed = !state().commands.isEmpty() || !theirs.isEmpty();
+    m_owner = identity;
+    if (changed)
+        setState(state().copyWith({.commands = theirs}));
 }
 
 QCoro::Task<> ContinuityNotifier::replay() {
@@ -206,10 +438,12 @@ QCoro::Task<> ContinuityNotifier::replay() {
         const std::optional<ApiSession> session = ref().read(apiSessionProvider);
         if (!session || !session->offlineAuthorization)
             co_return;
-        const std::optional<CacheIdentity> identity = CacheIdentity::of(session);
+        followSession();
+        if (m_owner != CacheIdentity::of(session))
+            co_return;
         QList<OfflineCommand> pending;
         for (const OfflineCommand& command : state().commands) {
-            if (command.isPending() && identityOfCommand(command.commandId) == identity)
+            if (command.isPending())
                 pending.append(command);
         }
         std::stable_sort(pending.begin(), pending.end(),
@@ -251,20 +485,12 @@ QCoro::Task<> ContinuityNotifier::replay() {
             setState(state().copyWith({.status = failedStatus()}));
             co_return;
         }
-
-        // The list as it stands now: commands captured meanwhile stay as they are.
-        QList<OfflineCommand> updated;
-        updated.reserve(state().commands.size());
-        bool attention = false;
-        for (const OfflineCommand& command : state().commands) {
-            const auto answered = states->find(command.commandId);
-            updated.append(answered != states->end() ? command.withState(answered->second)
-                                                     : command);
-            attention = attention || needsAttention(updated.last());
-        }
-        setState(ContinuityState{attention ? ContinuityStatus::conflict : ContinuityStatus::online,
-                                 updated, QDateTime::currentDateTimeUtc()});
-        saveCache();
+        applyAnswers(*states);
+        const std::shared_ptr<Save> save = requestSave();
+        SaveAwaiter waiting{save};
+        co_await waiting;
+        if (!self)
+            co_return;
         co_await refreshSnapshot();
     } catch (const std::exception& e) {
         if (self) {
@@ -272,6 +498,26 @@ QCoro::Task<> ContinuityNotifier::replay() {
             qWarning("Offline replay failed: %s", e.what());
         }
     }
+}
+
+void ContinuityNotifier::applyAnswers(const std::map<QString, QString>& states) {
+    const auto answered = [&states](const QList<OfflineCommand>& commands) {
+        QList<OfflineCommand> updated;
+        updated.reserve(commands.size());
+        for (const OfflineCommand& command : commands) {
+            const auto it = states.find(command.commandId);
+            updated.append(it != states.end() ? command.withState(it->second) : command);
+        }
+        return updated;
+    };
+    // Commands set aside while the replay was under way (a store switch) take their answers
+    // too; commands captured meanwhile stay as they are.
+    for (FiledCommands& filed : m_setAside)
+        filed.commands = answered(filed.commands);
+    const QList<OfflineCommand> updated = answered(state().commands);
+    const bool attention = std::any_of(updated.cbegin(), updated.cend(), needsAttention);
+    setState(ContinuityState{attention ? ContinuityStatus::conflict : ContinuityStatus::online,
+                             updated, QDateTime::currentDateTimeUtc()});
 }
 
 QCoro::Task<> ContinuityNotifier::refreshSnapshot() {
@@ -292,32 +538,45 @@ QCoro::Task<> ContinuityNotifier::refreshSnapshot() {
             setState(state().copyWith({.status = failedStatus()}));
             co_return;
         }
-        m_snapshot = answer->is_null() ? std::nullopt : answer;
         const QDateTime syncAt =
             jsonread::dateTime(*answer, "synchronizedAt", QDateTime::currentDateTimeUtc());
+        setSnapshot(answer->is_null() ? std::nullopt : std::move(answer));
         setState(state().copyWith({.status = ContinuityStatus::online, .lastSyncAt = syncAt}));
-        saveCache();
+        const std::shared_ptr<Save> save = requestSave();
+        SaveAwaiter waiting{save};
+        co_await waiting;
     } catch (const std::exception& e) {
         if (self)
             qWarning("Offline snapshot failed: %s", e.what());
     }
 }
 
+void ContinuityNotifier::setSnapshot(std::optional<Json> snapshot) {
+    m_snapshotText =
+        snapshot ? std::make_shared<const QByteArray>(compactJson(*snapshot)) : nullptr;
+    m_snapshot = std::move(snapshot);
+}
+
 QCoro::Task<> ContinuityNotifier::clear() {
     clearNow();
-    co_return;
+    // Before the cache is loaded, start-up deletes or rewrites the file once it can read it.
+    if (m_ready.isOpen() && m_nextSave) {
+        SaveAwaiter waiting{m_nextSave};
+        co_await waiting;
+    }
 }
 
 void ContinuityNotifier::clearNow() {
     ++m_generation;
     m_replaying = false;
-    if (!m_ready.isOpen())
-        m_clearedBeforeLoad = true;
-    m_snapshot.reset();
-    m_commandIdentities.clear();
+    setSnapshot(std::nullopt);
     setState(ContinuityState{});
-    if (!m_cacheFile->remove())
-        qWarning("The offline cache file could not be deleted.");
+    if (!m_ready.isOpen()) {
+        m_clearsBeforeLoad.push_back(CacheIdentity::of(ref().read(apiSessionProvider)));
+        return;
+    }
+    const std::shared_ptr<Save> save = requestSave();
+    save->clearing = true;
 }
 
 void ContinuityNotifier::connectivityChanged(bool connected) {
@@ -337,44 +596,6 @@ bool ContinuityNotifier::grantValid() const {
 
 ContinuityStatus ContinuityNotifier::failedStatus() const {
     return grantValid() ? ContinuityStatus::stale : ContinuityStatus::readOnly;
-}
-
-std::optional<CacheIdentity> ContinuityNotifier::identityOfCommand(const QString& commandId) const {
-    const auto it = m_commandIdentities.find(commandId);
-    if (it == m_commandIdentities.end())
-        return std::nullopt;
-    return it->second;
-}
-
-bool ContinuityNotifier::writeCache(const ContinuityState& state,
-                                    const std::map<QString, CacheIdentity>& identities,
-                                    QString* error) {
-    const std::optional<CacheIdentity> owner = CacheIdentity::of(ref().read(apiSessionProvider));
-    if (!owner || !m_cipher)
-        return true;
-    try {
-        ContinuityCacheDocument document;
-        document.identity = *owner;
-        document.lastSyncAt = state.lastSyncAt;
-        document.commands = state.commands;
-        document.snapshot = m_snapshot;
-        // Only pending commands are ever sent again, so only theirs need remembering.
-        for (const OfflineCommand& command : state.commands) {
-            const auto it = identities.find(command.commandId);
-            if (command.isPending() && it != identities.end() && it->second != *owner)
-                document.commandIdentities[command.commandId] = it->second;
-        }
-        return m_cacheFile->write(m_cipher->seal(toJsonBytes(document.toJson())), error);
-    } catch (const std::exception& e) {
-        *error = QString::fromUtf8(e.what());
-        return false;
-    }
-}
-
-void ContinuityNotifier::saveCache() {
-    QString error;
-    if (!writeCache(state(), m_commandIdentities, &error))
-        qWarning("The offline cache could not be saved: %s", qPrintable(error));
 }
 
 } // namespace kiv

@@ -2,14 +2,17 @@
 
 #include "core/offline/CacheIdentity.h"
 #include "core/offline/CacheKeyStore.h"
+#include "core/offline/CacheWriteQueue.h"
 #include "core/offline/ConnectivitySource.h"
 #include "core/offline/ContinuityCacheCipher.h"
+#include "core/offline/ContinuityCacheDocument.h"
 #include "core/offline/ContinuityCacheFile.h"
 #include "core/offline/ContinuityState.h"
 #include "core/offline/KeychainCacheKeyStore.h"
 #include "core/state/Providers.h"
 #include "core/utils/Json.h"
 
+#include <QFuture>
 #include <QString>
 
 #include <QCoroTask>
@@ -22,6 +25,8 @@
 
 namespace kiv {
 
+struct CacheLoad;
+
 // What a data service or screen hands over when a write got no answer.
 struct OfflineCapture {
     QString commandType = {};
@@ -33,9 +38,11 @@ struct OfflineCapture {
 
 // Keeps offline work: captures commands under a valid offline authorization, keeps them with
 // the last offline snapshot in the encrypted cache file, and replays them when the computer
-// is connected. Created once per run, on first read; it does not follow the session, but
-// never sends a command under another identity's authorization than the one it was captured
-// under.
+// is connected. Created once per run, on first read. Its state holds the commands of the
+// signed-in identity (tenant, company, store, user, device); those of other identities are set
+// aside, kept in the file under their own identity, and come back when it signs in again, so
+// that no command is sent under another identity's authorization or lost to another's save.
+// The file is encrypted and written on a thread of its own.
 class ContinuityNotifier : public state::Notifier<ContinuityState> {
 public:
     static inline const QString commandNotAllowedMessage =
@@ -60,14 +67,16 @@ public:
     void onAttached() override;
 
     // Adds a pending command and writes the cache; completes once the file holds it. Fails
-    // with a StateError whose message is for the user, and then nothing has changed.
+    // with a StateError whose message is for the user, and then the command is not kept.
     QCoro::Task<OfflineCommand> capture(OfflineCapture request);
     // Sends this identity's pending commands in sequence order and records the answers. Does
     // nothing while a replay is already in flight. Never throws.
     QCoro::Task<> replay();
     // Fetches and keeps a new offline snapshot. Never throws.
     QCoro::Task<> refreshSnapshot();
-    // Forgets the commands and the snapshot and deletes the cache file.
+    // Forgets the signed-in identity's commands and the snapshot, and deletes the cache file
+    // (or, when other identities' commands are set aside, keeps only those in it). Completes
+    // once the file is done with.
     QCoro::Task<> clear();
 
     // The last offline snapshot; none until one was fetched or loaded.
@@ -106,18 +115,41 @@ private:
         std::vector<std::coroutine_handle<>> m_waiters;
     };
 
+    // One write of the file, shared by the requests made while the previous write ran.
+    struct Save {
+        bool done = false;
+        CacheWriteResult result = {};
+        bool clearing = false;                // deletes the file when nothing is left to keep
+        QList<QString> capturedCommands = {}; // dropped again when the write fails
+        std::optional<ContinuityStatus> statusBeforeCapture = {};
+        std::vector<std::coroutine_handle<>> waiters = {};
+    };
+    // Named before it is awaited: GCC 12 destroys an aggregate made in a co_await twice.
+    struct SaveAwaiter {
+        std::shared_ptr<Save> save;
+        bool await_ready() const noexcept { return save->done; }
+        void await_suspend(std::coroutine_handle<> waiter) { save->waiters.push_back(waiter); }
+        CacheWriteResult await_resume() const { return save->result; }
+    };
+
     QCoro::Task<> initialize();
-    void load();
+    // Files the loaded commands by identity; gives the write that clears asked for during
+    // start-up need, if any.
+    std::shared_ptr<Save> applyLoaded(CacheLoad loaded);
     void clearNow();
+    void followSession();
     void connectivityChanged(bool connected);
     bool grantValid() const;
     ContinuityStatus failedStatus() const;
-    std::optional<CacheIdentity> identityOfCommand(const QString& commandId) const;
-    // Writes state and identities under the current session; false (with the reason) when
-    // it could not, true also when there is nothing to write to (no session).
-    bool writeCache(const ContinuityState& state,
-                    const std::map<QString, CacheIdentity>& identities, QString* error);
-    void saveCache();
+    // Asks for a write of the state as it will be when the write starts; writes run one at a
+    // time, and requests made meanwhile share the next one.
+    std::shared_ptr<Save> requestSave();
+    void startNextSave();
+    QCoro::Task<> finishSave(QFuture<CacheWriteResult> job, std::shared_ptr<Save> save);
+    void dropCommands(const QList<QString>& commandIds,
+                      std::optional<ContinuityStatus> statusBefore);
+    void setSnapshot(std::optional<Json> snapshot);
+    void applyAnswers(const std::map<QString, QString>& states);
 
     std::shared_ptr<CacheKeyStore> m_keyStore;
     std::shared_ptr<ConnectivitySource> m_connectivity;
@@ -125,12 +157,18 @@ private:
     std::optional<ContinuityCacheCipher> m_cipher;
     QString m_cacheKeyError;
     std::optional<Json> m_snapshot;
-    std::map<QString, CacheIdentity> m_commandIdentities;
+    std::shared_ptr<const QByteArray> m_snapshotText; // m_snapshot as the file keeps it
+    std::optional<CacheIdentity> m_owner;             // whose commands the state holds
+    std::vector<FiledCommands> m_setAside;            // other identities' commands
     Gate m_ready;
     Gate m_started;
-    bool m_clearedBeforeLoad = false;
+    // Clears asked for before the cache was loaded: whose commands they remove.
+    std::vector<std::optional<CacheIdentity>> m_clearsBeforeLoad;
     bool m_replaying = false;
     int m_generation = 0; // counts clears, so answers to requests from before one are dropped
+    bool m_writing = false;
+    std::shared_ptr<Save> m_nextSave;
+    CacheWriteQueue m_writes; // last: waits for its jobs before the members they use go
 };
 
 // The secure storage of the cache key; tests override it with a double.

@@ -9,7 +9,7 @@ namespace {
 
 using strictjson::ReadError;
 
-const Json& member(const Json& object, const char* key) {
+const Json& commandMember(const Json& object, const char* key) {
     const auto it = object.find(key);
     if (it == object.end())
         throw ReadError(
@@ -18,7 +18,7 @@ const Json& member(const Json& object, const char* key) {
 }
 
 QString textAt(const Json& object, const char* key) {
-    const Json& value = member(object, key);
+    const Json& value = commandMember(object, key);
     if (!value.is_string())
         throw ReadError(
             QStringLiteral("Offline command: \"%1\" must be text").arg(QLatin1String(key)));
@@ -26,7 +26,7 @@ QString textAt(const Json& object, const char* key) {
 }
 
 qint64 integerAt(const Json& object, const char* key) {
-    const Json& value = member(object, key);
+    const Json& value = commandMember(object, key);
     if (value.is_number_integer() && !value.is_number_unsigned())
         return value.get<qint64>();
     if (value.is_number_unsigned() && value.get<quint64>() <= quint64(INT64_MAX))
@@ -35,7 +35,18 @@ qint64 integerAt(const Json& object, const char* key) {
         QStringLiteral("Offline command: \"%1\" must be an integer").arg(QLatin1String(key)));
 }
 
+const std::shared_ptr<const Json>& emptyObject() {
+    static const std::shared_ptr<const Json> empty = std::make_shared<const Json>(Json::object());
+    return empty;
+}
+
 } // namespace
+
+CommandPayload::CommandPayload()
+    : m_json(emptyObject()) {}
+
+CommandPayload::CommandPayload(Json json)
+    : m_json(std::make_shared<const Json>(std::move(json))) {}
 
 OfflineCommand OfflineCommand::withState(const QString& newState) const {
     OfflineCommand copy = *this;
@@ -52,8 +63,8 @@ Json OfflineCommand::toJson() const {
     json["resourceType"] = toStd(resourceType);
     json["resourceId"] = resourceId ? Json(toStd(*resourceId)) : Json(nullptr);
     json["lastKnownVersion"] = lastKnownVersion;
-    json["occurredAt"] = toStd(isoUtc(occurredAt));
-    json["payload"] = payload;
+    json["occurredAt"] = toStd(isoUtc(occurredAt, occurredAtMicroseconds));
+    json["payload"] = payload.json();
     json["state"] = toStd(state);
     return json;
 }
@@ -66,18 +77,19 @@ OfflineCommand OfflineCommand::fromJson(const Json& json) {
     command.idempotencyKey = textAt(json, "idempotencyKey");
     command.commandType = textAt(json, "commandType");
     command.resourceType = textAt(json, "resourceType");
-    const Json& resourceId = member(json, "resourceId");
+    const Json& resourceId = commandMember(json, "resourceId");
     if (resourceId.is_string())
         command.resourceId = toQString(resourceId.get<std::string>());
     else if (!resourceId.is_null())
         throw ReadError(QStringLiteral("Offline command: \"resourceId\" must be text or null"));
     command.sequenceNumber = integerAt(json, "sequenceNumber");
     command.lastKnownVersion = integerAt(json, "lastKnownVersion");
-    const QDateTime occurredAt = parseIsoDateTime(textAt(json, "occurredAt"));
-    if (!occurredAt.isValid())
+    const PreciseTime occurredAt = parseIsoPreciseTime(textAt(json, "occurredAt"));
+    if (!occurredAt.time.isValid())
         throw ReadError(QStringLiteral("Offline command: \"occurredAt\" is not an ISO-8601 time"));
-    command.occurredAt = occurredAt.toUTC();
-    const Json& payload = member(json, "payload");
+    command.occurredAt = occurredAt.time.toUTC();
+    command.occurredAtMicroseconds = occurredAt.microseconds;
+    const Json& payload = commandMember(json, "payload");
     if (!payload.is_object())
         throw ReadError(QStringLiteral("Offline command: \"payload\" must be an object"));
     command.payload = payload;

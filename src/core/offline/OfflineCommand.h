@@ -6,9 +6,30 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace kiv {
+
+// A command's payload: an immutable JSON object shared between copies, so that copying the
+// list of thousands of commands at every capture copies no JSON.
+class CommandPayload {
+public:
+    CommandPayload();
+    CommandPayload(Json json); // NOLINT: a payload is written as its JSON
+
+    const Json& json() const { return *m_json; }
+    operator const Json&() const { return *m_json; } // NOLINT
+    const Json* operator->() const { return m_json.get(); }
+    const Json& operator*() const { return *m_json; }
+
+    bool operator==(const CommandPayload& other) const {
+        return m_json == other.m_json || *m_json == *other.m_json;
+    }
+
+private:
+    std::shared_ptr<const Json> m_json;
+};
 
 // One write captured while the service could not be reached, kept until it is replayed and
 // afterwards with the state the service reported. Immutable.
@@ -22,8 +43,9 @@ struct OfflineCommand {
     std::optional<QString> resourceId = {};
     qint64 sequenceNumber = 0;
     qint64 lastKnownVersion = 0;
-    QDateTime occurredAt = {}; // UTC
-    Json payload = Json::object();
+    QDateTime occurredAt = {};      // UTC, to the millisecond
+    int occurredAtMicroseconds = 0; // 0-999, below occurredAt's millisecond
+    CommandPayload payload = {};
     QString state = pendingState;
 
     bool isPending() const { return state == pendingState; }

@@ -11,8 +11,8 @@ namespace kiv {
 namespace {
 
 constexpr int indent = 28;
-constexpr int endSpace = 12;
-constexpr int glyphSize = 18;
+constexpr int tileEndSpace = 12;
+constexpr int tileGlyphSize = 18;
 
 } // namespace
 
@@ -50,7 +50,7 @@ void SubItemTile::paintEvent(QPaintEvent*) {
     const WidgetTheme theme = WidgetTheme::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(indent, 2, -endSpace, -2);
+    const QRectF box = QRectF(rect()).adjusted(indent, 2, -tileEndSpace, -2);
     QColor background = highlightColor();
     if (!m_active && (underMouse() || hasFocus()))
         background = WidgetTheme::withAlpha(theme.text, 0.05);
@@ -62,13 +62,14 @@ void SubItemTile::paintEvent(QPaintEvent*) {
     if (hasFocus())
         FocusRing::paint(p, box, 8, theme.primary);
     const QColor tone = m_active ? theme.primary : theme.mutedText;
-    AppIcon::paint(
-        p, AppIcon::named(m_item.icon),
-        QRectF(box.left() + 12, box.center().y() - glyphSize / 2.0, glyphSize, glyphSize), tone);
+    AppIcon::paint(p, AppIcon::named(m_item.icon),
+                   QRectF(box.left() + 12, box.center().y() - tileGlyphSize / 2.0, tileGlyphSize,
+                          tileGlyphSize),
+                   tone);
     const QFont font = WidgetTheme::font(TextRole::BodyMedium, m_active ? 700 : 400);
     p.setFont(font);
     p.setPen(tone);
-    const QRect labelRect = box.adjusted(12 + glyphSize + 12, 0, -8, 0).toRect();
+    const QRect labelRect = box.adjusted(12 + tileGlyphSize + 12, 0, -8, 0).toRect();
     p.drawText(labelRect, Qt::AlignVCenter | Qt::AlignLeft,
                QFontMetrics(font).elidedText(m_item.label, Qt::ElideRight, labelRect.width()));
 }

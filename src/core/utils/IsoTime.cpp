@@ -3,10 +3,73 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <cstdio>
+#include <optional>
+
 namespace kiv {
 
-QString isoUtc(const QDateTime& time) {
-    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
+namespace {
+
+// The digits of text[from, from + count) as a number; -1 when any is not a digit.
+int digitsAt(QStringView text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// "YYYY-MM-DDTHH:MM:SS.mmmZ" or "YYYY-MM-DDTHH:MM:SS.mmmuuuZ", the form this client writes;
+// read without a regular expression since a cache holds thousands of them.
+std::optional<PreciseTime> parseWrittenForm(QStringView text) {
+    if (text.size() != 24 && text.size() != 27)
+        return std::nullopt;
+    if (text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
+        text[16] != u':' || text[19] != u'.' || text.back() != u'Z')
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    const int millisecond = digitsAt(text, 20, 3);
+    const int microseconds = text.size() == 27 ? digitsAt(text, 23, 3) : 0;
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 ||
+        millisecond < 0 || microseconds < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, millisecond);
+    if (!date.isValid() || !time.isValid())
+        return PreciseTime{};
+    return PreciseTime{QDateTime(date, time, Qt::UTC), microseconds};
+}
+
+} // namespace
+
+QString isoUtc(const QDateTime& time, int microseconds) {
+    const QDateTime utc = time.toUTC();
+    const QDate date = utc.date();
+    const QTime clock = utc.time();
+    if (!utc.isValid() || date.year() < 0 || date.year() > 9999) {
+        QString text = utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        if (microseconds != 0)
+            text += QStringLiteral("%1").arg(microseconds, 3, 10, QLatin1Char('0'));
+        return text + QLatin1Char('Z');
+    }
+    char buffer[40];
+    const int length =
+        microseconds != 0
+            ? std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%03dZ",
+                            date.year(), date.month(), date.day(), clock.hour(), clock.minute(),
+                            clock.second(), clock.msec(), microseconds % 1000)
+            : std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
+                            date.year(), date.month(), date.day(), clock.hour(), clock.minute(),
+                            clock.second(), clock.msec());
+    return QString::fromLatin1(buffer, length);
 }
 
 QString isoDate(const QDateTime& time) {
@@ -14,6 +77,12 @@ QString isoDate(const QDateTime& time) {
 }
 
 QDateTime parseIsoDateTime(const QString& text) {
+    return parseIsoPreciseTime(text).time;
+}
+
+PreciseTime parseIsoPreciseTime(const QString& text) {
+    if (const std::optional<PreciseTime> written = parseWrittenForm(text))
+        return *written;
     static const QRegularExpression pattern(QStringLiteral(
         R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?)?)"
         R"(\s*(Z|z|[+-]\d{2}(?::?\d{2})?)?$)"));
@@ -24,22 +93,26 @@ QDateTime parseIsoDateTime(const QString& text) {
     if (!date.isValid())
         return {};
     int msec = 0;
-    if (!m.captured(7).isEmpty())
-        msec = QString(m.captured(7) + QStringLiteral("00")).left(3).toInt();
+    int microseconds = 0;
+    if (!m.captured(7).isEmpty()) {
+        const QString fraction = QString(m.captured(7) + QStringLiteral("00000")).left(6);
+        msec = fraction.left(3).toInt();
+        microseconds = fraction.mid(3).toInt();
+    }
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), msec);
     if (!time.isValid())
         return {};
     const QString zone = m.captured(8);
     if (zone.isEmpty())
-        return QDateTime(date, time, Qt::LocalTime);
+        return {QDateTime(date, time, Qt::LocalTime), microseconds};
     if (zone.compare(QLatin1String("Z"), Qt::CaseInsensitive) == 0)
-        return QDateTime(date, time, Qt::UTC);
+        return {QDateTime(date, time, Qt::UTC), microseconds};
     QString digits = zone.mid(1);
     digits.remove(QLatin1Char(':'));
     const int hours = digits.left(2).toInt();
     const int minutes = digits.size() > 2 ? digits.mid(2, 2).toInt() : 0;
     const int offset = (hours * 3600 + minutes * 60) * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
-    return QDateTime(date, time, QTimeZone(offset)).toUTC();
+    return {QDateTime(date, time, QTimeZone(offset)).toUTC(), microseconds};
 }
 
 QDateTime fromUnixSeconds(qint64 seconds) {

@@ -5,13 +5,23 @@
 
 namespace kiv {
 
-// "2026-01-31T09:05:00.000Z": UTC with milliseconds.
-QString isoUtc(const QDateTime& time);
+// A time to the microsecond: QDateTime keeps milliseconds only, so the three digits below the
+// millisecond travel beside it.
+struct PreciseTime {
+    QDateTime time = {};  // to the millisecond
+    int microseconds = 0; // 0-999, below time's millisecond
+};
+
+// "2026-01-31T09:05:00.000Z": UTC with milliseconds, and three more digits when microseconds
+// (0-999, below the millisecond) is not zero.
+QString isoUtc(const QDateTime& time, int microseconds = 0);
 // The date part only ("2026-01-31"), as procurement dates are sent.
 QString isoDate(const QDateTime& time);
 // ISO-8601 date or date-time, with or without fraction and zone; invalid when unreadable.
 // A time without a zone is taken as local time.
 QDateTime parseIsoDateTime(const QString& text);
+// The same, keeping the fraction's microseconds (digits past the sixth are dropped).
+PreciseTime parseIsoPreciseTime(const QString& text);
 QDateTime fromUnixSeconds(qint64 seconds);
 
 } // namespace kiv

@@ -71,6 +71,9 @@ quint16 closedPort() {
 
 } // namespace
 
+// Declared before the first use of the type in a test table.
+Q_DECLARE_METATYPE(Script)
+
 class TestApiClient : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -593,8 +596,6 @@ private Q_SLOTS:
         QVERIFY(f.container.read(apiSessionProvider));
     }
 };
-
-Q_DECLARE_METATYPE(Script)
 
 QTEST_GUILESS_MAIN(TestApiClient)
 #include "TestApiClient.moc"

@@ -2,9 +2,13 @@
 
 #include "core/offline/ContinuityCacheFile.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSaveFile>
+#include <QSemaphore>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace kiv::testing {
@@ -32,20 +36,43 @@ private:
     qint64 m_remaining;
 };
 
-// The cache file whose next writes fail after failAfter bytes (negative: writes succeed).
+// The cache file whose next writes fail after failAfter bytes (negative: writes succeed), and
+// whose writes can be held where they begin, on the thread that writes.
 class FailingCacheFile : public ContinuityCacheFile {
 public:
     using ContinuityCacheFile::ContinuityCacheFile;
     qint64 failAfter = -1;
-    int writesStarted = 0;
+    std::atomic<int> writesStarted = 0;
+    std::atomic<bool> holdWrites = false;
+
+    // Waits, running the event loop (which starts writes), until a held write has begun;
+    // false after the time-out.
+    bool waitForHeldWrite(int ms = 10'000) {
+        for (QDeadlineTimer deadline(ms); !deadline.hasExpired();) {
+            if (m_held.tryAcquire(1, 5))
+                return true;
+            QCoreApplication::processEvents();
+        }
+        return false;
+    }
+    void releaseHeldWrite() { m_release.release(); }
 
 protected:
     std::unique_ptr<QSaveFile> createSaveFile() const override {
-        ++const_cast<FailingCacheFile*>(this)->writesStarted;
+        auto* self = const_cast<FailingCacheFile*>(this);
+        ++self->writesStarted;
+        if (holdWrites) {
+            self->m_held.release();
+            self->m_release.acquire();
+        }
         if (failAfter < 0)
             return ContinuityCacheFile::createSaveFile();
         return std::make_unique<FailingSaveFile>(path(), failAfter);
     }
+
+private:
+    QSemaphore m_held;
+    QSemaphore m_release;
 };
 
 } // namespace kiv::testing

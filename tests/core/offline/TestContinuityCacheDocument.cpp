@@ -93,6 +93,51 @@ private Q_SLOTS:
         QCOMPARE(read.commandIdentities.at("c1"), north);
     }
 
+    // The text a save writes is the library's own dump of the document, for any text.
+    void bytesAreTheDumpOfTheDocument_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "Damaged in transit";
+        QTest::newRow("quote and backslash") << QStringLiteral("12\" pipe \\ C:\\temp");
+        QTest::newRow("control characters")
+            << QString::fromUtf8("line\nnext\ttab\r\b\f") + QChar(0x01) + QChar(0x1f);
+        QTest::newRow("accents and symbols") << QString::fromUtf8("Caf\u00e9 \u2013 \u20ac5");
+        QTest::newRow("emoji") << QString::fromUtf8("box \U0001F4E6");
+        QTest::newRow("delete character") << QString(QChar(0x7f));
+        QTest::newRow("empty") << "";
+    }
+    void bytesAreTheDumpOfTheDocument() {
+        QFETCH(QString, text);
+        ContinuityCacheDocument document = sample();
+        OfflineCommand odd = command(text.isEmpty() ? QStringLiteral("c3") : text, 3);
+        odd.resourceType = text;
+        odd.resourceId.reset();
+        odd.state = text;
+        odd.occurredAtMicroseconds = 7;
+        odd.payload = Json{{"note", text.toStdString()}, {"nested", {{"n", 1.5}, {"b", true}}}};
+        document.commands.append(odd);
+        document.identity.storeId = text;
+        document.lastSyncAt.reset();
+        document.commandIdentities[text] = central();
+        QCOMPARE(document.toBytes(), toJsonBytes(document.toJson()));
+
+        // A save's content: the others' commands follow, named by their identity.
+        CacheIdentity north = central();
+        north.storeId = QStringLiteral("store-2");
+        ContinuityCacheContent content{central(), document.lastSyncAt, {command("c1", 1)}, {}, {}};
+        content.others.push_back({north, {odd, command("c4", 4)}});
+        content.snapshotText = std::make_shared<const QByteArray>(compactJson(*document.snapshot));
+        ContinuityCacheDocument same;
+        same.identity = central();
+        same.commands = {command("c1", 1), odd, command("c4", 4)};
+        same.snapshot = document.snapshot;
+        same.commandIdentities = {{odd.commandId, north}, {QStringLiteral("c4"), north}};
+        QCOMPARE(content.toBytes(), toJsonBytes(same.toJson()));
+        const ContinuityCacheDocument read =
+            ContinuityCacheDocument::fromJson(*parseJson(content.toBytes()));
+        QCOMPARE(read.commands, same.commands);
+        QCOMPARE(read.commandIdentities, same.commandIdentities);
+    }
+
     void readerRefuses_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value"); // JSON, or "<remove>"

@@ -4,10 +4,12 @@
 #include "core/offline/ContinuityCacheDocument.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 using namespace kiv;
@@ -66,21 +68,47 @@ private Q_SLOTS:
         QCOMPARE(filesIn(directory), QStringList{ContinuityCacheFile::fileName});
     }
 
-    // A writer killed at a random moment leaves either the previous or the new cache, never a
-    // torn one.
-    void killedWriterLeavesALoadableFile() {
+    // The temporary copies that interrupted writes leave go, and nothing else does.
+    void strayCopiesAreRemoved() {
+        QTemporaryDir directory;
+        ContinuityCacheFile file(directory.filePath(ContinuityCacheFile::fileName));
+        QVERIFY(file.write("kept"));
+        for (const QString& name :
+             {QStringLiteral("kiv-continuity.enc.a1B2c3"),
+              QStringLiteral("kiv-continuity.enc.ZZZZZZ"), QStringLiteral("kiv-continuity.enc.bak"),
+              QStringLiteral("other.enc.a1B2c3")}) {
+            QFile stray(directory.filePath(name));
+            QVERIFY(stray.open(QIODevice::WriteOnly));
+            stray.write("encrypted commands");
+        }
+        QCOMPARE(file.removeStrayCopies(), 2);
+        QCOMPARE(filesIn(directory), (QStringList{ContinuityCacheFile::fileName,
+                                                  "kiv-continuity.enc.bak", "other.enc.a1B2c3"}));
+        QCOMPARE(file.read(), std::optional<QByteArray>("kept"));
+    }
+
+    // A process killed at a random moment, also while a write runs on the cache's thread,
+    // leaves a cache that opens and holds every capture it had reported as done; the
+    // temporary copy it may leave goes at the next start.
+    void killedWriterKeepsEveryAcknowledgedCapture() {
         QTemporaryDir directory;
         const QString path = directory.filePath(ContinuityCacheFile::fileName);
         const QByteArray key = ContinuityCacheCipher::generateKey();
+        QSet<QString> acknowledged;
         for (int run = 0; run < 8; ++run) {
             QProcess writer;
             writer.start(QStringLiteral(CONTINUITY_CACHE_WRITER),
-                         {path, QString::fromLatin1(key.toHex()), QStringLiteral("1500")});
+                         {path, QString::fromLatin1(key.toHex()), QStringLiteral("4000")});
             QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
             QVERIFY(writer.waitForReadyRead(30'000));
-            QTest::qWait(int(QRandomGenerator::global()->bounded(25)));
+            QTest::qWait(int(QRandomGenerator::global()->bounded(40)));
             writer.kill();
             QVERIFY(writer.waitForFinished(30'000));
+            for (const QByteArray& line : writer.readAllStandardOutput().split('\n')) {
+                if (line.startsWith("captured "))
+                    acknowledged.insert(QString::fromLatin1(line.mid(9)));
+            }
+            QVERIFY2(!writer.readAllStandardError().contains("capture failed"), "a capture failed");
 
             const auto text = ContinuityCacheFile(path).read();
             QVERIFY(text);
@@ -89,8 +117,18 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("run %1: the cache does not open").arg(run)));
             const auto json = parseJson(*plaintext);
             QVERIFY(json);
-            QCOMPARE(ContinuityCacheDocument::fromJson(*json).commands.size(), 1500);
+            QSet<QString> kept;
+            for (const OfflineCommand& command : ContinuityCacheDocument::fromJson(*json).commands)
+                kept.insert(command.commandId);
+            const QSet<QString> lost = acknowledged - kept;
+            QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("run %1: %2 of %3 captures lost")
+                                                    .arg(run)
+                                                    .arg(lost.size())
+                                                    .arg(acknowledged.size())));
         }
+        QVERIFY(!acknowledged.isEmpty());
+        ContinuityCacheFile(path).removeStrayCopies();
+        QCOMPARE(filesIn(directory), QStringList{ContinuityCacheFile::fileName});
     }
 };
 

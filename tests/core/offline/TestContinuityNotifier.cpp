@@ -7,6 +7,7 @@
 #include "core/utils/IsoTime.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -46,6 +47,11 @@ QByteArray fileBytes(const ContinuityFixture& f) {
 // Every file in the cache's directory, so that left-over temporary files show.
 QStringList filesIn(const QTemporaryDir& directory) {
     return QDir(directory.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// What a write interrupted by a crash leaves beside the cache: a copy of its content.
+void leaveStrayCopy(ContinuityFixture& f) {
+    QFile::copy(f.cacheFile->path(), f.cacheFile->path() + QStringLiteral(".Xy12Zw"));
 }
 
 QStringList sequenceOf(const Json& commands) {
@@ -288,11 +294,15 @@ private Q_SLOTS:
                            R"("commandType":"pack_evidence","resourceType":"warehouse_dispatch",)"
                            R"("resourceId":null,"lastKnownVersion":7,"occurredAt":"%2",)"
                            R"("payload":{"parcels":2,"note":"Left at dock"},"state":"pending"})")
-                .arg(command.commandId, isoUtc(command.occurredAt));
+                .arg(command.commandId, isoUtc(command.occurredAt, command.occurredAtMicroseconds));
         QCOMPARE(toQString(stored.dump()), expected);
-        QVERIFY(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$)"))
-                    .match(isoUtc(command.occurredAt))
+        // Milliseconds, and the microseconds below them when there are any.
+        const QString occurredAt = toQString(stored.at("occurredAt").get<std::string>());
+        QVERIFY(QRegularExpression(
+                    QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?Z$)"))
+                    .match(occurredAt)
                     .hasMatch());
+        QCOMPARE(occurredAt.size() == 27, command.occurredAtMicroseconds != 0);
     }
 
     void payloadMustBeAnObject() {
@@ -343,10 +353,12 @@ private Q_SLOTS:
         const Json snapshot = *f.continuity().snapshot();
 
         f.connectivity->set(false);
+        leaveStrayCopy(f);
         state::ProviderContainer restarted;
         f.configure(restarted);
         f.signIn(restarted);
         ContinuityNotifier& continuity = f.startContinuity(restarted);
+        QCOMPARE(filesIn(f.directory), QStringList{ContinuityCacheFile::fileName});
         QCOMPARE(statusName(f.stateOf(restarted)), QStringLiteral("stale"));
         QCOMPARE(f.stateOf(restarted).commands, before.commands);
         QCOMPARE(f.stateOf(restarted).lastSyncAt, before.lastSyncAt);
@@ -399,14 +411,27 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(f), written);
 
         if (other) {
-            // The next save files the cache under the new identity.
-            runToEnd(continuity.capture(adjustment("r2")));
+            // The next save files the cache under the new identity and keeps the first
+            // identity's command under its own.
+            const OfflineCommand second = runToEnd(continuity.capture(adjustment("r2")));
+            QCOMPARE(statesOf(f.stateOf(restarted)), QStringList{"r2=pending"});
             const Json plaintext = f.plaintext();
-            QCOMPARE(plaintext.at("commands").size(), 1u);
+            QCOMPARE(plaintext.at("commands").size(), 2u);
             QCOMPARE_JSON(plaintext.at("storeId"),
                           other->storeId ? Json(toStd(*other->storeId)) : Json(nullptr));
             QCOMPARE_JSON(plaintext.at("deviceId"), Json(toStd(other->deviceId)));
+            const Json& owners = plaintext.at("commandIdentities");
+            QCOMPARE(owners.size(), 1u);
+            QVERIFY(!owners.contains(toStd(second.commandId)));
+            QCOMPARE_JSON(owners.begin().value().at("storeId"), Json(toStd(centralStore)));
         }
+
+        // Back under the first identity, its command is there again; the other's is not.
+        state::ProviderContainer back;
+        f.configure(back);
+        apiSessionProvider.set(back, session);
+        f.startContinuity(back);
+        QCOMPARE(statesOf(f.stateOf(back)), QStringList{"r1=pending"});
     }
 
     void unreadableCacheIsDeleted_data() {
@@ -516,6 +541,62 @@ private Q_SLOTS:
         f.startContinuity(restarted);
         QCOMPARE(f.stateOf(restarted).commands, before.commands);
         QCOMPARE(f.capture(restarted, "r3").sequenceNumber, 3);
+    }
+
+    // Captures made while a write is under way on the cache's thread are in the state at
+    // once and in order, and each reports success only once a write that holds it is done.
+    void capturesWhileAWriteIsUnderWay() {
+        ContinuityFixture f;
+        QVERIFY(f.started);
+        f.connectivity->set(false);
+        f.signIn();
+        ContinuityNotifier& continuity = f.startContinuity();
+        const int writesBefore = f.cacheFile->writesStarted;
+        f.cacheFile->holdWrites = true;
+        auto first = continuity.capture(adjustment("r1"));
+        QVERIFY(f.cacheFile->waitForHeldWrite());
+        auto second = continuity.capture(adjustment("r2"));
+        auto third = continuity.capture(adjustment("r3"));
+        QCOMPARE(statesOf(f.state()), (QStringList{"r1=pending", "r2=pending", "r3=pending"}));
+        QTest::qWait(50);
+        QVERIFY(!first.isReady() && !second.isReady() && !third.isReady());
+        QVERIFY(!f.cacheFile->exists());
+
+        f.cacheFile->holdWrites = false;
+        f.cacheFile->releaseHeldWrite();
+        QCOMPARE(runToEnd(std::move(first)).sequenceNumber, 1);
+        QVERIFY(f.plaintext().at("commands").size() >= 1u);
+        QCOMPARE(runToEnd(std::move(second)).sequenceNumber, 2);
+        QCOMPARE(sequenceOf(f.plaintext().at("commands")), (QStringList{"1", "2", "3"}));
+        QCOMPARE(runToEnd(std::move(third)).sequenceNumber, 3);
+        // The two captures made during the first write share the next one.
+        QCOMPARE(f.cacheFile->writesStarted - writesBefore, 2);
+    }
+
+    // A failed write takes back every capture it held, also those that joined it while an
+    // earlier write ran, and a later write does not keep them either.
+    void failedWriteTakesBackItsCaptures() {
+        ContinuityFixture f;
+        QVERIFY(f.started);
+        f.connectivity->set(false);
+        f.signIn();
+        ContinuityNotifier& continuity = f.startContinuity();
+        f.capture("r1");
+        f.cacheFile->holdWrites = true;
+        auto second = continuity.capture(adjustment("r2"));
+        QVERIFY(f.cacheFile->waitForHeldWrite());
+        auto third = continuity.capture(adjustment("r3"));
+        f.cacheFile->failAfter = 0;
+        f.cacheFile->releaseHeldWrite();
+        QVERIFY(f.cacheFile->waitForHeldWrite());
+        f.cacheFile->holdWrites = false;
+        f.cacheFile->releaseHeldWrite();
+        QCOMPARE(errorOf(std::move(second)), ContinuityNotifier::cacheNotWrittenMessage);
+        QCOMPARE(errorOf(std::move(third)), ContinuityNotifier::cacheNotWrittenMessage);
+        QCOMPARE(statesOf(f.state()), QStringList{"r1=pending"});
+        f.cacheFile->failAfter = -1;
+        QCOMPARE(f.capture("r4").sequenceNumber, 2);
+        QCOMPARE(sequenceOf(f.plaintext().at("commands")), (QStringList{"1", "2"}));
     }
 
     // --- replay
@@ -724,7 +805,8 @@ private Q_SLOTS:
         QCOMPARE(f.state().pending(), 0);
     }
 
-    // Commands wait for the identity they were captured under, also across a restart.
+    // Commands wait for the identity they were captured under, also across a restart; the
+    // state (and with it the banner's count) holds only the signed-in identity's.
     void commandsNeverCrossIdentities() {
         ContinuityFixture f;
         QVERIFY(f.started);
@@ -732,6 +814,7 @@ private Q_SLOTS:
         f.startContinuity();
         const OfflineCommand central = f.capture("central-1");
         f.grantFor(f.container, northCompany, northStore);
+        QCOMPARE(f.state().pending(), 0);
         f.server.clearRequests();
         runToEnd(f.continuity().replay());
         QCOMPARE(f.replayRequests(), 0);
@@ -741,9 +824,10 @@ private Q_SLOTS:
         const Json sent = f.requestsTo(replayPath).first().json()->at("commands");
         QCOMPARE(sent.size(), 1u);
         QCOMPARE_JSON(sent.at(0).at("resourceId"), Json("north-1"));
-        QCOMPARE(statesOf(f.state()), (QStringList{"central-1=pending", "north-1=applied"}));
+        QCOMPARE(statesOf(f.state()), QStringList{"north-1=applied"});
         const Json plaintext = f.plaintext();
         QCOMPARE_JSON(plaintext.at("storeId"), Json(toStd(northStore)));
+        QCOMPARE(plaintext.at("commands").size(), 2u);
         QCOMPARE(plaintext.at("commandIdentities").size(), 1u);
         QCOMPARE_JSON(plaintext.at("commandIdentities").at(toStd(central.commandId)).at("storeId"),
                       Json(toStd(centralStore)));
@@ -753,17 +837,83 @@ private Q_SLOTS:
         f.configure(restarted);
         f.signIn(restarted, northCompany, northStore);
         f.startContinuity(restarted);
-        QCOMPARE(f.stateOf(restarted).pending(), 1);
+        QCOMPARE(statesOf(f.stateOf(restarted)), QStringList{"north-1=applied"});
         f.server.clearRequests();
         runToEnd(f.continuity(restarted).replay());
         QCOMPARE(f.replayRequests(), 0);
 
         f.grantFor(restarted, centralCompany, centralStore);
+        QCOMPARE(statesOf(f.stateOf(restarted)), QStringList{"central-1=pending"});
         runToEnd(f.continuity(restarted).replay());
         QCOMPARE(f.replayRequests(), 1);
-        QCOMPARE(statesOf(f.stateOf(restarted)),
-                 (QStringList{"central-1=applied", "north-1=applied"}));
-        QVERIFY(!f.plaintext().contains("commandIdentities"));
+        QCOMPARE(statesOf(f.stateOf(restarted)), QStringList{"central-1=applied"});
+        const Json after = f.plaintext();
+        QCOMPARE(after.at("commands").size(), 2u);
+        QCOMPARE_JSON(after.at("storeId"), Json(toStd(centralStore)));
+        QCOMPARE(after.at("commandIdentities").size(), 1u);
+    }
+
+    // Captures in two stores, then another user on the same computer, then a restart: every
+    // command is kept, and each is replayed only under the identity it was captured under.
+    void restartsUnderOtherIdentitiesKeepEveryCommand() {
+        ContinuityFixture f;
+        QVERIFY(f.started);
+        f.connectivity->set(false);
+        {
+            state::ProviderContainer first;
+            f.configure(first);
+            f.signIn(first);
+            f.startContinuity(first);
+            f.capture(first, "central-1");
+            f.grantFor(first, northCompany, northStore);
+            f.capture(first, "north-1");
+            QCOMPARE(statesOf(f.stateOf(first)), QStringList{"north-1=pending"});
+        }
+        const QString otherUser = QStringLiteral("d1000000-0000-4000-8000-000000000077");
+        {
+            state::ProviderContainer second;
+            f.configure(second);
+            ApiSession session = f.signIn(second);
+            session.userId = otherUser;
+            apiSessionProvider.set(second, session);
+            f.startContinuity(second);
+            QCOMPARE(f.stateOf(second).commands.size(), 0);
+            f.capture(second, "other-1");
+            QCOMPARE(statesOf(f.stateOf(second)), QStringList{"other-1=pending"});
+            QCOMPARE(f.plaintext().at("commands").size(), 3u);
+        }
+
+        f.signIn();
+        f.startContinuity();
+        QCOMPARE(statesOf(f.state()), QStringList{"central-1=pending"});
+        f.server.clearRequests();
+        runToEnd(f.continuity().replay());
+        f.grantFor(f.container, northCompany, northStore);
+        QCOMPARE(statesOf(f.state()), QStringList{"north-1=pending"});
+        runToEnd(f.continuity().replay());
+        const QList<StandInRequest> replays = f.requestsTo(replayPath);
+        QCOMPARE(replays.size(), 2);
+        QCOMPARE(sequenceOf(replays.at(0).json()->at("commands")), QStringList{"1"});
+        QCOMPARE_JSON(replays.at(0).json()->at("commands").at(0).at("resourceId"),
+                      Json("central-1"));
+        QCOMPARE(replays.at(0).header("X-Store-Id"), centralStore.toUtf8());
+        QCOMPARE_JSON(replays.at(1).json()->at("commands").at(0).at("resourceId"), Json("north-1"));
+        QCOMPARE(replays.at(1).header("X-Store-Id"), northStore.toUtf8());
+        QCOMPARE(statesOf(f.state()), QStringList{"north-1=applied"});
+
+        // The other user's command waits in the file under that user.
+        const Json plaintext = f.plaintext();
+        QCOMPARE(plaintext.at("commands").size(), 3u);
+        QStringList waiting;
+        for (const Json& command : plaintext.at("commands")) {
+            const std::string id = command.at("commandId").get<std::string>();
+            const QString state = toQString(command.at("state").get<std::string>());
+            if (plaintext.at("commandIdentities").contains(id) &&
+                plaintext.at("commandIdentities").at(id).at("userId") == toStd(otherUser))
+                waiting.append(toQString(command.at("resourceId").get<std::string>()) + "=" +
+                               state);
+        }
+        QCOMPARE(waiting, QStringList{"other-1=pending"});
     }
 
     void connectivityChanges() {
@@ -879,10 +1029,12 @@ private Q_SLOTS:
         f.signIn();
         ContinuityNotifier& continuity = f.startContinuity();
         f.capture("r1");
+        leaveStrayCopy(f);
         runToEnd(continuity.clear());
         QCOMPARE(f.state(), ContinuityState{});
         QVERIFY(!continuity.snapshot());
         QVERIFY(!f.cacheFile->exists());
+        QCOMPARE(filesIn(f.directory), QStringList{});
     }
 
     // The clean-up after a refused sign-in may be the first to read the provider: the file is
@@ -902,11 +1054,53 @@ private Q_SLOTS:
         ContinuityNotifier& continuity = f.continuity(restarted);
         QVERIFY(!continuity.isReady());
         runToEnd(continuity.clear());
-        QVERIFY(!f.cacheFile->exists());
+        QCOMPARE(f.stateOf(restarted), ContinuityState{});
+        // The file can be read to keep other identities' work only once the key is there.
         f.keyStore->readHold.release();
         runToEnd(continuity.whenStarted());
+        QVERIFY(!f.cacheFile->exists());
         QCOMPARE(f.stateOf(restarted), ContinuityState{});
         QCOMPARE(f.capture(restarted, "r2").sequenceNumber, 1);
+    }
+
+    // A remote sign-out clears the commands of the identity that was signed out; those of
+    // other identities stay in the file, also when the clear comes during start-up.
+    void clearKeepsOtherIdentitiesCommands_data() {
+        QTest::addColumn<bool>("duringStartup");
+        QTest::newRow("after start-up") << false;
+        QTest::newRow("during start-up") << true;
+    }
+    void clearKeepsOtherIdentitiesCommands() {
+        QFETCH(bool, duringStartup);
+        ContinuityFixture f;
+        QVERIFY(f.started);
+        f.connectivity->set(false);
+        f.signIn();
+        f.startContinuity();
+        f.capture("central-1");
+        f.grantFor(f.container, northCompany, northStore);
+        f.capture("north-1");
+        leaveStrayCopy(f);
+
+        state::ProviderContainer restarted;
+        f.configure(restarted);
+        f.signIn(restarted, northCompany, northStore);
+        if (duringStartup)
+            f.keyStore->readHold.hold();
+        else
+            f.startContinuity(restarted);
+        leaveStrayCopy(f);
+        runToEnd(f.continuity(restarted).clear());
+        f.keyStore->readHold.release();
+        runToEnd(f.continuity(restarted).whenStarted());
+        QCOMPARE(f.stateOf(restarted), ContinuityState{});
+        const Json plaintext = f.plaintext();
+        QCOMPARE(plaintext.at("commands").size(), 1u);
+        QCOMPARE_JSON(plaintext.at("commands").at(0).at("resourceId"), Json("central-1"));
+
+        f.grantFor(restarted, centralCompany, centralStore);
+        QCOMPARE(statesOf(f.stateOf(restarted)), QStringList{"central-1=pending"});
+        QCOMPARE(filesIn(f.directory), QStringList{ContinuityCacheFile::fileName});
     }
 
     // A capture while start-up still reads the key waits for the cache, so the commands kept

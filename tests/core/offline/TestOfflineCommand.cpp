@@ -47,6 +47,32 @@ private Q_SLOTS:
 
     void roundTrip() { QCOMPARE(OfflineCommand::fromJson(Json::parse(sampleJson)), sample()); }
 
+    // A time kept with six fraction digits is written back with six, three with three.
+    void occurredAtKeepsItsMicroseconds_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("microseconds") << "2026-01-31T09:05:00.120456Z"
+                                      << "2026-01-31T09:05:00.120456Z";
+        QTest::newRow("one microsecond") << "2026-01-31T09:05:00.000001Z"
+                                         << "2026-01-31T09:05:00.000001Z";
+        QTest::newRow("six digits, none below the millisecond") << "2026-01-31T09:05:00.120000Z"
+                                                                << "2026-01-31T09:05:00.120Z";
+        QTest::newRow("milliseconds") << "2026-01-31T09:05:00.120Z"
+                                      << "2026-01-31T09:05:00.120Z";
+        QTest::newRow("offset") << "2026-01-31T10:05:00.120456+01:00"
+                                << "2026-01-31T09:05:00.120456Z";
+    }
+    void occurredAtKeepsItsMicroseconds() {
+        QFETCH(QString, stored);
+        QFETCH(QString, written);
+        Json json = sample().toJson();
+        json["occurredAt"] = stored.toStdString();
+        const OfflineCommand read = OfflineCommand::fromJson(json);
+        QCOMPARE(QString::fromStdString(read.toJson().at("occurredAt").get<std::string>()),
+                 written);
+        QCOMPARE(OfflineCommand::fromJson(read.toJson()), read);
+    }
+
     void readerAccepts_data() {
         QTest::addColumn<QString>("change"); // JSON object merged into the sample
         QTest::addColumn<QString>("state");

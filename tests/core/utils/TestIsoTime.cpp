@@ -7,38 +7,66 @@ using namespace kiv;
 class TestIsoTime : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void formatsUtcWithMilliseconds() {
+    void formatsUtc_data() {
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<int>("microseconds");
+        QTest::addColumn<QString>("text");
         const QDateTime t(QDate(2026, 1, 31), QTime(9, 5, 0, 7), Qt::UTC);
-        QCOMPARE(isoUtc(t), QStringLiteral("2026-01-31T09:05:00.007Z"));
-        QCOMPARE(isoUtc(t.toOffsetFromUtc(3600)), QStringLiteral("2026-01-31T09:05:00.007Z"));
-        QCOMPARE(isoDate(t), QStringLiteral("2026-01-31"));
+        QTest::newRow("milliseconds") << t << 0 << "2026-01-31T09:05:00.007Z";
+        QTest::newRow("other zone") << t.toOffsetFromUtc(3600) << 0 << "2026-01-31T09:05:00.007Z";
+        QTest::newRow("microseconds") << t << 456 << "2026-01-31T09:05:00.007456Z";
+        QTest::newRow("one microsecond") << t << 1 << "2026-01-31T09:05:00.007001Z";
+        QTest::newRow("year 10000") << QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC) << 20
+                                    << "10000-01-01T00:00:00.000020Z";
+    }
+    void formatsUtc() {
+        QFETCH(QDateTime, time);
+        QFETCH(int, microseconds);
+        QFETCH(QString, text);
+        QCOMPARE(isoUtc(time, microseconds), text);
+        QCOMPARE(isoDate(QDateTime(QDate(2026, 1, 31), QTime(9, 5), Qt::UTC)),
+                 QStringLiteral("2026-01-31"));
         QCOMPARE(fromUnixSeconds(1767225600), QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC));
     }
 
     void parse_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("expected"); // invalid: unreadable
+        QTest::addColumn<int>("microseconds");   // below the millisecond
         const QDateTime base(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC);
-        QTest::newRow("zulu") << "2026-03-04T05:06:07Z" << base;
-        QTest::newRow("fraction") << "2026-03-04T05:06:07.250Z" << base.addMSecs(250);
-        QTest::newRow("micro fraction") << "2026-03-04T05:06:07.123456Z" << base.addMSecs(123);
-        QTest::newRow("offset") << "2026-03-04T07:06:07+02:00" << base;
-        QTest::newRow("offset without colon") << "2026-03-04T00:06:07-0500" << base;
-        QTest::newRow("space separator") << "2026-03-04 05:06:07Z" << base;
+        QTest::newRow("zulu") << "2026-03-04T05:06:07Z" << base << 0;
+        QTest::newRow("fraction") << "2026-03-04T05:06:07.250Z" << base.addMSecs(250) << 0;
+        QTest::newRow("micro fraction kept")
+            << "2026-03-04T05:06:07.123456Z" << base.addMSecs(123) << 456;
+        QTest::newRow("nanoseconds cut to microseconds")
+            << "2026-03-04T05:06:07.123456789Z" << base.addMSecs(123) << 456;
+        QTest::newRow("four digits") << "2026-03-04T05:06:07.1234Z" << base.addMSecs(123) << 400;
+        QTest::newRow("micro fraction with offset")
+            << "2026-03-04T07:06:07.000001+02:00" << base << 1;
+        QTest::newRow("offset") << "2026-03-04T07:06:07+02:00" << base << 0;
+        QTest::newRow("offset without colon") << "2026-03-04T00:06:07-0500" << base << 0;
+        QTest::newRow("space separator") << "2026-03-04 05:06:07Z" << base << 0;
         QTest::newRow("date only is local midnight")
-            << "2026-03-04" << QDateTime(QDate(2026, 3, 4), QTime(0, 0), Qt::LocalTime);
-        QTest::newRow("month 13") << "2026-13-04T05:06:07Z" << QDateTime();
-        QTest::newRow("hour 25") << "2026-03-04T25:06:07Z" << QDateTime();
-        QTest::newRow("words") << "yesterday" << QDateTime();
-        QTest::newRow("empty") << "" << QDateTime();
+            << "2026-03-04" << QDateTime(QDate(2026, 3, 4), QTime(0, 0), Qt::LocalTime) << 0;
+        QTest::newRow("month 13") << "2026-13-04T05:06:07Z" << QDateTime() << 0;
+        QTest::newRow("month 13 as written") << "2026-13-04T05:06:07.000Z" << QDateTime() << 0;
+        QTest::newRow("hour 25") << "2026-03-04T25:06:07Z" << QDateTime() << 0;
+        QTest::newRow("letter among the digits") << "2026-03-04T05:06:0x.000Z" << QDateTime() << 0;
+        QTest::newRow("words") << "yesterday" << QDateTime() << 0;
+        QTest::newRow("empty") << "" << QDateTime() << 0;
     }
     void parse() {
         QFETCH(QString, text);
         QFETCH(QDateTime, expected);
+        QFETCH(int, microseconds);
         const QDateTime parsed = parseIsoDateTime(text);
         QCOMPARE(parsed.isValid(), expected.isValid());
-        if (expected.isValid())
-            QCOMPARE(parsed.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+        const PreciseTime precise = parseIsoPreciseTime(text);
+        QCOMPARE(precise.time, parsed);
+        if (!expected.isValid())
+            return;
+        QCOMPARE(parsed.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+        QCOMPARE(precise.microseconds, microseconds);
     }
 };
 
