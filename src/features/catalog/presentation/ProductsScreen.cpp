@@ -16,12 +16,16 @@
 #include "core/widgets/TablePaging.h"
 #include "core/widgets/ToolbarActionButton.h"
 #include "core/widgets/WidgetTheme.h"
+#include "features/catalog/data/BrandNotifier.h"
 #include "features/catalog/data/CatalogNotifier.h"
+#include "features/catalog/presentation/ProductCsvExport.h"
+#include "features/catalog/presentation/ProductCsvImportDialog.h"
 #include "features/catalog/presentation/ProductDetailsDialog.h"
 #include "features/catalog/presentation/ProductFilterDrawer.h"
 #include "features/catalog/presentation/ProductGridView.h"
 #include "features/catalog/presentation/ProductStockSource.h"
 #include "features/catalog/presentation/ProductVisuals.h"
+#include "features/procurement/data/ProcurementNotifier.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -198,6 +202,9 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
     // Watching creates these notifiers, so the first visit starts their loads.
     container.listen(catalogProvider, this, [this] { render(); });
     watchProductStockSources(container, this, [this] { render(); });
+    // The import checks rows against the active brands and suppliers: load them early.
+    container.read(brandProvider);
+    container.read(procurementProvider);
     render();
 }
 
@@ -238,14 +245,18 @@ void ProductsScreen::buildToolbar() {
     bulk->addWidget(bulkDelete);
     bulk->addWidget(bulkClear);
     wide->addWidget(m_bulkButtons);
-    // The CSV dialogs are not part of this page yet; their buttons stay disabled.
-    auto* import =
-        new ToolbarActionButton(AppIcon::named(QStringLiteral("upload-file")),
-                                QStringLiteral("Import CSV"), {}, primaryBlue, m_wideOnly);
+    auto* import = new ToolbarActionButton(
+        AppIcon::named(QStringLiteral("upload-file")), QStringLiteral("Import CSV"),
+        [this] { openCsvImport(); }, primaryBlue, m_wideOnly);
     import->setObjectName(QStringLiteral("importCsvButton"));
-    auto* exportButton =
-        new ToolbarActionButton(AppIcon::named(QStringLiteral("download")),
-                                QStringLiteral("Export CSV"), {}, primaryBlue, m_wideOnly);
+    auto* exportButton = new ToolbarActionButton(
+        AppIcon::named(QStringLiteral("download")), QStringLiteral("Export CSV"),
+        [this] {
+            // A selection exports itself, also the products the search and filters hide.
+            exportProductsCsv(this, m_selected.isEmpty() ? filteredProducts() : selectedProducts(),
+                              m_container.read(catalogProvider).categories);
+        },
+        primaryBlue, m_wideOnly);
     exportButton->setObjectName(QStringLiteral("exportCsvButton"));
     wide->addWidget(import);
     wide->addWidget(exportButton);
@@ -313,10 +324,13 @@ void ProductsScreen::buildToolbar() {
         };
         QAction* importAction = menu->addAction(icon(QStringLiteral("upload-file"), theme.text),
                                                 QStringLiteral("Import CSV"));
-        importAction->setEnabled(false);
+        connect(importAction, &QAction::triggered, this, [this] { openCsvImport(); });
         QAction* exportAction = menu->addAction(icon(QStringLiteral("download"), theme.text),
                                                 QStringLiteral("Export CSV"));
-        exportAction->setEnabled(false);
+        connect(exportAction, &QAction::triggered, this, [this] {
+            exportProductsCsv(this, filteredProducts(),
+                              m_container.read(catalogProvider).categories);
+        });
         menu->addSeparator();
         const int count = m_filters.activeCount();
         QAction* filters = menu->addAction(
@@ -516,6 +530,25 @@ void ProductsScreen::openFilterDrawer() {
     m_drawer->open(this);
 }
 
+QList<Product> ProductsScreen::filteredProducts() const {
+    return filterAndSortProducts(m_container.read(catalogProvider).products, stockSummary(),
+                                 m_query, m_filters, m_sort);
+}
+
+void ProductsScreen::openCsvImport() {
+    QStringList brands;
+    for (const Brand& brand : m_container.read(brandProvider).brands)
+        if (brand.isActive)
+            brands << brand.name;
+    QStringList suppliers;
+    for (const Supplier& supplier : m_container.read(procurementProvider).suppliers)
+        if (supplier.status.toLower() == QLatin1String("active"))
+            suppliers << supplier.name;
+    auto* dialog = new ProductCsvImportDialog(m_container, m_container.read(catalogProvider),
+                                              brands, suppliers, this);
+    dialog->open();
+}
+
 QList<Product> ProductsScreen::selectedProducts() const {
     QList<Product> chosen;
     for (const Product& product : m_container.read(catalogProvider).products) {
@@ -572,6 +605,8 @@ void ProductsScreen::confirmDelete(const Product& product) {
 }
 
 void ProductsScreen::setProductStatus(const Product& product, const QString& status) {
+    // product may be a row of the page, which the update below replaces.
+    const QString name = product.name;
     // The message comes before the outcome: a refusal reloads the list, which shows the truth.
     [](CatalogNotifier& notifier, Product changed) -> QCoro::Task<> {
         try {
@@ -579,7 +614,7 @@ void ProductsScreen::setProductStatus(const Product& product, const QString& sta
         } catch (...) {
         }
     }(catalogProvider.notifier(m_container), withStatus(product, status));
-    showAppSnackBar(this, QStringLiteral("%1 marked as %2.").arg(product.name, status));
+    showAppSnackBar(this, QStringLiteral("%1 marked as %2.").arg(name, status));
 }
 
 void ProductsScreen::archiveOrActivateSelected() {

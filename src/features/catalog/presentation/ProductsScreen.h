@@ -101,6 +101,9 @@ private:
     QCoro::Task<> duplicateProduct(Product product);
     QCoro::Task<> restoreProduct(Product product);
     QList<Product> selectedProducts() const;
+    // Every product the search and filters let through, sorted, over all pages.
+    QList<Product> filteredProducts() const;
+    void openCsvImport();
     ProductStockSummary stockSummary() const;
     void scrollTableToTop();
     bool isWide() const;
