@@ -1,9 +1,508 @@
 #include "features/catalog/presentation/BrandsScreen.h"
 
+#include "core/api/ApiException.h"
+#include "core/api/TransportFailure.h"
+#include "core/state/Providers.h"
+#include "core/theme/AppTheme.h"
+#include "core/theme/SnackBar.h"
+#include "core/widgets/AppButton.h"
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/CardDialog.h"
+#include "core/widgets/LoadErrorStrip.h"
+#include "core/widgets/PageSelection.h"
+#include "core/widgets/SelectionStatusIndicator.h"
+#include "core/widgets/StickyResizableTable.h"
+#include "core/widgets/TablePagination.h"
+#include "core/widgets/TablePaging.h"
+#include "core/widgets/WidgetTheme.h"
+#include "features/catalog/data/BrandNotifier.h"
+#include "features/catalog/data/CatalogNotifier.h"
+#include "features/catalog/presentation/BrandListQuery.h"
+#include "features/catalog/presentation/CatalogPageParts.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
 namespace kiv {
 
+namespace {
+
+const QColor linkBlue(0x3B, 0x82, 0xF6);
+const QColor countGreen(0x10, 0xB9, 0x81);
+
+// The form of the brand dialog.
+struct BrandForm {
+    FormTextField* name = nullptr;
+    FormTextField* origin = nullptr;
+    FormTextField* vendor = nullptr;
+    FormTextField* website = nullptr;
+    FormTextField* description = nullptr;
+    FormTextField* warranty = nullptr;
+    QCheckBox* active = nullptr;
+};
+
+QWidget* pairRow(QWidget* left, QWidget* right) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(left, 1);
+    layout->addWidget(right, 1);
+    return row;
+}
+
+QList<StickyTableColumn<Brand>> brandColumns(std::shared_ptr<QList<Product>> products,
+                                             std::function<void(Brand, QString)> onAction) {
+    using Column = StickyTableColumn<Brand>;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    QList<Column> columns;
+    columns.append(
+        {QStringLiteral("Brand"), 250, 200, 380, 0.35, left, left, [](const Brand& brand) {
+             const QString initials = brandInitials(brand.name);
+             return TableCell::painted(
+                 [brand, initials](QPainter& painter, const QRect& rect,
+                                   const TableCellContext& cell) {
+                     const QColor primary = cell.palette.color(QPalette::Highlight);
+                     const QColor muted = cell.palette.color(QPalette::PlaceholderText);
+                     const QColor tint = brand.isActive ? primary : muted;
+                     const QRect tile(rect.left(), rect.center().y() - 19, 38, 38);
+                     QColor fill = tint;
+                     fill.setAlphaF(0.12);
+                     painter.setRenderHint(QPainter::Antialiasing);
+                     painter.setPen(Qt::NoPen);
+                     painter.setBrush(fill);
+                     painter.drawRoundedRect(tile, 8, 8);
+                     cell.drawText(painter, initials, WidgetTheme::font(TextRole::BodyMedium, 800),
+                                   tint, tile, Qt::AlignCenter);
+                     QFont font = WidgetTheme::font(TextRole::BodyLarge, 700);
+                     font.setStrikeOut(!brand.isActive);
+                     const QRect text = rect.adjusted(48, 0, 0, 0);
+                     cell.drawText(painter, brand.name, font,
+                                   brand.isActive ? cell.palette.color(QPalette::Text) : muted,
+                                   text);
+                 },
+                 brand.name);
+         }});
+    columns.append(
+        {QStringLiteral("Origin / Vendor"), 230, 180, 360, 0.25, left, left,
+         [](const Brand& brand) {
+             return TableCell::lines(
+                 brand.origin,
+                 CellTextStyle().withPixelSize(11).withWeight(700).withColor(linkBlue),
+                 brand.vendor.isEmpty() ? QStringLiteral("No vendor linked") : brand.vendor, {});
+         }});
+    columns.append(
+        {QStringLiteral("Description"), 270, 220, 460, 0.35, left, left, [](const Brand& brand) {
+             return TableCell::text(brand.description, CellTextStyle().withMaxLines(2));
+         }});
+    columns.append({QStringLiteral("Products"), 96, 82, 140, 0, Qt::AlignCenter, Qt::AlignCenter,
+                    [products](const Brand& brand) {
+                        const qint64 count = brandProductCount(brand, *products);
+                        CellTextStyle style = CellTextStyle().withWeight(700);
+                        if (count >= 1)
+                            style = style.withColor(countGreen);
+                        return TableCell::text(QString::number(count), style);
+                    }});
+    columns.append(
+        {QStringLiteral("Warranty / Link"), 210, 170, 320, 0.2, left, left, [](const Brand& brand) {
+             CellTextStyle link = CellTextStyle().withPixelSize(12).withWeight(600);
+             if (!brand.website.isEmpty())
+                 link = link.withColor(linkBlue);
+             return TableCell::lines(
+                 brand.warrantyNotes.isEmpty() ? QStringLiteral("No warranty notes")
+                                               : brand.warrantyNotes,
+                 {}, brand.website.isEmpty() ? QStringLiteral("No website") : brand.website, link);
+         }});
+    columns.append({QStringLiteral("Status"), 108, 92, 150, 0, Qt::AlignCenter, Qt::AlignCenter,
+                    [](const Brand& brand) { return activeStatusCell(brand.isActive); }});
+    columns.append(
+        {QStringLiteral("Actions"), 78, 64, 110, 0, Qt::AlignCenter, Qt::AlignCenter,
+         [onAction](const Brand& brand) {
+             return TableCell::widget(
+                 [brand, onAction](QWidget* parent) -> QWidget* {
+                     const QList<RowMenuEntry> entries = {
+                         {QStringLiteral("edit"), QStringLiteral("Edit"), QStringLiteral("edit")},
+                         {QStringLiteral("delete"), QStringLiteral("Delete"),
+                          QStringLiteral("delete"), brand.isActive, true}};
+                     return rowMenuButton(
+                         QStringLiteral("brandRowMenuButton"), QStringLiteral("Brand actions"),
+                         entries,
+                         [brand, onAction](const QString& value) { onAction(brand, value); },
+                         parent);
+                 },
+                 QStringLiteral("Brand actions"));
+         }});
+    return columns;
+}
+
+} // namespace
+
 BrandsScreen::BrandsScreen(state::ProviderContainer& container, QWidget* parent)
-    : PlaceholderPage(container, QStringLiteral("BrandsScreen"), QStringLiteral("Brands"), parent) {
+    : QWidget(parent)
+    , m_container(container) {
+    setObjectName(QStringLiteral("BrandsScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+
+    auto* header = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    auto* title = new QLabel(QStringLiteral("Brands Directory"), this);
+    title->setObjectName(QStringLiteral("pageTitle"));
+    setTextRole(title, TextRole::HeadlineSmall);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("brandSummary"));
+    m_summary->setWordWrap(true);
+    setTextRole(m_summary, TextRole::BodyMedium);
+    titles->addWidget(title);
+    titles->addWidget(m_summary);
+    header->addLayout(titles, 1);
+    auto* add = new AppButton(
+        QStringLiteral("Add Brand"), [this] { showAddBrandDialog(); }, AppButtonVariant::Primary,
+        AppButtonSize::Normal, this);
+    add->setObjectName(QStringLiteral("addBrandButton"));
+    add->setIcon(AppIcon::named(QStringLiteral("add")));
+    header->addWidget(add, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setSpacing(12);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("brandSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search brands, origin, vendor..."));
+    m_search->setAccessibleName(QStringLiteral("Search brands"));
+    m_search->addAction(AppIcon::named(QStringLiteral("search")), QLineEdit::LeadingPosition);
+    m_search->setClearButtonEnabled(true);
+    m_search->setMaximumWidth(360);
+    m_search->setMinimumHeight(44);
+    connect(m_search, &QLineEdit::textChanged, this,
+            [this](const QString& text) { setQuery(text); });
+    toolbar->addWidget(m_search, 1);
+    m_selection = new SelectionStatusIndicator(0, this);
+    m_selection->setObjectName(QStringLiteral("brandSelection"));
+    toolbar->addWidget(m_selection);
+    toolbar->addStretch(1);
+    column->addLayout(toolbar);
+
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("brandsCard"));
+    card->setProperty("card", true);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    m_views = new QStackedWidget(card);
+
+    m_loading = new QWidget(m_views);
+    m_loading->setObjectName(QStringLiteral("brandsLoading"));
+    auto* loadingLayout = new QVBoxLayout(m_loading);
+    auto* spinner = new QProgressBar(m_loading);
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setMaximumWidth(160);
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+
+    m_loadError = new QWidget(m_views);
+    m_loadError->setObjectName(QStringLiteral("brandLoadError"));
+    auto* errorLayout = new QVBoxLayout(m_loadError);
+    errorLayout->addStretch(1);
+    auto* errorText = new QLabel(QStringLiteral("Unable to load brands from KIV."), m_loadError);
+    errorText->setAlignment(Qt::AlignCenter);
+    errorLayout->addWidget(errorText);
+    auto* retry = new AppButton(
+        QStringLiteral("Retry"), [this] { brandProvider.notifier(m_container).refresh(); },
+        AppButtonVariant::Outline, AppButtonSize::Normal, m_loadError);
+    retry->setObjectName(QStringLiteral("brandRetryButton"));
+    errorLayout->addWidget(retry, 0, Qt::AlignCenter);
+    errorLayout->addStretch(1);
+
+    m_empty = new QWidget(m_views);
+    m_empty->setObjectName(QStringLiteral("brandsEmpty"));
+    auto* emptyLayout = new QVBoxLayout(m_empty);
+    emptyLayout->addStretch(1);
+    emptyLayout->addWidget(new EmptyStateView(QStringLiteral("verified"),
+                                              QStringLiteral("No brands defined"), m_empty));
+    auto* emptyAdd = new AppButton(
+        QStringLiteral("Add Brand"), [this] { showAddBrandDialog(); }, AppButtonVariant::Primary,
+        AppButtonSize::Normal, m_empty);
+    emptyAdd->setObjectName(QStringLiteral("emptyAddBrandButton"));
+    emptyAdd->setIcon(AppIcon::named(QStringLiteral("add")));
+    emptyLayout->addWidget(emptyAdd, 0, Qt::AlignCenter);
+    emptyLayout->addStretch(1);
+
+    auto products = std::make_shared<QList<Product>>();
+    m_table = new StickyResizableTable<Brand>(
+        brandColumns(products, [this](const Brand& brand,
+                                      const QString& action) { runAction(brand, action); }),
+        m_views);
+    m_table->setObjectName(QStringLiteral("brandsTable"));
+    m_table->setSelectable(true);
+    m_table->setSelectionColumnWidth(52);
+    m_table->setHeaderHeight(52);
+    m_table->setRowHeight(72);
+    m_table->setIsSelected([this](const Brand& b) { return m_selected.contains(b.id); });
+    m_table->setOnSelect([this](const Brand& b, bool on) { setBrandSelected(b.id, on); });
+    m_table->setOnSelectAll([this](bool on) { setPageSelected(on); });
+
+    m_views->addWidget(m_loading);
+    m_views->addWidget(m_loadError);
+    m_views->addWidget(m_table);
+    m_views->addWidget(m_empty);
+    cardLayout->addWidget(m_views);
+    column->addWidget(card, 1);
+
+    m_pager = new TablePagination(this);
+    m_pager->setObjectName(QStringLiteral("brandsPager"));
+    connect(m_pager, &TablePagination::pageChanged, this, [this](int page) {
+        setPage(page);
+        m_table->verticalScrollBar()->setValue(0);
+    });
+    connect(m_pager, &TablePagination::pageSizeChanged, this, [this](int size) {
+        setRowsPerPage(size);
+        m_table->verticalScrollBar()->setValue(0);
+    });
+    column->addWidget(m_pager);
+    setTabOrder(add, m_search);
+
+    // The counts read the catalog's products; the columns hold them between renders.
+    auto refresh = [this, products] {
+        *products = m_container.read(catalogProvider).products;
+        render();
+    };
+    container.listen(brandProvider, this, refresh);
+    container.listen(catalogProvider, this, refresh);
+    refresh();
+}
+
+void BrandsScreen::render() {
+    const BrandState& state = m_container.read(brandProvider);
+    int active = 0;
+    for (const Brand& brand : state.brands)
+        active += brand.isActive ? 1 : 0;
+    m_summary->setText(QStringLiteral("%1 active brands, %2 inactive. Manage manufacturers, "
+                                      "warranty notes, vendor links, and catalog reporting.")
+                           .arg(active)
+                           .arg(state.brands.size() - active));
+
+    const QList<Brand> matching = filterAndSortBrands(state.brands, m_query);
+    m_matchingCount = int(matching.size());
+    const TablePaging paging = TablePaging(m_pageIndex, m_rowsPerPage).clampedTo(m_matchingCount);
+    m_pageIndex = paging.pageIndex();
+    m_pageRows = paging.rowsOf(matching);
+    m_table->setRows(m_pageRows);
+
+    if (state.isLoading && state.brands.isEmpty())
+        m_views->setCurrentWidget(m_loading);
+    else if (state.errorMessage && matching.isEmpty())
+        m_views->setCurrentWidget(m_loadError);
+    else if (!matching.isEmpty())
+        m_views->setCurrentWidget(m_table);
+    else
+        m_views->setCurrentWidget(m_empty);
+
+    QStringList pageIds;
+    for (const Brand& brand : std::as_const(m_pageRows))
+        pageIds << brand.id;
+    m_table->setAllSelected(PageSelection::allSelected(pageIds, m_selected));
+    m_table->refreshSelection();
+    m_selection->setCount(int(m_selected.size()));
+    m_selection->setVisible(!m_selected.isEmpty());
+    m_pager->setVisible(!matching.isEmpty());
+    m_pager->setState(m_pageIndex, paging.pageCount(m_matchingCount), m_rowsPerPage,
+                      int(m_selected.size()));
+}
+
+void BrandsScreen::setQuery(const QString& query) {
+    if (m_search->text() != query)
+        m_search->setText(query);
+    if (m_query == query)
+        return;
+    m_query = query;
+    m_pageIndex = 0;
+    render();
+}
+
+void BrandsScreen::setPage(int pageIndex) {
+    m_pageIndex = pageIndex;
+    render();
+}
+
+void BrandsScreen::setRowsPerPage(int rows) {
+    m_rowsPerPage = std::max(1, rows);
+    m_pageIndex = 0;
+    render();
+}
+
+void BrandsScreen::setBrandSelected(const QString& id, bool selected) {
+    m_selected = PageSelection::withRow(m_selected, id, selected);
+    render();
+}
+
+void BrandsScreen::setPageSelected(bool selected) {
+    QStringList pageIds;
+    for (const Brand& brand : std::as_const(m_pageRows))
+        pageIds << brand.id;
+    m_selected = PageSelection::withPage(m_selected, pageIds, selected);
+    render();
+}
+
+void BrandsScreen::runAction(const Brand& brand, const QString& action) {
+    if (action == QLatin1String("edit"))
+        showBrandDialog(brand);
+    else if (action == QLatin1String("delete") && brand.isActive)
+        confirmDelete(brand);
+}
+
+void BrandsScreen::showAddBrandDialog() {
+    showBrandDialog(std::nullopt);
+}
+
+void BrandsScreen::showBrandDialog(const std::optional<Brand>& brand) {
+    auto* dialog = new CardDialog(this, 520);
+    dialog->setObjectName(QStringLiteral("brandDialog"));
+    dialog->setTitle(brand ? QStringLiteral("Edit Brand") : QStringLiteral("Add Brand"));
+    const Brand start = brand.value_or(Brand{});
+    auto form = std::make_shared<BrandForm>();
+    form->name =
+        new FormTextField(QStringLiteral("Brand name*"), QStringLiteral("brandName"), start.name);
+    form->origin = new FormTextField(QStringLiteral("Origin / country"),
+                                     QStringLiteral("brandOrigin"), start.origin);
+    form->vendor = new FormTextField(QStringLiteral("Preferred vendor"),
+                                     QStringLiteral("brandVendor"), start.vendor);
+    form->website =
+        new FormTextField(QStringLiteral("Website"), QStringLiteral("brandWebsite"), start.website);
+    form->description = new FormTextField(QStringLiteral("Description"),
+                                          QStringLiteral("brandDescription"), start.description, 2);
+    form->warranty = new FormTextField(QStringLiteral("Warranty notes"),
+                                       QStringLiteral("brandWarranty"), start.warrantyNotes, 2);
+    form->active = new QCheckBox(QStringLiteral("Active brand"));
+    form->active->setObjectName(QStringLiteral("brandActive"));
+    form->active->setChecked(brand ? brand->isActive : true);
+    auto* hint =
+        new QLabel(QStringLiteral("Inactive brands remain visible for reporting history."));
+    setTextRole(hint, TextRole::BodyMedium);
+    dialog->contentLayout()->addWidget(pairRow(form->name, form->origin));
+    dialog->contentLayout()->addWidget(pairRow(form->vendor, form->website));
+    dialog->contentLayout()->addWidget(form->description);
+    dialog->contentLayout()->addWidget(form->warranty);
+    dialog->contentLayout()->addWidget(form->active);
+    dialog->contentLayout()->addWidget(hint);
+
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("brandCancelButton"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->finish(false); });
+    auto* save = new AppButton(
+        brand ? QStringLiteral("Save") : QStringLiteral("Create"),
+        [this, dialog, form, brand] {
+            if (!requireTrimmed(form->name))
+                return;
+            QString origin = form->origin->text().trimmed();
+            if (origin.isEmpty())
+                origin = QStringLiteral("Unknown");
+            const Brand::Changes changes{.name = form->name->text().trimmed(),
+                                         .description = form->description->text().trimmed(),
+                                         .origin = origin,
+                                         .vendor = form->vendor->text().trimmed(),
+                                         .website = form->website->text().trimmed(),
+                                         .warrantyNotes = form->warranty->text().trimmed()};
+            const Brand draft =
+                brand.value_or(Brand{}).copyWith(form->active->isChecked(), changes);
+            saveBrand(QPointer<CardDialog>(dialog), draft, !brand);
+        },
+        AppButtonVariant::Primary, AppButtonSize::Small);
+    save->setObjectName(QStringLiteral("brandSaveButton"));
+    dialog->addAction(cancel);
+    dialog->addAction(save, true);
+    dialog->open();
+    form->name->editor()->setFocus();
+}
+
+QCoro::Task<> BrandsScreen::saveBrand(QPointer<CardDialog> dialog, Brand brand, bool isNew) {
+    QPointer<BrandsScreen> self(this);
+    BrandNotifier& notifier = brandProvider.notifier(m_container);
+    std::optional<QString> failure;
+    Brand stored;
+    try {
+        if (isNew)
+            stored = co_await notifier.addBrand(std::move(brand));
+        else
+            stored = co_await notifier.updateBrand(std::move(brand));
+    } catch (const TransportFailure& error) {
+        failure = ApiException::fromHttpError(error).message;
+    } catch (const std::exception&) {
+        // An answer the readers refuse is no saved brand either.
+        failure = QStringLiteral("The service's answer could not be read.");
+    }
+    if (!self || !dialog || dialog->isFinished())
+        co_return;
+    if (failure) {
+        showAppSnackBar(this, QStringLiteral("Brand was not saved: ") + *failure, SnackKind::Error);
+        co_return;
+    }
+    dialog->finish(true);
+    showAppSnackBar(this, isNew ? QStringLiteral("%1 brand created.").arg(stored.name)
+                                : QStringLiteral("%1 updated.").arg(stored.name));
+}
+
+void BrandsScreen::confirmDelete(const Brand& brand) {
+    auto* dialog = new CardDialog(this, 440);
+    dialog->setObjectName(QStringLiteral("brandDeleteDialog"));
+    dialog->setTitle(QStringLiteral("Delete Brand"));
+    auto* text =
+        new QLabel(QStringLiteral("Delete \"%1\"? Product records keep their existing brand text.")
+                       .arg(brand.name));
+    text->setObjectName(QStringLiteral("brandDeleteText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    dialog->contentLayout()->addWidget(text);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("brandDeleteCancelButton"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->finish(false); });
+    auto* confirm = new AppButton(
+        QStringLiteral("Delete"),
+        [this, dialog, brand] { archiveBrand(QPointer<CardDialog>(dialog), brand); },
+        AppButtonVariant::Danger, AppButtonSize::Small);
+    confirm->setObjectName(QStringLiteral("brandDeleteConfirmButton"));
+    dialog->addAction(cancel);
+    dialog->addAction(confirm);
+    dialog->open();
+}
+
+QCoro::Task<> BrandsScreen::archiveBrand(QPointer<CardDialog> dialog, Brand brand) {
+    QPointer<BrandsScreen> self(this);
+    BrandNotifier& notifier = brandProvider.notifier(m_container);
+    std::optional<QString> failure;
+    try {
+        co_await notifier.deleteBrand(brand.id);
+    } catch (const TransportFailure& error) {
+        failure = ApiException::fromHttpError(error).message;
+    } catch (const std::exception&) {
+        failure = QStringLiteral("The service's answer could not be read.");
+    }
+    if (!self || !dialog || dialog->isFinished())
+        co_return;
+    if (failure) {
+        showAppSnackBar(this, QStringLiteral("Brand was not archived: ") + *failure,
+                        SnackKind::Error);
+        co_return;
+    }
+    m_selected.remove(brand.id);
+    dialog->finish(true);
+    render();
+    showAppSnackBar(this, QStringLiteral("%1 archived.").arg(brand.name));
 }
 
 } // namespace kiv

@@ -1,13 +1,81 @@
 #pragma once
 
-#include "core/widgets/PlaceholderPage.h"
+#include "features/catalog/domain/Brand.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
 
 namespace kiv {
 
-class BrandsScreen : public PlaceholderPage {
+namespace state {
+class ProviderContainer;
+}
+
+class EmptyStateView;
+class CardDialog;
+class SelectionStatusIndicator;
+class TablePagination;
+template <typename T> class StickyResizableTable;
+
+// The brands directory: the company's brands searched, sorted and paged in the client, with
+// product counts, create, edit and archive. It watches the brand and catalog states and
+// changes brands only through the brand notifier.
+class BrandsScreen : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int defaultRowsPerPage = 25;
+
     explicit BrandsScreen(state::ProviderContainer& container, QWidget* parent = nullptr);
+
+    const QString& query() const { return m_query; }
+    int pageIndex() const { return m_pageIndex; }
+    int rowsPerPage() const { return m_rowsPerPage; }
+    const QSet<QString>& selectedIds() const { return m_selected; }
+    // The brands of the current page, as shown.
+    const QList<Brand>& pageRows() const { return m_pageRows; }
+    int matchingCount() const { return m_matchingCount; }
+
+    void setQuery(const QString& query);
+    void setPage(int pageIndex);
+    void setRowsPerPage(int rows);
+    void setBrandSelected(const QString& id, bool selected);
+    void setPageSelected(bool selected);
+
+    // The row menu's entries, by value: "edit", "delete".
+    void runAction(const Brand& brand, const QString& action);
+    void showAddBrandDialog();
+
+private:
+    void render();
+    void showBrandDialog(const std::optional<Brand>& brand);
+    void confirmDelete(const Brand& brand);
+    QCoro::Task<> saveBrand(QPointer<CardDialog> dialog, Brand brand, bool isNew);
+    QCoro::Task<> archiveBrand(QPointer<CardDialog> dialog, Brand brand);
+
+    state::ProviderContainer& m_container;
+    QString m_query;
+    int m_pageIndex = 0;
+    int m_rowsPerPage = defaultRowsPerPage;
+    QSet<QString> m_selected;
+    QList<Brand> m_pageRows;
+    int m_matchingCount = 0;
+
+    QLabel* m_summary = nullptr;
+    QLineEdit* m_search = nullptr;
+    SelectionStatusIndicator* m_selection = nullptr;
+    QStackedWidget* m_views = nullptr;
+    QWidget* m_loading = nullptr;
+    QWidget* m_loadError = nullptr;
+    QWidget* m_empty = nullptr;
+    StickyResizableTable<Brand>* m_table = nullptr;
+    TablePagination* m_pager = nullptr;
 };
 
 } // namespace kiv

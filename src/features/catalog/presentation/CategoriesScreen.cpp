@@ -1,9 +1,474 @@
 #include "features/catalog/presentation/CategoriesScreen.h"
 
+#include "core/state/Providers.h"
+#include "core/theme/AppTheme.h"
+#include "core/theme/SnackBar.h"
+#include "core/widgets/AppButton.h"
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/CardDialog.h"
+#include "core/widgets/LoadErrorStrip.h"
+#include "core/widgets/PageSelection.h"
+#include "core/widgets/StickyResizableTable.h"
+#include "core/widgets/TablePagination.h"
+#include "core/widgets/TablePaging.h"
+#include "core/widgets/WidgetTheme.h"
+#include "features/catalog/data/CatalogNotifier.h"
+#include "features/catalog/presentation/CatalogPageParts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
 namespace kiv {
 
+namespace {
+
+const QString firstSeedCategory = QStringLiteral("10000000-0000-4000-8000-000000000001");
+
+// What the table's cells read, refreshed at every render.
+struct CategoryTableContext {
+    QHash<QString, int> counts;
+    QSet<QString> expanded;
+    std::function<void(const QString&)> onToggle;
+    std::function<void(const Category&, const QString&)> onAction;
+};
+
+// The elbow drawn in front of a child without children of its own.
+class TreeBranch : public QWidget {
+public:
+    explicit TreeBranch(QWidget* parent)
+        : QWidget(parent) {
+        setFixedSize(24, 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(WidgetTheme::of(this).divider, 1));
+        const qreal w = width(), h = height();
+        painter.drawLine(QPointF(0.25 * w, 0), QPointF(0.25 * w, 0.6 * h));
+        painter.drawLine(QPointF(0.25 * w, 0.6 * h), QPointF(0.75 * w, 0.6 * h));
+    }
+};
+
+QWidget* nameCell(const CategoryTreeRow& row, bool expanded,
+                  const std::function<void(const QString&)>& onToggle, QWidget* parent) {
+    auto* cell = new QWidget(parent);
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addSpacing(28 * row.depth);
+    auto* slot = new QWidget(cell);
+    slot->setFixedSize(28, 28);
+    auto* slotLayout = new QHBoxLayout(slot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    if (row.hasChildren) {
+        auto* toggle = new QToolButton(slot);
+        toggle->setObjectName(QStringLiteral("categoryToggle"));
+        toggle->setAutoRaise(true);
+        toggle->setFocusPolicy(Qt::StrongFocus);
+        toggle->setIcon(AppIcon::named(expanded ? QStringLiteral("expand-more")
+                                                : QStringLiteral("chevron-right")));
+        toggle->setIconSize({20, 20});
+        const QString tip =
+            expanded ? QStringLiteral("Collapse category") : QStringLiteral("Expand category");
+        toggle->setToolTip(tip);
+        toggle->setAccessibleName(tip);
+        QObject::connect(toggle, &QToolButton::clicked, cell,
+                         [onToggle, id = row.category.id] { onToggle(id); });
+        slotLayout->addWidget(toggle);
+    } else if (row.depth >= 1) {
+        slotLayout->addWidget(new TreeBranch(slot));
+    }
+    layout->addWidget(slot);
+    const bool active = row.category.isActive;
+    const WidgetTheme theme = WidgetTheme::of(parent);
+    const int iconSize = row.depth == 0 ? 22 : 18;
+    auto* icon = new QLabel(cell);
+    const QColor tint = active ? QColor(0x33, 0x41, 0x55) : theme.mutedText;
+    icon->setPixmap(AppIcon::twoTone(AppIcon::named(row.depth == 0 ? QStringLiteral("folder")
+                                                                   : QStringLiteral("category")),
+                                     {iconSize, iconSize}, tint, tint, cell->devicePixelRatioF())
+                        .pixmap(iconSize, iconSize));
+    layout->addWidget(icon);
+    layout->addSpacing(10);
+    auto* name = new QLabel(cell);
+    name->setObjectName(QStringLiteral("categoryName"));
+    name->setTextFormat(Qt::PlainText);
+    QFont font = WidgetTheme::font(TextRole::BodyLarge, row.depth == 0 ? 700 : 500);
+    font.setStrikeOut(!active);
+    name->setFont(font);
+    name->setMinimumWidth(40);
+    name->setText(name->fontMetrics().elidedText(row.category.name, Qt::ElideRight, 320));
+    name->setToolTip(row.category.name);
+    layout->addWidget(name, 1);
+    return cell;
+}
+
+QList<StickyTableColumn<CategoryTreeRow>>
+categoryColumns(std::shared_ptr<const CategoryTableContext> context) {
+    using Column = StickyTableColumn<CategoryTreeRow>;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    QList<Column> columns;
+    columns.append({QStringLiteral("Category Name"), 310, 260, 460, 0.45, left, left,
+                    [context](const CategoryTreeRow& row) {
+                        const bool expanded = context->expanded.contains(row.category.id);
+                        return TableCell::widget(
+                            [context, row, expanded](QWidget* parent) {
+                                return nameCell(row, expanded, context->onToggle, parent);
+                            },
+                            row.category.name);
+                    }});
+    columns.append({QStringLiteral("Description"), 320, 240, 520, 0.55, left, left,
+                    [](const CategoryTreeRow& row) {
+                        const bool active = row.category.isActive;
+                        CellTextStyle style =
+                            CellTextStyle::of(active ? TextRole::BodyLarge : TextRole::BodyMedium)
+                                .withMaxLines(2)
+                                .withItalic(!active);
+                        return TableCell::text(row.category.description.isEmpty()
+                                                   ? QStringLiteral("No description")
+                                                   : row.category.description,
+                                               style);
+                    }});
+    columns.append({QStringLiteral("Count"), 92, 80, 150, 0, Qt::AlignCenter, Qt::AlignCenter,
+                    [context](const CategoryTreeRow& row) {
+                        return TableCell::text(
+                            QString::number(context->counts.value(row.category.id)),
+                            CellTextStyle::of(row.category.isActive ? TextRole::BodyLarge
+                                                                    : TextRole::BodyMedium)
+                                .withWeight(700));
+                    }});
+    columns.append(
+        {QStringLiteral("Status"), 112, 96, 160, 0, Qt::AlignCenter, Qt::AlignCenter,
+         [](const CategoryTreeRow& row) { return activeStatusCell(row.category.isActive); }});
+    columns.append(
+        {QStringLiteral("Actions"), 78, 64, 110, 0, Qt::AlignCenter, Qt::AlignCenter,
+         [context](const CategoryTreeRow& row) {
+             return TableCell::widget(
+                 [context, category = row.category](QWidget* parent) -> QWidget* {
+                     const QList<RowMenuEntry> entries = {
+                         {QStringLiteral("add-child"), QStringLiteral("Add child"),
+                          QStringLiteral("add"), category.isActive},
+                         {QStringLiteral("edit"), QStringLiteral("Edit"), QStringLiteral("edit")},
+                         {QStringLiteral("delete"), QStringLiteral("Delete"),
+                          QStringLiteral("delete"), category.isActive, true}};
+                     return rowMenuButton(
+                         QStringLiteral("categoryRowMenuButton"),
+                         QStringLiteral("Category actions"), entries,
+                         [context, category](const QString& value) {
+                             context->onAction(category, value);
+                         },
+                         parent);
+                 },
+                 QStringLiteral("Category actions"));
+         }});
+    return columns;
+}
+
+} // namespace
+
 CategoriesScreen::CategoriesScreen(state::ProviderContainer& container, QWidget* parent)
-    : PlaceholderPage(container, QStringLiteral("CategoriesScreen"), QStringLiteral("Categories"),
-                      parent) {}
+    : QWidget(parent)
+    , m_container(container)
+    , m_expanded{firstSeedCategory} {
+    setObjectName(QStringLiteral("CategoriesScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+
+    auto* header = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    auto* title = new QLabel(QStringLiteral("Product Categories"), this);
+    title->setObjectName(QStringLiteral("pageTitle"));
+    setTextRole(title, TextRole::HeadlineSmall);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("categorySummary"));
+    m_summary->setWordWrap(true);
+    setTextRole(m_summary, TextRole::BodyMedium);
+    titles->addWidget(title);
+    titles->addWidget(m_summary);
+    header->addLayout(titles, 1);
+    auto* add = new AppButton(
+        QStringLiteral("Add Category"), [this] { showAddCategoryDialog(); },
+        AppButtonVariant::Primary, AppButtonSize::Normal, this);
+    add->setObjectName(QStringLiteral("addCategoryButton"));
+    add->setIcon(AppIcon::named(QStringLiteral("add")));
+    header->addWidget(add, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("categoriesProgress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(3);
+    column->addWidget(m_progress);
+
+    m_errorStrip = new LoadErrorStrip(
+        QString(), [this] { catalogProvider.notifier(m_container).refresh(); }, this);
+    m_errorStrip->hide();
+    column->addWidget(m_errorStrip);
+
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("categoriesCard"));
+    card->setProperty("card", true);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    m_views = new QStackedWidget(card);
+
+    m_empty = new QWidget(m_views);
+    m_empty->setObjectName(QStringLiteral("categoriesEmpty"));
+    auto* emptyLayout = new QVBoxLayout(m_empty);
+    emptyLayout->addStretch(1);
+    emptyLayout->addWidget(new EmptyStateView(QStringLiteral("category"),
+                                              QStringLiteral("No categories defined"), m_empty));
+    auto* emptyAdd = new AppButton(
+        QStringLiteral("Add Category"), [this] { showAddCategoryDialog(); },
+        AppButtonVariant::Primary, AppButtonSize::Normal, m_empty);
+    emptyAdd->setObjectName(QStringLiteral("emptyAddCategoryButton"));
+    emptyAdd->setIcon(AppIcon::named(QStringLiteral("add")));
+    emptyLayout->addWidget(emptyAdd, 0, Qt::AlignCenter);
+    emptyLayout->addStretch(1);
+
+    auto context = std::make_shared<CategoryTableContext>();
+    context->onToggle = [this](const QString& id) { toggleExpanded(id); };
+    context->onAction = [this](const Category& c, const QString& action) { runAction(c, action); };
+    m_table = new StickyResizableTable<CategoryTreeRow>(categoryColumns(context), m_views);
+    m_table->setObjectName(QStringLiteral("categoriesTable"));
+    m_table->setSelectable(true);
+    m_table->setSelectionColumnWidth(52);
+    m_table->setHeaderHeight(52);
+    m_table->setRowHeight(72);
+    m_table->setIsSelected(
+        [this](const CategoryTreeRow& r) { return m_selected.contains(r.category.id); });
+    m_table->setOnSelect(
+        [this](const CategoryTreeRow& r, bool on) { setCategorySelected(r.category.id, on); });
+    m_table->setOnSelectAll([this](bool on) { setPageSelected(on); });
+    m_views->addWidget(m_empty);
+    m_views->addWidget(m_table);
+    cardLayout->addWidget(m_views);
+    column->addWidget(card, 1);
+
+    m_pager = new TablePagination(this);
+    m_pager->setObjectName(QStringLiteral("categoriesPager"));
+    connect(m_pager, &TablePagination::pageChanged, this, [this](int page) {
+        setPage(page);
+        m_table->verticalScrollBar()->setValue(0);
+    });
+    connect(m_pager, &TablePagination::pageSizeChanged, this, [this](int size) {
+        setRowsPerPage(size);
+        m_table->verticalScrollBar()->setValue(0);
+    });
+    column->addWidget(m_pager);
+
+    auto refresh = [this, context] {
+        const CatalogState& catalog = m_container.read(catalogProvider);
+        context->counts.clear();
+        for (const Category& category : catalog.categories)
+            context->counts.insert(
+                category.id,
+                categoryProductCount(catalog.categories, catalog.products, category.id));
+        context->expanded = m_expanded;
+        render();
+    };
+    container.listen(catalogProvider, this, refresh);
+    m_refresh = refresh;
+    refresh();
+}
+
+void CategoriesScreen::render() {
+    const CatalogState& catalog = m_container.read(catalogProvider);
+    int roots = 0;
+    for (const Category& category : catalog.categories)
+        roots += category.parentId ? 0 : 1;
+    m_summary->setText(QStringLiteral("%1 root categories, %2 child categories. Organise products "
+                                      "in a nested structure for reporting and navigation.")
+                           .arg(roots)
+                           .arg(catalog.categories.size() - roots));
+    m_progress->setVisible(catalog.isLoading);
+    m_errorStrip->setVisible(catalog.loadError.has_value());
+    if (catalog.loadError)
+        m_errorStrip->setError(QStringLiteral("Categories could not be loaded: ") +
+                               *catalog.loadError);
+    m_errorStrip->setRetryEnabled(!catalog.isLoading);
+
+    const QList<CategoryTreeRow> rows = buildCategoryRows(catalog.categories, m_expanded);
+    m_visibleCount = int(rows.size());
+    const TablePaging paging = TablePaging(m_pageIndex, m_rowsPerPage).clampedTo(m_visibleCount);
+    m_pageIndex = paging.pageIndex();
+    m_pageRows = paging.rowsOf(rows);
+    m_table->setRows(m_pageRows);
+    m_views->setCurrentWidget(catalog.categories.isEmpty() ? m_empty : m_table);
+
+    QStringList pageIds;
+    for (const CategoryTreeRow& row : std::as_const(m_pageRows))
+        pageIds << row.category.id;
+    m_table->setAllSelected(PageSelection::allSelected(pageIds, m_selected));
+    m_table->refreshSelection();
+    m_pager->setVisible(!catalog.categories.isEmpty());
+    m_pager->setState(m_pageIndex, paging.pageCount(m_visibleCount), m_rowsPerPage,
+                      int(m_selected.size()));
+}
+
+void CategoriesScreen::setPage(int pageIndex) {
+    m_pageIndex = pageIndex;
+    render();
+}
+
+void CategoriesScreen::setRowsPerPage(int rows) {
+    m_rowsPerPage = std::max(1, rows);
+    m_pageIndex = 0;
+    render();
+}
+
+void CategoriesScreen::toggleExpanded(const QString& id) {
+    if (!m_expanded.remove(id))
+        m_expanded.insert(id);
+    m_refresh();
+}
+
+void CategoriesScreen::setCategorySelected(const QString& id, bool selected) {
+    m_selected = PageSelection::withRow(m_selected, id, selected);
+    render();
+}
+
+void CategoriesScreen::setPageSelected(bool selected) {
+    QStringList pageIds;
+    for (const CategoryTreeRow& row : std::as_const(m_pageRows))
+        pageIds << row.category.id;
+    m_selected = PageSelection::withPage(m_selected, pageIds, selected);
+    render();
+}
+
+void CategoriesScreen::runAction(const Category& category, const QString& action) {
+    if (action == QLatin1String("add-child") && category.isActive)
+        showAddCategoryDialog(category.id);
+    else if (action == QLatin1String("edit"))
+        showCategoryDialog(category, std::nullopt);
+    else if (action == QLatin1String("delete") && category.isActive)
+        confirmDelete(category);
+}
+
+void CategoriesScreen::showAddCategoryDialog(const std::optional<QString>& parentId) {
+    showCategoryDialog(std::nullopt, parentId);
+}
+
+void CategoriesScreen::showCategoryDialog(const std::optional<Category>& category,
+                                          const std::optional<QString>& parentId) {
+    const CatalogState& catalog = m_container.read(catalogProvider);
+    auto* dialog = new CardDialog(this, 460);
+    dialog->setObjectName(QStringLiteral("categoryDialog"));
+    dialog->setTitle(category ? QStringLiteral("Edit Category") : QStringLiteral("Add Category"));
+    auto* name = new FormTextField(QStringLiteral("Category name*"), QStringLiteral("categoryName"),
+                                   category ? category->name : QString());
+    dialog->contentLayout()->addWidget(name);
+    dialog->contentLayout()->addWidget(new QLabel(QStringLiteral("Parent category")));
+    auto* parentBox = new QComboBox;
+    parentBox->setObjectName(QStringLiteral("categoryParent"));
+    parentBox->setAccessibleName(QStringLiteral("Parent category"));
+    parentBox->addItem(QStringLiteral("No parent - root category"), QString());
+    for (const Category& parent :
+         availableParents(catalog.categories, category ? category->id : QString()))
+        parentBox->addItem(parent.name, parent.id);
+    const std::optional<QString> startParent = category ? category->parentId : parentId;
+    parentBox->setCurrentIndex(std::max(0, parentBox->findData(startParent.value_or(QString()))));
+    dialog->contentLayout()->addWidget(parentBox);
+    auto* description =
+        new FormTextField(QStringLiteral("Description"), QStringLiteral("categoryDescription"),
+                          category ? category->description : QString(), 2);
+    dialog->contentLayout()->addWidget(description);
+    auto* active = new QCheckBox(QStringLiteral("Active category"));
+    active->setObjectName(QStringLiteral("categoryActive"));
+    active->setChecked(category ? category->isActive : true);
+    dialog->contentLayout()->addWidget(active);
+    auto* hint = new QLabel(QStringLiteral("Inactive categories stay visible for audit history."));
+    setTextRole(hint, TextRole::BodyMedium);
+    dialog->contentLayout()->addWidget(hint);
+
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("categoryCancelButton"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->finish(false); });
+    auto* save = new AppButton(
+        category ? QStringLiteral("Save") : QStringLiteral("Create"),
+        [this, dialog, name, parentBox, description, active, editing = category.has_value()] {
+            if (!requireTrimmed(name))
+                return;
+            if (editing) {
+                dialog->finish(true);
+                showAppSnackBar(this, QStringLiteral("Category editing is unavailable until the "
+                                                     "backend lifecycle contract is implemented."));
+                return;
+            }
+            const QString parent = parentBox->currentData().toString();
+            Category created{
+                .id = QStringLiteral("cat-") + QString::number(QDateTime::currentMSecsSinceEpoch()),
+                .name = name->text().trimmed(),
+                .description = description->text().trimmed(),
+                .parentId = parent.isEmpty() ? std::nullopt : std::optional<QString>(parent),
+                .isActive = active->isChecked()};
+            createCategory(QPointer<CardDialog>(dialog), created);
+        },
+        AppButtonVariant::Primary, AppButtonSize::Small);
+    save->setObjectName(QStringLiteral("categorySaveButton"));
+    dialog->addAction(cancel);
+    dialog->addAction(save, true);
+    dialog->open();
+    name->editor()->setFocus();
+}
+
+QCoro::Task<> CategoriesScreen::createCategory(QPointer<CardDialog> dialog, Category category) {
+    QPointer<CategoriesScreen> self(this);
+    bool created = false;
+    try {
+        created = co_await catalogProvider.notifier(m_container).createCategory(category);
+    } catch (...) {
+        created = false;
+    }
+    if (!self || !dialog || dialog->isFinished())
+        co_return;
+    if (!created) {
+        showAppSnackBar(this, QStringLiteral("Category could not be created."));
+        co_return;
+    }
+    if (category.parentId)
+        m_expanded.insert(*category.parentId);
+    dialog->finish(true);
+    m_refresh();
+    showAppSnackBar(this, QStringLiteral("%1 category created.").arg(category.name));
+}
+
+void CategoriesScreen::confirmDelete(const Category& category) {
+    const CatalogState& catalog = m_container.read(catalogProvider);
+    auto* dialog = new CardDialog(this, 440);
+    dialog->setObjectName(QStringLiteral("categoryDeleteDialog"));
+    dialog->setTitle(QStringLiteral("Category deletion unavailable"));
+    auto* text = new QLabel(categoryDeletionText(
+        category.name, categoryProductCount(catalog.categories, catalog.products, category.id),
+        directChildCount(catalog.categories, category.id)));
+    text->setObjectName(QStringLiteral("categoryDeleteText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    dialog->contentLayout()->addWidget(text);
+    auto* close = new QPushButton(QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("categoryDeleteCloseButton"));
+    connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->finish(false); });
+    dialog->addAction(close, true);
+    dialog->open();
+}
 
 } // namespace kiv

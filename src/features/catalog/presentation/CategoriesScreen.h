@@ -1,13 +1,83 @@
 #pragma once
 
-#include "core/widgets/PlaceholderPage.h"
+#include "features/catalog/domain/Category.h"
+#include "features/catalog/presentation/CategoryTree.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+class QStackedWidget;
 
 namespace kiv {
 
-class CategoriesScreen : public PlaceholderPage {
+namespace state {
+class ProviderContainer;
+}
+
+class LoadErrorStrip;
+class CardDialog;
+class TablePagination;
+template <typename T> class StickyResizableTable;
+
+// The category tree in a paged, selectable table with product counts, and creating
+// categories at the top level or below a parent. It changes the catalog only through
+// creating categories; editing and deleting are explained, not done.
+class CategoriesScreen : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int defaultRowsPerPage = 25;
+
     explicit CategoriesScreen(state::ProviderContainer& container, QWidget* parent = nullptr);
+
+    int pageIndex() const { return m_pageIndex; }
+    int rowsPerPage() const { return m_rowsPerPage; }
+    const QSet<QString>& expandedIds() const { return m_expanded; }
+    const QSet<QString>& selectedIds() const { return m_selected; }
+    const QList<CategoryTreeRow>& pageRows() const { return m_pageRows; }
+    int visibleRowCount() const { return m_visibleCount; }
+
+    void setPage(int pageIndex);
+    void setRowsPerPage(int rows);
+    void toggleExpanded(const QString& id);
+    void setCategorySelected(const QString& id, bool selected);
+    void setPageSelected(bool selected);
+
+    // The row menu's entries, by value: "add-child", "edit", "delete".
+    void runAction(const Category& category, const QString& action);
+    void showAddCategoryDialog(const std::optional<QString>& parentId = std::nullopt);
+
+private:
+    void render();
+    void showCategoryDialog(const std::optional<Category>& category,
+                            const std::optional<QString>& parentId);
+    void confirmDelete(const Category& category);
+    QCoro::Task<> createCategory(QPointer<CardDialog> dialog, Category category);
+
+    state::ProviderContainer& m_container;
+    int m_pageIndex = 0;
+    int m_rowsPerPage = defaultRowsPerPage;
+    QSet<QString> m_expanded;
+    QSet<QString> m_selected;
+    QList<CategoryTreeRow> m_pageRows;
+    int m_visibleCount = 0;
+
+    QLabel* m_summary = nullptr;
+    QProgressBar* m_progress = nullptr;
+    LoadErrorStrip* m_errorStrip = nullptr;
+    QStackedWidget* m_views = nullptr;
+    QWidget* m_empty = nullptr;
+    StickyResizableTable<CategoryTreeRow>* m_table = nullptr;
+    TablePagination* m_pager = nullptr;
+    // Recomputes the counts and the expansion the cells read, then renders.
+    std::function<void()> m_refresh;
 };
 
 } // namespace kiv

@@ -100,7 +100,7 @@ ProductCsvImportDialog::ProductCsvImportDialog(state::ProviderContainer& contain
                                                CatalogState catalog, QStringList brandNames,
                                                QStringList supplierNames,
                                                QWidget* anyWidgetInWindow)
-    : OverlayDialog(anyWidgetInWindow, 680)
+    : CardDialog(anyWidgetInWindow, 680)
     , m_container(container)
     , m_catalog(std::move(catalog))
     , m_brandNames(std::move(brandNames))

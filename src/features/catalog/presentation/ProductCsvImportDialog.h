@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/OverlayDialog.h"
+#include "core/widgets/CardDialog.h"
 #include "features/catalog/data/CatalogState.h"
 #include "features/catalog/utils/ProductCsvCodec.h"
 
@@ -26,7 +26,7 @@ class AppButton;
 // Reviews CSV text from a file or pasted before anything is created, then creates the
 // accepted products one by one, stopping at the first refusal. Decoding runs on a worker
 // thread; closing the dialog stops an import after the product in flight.
-class ProductCsvImportDialog : public OverlayDialog {
+class ProductCsvImportDialog : public CardDialog {
     Q_OBJECT
 public:
     static constexpr int previewRows = 5;

@@ -1,0 +1,146 @@
+#include "features/catalog/presentation/CatalogPageParts.h"
+
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/TintedBadge.h"
+#include "core/widgets/WidgetCallback.h"
+#include "core/widgets/WidgetTheme.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kiv {
+
+namespace {
+
+const QColor activeGreen(0x10, 0xB9, 0x81);
+const QColor inactiveGrey(0x9E, 0x9E, 0x9E);
+const QColor dangerRed(0xEF, 0x44, 0x44);
+
+} // namespace
+
+bool activeFirstByName(bool leftActive, const QString& leftName, bool rightActive,
+                       const QString& rightName) {
+    if (leftActive != rightActive)
+        return leftActive;
+    return QString::compare(leftName, rightName, Qt::CaseSensitive) < 0;
+}
+
+TableCell activeStatusCell(bool active) {
+    const QString text = active ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE");
+    return TableCell::painted(
+        [text, active](QPainter& painter, const QRect& rect, const TableCellContext&) {
+            TintedBadge badge{text, active ? activeGreen : inactiveGrey,
+                              WidgetTheme::font(TextRole::BodyMedium, 800, 10)};
+            badge.fillAlpha = 0.12;
+            badge.radius = 4;
+            const QSizeF size = badge.size();
+            // Centred in the cell, as the column aligns it.
+            const QRectF at(rect.center().x() - size.width() / 2, rect.top(), size.width(),
+                            rect.height());
+            badge.paint(painter, at);
+        },
+        text);
+}
+
+QToolButton* rowMenuButton(const QString& objectName, const QString& tooltip,
+                           const QList<RowMenuEntry>& entries,
+                           std::function<void(const QString&)> onChoose, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setAutoRaise(true);
+    button->setIcon(AppIcon::named(QStringLiteral("more-vert")));
+    button->setIconSize({20, 20});
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* menu = new QMenu(button);
+    menu->setObjectName(objectName + QStringLiteral("Menu"));
+    const WidgetTheme theme = WidgetTheme::of(parent);
+    for (const RowMenuEntry& entry : entries) {
+        const QColor color = entry.danger ? dangerRed : theme.text;
+        QAction* action =
+            menu->addAction(AppIcon::twoTone(AppIcon::named(entry.iconName), {18, 18}, color,
+                                             theme.mutedText, button->devicePixelRatioF()),
+                            entry.title);
+        action->setData(entry.value);
+        action->setEnabled(entry.enabled);
+        QObject::connect(action, &QAction::triggered, button, [onChoose, value = entry.value] {
+            invokeWidgetCallback(onChoose, value);
+        });
+    }
+    button->setMenu(menu);
+    return button;
+}
+
+FormTextField::FormTextField(const QString& label, const QString& objectName, const QString& text,
+                             int lines, QWidget* parent)
+    : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* caption = new QLabel(label, this);
+    caption->setFont(WidgetTheme::font(TextRole::BodyMedium, 600));
+    column->addWidget(caption);
+    if (lines > 1) {
+        m_lines = new QPlainTextEdit(this);
+        m_lines->setObjectName(objectName);
+        m_lines->setPlainText(text);
+        m_lines->setTabChangesFocus(true);
+        m_lines->setAccessibleName(label);
+        const int lineHeight = m_lines->fontMetrics().lineSpacing();
+        m_lines->setFixedHeight(lineHeight * lines + 18);
+        caption->setBuddy(m_lines);
+        column->addWidget(m_lines);
+    } else {
+        m_line = new QLineEdit(text, this);
+        m_line->setObjectName(objectName);
+        m_line->setAccessibleName(label);
+        m_line->setMinimumHeight(40);
+        caption->setBuddy(m_line);
+        column->addWidget(m_line);
+    }
+    m_error = new QLabel(this);
+    m_error->setObjectName(objectName + QStringLiteral("Error"));
+    m_error->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    m_error->hide();
+    column->addWidget(m_error);
+}
+
+QString FormTextField::text() const {
+    return m_line ? m_line->text() : m_lines->toPlainText();
+}
+
+void FormTextField::setText(const QString& text) {
+    if (m_line)
+        m_line->setText(text);
+    else
+        m_lines->setPlainText(text);
+}
+
+void FormTextField::setError(const QString& message) {
+    m_error->setText(message);
+    m_error->setVisible(!message.isEmpty());
+}
+
+QString FormTextField::error() const {
+    return m_error->text();
+}
+
+QWidget* FormTextField::editor() const {
+    return m_line ? static_cast<QWidget*>(m_line) : static_cast<QWidget*>(m_lines);
+}
+
+bool requireTrimmed(FormTextField* field) {
+    const bool ok = !field->text().trimmed().isEmpty();
+    field->setError(ok ? QString() : QStringLiteral("Field required"));
+    return ok;
+}
+
+} // namespace kiv

@@ -1,0 +1,241 @@
+#include "CatalogTestSupport.h"
+
+#include "core/theme/SnackBar.h"
+#include "core/widgets/AppButton.h"
+#include "core/widgets/CardDialog.h"
+#include "core/widgets/StickyResizableTable.h"
+#include "core/widgets/TablePagination.h"
+#include "features/catalog/data/BrandNotifier.h"
+#include "features/catalog/presentation/BrandsScreen.h"
+#include "features/catalog/presentation/CatalogPageParts.h"
+#include "standin/StandInReply.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace kiv;
+using namespace kiv::testing;
+using standin::StandInFault;
+
+namespace {
+
+const QString brandsPath = QStringLiteral("/api/v1/kiv/catalog/brands");
+const QString voltEdgeId = QStringLiteral("e7000000-0000-4000-8000-000000000001");
+const QString brightlineId = QStringLiteral("e7000000-0000-4000-8000-000000000004");
+
+struct PageFixture {
+    StandInFixture f;
+    QWidget window;
+    BrandsScreen* page = nullptr;
+
+    // faultFirstLoad: the first brand load fails.
+    explicit PageFixture(bool faultFirstLoad = false) {
+        useSmallCatalog(f);
+        if (faultFirstLoad)
+            f.server.addFault(
+                "GET", brandsPath,
+                StandInFault::status(503, standin::errorBody("DOWN", "Down.")).persistent());
+        signInTo(f);
+        window.resize(1440, 900);
+        page = new BrandsScreen(f.container, &window);
+        page->resize(window.size());
+        window.show();
+    }
+    bool loaded() {
+        return QTest::qWaitFor([this] { return !f.container.read(brandProvider).isLoading; },
+                               5000) &&
+               waitForLoad(f);
+    }
+    QString toast() {
+        SnackBarHost* host = SnackBarHost::of(&window);
+        return host && host->current() ? host->current()->message() : QString();
+    }
+    QStringList pageNames() const {
+        QStringList names;
+        for (const Brand& b : page->pageRows())
+            names << b.name;
+        return names;
+    }
+    template <class T> T* find(const QString& name) { return window.findChild<T*>(name); }
+    QWidget* currentView() {
+        return find<QWidget>("brandsCard")->findChild<QStackedWidget*>()->currentWidget();
+    }
+    Brand brand(const QString& id) {
+        for (const Brand& b : f.container.read(brandProvider).brands)
+            if (b.id == id)
+                return b;
+        return {};
+    }
+    FormTextField* field(const QString& name) {
+        return find<QLineEdit>(name) ? qobject_cast<FormTextField*>(find<QLineEdit>(name)->parent())
+                                     : nullptr;
+    }
+    void click(const QString& name) { QTest::mouseClick(find<QWidget>(name), Qt::LeftButton); }
+};
+
+} // namespace
+
+class TestBrandsScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheBrandsSortedAndPassesTheModelChecker() {
+        PageFixture p;
+        QVERIFY(p.f.started);
+        QVERIFY(p.loaded());
+        QCOMPARE(p.pageNames(),
+                 (QStringList{"Clickwell", "Papermill & Co.", "VoltEdge", "Brightline"}));
+        QCOMPARE(p.find<QLabel>("brandSummary")->text(),
+                 QString("3 active brands, 1 inactive. Manage manufacturers, warranty notes, "
+                         "vendor links, and catalog reporting."));
+        auto* table = p.find<StickyResizableTable<Brand>>("brandsTable");
+        QAbstractItemModelTester tester(table->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(table->model()->columnCount(), 7);
+        QCOMPARE(p.currentView(), table);
+        // Search and header: the header counts every brand whatever the search.
+        QTest::keyClicks(p.find<QLineEdit>("brandSearch"), "  GERMANY ");
+        QCOMPARE(p.pageNames(), QStringList{"Clickwell"});
+        QVERIFY(p.find<QLabel>("brandSummary")->text().startsWith("3 active brands, 1 inactive."));
+        p.page->setQuery("no such brand");
+        QCOMPARE(p.currentView(), p.find<QWidget>("brandsEmpty"));
+        QVERIFY(!p.find<TablePagination>("brandsPager")->isVisible());
+        p.page->setQuery(QString());
+        QCOMPARE(table->model()->rowCount(), 4);
+    }
+
+    void selectionCountsInToolbarAndSurvivesSearch() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        QVERIFY(!p.find<QWidget>("brandSelection")->isVisible());
+        p.page->setPageSelected(true);
+        QCOMPARE(p.page->selectedIds().size(), 4);
+        p.page->setQuery("volt");
+        p.page->setPageSelected(false); // only the visible page
+        QCOMPARE(p.page->selectedIds().size(), 3);
+        QVERIFY(p.find<QWidget>("brandSelection")->isVisible());
+    }
+
+    void failedFirstLoadShowsTheErrorAndRetryRecovers() {
+        PageFixture p(true);
+        QVERIFY(p.loaded());
+        QCOMPARE(p.currentView(), p.find<QWidget>("brandLoadError"));
+        QVERIFY(!p.find<TablePagination>("brandsPager")->isVisible());
+        p.f.server.clearFaults();
+        p.click("brandRetryButton");
+        QVERIFY(QTest::qWaitFor([&] { return p.page->pageRows().size() == 4; }, 5000));
+        QCOMPARE(p.currentView(), p.find<QWidget>("brandsTable"));
+    }
+
+    void failedReloadKeepsTheTable() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.f.server.addFault("GET", brandsPath, StandInFault::malformedJson().persistent());
+        runToEnd(brandProvider.notifier(p.f.container).refresh());
+        QVERIFY(p.f.container.read(brandProvider).errorMessage);
+        QCOMPARE(p.currentView(), p.find<QWidget>("brandsTable"));
+        QCOMPARE(p.page->pageRows().size(), 4);
+    }
+
+    void createValidatesAndSendsUnknownOrigin() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.page->showAddBrandDialog();
+        auto* dialog = p.find<CardDialog>("brandDialog");
+        QVERIFY(dialog);
+        // A name of blanks is refused on the field, nothing sent.
+        const int before = int(p.f.requestsTo(brandsPath).size());
+        QTest::keyClicks(p.find<QLineEdit>("brandName"), "   ");
+        QTest::keyClick(p.find<QLineEdit>("brandName"), Qt::Key_Return); // Enter submits
+        QCOMPARE(p.field("brandName")->error(), QString("Field required"));
+        QCOMPARE(int(p.f.requestsTo(brandsPath).size()), before);
+
+        p.find<QLineEdit>("brandName")->setText("  Northwave Audio ");
+        QTest::keyClick(p.find<QLineEdit>("brandName"), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Northwave Audio brand created."), 5000);
+        QVERIFY(!p.find<CardDialog>("brandDialog") ||
+                p.find<CardDialog>("brandDialog")->isFinished());
+        const auto post = p.f.requestsTo(brandsPath).last();
+        QCOMPARE(post.method, QString("POST"));
+        const Json body = Json::parse(post.body.toStdString());
+        QCOMPARE(QString::fromStdString(body.at("origin").get<std::string>()), QString("Unknown"));
+        QCOMPARE(QString::fromStdString(body.at("name").get<std::string>()),
+                 QString("Northwave Audio"));
+        QVERIFY(p.pageNames().contains("Northwave Audio"));
+    }
+
+    void refusedSaveKeepsTheDialogOpen() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.page->showAddBrandDialog();
+        p.find<QLineEdit>("brandName")->setText("voltedge"); // the code exists already
+        p.click("brandSaveButton");
+        QVERIFY(
+            QTest::qWaitFor([&] { return p.toast().startsWith("Brand was not saved: "); }, 5000));
+        auto* dialog = p.find<CardDialog>("brandDialog");
+        QVERIFY(dialog && !dialog->isFinished());
+        QCOMPARE(p.find<QLineEdit>("brandName")->text(), QString("voltedge"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !p.find<CardDialog>("brandDialog"); }, 2000));
+    }
+
+    void editSendsTheChangesAndShowsTheServiceName() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.page->runAction(p.brand(brightlineId), "edit");
+        QCOMPARE(p.find<QLineEdit>("brandName")->text(), QString("Brightline"));
+        QVERIFY(!p.find<QCheckBox>("brandActive")->isChecked());
+        p.find<QCheckBox>("brandActive")->setChecked(true);
+        p.click("brandSaveButton");
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Brightline updated."), 5000);
+        QCOMPARE(p.f.requestsTo(brandsPath + "/" + brightlineId).last().method, QString("PATCH"));
+        QVERIFY(p.brand(brightlineId).isActive);
+    }
+
+    void archiveKeepsTheBrandInactiveAndDeselects() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.page->setBrandSelected(voltEdgeId, true);
+        p.page->runAction(p.brand(voltEdgeId), "delete");
+        QCOMPARE(p.find<QLabel>("brandDeleteText")->text(),
+                 QString("Delete \"VoltEdge\"? Product records keep their existing brand text."));
+        p.click("brandDeleteConfirmButton");
+        QVERIFY(QTest::qWaitFor([&] { return p.toast() == "VoltEdge archived."; }, 5000));
+        QVERIFY(!p.page->selectedIds().contains(voltEdgeId));
+        QVERIFY(!p.brand(voltEdgeId).isActive);
+        // Among the inactive brands, after every active one; no second archive offered.
+        QCOMPARE(p.pageNames().last(), QString("VoltEdge"));
+        p.page->runAction(p.brand(voltEdgeId), "delete");
+        QVERIFY(!p.find<CardDialog>("brandDeleteDialog"));
+    }
+
+    void refusedArchiveKeepsTheConfirmationOpen_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << 404 << "Brand was not archived: Brand is gone.";
+        QTest::newRow("server error") << 500 << "Brand was not archived: Try later.";
+    }
+    void refusedArchiveKeepsTheConfirmationOpen() {
+        QFETCH(int, status);
+        QFETCH(QString, toast);
+        PageFixture p;
+        QVERIFY(p.loaded());
+        const QString path = brandsPath + "/" + voltEdgeId;
+        p.f.server.addFault(
+            "DELETE", path,
+            StandInFault::status(status, standin::errorBody("E", toast.section(": ", 1))));
+        p.page->runAction(p.brand(voltEdgeId), "delete");
+        p.click("brandDeleteConfirmButton");
+        QVERIFY(QTest::qWaitFor([&] { return p.toast().startsWith(toast); }, 8000));
+        auto* dialog = p.find<CardDialog>("brandDeleteDialog");
+        QVERIFY(dialog && !dialog->isFinished());
+        QVERIFY(p.brand(voltEdgeId).isActive);
+    }
+};
+
+QTEST_MAIN(TestBrandsScreen)
+#include "TestBrandsScreen.moc"
