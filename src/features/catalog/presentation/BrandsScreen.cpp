@@ -157,26 +157,11 @@ BrandsScreen::BrandsScreen(state::ProviderContainer& container, QWidget* parent)
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
 
-    auto* header = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    auto* title = new QLabel(QStringLiteral("Brands Directory"), this);
-    title->setObjectName(QStringLiteral("pageTitle"));
-    setTextRole(title, TextRole::HeadlineSmall);
-    m_summary = new QLabel(this);
+    auto* add = addButton(
+        QStringLiteral("Add Brand"), QStringLiteral("addBrandButton"),
+        [this] { showAddBrandDialog(); }, this);
+    m_summary = addPageHeader(column, this, QStringLiteral("Brands Directory"), QString(), add);
     m_summary->setObjectName(QStringLiteral("brandSummary"));
-    m_summary->setWordWrap(true);
-    setTextRole(m_summary, TextRole::BodyMedium);
-    titles->addWidget(title);
-    titles->addWidget(m_summary);
-    header->addLayout(titles, 1);
-    auto* add = new AppButton(
-        QStringLiteral("Add Brand"), [this] { showAddBrandDialog(); }, AppButtonVariant::Primary,
-        AppButtonSize::Normal, this);
-    add->setObjectName(QStringLiteral("addBrandButton"));
-    add->setIcon(AppIcon::named(QStringLiteral("add")));
-    header->addWidget(add, 0, Qt::AlignTop);
-    column->addLayout(header);
 
     auto* toolbar = new QHBoxLayout;
     toolbar->setSpacing(12);
@@ -227,19 +212,13 @@ BrandsScreen::BrandsScreen(state::ProviderContainer& container, QWidget* parent)
     errorLayout->addWidget(retry, 0, Qt::AlignCenter);
     errorLayout->addStretch(1);
 
-    m_empty = new QWidget(m_views);
-    m_empty->setObjectName(QStringLiteral("brandsEmpty"));
-    auto* emptyLayout = new QVBoxLayout(m_empty);
-    emptyLayout->addStretch(1);
-    emptyLayout->addWidget(new EmptyStateView(QStringLiteral("verified"),
-                                              QStringLiteral("No brands defined"), m_empty));
-    auto* emptyAdd = new AppButton(
-        QStringLiteral("Add Brand"), [this] { showAddBrandDialog(); }, AppButtonVariant::Primary,
-        AppButtonSize::Normal, m_empty);
-    emptyAdd->setObjectName(QStringLiteral("emptyAddBrandButton"));
-    emptyAdd->setIcon(AppIcon::named(QStringLiteral("add")));
-    emptyLayout->addWidget(emptyAdd, 0, Qt::AlignCenter);
-    emptyLayout->addStretch(1);
+    m_empty =
+        emptyStateWithAction(QStringLiteral("brandsEmpty"), QStringLiteral("verified"),
+                             QStringLiteral("No brands defined"),
+                             addButton(
+                                 QStringLiteral("Add Brand"), QStringLiteral("emptyAddBrandButton"),
+                                 [this] { showAddBrandDialog(); }, nullptr),
+                             m_views);
 
     auto products = std::make_shared<QList<Product>>();
     m_table = new StickyResizableTable<Brand>(

@@ -1,10 +1,14 @@
 #include "features/catalog/presentation/CatalogPageParts.h"
 
+#include "core/theme/AppTheme.h"
+#include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/TintedBadge.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +26,47 @@ const QColor inactiveGrey(0x9E, 0x9E, 0x9E);
 const QColor dangerRed(0xEF, 0x44, 0x44);
 
 } // namespace
+
+QLabel* addPageHeader(QVBoxLayout* column, QWidget* page, const QString& title,
+                      const QString& subtitle, QWidget* action) {
+    auto* header = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    auto* titleLabel = new QLabel(title, page);
+    titleLabel->setObjectName(QStringLiteral("pageTitle"));
+    setTextRole(titleLabel, TextRole::HeadlineSmall);
+    auto* subtitleLabel = new QLabel(subtitle, page);
+    subtitleLabel->setWordWrap(true);
+    setTextRole(subtitleLabel, TextRole::BodyMedium);
+    titles->addWidget(titleLabel);
+    titles->addWidget(subtitleLabel);
+    header->addLayout(titles, 1);
+    header->addWidget(action, 0, Qt::AlignTop);
+    column->addLayout(header);
+    return subtitleLabel;
+}
+
+AppButton* addButton(const QString& label, const QString& objectName,
+                     std::function<void()> onPressed, QWidget* parent) {
+    auto* button = new AppButton(label, std::move(onPressed), AppButtonVariant::Primary,
+                                 AppButtonSize::Normal, parent);
+    button->setObjectName(objectName);
+    button->setIcon(AppIcon::named(QStringLiteral("add")));
+    return button;
+}
+
+QWidget* emptyStateWithAction(const QString& objectName, const QString& iconName,
+                              const QString& message, QWidget* action, QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(objectName);
+    auto* layout = new QVBoxLayout(panel);
+    layout->addStretch(1);
+    layout->addWidget(new EmptyStateView(iconName, message, panel));
+    action->setParent(panel);
+    layout->addWidget(action, 0, Qt::AlignCenter);
+    layout->addStretch(1);
+    return panel;
+}
 
 bool activeFirstByName(bool leftActive, const QString& leftName, bool rightActive,
                        const QString& rightName) {

@@ -10,10 +10,26 @@
 
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class QPlainTextEdit;
 class QToolButton;
 
 namespace kiv {
+
+class AppButton;
+
+// Adds a list page's header to its column: the title over the subtitle, the action on the
+// right. Returns the subtitle, for pages whose subtitle carries counts.
+QLabel* addPageHeader(QVBoxLayout* column, QWidget* page, const QString& title,
+                      const QString& subtitle, QWidget* action);
+
+// A primary button with the add icon.
+AppButton* addButton(const QString& label, const QString& objectName,
+                     std::function<void()> onPressed, QWidget* parent);
+
+// The centred empty state of a list with an action below it.
+QWidget* emptyStateWithAction(const QString& objectName, const QString& iconName,
+                              const QString& message, QWidget* action, QWidget* parent);
 
 // Active entries first, then by name in plain character-code order (no locale, no case
 // folding): the order of the brand and category lists.

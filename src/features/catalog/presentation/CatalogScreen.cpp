@@ -127,24 +127,11 @@ CatalogScreen::CatalogScreen(state::ProviderContainer& container, QWidget* paren
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
-    auto* header = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Product Catalog Service"), main);
-    title->setObjectName(QStringLiteral("pageTitle"));
-    setTextRole(title, TextRole::HeadlineSmall);
-    auto* subtitle =
-        new QLabel(QStringLiteral("Configure items, metadata, SKUs, and categories."), main);
-    setTextRole(subtitle, TextRole::BodyMedium);
-    titles->addWidget(title);
-    titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
-    auto* add = new AppButton(
-        QStringLiteral("Add Product"), [this] { showAddProductDialog(); },
-        AppButtonVariant::Primary, AppButtonSize::Normal, main);
-    add->setObjectName(QStringLiteral("addProductButton"));
-    add->setIcon(AppIcon::named(QStringLiteral("add")));
-    header->addWidget(add, 0, Qt::AlignTop);
-    column->addLayout(header);
+    auto* add = addButton(
+        QStringLiteral("Add Product"), QStringLiteral("addProductButton"),
+        [this] { showAddProductDialog(); }, main);
+    addPageHeader(column, main, QStringLiteral("Product Catalog Service"),
+                  QStringLiteral("Configure items, metadata, SKUs, and categories."), add);
 
     auto* filters = new QHBoxLayout;
     filters->setSpacing(12);

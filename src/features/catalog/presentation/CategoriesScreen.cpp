@@ -190,26 +190,11 @@ CategoriesScreen::CategoriesScreen(state::ProviderContainer& container, QWidget*
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
 
-    auto* header = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    auto* title = new QLabel(QStringLiteral("Product Categories"), this);
-    title->setObjectName(QStringLiteral("pageTitle"));
-    setTextRole(title, TextRole::HeadlineSmall);
-    m_summary = new QLabel(this);
+    auto* add = addButton(
+        QStringLiteral("Add Category"), QStringLiteral("addCategoryButton"),
+        [this] { showAddCategoryDialog(); }, this);
+    m_summary = addPageHeader(column, this, QStringLiteral("Product Categories"), QString(), add);
     m_summary->setObjectName(QStringLiteral("categorySummary"));
-    m_summary->setWordWrap(true);
-    setTextRole(m_summary, TextRole::BodyMedium);
-    titles->addWidget(title);
-    titles->addWidget(m_summary);
-    header->addLayout(titles, 1);
-    auto* add = new AppButton(
-        QStringLiteral("Add Category"), [this] { showAddCategoryDialog(); },
-        AppButtonVariant::Primary, AppButtonSize::Normal, this);
-    add->setObjectName(QStringLiteral("addCategoryButton"));
-    add->setIcon(AppIcon::named(QStringLiteral("add")));
-    header->addWidget(add, 0, Qt::AlignTop);
-    column->addLayout(header);
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("categoriesProgress"));
@@ -230,19 +215,13 @@ CategoriesScreen::CategoriesScreen(state::ProviderContainer& container, QWidget*
     cardLayout->setContentsMargins(0, 0, 0, 0);
     m_views = new QStackedWidget(card);
 
-    m_empty = new QWidget(m_views);
-    m_empty->setObjectName(QStringLiteral("categoriesEmpty"));
-    auto* emptyLayout = new QVBoxLayout(m_empty);
-    emptyLayout->addStretch(1);
-    emptyLayout->addWidget(new EmptyStateView(QStringLiteral("category"),
-                                              QStringLiteral("No categories defined"), m_empty));
-    auto* emptyAdd = new AppButton(
-        QStringLiteral("Add Category"), [this] { showAddCategoryDialog(); },
-        AppButtonVariant::Primary, AppButtonSize::Normal, m_empty);
-    emptyAdd->setObjectName(QStringLiteral("emptyAddCategoryButton"));
-    emptyAdd->setIcon(AppIcon::named(QStringLiteral("add")));
-    emptyLayout->addWidget(emptyAdd, 0, Qt::AlignCenter);
-    emptyLayout->addStretch(1);
+    m_empty = emptyStateWithAction(QStringLiteral("categoriesEmpty"), QStringLiteral("category"),
+                                   QStringLiteral("No categories defined"),
+                                   addButton(
+                                       QStringLiteral("Add Category"),
+                                       QStringLiteral("emptyAddCategoryButton"),
+                                       [this] { showAddCategoryDialog(); }, nullptr),
+                                   m_views);
 
     auto context = std::make_shared<CategoryTableContext>();
     context->onToggle = [this](const QString& id) { toggleExpanded(id); };

@@ -105,28 +105,14 @@ UnitsScreen::UnitsScreen(state::ProviderContainer& container, QWidget* parent)
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
 
-    auto* header = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    auto* title = new QLabel(QStringLiteral("Units of Measure"), this);
-    title->setObjectName(QStringLiteral("pageTitle"));
-    setTextRole(title, TextRole::HeadlineSmall);
-    auto* subtitle = new QLabel(QStringLiteral("Maintain base units and the conversions used by "
-                                               "catalog, purchasing, and inventory."),
-                                this);
-    subtitle->setWordWrap(true);
-    setTextRole(subtitle, TextRole::BodyMedium);
-    titles->addWidget(title);
-    titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
-    auto* add = new AppButton(
-        QStringLiteral("New Unit"), [this] { showUnitDialog(); }, AppButtonVariant::Primary,
-        AppButtonSize::Normal, this);
-    add->setObjectName(QStringLiteral("newUnitButton"));
-    add->setIcon(AppIcon::named(QStringLiteral("add")));
+    auto* add = addButton(
+        QStringLiteral("New Unit"), QStringLiteral("newUnitButton"), [this] { showUnitDialog(); },
+        this);
     add->setButtonWidth(140);
-    header->addWidget(add, 0, Qt::AlignTop);
-    column->addLayout(header);
+    addPageHeader(column, this, QStringLiteral("Units of Measure"),
+                  QStringLiteral("Maintain base units and the conversions used by catalog, "
+                                 "purchasing, and inventory."),
+                  add);
 
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("unitsCard"));
