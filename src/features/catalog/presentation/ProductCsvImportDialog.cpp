@@ -380,7 +380,15 @@ ProductCsvImportDialog::reviewText(QString text) {
 
 QCoro::Task<> ProductCsvImportDialog::reviewPaste() {
     QPointer<ProductCsvImportDialog> self(this);
-    std::optional<ProductCsvImportResult> result = co_await reviewText(m_paste->toPlainText());
+    if (m_fileError) {
+        m_result = ProductCsvImportResult{.errors = {*m_fileError}};
+        render();
+        co_return;
+    }
+    const bool fileMode = !m_fileName.isEmpty();
+    // GCC 12 destroys a temporary argument of a co_await expression twice: name it.
+    const QString text = fileMode ? m_fileText : m_paste->toPlainText();
+    std::optional<ProductCsvImportResult> result = co_await reviewText(text);
     if (!self || !result)
         co_return;
     m_result = std::move(result);
@@ -411,16 +419,20 @@ QCoro::Task<> ProductCsvImportDialog::loadFile(QString path) {
     ++m_generation;
     if (file.contentError) {
         m_fileName = QFileInfo(path).fileName();
+        m_fileText.clear();
+        m_fileError = file.contentError;
         m_result = ProductCsvImportResult{.errors = {*file.contentError}};
         render();
         co_return;
     }
     // The text stays out of the paste field: laying out megabytes there would stall the window,
     // and "Paste instead" empties it anyway.
-    std::optional<ProductCsvImportResult> result = co_await reviewText(std::move(file.text));
+    std::optional<ProductCsvImportResult> result = co_await reviewText(file.text);
     if (!self || !result)
         co_return;
     m_fileName = QFileInfo(path).fileName();
+    m_fileText = std::move(file.text);
+    m_fileError.reset();
     m_result = std::move(result);
     render();
 }
@@ -432,6 +444,8 @@ void ProductCsvImportDialog::copyTemplate() {
 
 void ProductCsvImportDialog::pasteInstead() {
     m_fileName.clear();
+    m_fileText.clear();
+    m_fileError.reset();
     m_result.reset();
     m_paste->clear();
     ++m_generation;

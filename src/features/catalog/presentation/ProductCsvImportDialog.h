@@ -70,6 +70,8 @@ private:
 
     std::optional<ProductCsvImportResult> m_result;
     QString m_fileName;
+    QString m_fileText;                 // the chosen file's text, reviewed again on request
+    std::optional<QString> m_fileError; // why the chosen file holds no CSV text
     bool m_busy = false;
     bool m_reviewing = false;
     int m_generation = 0; // bumped by every change that makes a running review stale

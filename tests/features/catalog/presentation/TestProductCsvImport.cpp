@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -280,6 +281,10 @@ private slots:
         QCOMPARE(d->fileName(), QString("odd.csv"));
         QCOMPARE(p.text(d, "csvReviewHeading"), heading);
         QCOMPARE(p.text(d, "csvReviewBody"), body);
+        // Reviewing again in file mode reviews the file, not the hidden paste field.
+        runToEnd(d->reviewPaste());
+        QCOMPARE(p.text(d, "csvReviewHeading"), heading);
+        QCOMPARE(p.text(d, "csvReviewBody"), body);
     }
 
     void unreadableFileKeepsTheDialogAsItWas() {
@@ -446,6 +451,23 @@ private slots:
         QTest::mouseClick(p.window.findChild<QWidget*>("exportCsvButton"), Qt::LeftButton);
         QCOMPARE(ProductCsvCodec::parseRows(QGuiApplication::clipboard()->text()).size(), 2);
         QCOMPARE(p.toast(), QString("1 product copied as CSV."));
+        // The narrow menu's entry takes the filtered list whatever is selected.
+        p.page->setProductSelected("a9100000-0000-4000-8000-000000000001", true);
+        auto* menu = p.window.findChild<QMenu*>("moreActionsMenu");
+        QVERIFY(menu);
+        emit menu->aboutToShow();
+        QAction* narrowExport = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String("Export CSV"))
+                narrowExport = action;
+        QVERIFY(narrowExport && narrowExport->isEnabled());
+        narrowExport->trigger();
+        const QList<QStringList> narrow =
+            ProductCsvCodec::parseRows(QGuiApplication::clipboard()->text());
+        QCOMPARE(narrow.size(), 2);
+        QCOMPARE(narrow[1][1], QString("MUG-1"));
+        p.page->clearSelection();
+
         p.page->setQuery("no such product");
         QGuiApplication::clipboard()->setText("kept");
         QTest::mouseClick(p.window.findChild<QWidget*>("exportCsvButton"), Qt::LeftButton);
