@@ -295,7 +295,7 @@ private Q_SLOTS:
         QCOMPARE(draft.resourceType, QStringLiteral("inventory_balance"));
         QCOMPARE(draft.resourceId, std::optional<QString>(cableVariant));
         QCOMPARE(
-            QByteArray::fromStdString(draft.payload.dump()),
+            QByteArray::fromStdString(draft.payload->dump()),
             QByteArray("{\"productVariantId\":\"") + cableVariant.toUtf8() +
                 "\",\"stockLocationId\":\"" + aisleA.toUtf8() +
                 "\",\"quantityDelta\":\"2.0\",\"reason\":\"Damaged\",\"reference\":\"MAN-4\"}");

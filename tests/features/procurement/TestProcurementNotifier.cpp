@@ -417,9 +417,9 @@ private Q_SLOTS:
             QCOMPARE(draft.resourceType, QStringLiteral("purchase_order"));
             QCOMPARE(draft.resourceId, std::optional(order.id));
             QCOMPARE(draft.lastKnownVersion, 1);
-            QCOMPARE(QString::fromStdString(draft.payload.at("lines").dump()), expectedLines);
-            QCOMPARE(draft.payload.at("purchaseOrderId"), Json(order.id.toStdString()));
-            QCOMPARE(draft.payload.at("warehouseId"), Json(centralWarehouse.toStdString()));
+            QCOMPARE(QString::fromStdString(draft.payload->at("lines").dump()), expectedLines);
+            QCOMPARE(draft.payload->at("purchaseOrderId"), Json(order.id.toStdString()));
+            QCOMPARE(draft.payload->at("warehouseId"), Json(centralWarehouse.toStdString()));
         } else {
             QVERIFY(commands.isEmpty());
         }

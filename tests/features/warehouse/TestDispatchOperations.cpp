@@ -175,7 +175,7 @@ private Q_SLOTS:
             QCOMPARE(command.resourceType, QStringLiteral("warehouse_dispatch_item"));
             QCOMPARE(command.resourceId, std::optional(itemId(1)));
             QCOMPARE(command.lastKnownVersion, qint64(3));
-            QCOMPARE(QString::fromStdString(command.payload.dump()),
+            QCOMPARE(QString::fromStdString(command.payload->dump()),
                      QStringLiteral(R"({"isPicked":true})"));
         }
         n.clearOperationError();
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(commands[0].resourceType, QStringLiteral("warehouse_dispatch"));
         QCOMPARE(commands[0].resourceId, std::optional(dispatchId(1)));
         QCOMPARE(commands[0].lastKnownVersion, qint64(5));
-        QCOMPARE(QString::fromStdString(commands[0].payload.dump()),
+        QCOMPARE(QString::fromStdString(commands[0].payload->dump()),
                  QStringLiteral(R"({"allItemsPicked":false})"));
     }
 
