@@ -59,19 +59,24 @@ QMenu* buildProductMenu(const Product& product, bool forGridCard,
                         const ProductActionHandler& onAction, QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("productMenu"));
-    const WidgetTheme theme = WidgetTheme::of(parent);
-    for (const ProductMenuEntry& entry : productMenuEntries(product, forGridCard)) {
-        const QColor color = entry.danger ? dangerRed : theme.text;
-        QAction* action =
-            menu->addAction(AppIcon::twoTone(AppIcon::named(entry.iconName), {18, 18}, color,
-                                             theme.mutedText, parent->devicePixelRatioF()),
-                            entry.title);
-        action->setData(entry.value);
-        QObject::connect(action, &QAction::triggered, menu,
-                         [onAction, product, value = entry.value] {
-                             invokeWidgetCallback(onAction, product, value);
-                         });
-    }
+    // Filled when it opens: a page shows many rows, and icons cost a render each.
+    QObject::connect(
+        menu, &QMenu::aboutToShow, menu, [menu, product, forGridCard, onAction, parent] {
+            menu->clear();
+            const WidgetTheme theme = WidgetTheme::of(parent);
+            for (const ProductMenuEntry& entry : productMenuEntries(product, forGridCard)) {
+                const QColor color = entry.danger ? dangerRed : theme.text;
+                QAction* action = menu->addAction(AppIcon::twoTone(AppIcon::named(entry.iconName),
+                                                                   {18, 18}, color, theme.mutedText,
+                                                                   parent->devicePixelRatioF()),
+                                                  entry.title);
+                action->setData(entry.value);
+                QObject::connect(action, &QAction::triggered, menu,
+                                 [onAction, product, value = entry.value] {
+                                     invokeWidgetCallback(onAction, product, value);
+                                 });
+            }
+        });
     return menu;
 }
 

@@ -201,7 +201,10 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
 
     // Watching creates these notifiers, so the first visit starts their loads.
     container.listen(catalogProvider, this, [this] { render(); });
-    watchProductStockSources(container, this, [this] { render(); });
+    watchProductStockSources(container, this, [this] {
+        m_stock.reset();
+        render();
+    });
     // The import checks rows against the active brands and suppliers: load them early.
     container.read(brandProvider);
     container.read(procurementProvider);
@@ -379,8 +382,11 @@ void ProductsScreen::changeEvent(QEvent* event) {
         m_table->viewport()->update();
 }
 
-ProductStockSummary ProductsScreen::stockSummary() const {
-    return ProductStockSummary(productStockLevels(m_container));
+const ProductStockSummary& ProductsScreen::stockSummary() const {
+    // Summed once per stock state, not at every keystroke.
+    if (!m_stock)
+        m_stock.emplace(productStockLevels(m_container));
+    return *m_stock;
 }
 
 void ProductsScreen::render() {

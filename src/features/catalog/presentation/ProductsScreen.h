@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -104,7 +105,7 @@ private:
     // Every product the search and filters let through, sorted, over all pages.
     QList<Product> filteredProducts() const;
     void openCsvImport();
-    ProductStockSummary stockSummary() const;
+    const ProductStockSummary& stockSummary() const;
     void scrollTableToTop();
     bool isWide() const;
 
@@ -121,6 +122,7 @@ private:
     QList<Product> m_pageRows;
     int m_filteredCount = 0;
     std::shared_ptr<ProductRowContext> m_context;
+    mutable std::optional<ProductStockSummary> m_stock; // of the current stock state
     bool m_wideToolbar = true;
 
     ProductImageCache* m_images = nullptr;
