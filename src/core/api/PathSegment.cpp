@@ -5,7 +5,8 @@
 namespace kiv {
 
 QString pathSegment(const QString& id) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+    // Dots too: a segment of "." or ".." would otherwise be folded away with its neighbour.
+    return QString::fromLatin1(QUrl::toPercentEncoding(id, QByteArray(), "."));
 }
 
 } // namespace kiv

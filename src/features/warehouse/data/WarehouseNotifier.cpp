@@ -1,5 +1,7 @@
 #include "features/warehouse/data/WarehouseNotifier.h"
 
+#include "core/api/PathSegment.h"
+
 #include "core/api/ApiClientProvider.h"
 #include "core/api/ApiException.h"
 #include "core/api/ApiSession.h"
@@ -12,7 +14,6 @@
 #include "features/warehouse/domain/WarehouseJson.h"
 
 #include <QPointer>
-#include <QUrl>
 
 #include <algorithm>
 #include <vector>
@@ -21,13 +22,8 @@ namespace kiv {
 
 namespace {
 
-// An id as one path segment: "/", "?", "#", "%" and dots encoded, so it cannot leave it.
-QString segment(const QString& id) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(id, QByteArray(), "."));
-}
-
 QString warehousePath(const QString& warehouseId) {
-    return WarehouseNotifier::warehousesPath + QLatin1Char('/') + segment(warehouseId);
+    return WarehouseNotifier::warehousesPath + QLatin1Char('/') + pathSegment(warehouseId);
 }
 
 QString locationsPath(const QString& warehouseId) {
@@ -35,16 +31,17 @@ QString locationsPath(const QString& warehouseId) {
 }
 
 QString binPath(const QString& warehouseId, const QString& binId) {
-    return locationsPath(warehouseId) + QLatin1Char('/') + segment(binId);
+    return locationsPath(warehouseId) + QLatin1Char('/') + pathSegment(binId);
 }
 
 QString dispatchPath(const QString& dispatchId, const QString& action) {
-    return WarehouseNotifier::dispatchesPath + QLatin1Char('/') + segment(dispatchId) +
+    return WarehouseNotifier::dispatchesPath + QLatin1Char('/') + pathSegment(dispatchId) +
            QLatin1Char('/') + action;
 }
 
 QString itemPath(const QString& dispatchId, const QString& itemId) {
-    return dispatchPath(dispatchId, QStringLiteral("items")) + QLatin1Char('/') + segment(itemId);
+    return dispatchPath(dispatchId, QStringLiteral("items")) + QLatin1Char('/') +
+           pathSegment(itemId);
 }
 
 // A success answer whose JSON does not parse comes back as a failure without answer or
