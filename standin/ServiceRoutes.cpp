@@ -3,6 +3,7 @@
 #include "standin/ApprovalRoutes.h"
 #include "standin/BrandRoutes.h"
 #include "standin/CatalogRoutes.h"
+#include "standin/FileUploadRoutes.h"
 #include "standin/InventoryExceptionRoutes.h"
 #include "standin/InventoryRoutes.h"
 #include "standin/NotificationRoutes.h"
@@ -25,6 +26,7 @@ void registerServiceRoutes(StandInServer& server) {
     registerNotificationRoutes(server);
     registerOfflineRoutes(server);
     registerCatalogRoutes(server);
+    registerFileUploadRoutes(server);
     registerWarehouseRoutes(server);
     registerPaymentTermRoutes(server);
     registerProcurementRoutes(server);

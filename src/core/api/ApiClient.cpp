@@ -107,10 +107,10 @@ QUrl ApiClient::resolve(const QString& path, const QUrlQuery& query) const {
     return url;
 }
 
-QNetworkReply* ApiClient::dispatch(const QByteArray& method, const QString& path,
-                                   const std::optional<QByteArray>& body,
+QNetworkReply* ApiClient::dispatch(const QByteArray& method, const QUrl& url,
+                                   const std::optional<QByteArray>& body, QIODevice* device,
                                    const RequestOptions& options) {
-    QNetworkRequest request(resolve(path, options.query));
+    QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     for (const auto& [name, value] : m_options.defaultHeaders)
@@ -120,6 +120,8 @@ QNetworkReply* ApiClient::dispatch(const QByteArray& method, const QString& path
     if (m_requestHook)
         m_requestHook(request);
 
+    if (device)
+        return m_network.sendCustomRequest(request, method, device);
     if (!body && method == "GET")
         return m_network.get(request);
     if (!body && method == "DELETE")
@@ -162,6 +164,19 @@ QCoro::Task<ApiResponse> ApiClient::del(QString path, std::optional<Json> body,
 
 QCoro::Task<ApiResponse> ApiClient::send(QByteArray method, QString path,
                                          std::optional<QByteArray> body, RequestOptions options) {
+    QUrl url = resolve(path, options.query);
+    return exchange(std::move(method), std::move(url), std::move(body), nullptr,
+                    std::move(options));
+}
+
+QCoro::Task<ApiResponse> ApiClient::upload(QByteArray method, QUrl url, QIODevice* body,
+                                           RequestOptions options) {
+    return exchange(std::move(method), std::move(url), std::nullopt, body, std::move(options));
+}
+
+QCoro::Task<ApiResponse> ApiClient::exchange(QByteArray method, QUrl url,
+                                             std::optional<QByteArray> body, QIODevice* device,
+                                             RequestOptions options) {
     QPointer<ApiClient> self(this);
     if (options.cancellation && options.cancellation->isCancelled()) {
         const TransportFailure failure(TransportFailure::Kind::Cancelled, std::nullopt,
@@ -170,19 +185,19 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray method, QString path,
         throw failure;
     }
 
-    QNetworkReply* reply = dispatch(method, path, body, options);
+    QNetworkReply* reply = dispatch(method, url, body, device, options);
     const QNetworkRequest sent = reply->request();
-    ApiExchange exchange(reply, timeoutsOf(m_options), options.cancellation);
-    while (!exchange.isFinished())
-        co_await exchange.nextChange();
+    ApiExchange call(reply, timeoutsOf(m_options), options.cancellation);
+    while (!call.isFinished())
+        co_await call.nextChange();
 
-    std::optional<TransportFailure> failure = exchange.failureWithoutAnswer();
+    std::optional<TransportFailure> failure = call.failureWithoutAnswer();
     ApiResponse response;
     if (!failure) {
-        response.statusCode = exchange.statusCode();
-        response.headers = exchange.headers();
-        response.url = exchange.url();
-        const QByteArray raw = exchange.takeAvailable();
+        response.statusCode = call.statusCode();
+        response.headers = call.headers();
+        response.url = call.url();
+        const QByteArray raw = call.takeAvailable();
         const bool success = isSuccess(response.statusCode);
         if (success && options.responseType == ResponseType::Bytes) {
             response.bytes = raw;
@@ -215,7 +230,7 @@ QCoro::Task<std::unique_ptr<ApiStream>> ApiClient::openStream(QByteArray method,
         throw failure;
     }
 
-    QNetworkReply* reply = dispatch(method, path, body, options);
+    QNetworkReply* reply = dispatch(method, resolve(path, options.query), body, nullptr, options);
     const QNetworkRequest sent = reply->request();
     auto exchange = std::make_unique<ApiExchange>(
         reply, timeoutsOf(m_options), options.cancellation, ApiExchange::Body::Streamed);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
 class QNetworkRequest;
 
 namespace kiv {
@@ -91,6 +92,12 @@ public:
     QCoro::Task<ApiResponse> send(QByteArray method, QString path, std::optional<QByteArray> body,
                                   RequestOptions options = RequestOptions());
 
+    // Sends the device's bytes as the body, read as the request goes out, never whole into
+    // memory (with "Content-Length" among the options' headers). The device must stay open
+    // until the call ends. The address is used exactly as given: no base URL, no query added.
+    QCoro::Task<ApiResponse> upload(QByteArray method, QUrl url, QIODevice* body,
+                                    RequestOptions options = RequestOptions());
+
     // Waits for the head only and hands out the body as it arrives; the body may be slow to
     // begin. An answer outside 200 to 299 is read (up to its limit) and thrown as an
     // ErrorStatus failure.
@@ -103,8 +110,11 @@ public:
     QUrl resolve(const QString& path, const QUrlQuery& query = {}) const;
 
 private:
-    QNetworkReply* dispatch(const QByteArray& method, const QString& path,
-                            const std::optional<QByteArray>& body, const RequestOptions& options);
+    QNetworkReply* dispatch(const QByteArray& method, const QUrl& url,
+                            const std::optional<QByteArray>& body, QIODevice* device,
+                            const RequestOptions& options);
+    QCoro::Task<ApiResponse> exchange(QByteArray method, QUrl url, std::optional<QByteArray> body,
+                                      QIODevice* device, RequestOptions options);
     void reportFailure(const TransportFailure& failure, const QNetworkRequest& sent);
 
     ApiClientOptions m_options;

@@ -16,7 +16,8 @@ std::optional<QString> textAt(const Json& object, const char* key) {
 
 } // namespace
 
-ApiException ApiException::fromHttpError(const TransportFailure& failure) {
+ApiException ApiException::fromHttpError(const TransportFailure& failure,
+                                         const QString& fallbackMessage) {
     static const Json nothing;
     const Json& body = failure.response() ? failure.response()->body : nothing;
     const Json err = body.is_object() && body.contains("error") ? body.at("error") : Json();
@@ -43,7 +44,7 @@ ApiException ApiException::fromHttpError(const TransportFailure& failure) {
     else if (failure.kind() == TransportFailure::Kind::ConnectionFailure)
         message = QStringLiteral("Cannot connect to Core QEL.");
     else
-        message = QStringLiteral("The server request failed.");
+        message = fallbackMessage;
 
     return {errCode.value_or(QStringLiteral("NETWORK_ERROR")), message};
 }

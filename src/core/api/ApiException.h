@@ -12,7 +12,10 @@ struct ApiException {
     QString code;
     QString message;
 
-    static ApiException fromHttpError(const TransportFailure& failure);
+    // fallbackMessage stands when neither the answer nor the client describes the failure.
+    static ApiException
+    fromHttpError(const TransportFailure& failure,
+                  const QString& fallbackMessage = QStringLiteral("The server request failed."));
 
     bool operator==(const ApiException&) const = default;
 };

@@ -1,17 +1,13 @@
 #include "core/config/AppConfig.h"
 
 #include "core/config/BuildSettings.h"
+#include "core/config/HttpsUrl.h"
 
 #include <QByteArray>
 
 namespace kiv {
 
 namespace {
-
-bool isAbsoluteHttpsUrl(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
-}
 
 bool isBase64Key32(const QString& text) {
     const auto decoded = QByteArray::fromBase64Encoding(
