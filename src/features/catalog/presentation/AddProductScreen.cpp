@@ -737,7 +737,6 @@ void AddProductScreen::showChoices() {
     m_codeType->setValue(m_form.codeType);
     const bool automatic = m_form.skuMode == QLatin1String("auto");
     m_sku->lineEdit()->setReadOnly(automatic);
-    m_sku->lineEdit()->setProperty("tinted", automatic);
     m_sku->lineEdit()->setStyleSheet(
         automatic ? QStringLiteral("QLineEdit { background: rgba(26, 115, 232, 0.08); }")
                   : QString());
@@ -1107,6 +1106,7 @@ QCoro::Task<> AddProductScreen::submitProduct() {
         CatalogNotifier& catalog = catalogProvider.notifier(m_container);
         bool saved = false;
         std::optional<QString> failureMessage;
+        bool unconfirmed = false;
         try {
             if (adding) {
                 QCoro::Task<bool> call = catalog.addProduct(product);
@@ -1119,9 +1119,11 @@ QCoro::Task<> AddProductScreen::submitProduct() {
             failureMessage = QStringLiteral("Product was not saved: ") +
                              ApiException::fromHttpError(failure).message;
         } catch (const std::exception& error) {
-            // Not a service answer (an unusable id, an unreadable reply): still never saved.
-            failureMessage =
-                QStringLiteral("Product was not saved: ") + QString::fromUtf8(error.what());
+            // An answer that could not be read: the service may or may not hold the product,
+            // so the catalog is loaded again rather than shown as saved.
+            failureMessage = QStringLiteral("The save could not be confirmed: ") +
+                             QString::fromUtf8(error.what());
+            unconfirmed = true;
         }
         if (!self)
             co_return;
@@ -1129,6 +1131,8 @@ QCoro::Task<> AddProductScreen::submitProduct() {
         showSaving();
         if (failureMessage) {
             showAppSnackBar(this, *failureMessage, SnackKind::Error);
+            if (unconfirmed)
+                catalog.refresh();
             co_return;
         }
         if (!saved) {

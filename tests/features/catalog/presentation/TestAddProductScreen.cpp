@@ -11,14 +11,18 @@
 #include "features/catalog/presentation/CatalogPageParts.h"
 #include "features/catalog/presentation/ProductCategoryDialog.h"
 #include "features/catalog/presentation/ProductEditorParts.h"
+#include "features/catalog/presentation/ProductMediaCard.h"
 #include "features/warehouse/data/CoreWarehouseNotifier.h"
+#include "standin/FileUploadRoutes.h"
 #include "standin/StandInReply.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -220,6 +224,10 @@ private slots:
                                    << "10"
                                    << "3" << 0 << "*"
                                    << "";
+        QTest::newRow("unreadable answer") << "Lamp" << false << ""
+                                           << "10"
+                                           << "3" << -1 << "Product was not saved: *"
+                                           << "";
         QTest::newRow("service refuses")
             << "Lamp" << false << ""
             << "10"
@@ -238,7 +246,9 @@ private slots:
         EditorFixture e;
         QVERIFY(e.loaded());
         const int productsBefore = int(catalogStateOf(e.f).products.size());
-        if (serviceStatus)
+        if (serviceStatus < 0)
+            e.f.server.addFault("POST", productsPath, standin::StandInFault::malformedJson());
+        else if (serviceStatus)
             e.f.server.addFault(
                 "POST", productsPath,
                 standin::StandInFault::status(
@@ -254,6 +264,8 @@ private slots:
         QVERIFY(e.saveEnded());
         if (toast == QLatin1String("*"))
             QVERIFY(e.toast().contains("LMP-DESK"));
+        else if (toast.endsWith('*'))
+            QVERIFY2(e.toast().startsWith(toast.chopped(1)), qPrintable(e.toast()));
         else
             QCOMPARE(e.toast(), toast);
         if (!errorField.isEmpty()) {
@@ -263,9 +275,50 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), e.find<QWidget>(errorField));
         }
         QVERIFY(e.visited.isEmpty());
+        QVERIFY(waitForLoad(e.f));
         QCOMPARE(int(catalogStateOf(e.f).products.size()), productsBefore); // nothing kept
         QCOMPARE(e.line("productName")->text(), name);                      // the form stays
         QVERIFY(e.find<AppButton>("saveButton")->isActive());
+    }
+
+    void failedUploadStopsTheSaveAndUploadsAgainNextTime() {
+        EditorFixture e;
+        QVERIFY(e.loaded());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("front.png");
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(path));
+        auto* media = e.find<ProductMediaCard>("productMediaCard");
+        media->setImagePicker(
+            [path](QWidget*, ProductMediaCard::PickerDone done) { done(QStringList{path}); });
+        media->addImages();
+        QVERIFY(QTest::qWaitFor([&] { return media->images().size() == 1; }, 2000));
+        QCOMPARE(e.find<EditorMetricRow>("reviewImages")->value(), QString("1 attached"));
+        e.chooseCategory("off");
+        e.type("productName", "Photo Lamp");
+        e.f.server.addFault(
+            "POST", "/api/v1/files/uploads",
+            standin::StandInFault::status(503, standin::errorBody("DOWN", "Storage is down.")));
+        e.save();
+        QVERIFY(e.saveEnded());
+        QVERIFY2(e.toast().startsWith("Image upload failed: "), qPrintable(e.toast()));
+        QVERIFY(!e.productNamed("Photo Lamp"));
+        QVERIFY(e.visited.isEmpty());
+        QCOMPARE(e.page->form().images.size(), 1);
+        QCOMPARE(e.page->form().images[0].attachment.path, path); // still the picked file
+        QCOMPARE(standin::StandInFiles::of(e.f.server)->count(), 0);
+
+        e.save(); // the fault was for one request: this time the photo goes up
+        QVERIFY(e.saveEnded());
+        QCOMPARE(e.toast(), QString("Photo Lamp added without variants."));
+        QCOMPARE(standin::StandInFiles::of(e.f.server)->count(), 1);
+        const std::optional<Product> saved = e.productNamed("Photo Lamp");
+        QVERIFY(saved);
+        QCOMPARE(saved->imageNames, QStringList{"front.png"});
+        QCOMPARE(saved->mediaAttachments.size(), 1);
+        QVERIFY(saved->mediaAttachments[0].path.startsWith("https://"));
+        QVERIFY(saved->mediaAttachments[0].isPrimary);
     }
 
     void enterInAFieldDoesNotSave() {
