@@ -26,7 +26,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     const WidgetTheme theme = WidgetTheme::of(this);
     const QRectF track = QRectF(rect()).adjusted(3, 4, -3, -4);
     const qreal radius = track.height() / 2;
-    QColor fill = isChecked() ? theme.primary : theme.divider;
+    QColor fill = isChecked() ? theme.primary : WidgetTheme::withAlpha(theme.mutedText, 0.45);
     if (!isEnabled())
         fill = WidgetTheme::withAlpha(fill, 0.4);
     p.setPen(Qt::NoPen);

@@ -146,6 +146,7 @@ AddProductScreen::AddProductScreen(state::ProviderContainer& container,
     , m_productId(std::move(productId)) {
     setObjectName(QStringLiteral("AddProductScreen"));
     buildPage();
+    showVariationHeader();
     container.listen(catalogProvider, this, [this] { refresh(); });
     container.listen(brandProvider, this, [this] { refresh(); });
     container.listen(unitProvider, this, [this] { refresh(); });
@@ -437,7 +438,8 @@ QWidget* AddProductScreen::buildCategoriesCard() {
     auto* picker = new QPushButton(QStringLiteral("Select category from list..."), card);
     picker->setObjectName(QStringLiteral("categoryPicker"));
     picker->setAccessibleName(QStringLiteral("Add Category"));
-    picker->setIcon(AppIcon::named(QStringLiteral("add")));
+    picker->setIcon(AppIcon::tinted(AppIcon::named(QStringLiteral("add")), {18, 18},
+                                    WidgetTheme::of(this).primary, devicePixelRatioF()));
     picker->setProperty("variant", QStringLiteral("outlined"));
     picker->setMinimumHeight(40);
     picker->setAutoDefault(false);
@@ -957,6 +959,7 @@ void AddProductScreen::rebuildWarehouseTiles() {
         address->setTextFormat(Qt::PlainText);
         address->setWordWrap(true);
         setTextRole(address, TextRole::BodySmall);
+        address->setVisible(!warehouse.address.isEmpty());
         texts->addWidget(address);
         top->addLayout(texts, 1);
         column->addLayout(top);
@@ -1069,6 +1072,12 @@ QCoro::Task<> AddProductScreen::submitProduct() {
         showTexts(); // the automatic SKU and code
         showCategories();
         showFieldErrors(check.fieldErrors);
+        if (check.outcome == ProductSaveCheck::Outcome::MissingCategory) {
+            auto* picker = findChild<QPushButton*>(QStringLiteral("categoryPicker"));
+            picker->setFocus(Qt::OtherFocusReason);
+            findChild<QScrollArea*>(QStringLiteral("editorScroll"))
+                ->ensureWidgetVisible(picker, 40, 120);
+        }
         if (check.outcome != ProductSaveCheck::Outcome::Ready) {
             if (!check.toast.isEmpty())
                 showAppSnackBar(this, check.toast, SnackKind::Error);

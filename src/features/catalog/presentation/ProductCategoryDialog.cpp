@@ -2,6 +2,7 @@
 
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/CardDialog.h"
+#include "core/widgets/WidgetTheme.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,7 +100,9 @@ CardDialog* openCategorySearchDialog(QWidget* anchor, const QList<Category>& cat
 
     const auto fill = [=](const QString& text) {
         list->clear();
-        const QIcon folder = AppIcon::named(QStringLiteral("folder"));
+        const QIcon folder(AppIcon::tinted(AppIcon::named(QStringLiteral("folder")), {20, 20},
+                                           WidgetTheme::of(list).primary,
+                                           list->devicePixelRatioF()));
         for (const Category& category : categorySearchMatches(categories, selectedIds, text)) {
             const QString label = category.description.isEmpty()
                                       ? category.name

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace kiv {
 
@@ -38,6 +39,24 @@ protected:
 
 private:
     QIcon m_icon;
+};
+
+// A drop-down inside a scrolling page: the wheel scrolls the page unless the user has put
+// the focus on the drop-down, so scrolling past it never changes a choice.
+class PageComboBox : public AppComboBox {
+public:
+    explicit PageComboBox(QWidget* parent)
+        : AppComboBox(parent) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (hasFocus())
+            AppComboBox::wheelEvent(event);
+        else
+            event->ignore();
+    }
 };
 
 } // namespace
@@ -126,7 +145,7 @@ LabelledComboBox::LabelledComboBox(const QString& objectName, const QString& lab
     auto* caption = new QLabel(label, this);
     caption->setFont(WidgetTheme::font(TextRole::BodyMedium, 600));
     column->addWidget(caption);
-    m_combo = new AppComboBox(this);
+    m_combo = new PageComboBox(this);
     m_combo->setObjectName(objectName);
     m_combo->setAccessibleName(label);
     m_combo->setMinimumHeight(40);
