@@ -67,14 +67,8 @@ QHBoxLayout* fieldRow(std::initializer_list<std::pair<QWidget*, int>> fields) {
 
 QToolButton* iconButton(const QString& objectName, const QString& icon, const QString& tooltip,
                         QWidget* parent) {
-    auto* button = new QToolButton(parent);
+    QToolButton* button = iconToolButton(icon, tooltip, parent);
     button->setObjectName(objectName);
-    button->setIcon(AppIcon::named(icon));
-    button->setIconSize({18, 18});
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::StrongFocus);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }

@@ -124,15 +124,32 @@ QToolButton* rowMenuButton(const QString& objectName, const QString& tooltip,
     return button;
 }
 
+QToolButton* iconToolButton(const QString& icon, const QString& tooltip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(AppIcon::named(icon));
+    button->setIconSize({18, 18});
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+QLabel* addFieldCaption(QVBoxLayout** column, const QString& label, QWidget* owner) {
+    *column = new QVBoxLayout(owner);
+    (*column)->setContentsMargins(0, 0, 0, 0);
+    (*column)->setSpacing(4);
+    auto* caption = new QLabel(label, owner);
+    caption->setFont(WidgetTheme::font(TextRole::BodyMedium, 600));
+    (*column)->addWidget(caption);
+    return caption;
+}
+
 FormTextField::FormTextField(const QString& label, const QString& objectName, const QString& text,
                              int lines, QWidget* parent)
     : QWidget(parent) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* caption = new QLabel(label, this);
-    caption->setFont(WidgetTheme::font(TextRole::BodyMedium, 600));
-    column->addWidget(caption);
+    QVBoxLayout* column = nullptr;
+    QLabel* caption = addFieldCaption(&column, label, this);
     if (lines > 1) {
         m_lines = new QPlainTextEdit(this);
         m_lines->setObjectName(objectName);

@@ -54,6 +54,11 @@ QToolButton* rowMenuButton(const QString& objectName, const QString& tooltip,
                            const QList<RowMenuEntry>& entries,
                            std::function<void(const QString&)> onChoose, QWidget* parent);
 
+// A small borderless button that shows an icon; its tooltip is also its accessible name.
+QToolButton* iconToolButton(const QString& icon, const QString& tooltip, QWidget* parent);
+// A form field's caption at the top of a new column on owner, the field to go below it.
+QLabel* addFieldCaption(QVBoxLayout** column, const QString& label, QWidget* owner);
+
 // A labelled text field of a dialog form with room for its validation message below it.
 class FormTextField : public QWidget {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/ToggleSwitch.h"
 #include "core/widgets/WidgetTheme.h"
+#include "features/catalog/presentation/CatalogPageParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -139,12 +140,8 @@ EditorSwitchRow::EditorSwitchRow(const QString& objectName, const QString& label
 
 LabelledComboBox::LabelledComboBox(const QString& objectName, const QString& label, QWidget* parent)
     : QWidget(parent) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* caption = new QLabel(label, this);
-    caption->setFont(WidgetTheme::font(TextRole::BodyMedium, 600));
-    column->addWidget(caption);
+    QVBoxLayout* column = nullptr;
+    QLabel* caption = addFieldCaption(&column, label, this);
     m_combo = new PageComboBox(this);
     m_combo->setObjectName(objectName);
     m_combo->setAccessibleName(label);

@@ -1,5 +1,7 @@
 #include "features/catalog/presentation/ProductGridView.h"
 
+#include "features/catalog/presentation/CatalogPageParts.h"
+
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/StockIndicator.h"
@@ -76,17 +78,6 @@ private:
     TintedBadge m_badge;
 };
 
-QToolButton* smallButton(const QString& icon, const QString& tooltip, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(AppIcon::named(icon));
-    button->setIconSize({18, 18});
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
-
 QLabel* textLabel(const QString& text, int pixelSize, int weight, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -132,17 +123,17 @@ ProductCard::ProductCard(const Product& product, bool selected,
     bottom->addStretch();
     bottom->addWidget(stock);
 
-    auto* view = smallButton(QStringLiteral("visibility"), QStringLiteral("View details"), this);
+    auto* view = iconToolButton(QStringLiteral("visibility"), QStringLiteral("View details"), this);
     view->setObjectName(QStringLiteral("productCardView"));
     connect(view, &QToolButton::clicked, this, [this] {
         invokeWidgetCallback(m_context->onAction, m_product, QStringLiteral("view"));
     });
-    auto* edit = smallButton(QStringLiteral("edit"), QStringLiteral("Edit product"), this);
+    auto* edit = iconToolButton(QStringLiteral("edit"), QStringLiteral("Edit product"), this);
     edit->setObjectName(QStringLiteral("productCardEdit"));
     connect(edit, &QToolButton::clicked, this, [this] {
         invokeWidgetCallback(m_context->onAction, m_product, QStringLiteral("edit"));
     });
-    auto* more = smallButton(QStringLiteral("more-vert"), QStringLiteral("More actions"), this);
+    auto* more = iconToolButton(QStringLiteral("more-vert"), QStringLiteral("More actions"), this);
     more->setObjectName(QStringLiteral("productCardMore"));
     more->setPopupMode(QToolButton::InstantPopup);
     more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
