@@ -9,6 +9,7 @@
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/CardDialog.h"
+#include "core/widgets/SearchField.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/catalog/presentation/CatalogOverviewQuery.h"
@@ -135,13 +136,12 @@ CatalogScreen::CatalogScreen(state::ProviderContainer& container, QWidget* paren
 
     auto* filters = new QHBoxLayout;
     filters->setSpacing(12);
-    m_search = new QLineEdit(main);
-    m_search->setObjectName(QStringLiteral("catalogSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search by SKU, Product Name or Barcode..."));
-    m_search->setAccessibleName(QStringLiteral("Search products"));
-    m_search->addAction(AppIcon::named(QStringLiteral("search")), QLineEdit::LeadingPosition);
+    m_search = makeSearchField(
+        QStringLiteral("catalogSearch"),
+        QStringLiteral("Search by SKU, Product Name or Barcode..."),
+        QStringLiteral("Search products"), [this](const QString& text) { setQuery(text); }, main);
+    // As high as the category drop-down beside it.
     m_search->setMinimumHeight(40);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& t) { setQuery(t); });
     filters->addWidget(m_search, 3);
     m_categoryBox = new AppComboBox(main);
     m_categoryBox->setObjectName(QStringLiteral("catalogCategoryFilter"));
