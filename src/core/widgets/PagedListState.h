@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/RowMenuKey.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePaging.h"
 
@@ -61,7 +62,9 @@ public:
     // After the table's rows are set: the header checkbox, the row tints and the pager.
     void showOn(StickyTableView* table, TablePagination* pager) const;
 
+    // The table's checkboxes act on this state, and the Menu key opens the current row's menu.
     template <typename T, typename IdOf> void bindTable(StickyResizableTable<T>* table, IdOf idOf) {
+        openRowMenusFromKeyboard(table);
         table->setIsSelected([this, idOf](const T& row) { return m_selected.contains(idOf(row)); });
         table->setOnSelect([this, idOf](const T& row, bool on) { setRowSelected(idOf(row), on); });
         table->setOnSelectAll([this](bool on) { setPageSelected(on); });

@@ -2,8 +2,11 @@
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace kiv;
@@ -31,7 +34,21 @@ struct Page {
     QWidget host;
     StickyResizableTable<Row>* table = new StickyResizableTable<Row>(
         {{QStringLiteral("Id"), 120, 80, 200, 1, Qt::AlignLeft, Qt::AlignLeft,
-          [](const Row& row) { return TableCell(row.id); }}},
+          [](const Row& row) { return TableCell(row.id); }},
+         {QStringLiteral("Actions"), 72, 56, 140, 0, Qt::AlignCenter, Qt::AlignCenter,
+          [](const Row& row) {
+              return TableCell::widget(
+                  [id = row.id](QWidget* parent) -> QWidget* {
+                      auto* button = new QToolButton(parent);
+                      auto* menu = new QMenu(button);
+                      menu->setObjectName(QStringLiteral("menu ") + id);
+                      menu->addAction(QStringLiteral("Edit"));
+                      button->setMenu(menu);
+                      button->setPopupMode(QToolButton::InstantPopup);
+                      return button;
+                  },
+                  QStringLiteral("Actions"));
+          }}},
         &host);
     TablePagination* pager = new TablePagination(&host);
     PagedListState* list = nullptr;
@@ -120,6 +137,33 @@ private Q_SLOTS:
         QCOMPARE(page.renders, before + 1);
         // The follow-up (moving the table to the top) sees the page already rendered.
         QCOMPARE(page.pageSeenAfterChoice, QList<int>{expectedPage});
+    }
+
+    void menuKeyOpensTheCurrentRowsMenu_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+    void menuKeyOpensTheCurrentRowsMenu() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Page page(5, 10);
+        page.table->resize(400, 400);
+        page.host.resize(400, 400);
+        page.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page.host));
+        page.table->setFocus();
+        page.table->setCurrentIndex(page.table->model()->index(2, 0));
+        QString opened;
+        QTimer::singleShot(0, &page.host, [&opened] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                opened = menu->objectName();
+                menu->close();
+            }
+        });
+        QTest::keyClick(page.table, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(opened, QStringLiteral("menu r2"));
     }
 
     void shrinkingListFallsToItsLastPageAndKeepsStaleSelections() {

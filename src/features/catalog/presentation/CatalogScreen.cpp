@@ -10,6 +10,7 @@
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/CardDialog.h"
 #include "core/widgets/SearchField.h"
+#include "core/widgets/ThemedIcon.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/catalog/presentation/CatalogOverviewQuery.h"
@@ -49,7 +50,8 @@ QWidget* productRow(const Product& product, const QString& category) {
     auto* tile = new QLabel(row);
     tile->setFixedSize(40, 40);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setPixmap(AppIcon::named(QStringLiteral("inventory-2-outlined")).pixmap(22, 22));
+    tile->setPixmap(AppIcon::tinted(AppIcon::named(QStringLiteral("inventory-2-outlined")),
+                                    {22, 22}, QColor(0x1A, 0x73, 0xE8), tile->devicePixelRatioF()));
     tile->setStyleSheet(QStringLiteral("background: rgba(26,115,232,15); border-radius: 6px;"));
     layout->addWidget(tile);
     auto* texts = new QVBoxLayout;
@@ -242,7 +244,7 @@ void CatalogScreen::renderPane() {
     head->addWidget(title, 1);
     auto* close = new QToolButton;
     close->setObjectName(QStringLiteral("catalogPaneClose"));
-    close->setIcon(AppIcon::named(QStringLiteral("close")));
+    close->setIcon(themedIcon(QStringLiteral("close"), {20, 20}, m_pane));
     close->setToolTip(QStringLiteral("Close"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setAutoRaise(true);

@@ -9,6 +9,7 @@
 #include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
+#include "core/widgets/ThemedIcon.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/catalog/presentation/CatalogPageParts.h"
@@ -122,8 +123,9 @@ QWidget* nameCell(const CategoryTreeRow& row, bool expanded,
         toggle->setObjectName(QStringLiteral("categoryToggle"));
         toggle->setAutoRaise(true);
         toggle->setFocusPolicy(Qt::StrongFocus);
-        toggle->setIcon(AppIcon::named(expanded ? QStringLiteral("expand-more")
-                                                : QStringLiteral("chevron-right")));
+        toggle->setIcon(
+            themedIcon(expanded ? QStringLiteral("expand-more") : QStringLiteral("chevron-right"),
+                       {20, 20}, parent));
         toggle->setIconSize({20, 20});
         const QString tip =
             expanded ? QStringLiteral("Collapse category") : QStringLiteral("Expand category");

@@ -3,6 +3,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/StockIndicator.h"
+#include "core/widgets/ThemedIcon.h"
 #include "core/widgets/TintedBadge.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
@@ -78,7 +79,7 @@ private:
 
 QToolButton* smallButton(const QString& icon, const QString& tooltip, QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setIcon(AppIcon::named(icon));
+    button->setIcon(themedIcon(icon, {18, 18}, parent));
     button->setIconSize({18, 18});
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);

@@ -13,6 +13,7 @@
 #include "core/widgets/SearchField.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
+#include "core/widgets/ThemedIcon.h"
 #include "core/widgets/ToolbarActionButton.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/BrandNotifier.h"
@@ -55,7 +56,7 @@ QString productId(const Product& product) {
 QToolButton* toggleButton(const QString& icon, const QString& name, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setIcon(AppIcon::named(icon));
+    button->setIcon(themedIcon(icon, {20, 20}, parent));
     button->setIconSize({20, 20});
     button->setCheckable(true);
     button->setAutoRaise(true);
@@ -287,7 +288,7 @@ void ProductsScreen::buildToolbar() {
     m_moreButton->setObjectName(QStringLiteral("moreActionsButton"));
     m_moreButton->setToolTip(QStringLiteral("More actions"));
     m_moreButton->setAccessibleName(QStringLiteral("More actions"));
-    m_moreButton->setIcon(AppIcon::named(QStringLiteral("more-vert")));
+    m_moreButton->setIcon(themedIcon(QStringLiteral("more-vert"), {20, 20}, this));
     m_moreButton->setIconSize({20, 20});
     m_moreButton->setFixedSize(44, 44);
     m_moreButton->setPopupMode(QToolButton::InstantPopup);

@@ -1,4 +1,6 @@
+#include "../../../core/widgets/DropDownTestSupport.h"
 #include "CatalogTestSupport.h"
+#include "IconInkTestSupport.h"
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/CardDialog.h"
@@ -184,6 +186,27 @@ private slots:
         QTest::keyClick(focused, Qt::Key_Space);
         QCOMPARE(p.rows().size(), 5);
         QCOMPARE(QApplication::focusWidget(), toggleOfRow(0));
+    }
+
+    void rowButtonsAreDrawnInTheThemesTextColour_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void rowButtonsAreDrawnInTheThemesTextColour() {
+        QFETCH(bool, dark);
+        InstalledTheme theme(dark ? ThemeMode::Dark : ThemeMode::Light);
+        PageFixture p;
+        QVERIFY(p.loaded());
+        auto* table = p.find<StickyResizableTable<CategoryTreeRow>>("categoriesTable");
+        const QList<QToolButton*> buttons = table->viewport()->findChildren<QToolButton*>();
+        QVERIFY(buttons.size() >= 6); // menus and toggles
+        for (QToolButton* button : buttons) {
+            const int grey = inkGrey(button->icon());
+            // Black glyphs on the dark card were all but invisible.
+            QVERIFY2(dark ? grey > 150 : grey < 110,
+                     qPrintable(button->toolTip() + ": " + QString::number(grey)));
+        }
     }
 
     void menuDisablesAddChildAndDeleteForInactive() {
