@@ -83,7 +83,7 @@ public:
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         setStyleSheet(QStringLiteral("text-align: left;"));
         setToolTip(name + suffix);
-        setText(name + suffix);
+        setText(asButtonText(name + suffix));
     }
     QSize minimumSizeHint() const override { return {0, QPushButton::minimumSizeHint().height()}; }
 
@@ -103,10 +103,15 @@ private:
         // The padding, the icon and its gap.
         const int room =
             width() - iconSize().width() - 36 - fontMetrics().horizontalAdvance(m_suffix);
-        const QString shown =
-            fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, room)) + m_suffix;
+        const QString shown = asButtonText(
+            fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, room)) + m_suffix);
         if (shown != text())
             setText(shown);
+    }
+
+    // A button reads "&" as a shortcut mark: "Phones & Tablets" would lose its ampersand.
+    static QString asButtonText(QString text) {
+        return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
     }
 
     QString m_name;

@@ -302,6 +302,16 @@ private slots:
                     row->width());
             QVERIFY(row->text().endsWith(")")); // the count is never cut off
         }
+        // An ampersand is shown, not taken as a shortcut mark.
+        standin::storeCatalog(p.f.server, centralStore)["categories"][0]["name"] =
+            "Phones & Tablets";
+        runToEnd(catalogOf(p.f).refresh());
+        QPushButton* phones = nullptr;
+        for (QPushButton* row : shell->findChildren<QPushButton*>("categoryRow"))
+            if (row->accessibleName() == QString("Phones & Tablets"))
+                phones = row;
+        QVERIFY(phones);
+        QVERIFY(phones->text().startsWith("Phones && Tablets"));
     }
 
     void escapeClosesTheDrawer() {
