@@ -516,6 +516,25 @@ Json categoriesOf(int store) {
                            "Holiday and back-to-school ranges", "inactive", 20));
     out.push_back(category(subCategoryId(store, 21), "CLEARANCE", "Clearance", kTopIds[Accessories],
                            "Discontinued accessories", "inactive", 21));
+    // A deeper branch with long names, as stores with a fine-grained assortment keep them.
+    const std::string audio = subCategoryId(store, 1);
+    const std::string headphones = subCategoryId(store, 22);
+    const std::string wireless = subCategoryId(store, 23);
+    const std::string travel = subCategoryId(store, 24);
+    out.push_back(category(headphones, "HEADPHONES", "Headphones & Earphones", audio,
+                           "Over-ear, on-ear and in-ear listening", "active", 22));
+    out.push_back(category(wireless, "WIRELESS_NC_HEADPHONES",
+                           "Wireless Noise-Cancelling Over-Ear Headphones for Travel and Open-Plan "
+                           "Offices",
+                           headphones,
+                           "Bluetooth headphones with active noise cancelling, long battery life "
+                           "and a fold-flat case for frequent travellers and hybrid teams",
+                           "active", 23));
+    out.push_back(category(travel, "HEADPHONE_SPARES", "Replacement Ear Cushions & Headband Pads",
+                           wireless, "Spare parts kept for warranty swaps", "active", 24));
+    out.push_back(category(subCategoryId(store, 25), "HEADPHONE_CABLES",
+                           "Detachable Audio Cables with In-Line Microphone and Volume Remote",
+                           travel, "", "active", 25));
     return out;
 }
 
@@ -713,8 +732,8 @@ Json demoCatalog(const CatalogSeedStore& store) {
             product["variants"] = std::move(variants);
             product["status"] = "active";
             // Recent, so a load of the newest products holds what the snapshot names.
-            product["created_at"] = isoTime(QDateTime(QDate(2025, 12, 12).addDays(serial),
-                                                      QTime(9, 30), Qt::UTC));
+            product["created_at"] =
+                isoTime(QDateTime(QDate(2025, 12, 12).addDays(serial), QTime(9, 30), Qt::UTC));
             product.erase("deleted_at");
             product.erase("purge_after");
             product.erase("deleted_by");
@@ -742,6 +761,31 @@ Json demoCatalog(const CatalogSeedStore& store) {
                 store, {uuid("a9", store.index, serial), sku, name, brand.name, price, &line},
                 serial, model, withVariants));
         }
+    }
+    {
+        // One product with a long name, no picture, filed in the deepest category.
+        ++serial;
+        const Line& line = lines()[1];
+        Json product = productJson(
+            store,
+            {uuid("a9", store.index, serial),
+             "HPH-NC-TRAVEL-PRO" +
+                 (store.index == 1 ? std::string() : "-" + std::to_string(store.index)),
+             "Voltra Studio Wireless Noise-Cancelling Over-Ear Headphones with Travel Case, "
+             "USB-C Fast Charging and Detachable Boom Microphone",
+             "Voltra", 329, &line},
+            serial, 2, false);
+        product["primary_category_id"] = subCategoryId(store.index, 23);
+        product["category_ids"] =
+            Json::array({subCategoryId(store.index, 23), kTopIds[Electronics]});
+        product["media_attachments"] = Json::array();
+        product["status"] = "active";
+        // Recent, so the first page of the newest products shows it.
+        product["created_at"] = isoTime(QDateTime(QDate(2025, 12, 11), QTime(16, 45), Qt::UTC));
+        product.erase("deleted_at");
+        product.erase("purge_after");
+        product.erase("deleted_by");
+        products.push_back(std::move(product));
     }
     return {{"categories", categoriesOf(store.index)}, {"products", products}};
 }

@@ -9,11 +9,10 @@
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/CardDialog.h"
 #include "core/widgets/LoadErrorStrip.h"
-#include "core/widgets/PageSelection.h"
+#include "core/widgets/SearchField.h"
 #include "core/widgets/SelectionStatusIndicator.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
-#include "core/widgets/TablePaging.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/BrandNotifier.h"
 #include "features/catalog/data/CatalogNotifier.h"
@@ -41,6 +40,10 @@ namespace {
 
 const QColor linkBlue(0x3B, 0x82, 0xF6);
 const QColor countGreen(0x10, 0xB9, 0x81);
+
+QString brandId(const Brand& brand) {
+    return brand.id;
+}
 
 // The form of the brand dialog.
 struct BrandForm {
@@ -153,6 +156,8 @@ BrandsScreen::BrandsScreen(state::ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
     , m_container(container) {
     setObjectName(QStringLiteral("BrandsScreen"));
+    m_list = new PagedListState(
+        defaultRowsPerPage, [this] { render(); }, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
@@ -165,16 +170,10 @@ BrandsScreen::BrandsScreen(state::ProviderContainer& container, QWidget* parent)
 
     auto* toolbar = new QHBoxLayout;
     toolbar->setSpacing(12);
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("brandSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search brands, origin, vendor..."));
-    m_search->setAccessibleName(QStringLiteral("Search brands"));
-    m_search->addAction(AppIcon::named(QStringLiteral("search")), QLineEdit::LeadingPosition);
-    m_search->setClearButtonEnabled(true);
+    m_search = makeSearchField(
+        QStringLiteral("brandSearch"), QStringLiteral("Search brands, origin, vendor..."),
+        QStringLiteral("Search brands"), [this](const QString& text) { setQuery(text); }, this);
     m_search->setMaximumWidth(360);
-    m_search->setMinimumHeight(44);
-    connect(m_search, &QLineEdit::textChanged, this,
-            [this](const QString& text) { setQuery(text); });
     toolbar->addWidget(m_search, 1);
     m_selection = new SelectionStatusIndicator(0, this);
     m_selection->setObjectName(QStringLiteral("brandSelection"));
@@ -230,9 +229,7 @@ BrandsScreen::BrandsScreen(state::ProviderContainer& container, QWidget* parent)
     m_table->setSelectionColumnWidth(52);
     m_table->setHeaderHeight(52);
     m_table->setRowHeight(72);
-    m_table->setIsSelected([this](const Brand& b) { return m_selected.contains(b.id); });
-    m_table->setOnSelect([this](const Brand& b, bool on) { setBrandSelected(b.id, on); });
-    m_table->setOnSelectAll([this](bool on) { setPageSelected(on); });
+    m_list->bindTable(m_table, brandId);
 
     m_views->addWidget(m_loading);
     m_views->addWidget(m_loadError);
@@ -243,14 +240,7 @@ BrandsScreen::BrandsScreen(state::ProviderContainer& container, QWidget* parent)
 
     m_pager = new TablePagination(this);
     m_pager->setObjectName(QStringLiteral("brandsPager"));
-    connect(m_pager, &TablePagination::pageChanged, this, [this](int page) {
-        setPage(page);
-        m_table->verticalScrollBar()->setValue(0);
-    });
-    connect(m_pager, &TablePagination::pageSizeChanged, this, [this](int size) {
-        setRowsPerPage(size);
-        m_table->verticalScrollBar()->setValue(0);
-    });
+    m_list->bindPager(m_pager, [this] { m_table->verticalScrollBar()->setValue(0); });
     column->addWidget(m_pager);
     setTabOrder(add, m_search);
 
@@ -276,9 +266,7 @@ void BrandsScreen::render() {
 
     const QList<Brand> matching = filterAndSortBrands(state.brands, m_query);
     m_matchingCount = int(matching.size());
-    const TablePaging paging = TablePaging(m_pageIndex, m_rowsPerPage).clampedTo(m_matchingCount);
-    m_pageIndex = paging.pageIndex();
-    m_pageRows = paging.rowsOf(matching);
+    m_pageRows = m_list->takePage(matching, brandId);
     m_table->setRows(m_pageRows);
 
     if (state.isLoading && state.brands.isEmpty())
@@ -290,16 +278,11 @@ void BrandsScreen::render() {
     else
         m_views->setCurrentWidget(m_empty);
 
-    QStringList pageIds;
-    for (const Brand& brand : std::as_const(m_pageRows))
-        pageIds << brand.id;
-    m_table->setAllSelected(PageSelection::allSelected(pageIds, m_selected));
-    m_table->refreshSelection();
-    m_selection->setCount(int(m_selected.size()));
-    m_selection->setVisible(!m_selected.isEmpty());
+    const QSet<QString>& selected = m_list->selectedIds();
+    m_selection->setCount(int(selected.size()));
+    m_selection->setVisible(!selected.isEmpty());
     m_pager->setVisible(!matching.isEmpty());
-    m_pager->setState(m_pageIndex, paging.pageCount(m_matchingCount), m_rowsPerPage,
-                      int(m_selected.size()));
+    m_list->showOn(m_table, m_pager);
 }
 
 void BrandsScreen::setQuery(const QString& query) {
@@ -308,31 +291,7 @@ void BrandsScreen::setQuery(const QString& query) {
     if (m_query == query)
         return;
     m_query = query;
-    m_pageIndex = 0;
-    render();
-}
-
-void BrandsScreen::setPage(int pageIndex) {
-    m_pageIndex = pageIndex;
-    render();
-}
-
-void BrandsScreen::setRowsPerPage(int rows) {
-    m_rowsPerPage = std::max(1, rows);
-    m_pageIndex = 0;
-    render();
-}
-
-void BrandsScreen::setBrandSelected(const QString& id, bool selected) {
-    m_selected = PageSelection::withRow(m_selected, id, selected);
-    render();
-}
-
-void BrandsScreen::setPageSelected(bool selected) {
-    QStringList pageIds;
-    for (const Brand& brand : std::as_const(m_pageRows))
-        pageIds << brand.id;
-    m_selected = PageSelection::withPage(m_selected, pageIds, selected);
+    m_list->resetPage();
     render();
 }
 
@@ -478,7 +437,7 @@ QCoro::Task<> BrandsScreen::archiveBrand(QPointer<CardDialog> dialog, Brand bran
                         SnackKind::Error);
         co_return;
     }
-    m_selected.remove(brand.id);
+    m_list->deselect(brand.id);
     dialog->finish(true);
     render();
     showAppSnackBar(this, QStringLiteral("%1 archived.").arg(brand.name));

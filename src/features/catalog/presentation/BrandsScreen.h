@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/PagedListState.h"
 #include "features/catalog/domain/Brand.h"
 
 #include <QCoroTask>
@@ -35,18 +36,20 @@ public:
     explicit BrandsScreen(state::ProviderContainer& container, QWidget* parent = nullptr);
 
     const QString& query() const { return m_query; }
-    int pageIndex() const { return m_pageIndex; }
-    int rowsPerPage() const { return m_rowsPerPage; }
-    const QSet<QString>& selectedIds() const { return m_selected; }
+    int pageIndex() const { return m_list->pageIndex(); }
+    int rowsPerPage() const { return m_list->rowsPerPage(); }
+    const QSet<QString>& selectedIds() const { return m_list->selectedIds(); }
     // The brands of the current page, as shown.
     const QList<Brand>& pageRows() const { return m_pageRows; }
     int matchingCount() const { return m_matchingCount; }
 
     void setQuery(const QString& query);
-    void setPage(int pageIndex);
-    void setRowsPerPage(int rows);
-    void setBrandSelected(const QString& id, bool selected);
-    void setPageSelected(bool selected);
+    void setPage(int pageIndex) { m_list->setPage(pageIndex); }
+    void setRowsPerPage(int rows) { m_list->setRowsPerPage(rows); }
+    void setBrandSelected(const QString& id, bool selected) {
+        m_list->setRowSelected(id, selected);
+    }
+    void setPageSelected(bool selected) { m_list->setPageSelected(selected); }
 
     // The row menu's entries, by value: "edit", "delete".
     void runAction(const Brand& brand, const QString& action);
@@ -61,9 +64,7 @@ private:
 
     state::ProviderContainer& m_container;
     QString m_query;
-    int m_pageIndex = 0;
-    int m_rowsPerPage = defaultRowsPerPage;
-    QSet<QString> m_selected;
+    PagedListState* m_list = nullptr;
     QList<Brand> m_pageRows;
     int m_matchingCount = 0;
 

@@ -4,6 +4,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/LoadErrorStrip.h"
+#include "core/widgets/ThemedIcon.h"
 #include "core/widgets/TintedBadge.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
@@ -100,7 +101,7 @@ QToolButton* rowMenuButton(const QString& objectName, const QString& tooltip,
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
-    button->setIcon(AppIcon::named(QStringLiteral("more-vert")));
+    button->setIcon(themedIcon(QStringLiteral("more-vert"), {20, 20}, parent));
     button->setIconSize({20, 20});
     button->setPopupMode(QToolButton::InstantPopup);
     button->setFocusPolicy(Qt::StrongFocus);
@@ -126,7 +127,7 @@ QToolButton* rowMenuButton(const QString& objectName, const QString& tooltip,
 
 QToolButton* iconToolButton(const QString& icon, const QString& tooltip, QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setIcon(AppIcon::named(icon));
+    button->setIcon(themedIcon(icon, {18, 18}, parent));
     button->setIconSize({18, 18});
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);

@@ -9,6 +9,8 @@
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/CardDialog.h"
+#include "core/widgets/SearchField.h"
+#include "core/widgets/ThemedIcon.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/catalog/presentation/CatalogOverviewQuery.h"
@@ -48,7 +50,8 @@ QWidget* productRow(const Product& product, const QString& category) {
     auto* tile = new QLabel(row);
     tile->setFixedSize(40, 40);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setPixmap(AppIcon::named(QStringLiteral("inventory-2-outlined")).pixmap(22, 22));
+    tile->setPixmap(AppIcon::tinted(AppIcon::named(QStringLiteral("inventory-2-outlined")),
+                                    {22, 22}, QColor(0x1A, 0x73, 0xE8), tile->devicePixelRatioF()));
     tile->setStyleSheet(QStringLiteral("background: rgba(26,115,232,15); border-radius: 6px;"));
     layout->addWidget(tile);
     auto* texts = new QVBoxLayout;
@@ -135,13 +138,12 @@ CatalogScreen::CatalogScreen(state::ProviderContainer& container, QWidget* paren
 
     auto* filters = new QHBoxLayout;
     filters->setSpacing(12);
-    m_search = new QLineEdit(main);
-    m_search->setObjectName(QStringLiteral("catalogSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search by SKU, Product Name or Barcode..."));
-    m_search->setAccessibleName(QStringLiteral("Search products"));
-    m_search->addAction(AppIcon::named(QStringLiteral("search")), QLineEdit::LeadingPosition);
+    m_search = makeSearchField(
+        QStringLiteral("catalogSearch"),
+        QStringLiteral("Search by SKU, Product Name or Barcode..."),
+        QStringLiteral("Search products"), [this](const QString& text) { setQuery(text); }, main);
+    // As high as the category drop-down beside it.
     m_search->setMinimumHeight(40);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& t) { setQuery(t); });
     filters->addWidget(m_search, 3);
     m_categoryBox = new AppComboBox(main);
     m_categoryBox->setObjectName(QStringLiteral("catalogCategoryFilter"));
@@ -242,7 +244,7 @@ void CatalogScreen::renderPane() {
     head->addWidget(title, 1);
     auto* close = new QToolButton;
     close->setObjectName(QStringLiteral("catalogPaneClose"));
-    close->setIcon(AppIcon::named(QStringLiteral("close")));
+    close->setIcon(themedIcon(QStringLiteral("close"), {20, 20}, m_pane));
     close->setToolTip(QStringLiteral("Close"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setAutoRaise(true);

@@ -7,17 +7,18 @@
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/CardDialog.h"
 #include "core/widgets/LoadErrorStrip.h"
-#include "core/widgets/PageSelection.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
-#include "core/widgets/TablePaging.h"
+#include "core/widgets/ThemedIcon.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/catalog/presentation/CatalogPageParts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHash>
@@ -37,6 +38,10 @@ namespace kiv {
 namespace {
 
 const QString firstSeedCategory = QStringLiteral("10000000-0000-4000-8000-000000000001");
+
+QString rowId(const CategoryTreeRow& row) {
+    return row.category.id;
+}
 
 // What the table's cells read, refreshed at every render.
 struct CategoryTableContext {
@@ -64,9 +69,47 @@ protected:
     }
 };
 
+// The category's name on one line, cut with an ellipsis at whatever width the cell leaves it:
+// deep rows lose their indent's worth of room.
+class ElidedNameLabel : public QLabel {
+public:
+    ElidedNameLabel(const QString& name, QWidget* parent)
+        : QLabel(parent)
+        , m_name(name) {
+        setTextFormat(Qt::PlainText);
+        setToolTip(name);
+        setMinimumWidth(40);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    const QString& fullName() const { return m_name; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            elide();
+    }
+
+private:
+    void elide() {
+        const QString shown = fontMetrics().elidedText(m_name, Qt::ElideRight, width());
+        if (shown != text())
+            setText(shown);
+    }
+
+    QString m_name;
+};
+
 QWidget* nameCell(const CategoryTreeRow& row, bool expanded,
                   const std::function<void(const QString&)>& onToggle, QWidget* parent) {
     auto* cell = new QWidget(parent);
+    // The whole cell: the name takes what the indent leaves.
+    cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* layout = new QHBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -80,8 +123,9 @@ QWidget* nameCell(const CategoryTreeRow& row, bool expanded,
         toggle->setObjectName(QStringLiteral("categoryToggle"));
         toggle->setAutoRaise(true);
         toggle->setFocusPolicy(Qt::StrongFocus);
-        toggle->setIcon(AppIcon::named(expanded ? QStringLiteral("expand-more")
-                                                : QStringLiteral("chevron-right")));
+        toggle->setIcon(
+            themedIcon(expanded ? QStringLiteral("expand-more") : QStringLiteral("chevron-right"),
+                       {20, 20}, parent));
         toggle->setIconSize({20, 20});
         const QString tip =
             expanded ? QStringLiteral("Collapse category") : QStringLiteral("Expand category");
@@ -98,22 +142,20 @@ QWidget* nameCell(const CategoryTreeRow& row, bool expanded,
     const WidgetTheme theme = WidgetTheme::of(parent);
     const int iconSize = row.depth == 0 ? 22 : 18;
     auto* icon = new QLabel(cell);
-    const QColor tint = active ? QColor(0x33, 0x41, 0x55) : theme.mutedText;
+    // Dark slate, lightened on the dark theme's card where it would all but vanish.
+    const QColor slate = theme.dark ? QColor(0xCB, 0xD5, 0xE1) : QColor(0x33, 0x41, 0x55);
+    const QColor tint = active ? slate : theme.mutedText;
     icon->setPixmap(AppIcon::twoTone(AppIcon::named(row.depth == 0 ? QStringLiteral("folder")
                                                                    : QStringLiteral("category")),
                                      {iconSize, iconSize}, tint, tint, cell->devicePixelRatioF())
                         .pixmap(iconSize, iconSize));
     layout->addWidget(icon);
     layout->addSpacing(10);
-    auto* name = new QLabel(cell);
+    auto* name = new ElidedNameLabel(row.category.name, cell);
     name->setObjectName(QStringLiteral("categoryName"));
-    name->setTextFormat(Qt::PlainText);
     QFont font = WidgetTheme::font(TextRole::BodyLarge, row.depth == 0 ? 700 : 500);
     font.setStrikeOut(!active);
     name->setFont(font);
-    name->setMinimumWidth(40);
-    name->setText(name->fontMetrics().elidedText(row.category.name, Qt::ElideRight, 320));
-    name->setToolTip(row.category.name);
     layout->addWidget(name, 1);
     return cell;
 }
@@ -186,6 +228,8 @@ CategoriesScreen::CategoriesScreen(state::ProviderContainer& container, QWidget*
     , m_container(container)
     , m_expanded{firstSeedCategory} {
     setObjectName(QStringLiteral("CategoriesScreen"));
+    m_list = new PagedListState(
+        defaultRowsPerPage, [this] { render(); }, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
@@ -232,11 +276,7 @@ CategoriesScreen::CategoriesScreen(state::ProviderContainer& container, QWidget*
     m_table->setSelectionColumnWidth(52);
     m_table->setHeaderHeight(52);
     m_table->setRowHeight(72);
-    m_table->setIsSelected(
-        [this](const CategoryTreeRow& r) { return m_selected.contains(r.category.id); });
-    m_table->setOnSelect(
-        [this](const CategoryTreeRow& r, bool on) { setCategorySelected(r.category.id, on); });
-    m_table->setOnSelectAll([this](bool on) { setPageSelected(on); });
+    m_list->bindTable(m_table, rowId);
     m_views->addWidget(m_empty);
     m_views->addWidget(m_table);
     cardLayout->addWidget(m_views);
@@ -244,14 +284,7 @@ CategoriesScreen::CategoriesScreen(state::ProviderContainer& container, QWidget*
 
     m_pager = new TablePagination(this);
     m_pager->setObjectName(QStringLiteral("categoriesPager"));
-    connect(m_pager, &TablePagination::pageChanged, this, [this](int page) {
-        setPage(page);
-        m_table->verticalScrollBar()->setValue(0);
-    });
-    connect(m_pager, &TablePagination::pageSizeChanged, this, [this](int size) {
-        setRowsPerPage(size);
-        m_table->verticalScrollBar()->setValue(0);
-    });
+    m_list->bindPager(m_pager, [this] { m_table->verticalScrollBar()->setValue(0); });
     column->addWidget(m_pager);
 
     auto refresh = [this, context] {
@@ -287,50 +320,38 @@ void CategoriesScreen::render() {
 
     const QList<CategoryTreeRow> rows = buildCategoryRows(catalog.categories, m_expanded);
     m_visibleCount = int(rows.size());
-    const TablePaging paging = TablePaging(m_pageIndex, m_rowsPerPage).clampedTo(m_visibleCount);
-    m_pageIndex = paging.pageIndex();
-    m_pageRows = paging.rowsOf(rows);
+    m_pageRows = m_list->takePage(rows, rowId);
     m_table->setRows(m_pageRows);
     m_views->setCurrentWidget(catalog.categories.isEmpty() ? m_empty : m_table);
 
-    QStringList pageIds;
-    for (const CategoryTreeRow& row : std::as_const(m_pageRows))
-        pageIds << row.category.id;
-    m_table->setAllSelected(PageSelection::allSelected(pageIds, m_selected));
-    m_table->refreshSelection();
     m_pager->setVisible(!catalog.categories.isEmpty());
-    m_pager->setState(m_pageIndex, paging.pageCount(m_visibleCount), m_rowsPerPage,
-                      int(m_selected.size()));
-}
-
-void CategoriesScreen::setPage(int pageIndex) {
-    m_pageIndex = pageIndex;
-    render();
-}
-
-void CategoriesScreen::setRowsPerPage(int rows) {
-    m_rowsPerPage = std::max(1, rows);
-    m_pageIndex = 0;
-    render();
+    m_list->showOn(m_table, m_pager);
 }
 
 void CategoriesScreen::toggleExpanded(const QString& id) {
+    const QWidget* focused = QApplication::focusWidget();
+    const bool fromToggle = focused && focused->objectName() == QLatin1String("categoryToggle") &&
+                            isAncestorOf(focused);
     if (!m_expanded.remove(id))
         m_expanded.insert(id);
     m_refresh();
+    // The rows' widgets are made anew; keep a keyboard user on the toggle just pressed.
+    if (fromToggle)
+        focusToggleOf(id);
 }
 
-void CategoriesScreen::setCategorySelected(const QString& id, bool selected) {
-    m_selected = PageSelection::withRow(m_selected, id, selected);
-    render();
-}
-
-void CategoriesScreen::setPageSelected(bool selected) {
-    QStringList pageIds;
-    for (const CategoryTreeRow& row : std::as_const(m_pageRows))
-        pageIds << row.category.id;
-    m_selected = PageSelection::withPage(m_selected, pageIds, selected);
-    render();
+void CategoriesScreen::focusToggleOf(const QString& id) {
+    for (int row = 0; row < m_pageRows.size(); ++row) {
+        if (m_pageRows.at(row).category.id != id)
+            continue;
+        if (QWidget* cell = m_table->cellWidget(row, 0)) {
+            if (auto* toggle = cell->findChild<QToolButton*>(QStringLiteral("categoryToggle"))) {
+                toggle->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+    m_table->setFocus(Qt::OtherFocusReason);
 }
 
 void CategoriesScreen::runAction(const Category& category, const QString& action) {

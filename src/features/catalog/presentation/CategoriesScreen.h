@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/PagedListState.h"
 #include "features/catalog/domain/Category.h"
 #include "features/catalog/presentation/CategoryTree.h"
 
@@ -37,18 +38,20 @@ public:
 
     explicit CategoriesScreen(state::ProviderContainer& container, QWidget* parent = nullptr);
 
-    int pageIndex() const { return m_pageIndex; }
-    int rowsPerPage() const { return m_rowsPerPage; }
+    int pageIndex() const { return m_list->pageIndex(); }
+    int rowsPerPage() const { return m_list->rowsPerPage(); }
     const QSet<QString>& expandedIds() const { return m_expanded; }
-    const QSet<QString>& selectedIds() const { return m_selected; }
+    const QSet<QString>& selectedIds() const { return m_list->selectedIds(); }
     const QList<CategoryTreeRow>& pageRows() const { return m_pageRows; }
     int visibleRowCount() const { return m_visibleCount; }
 
-    void setPage(int pageIndex);
-    void setRowsPerPage(int rows);
+    void setPage(int pageIndex) { m_list->setPage(pageIndex); }
+    void setRowsPerPage(int rows) { m_list->setRowsPerPage(rows); }
     void toggleExpanded(const QString& id);
-    void setCategorySelected(const QString& id, bool selected);
-    void setPageSelected(bool selected);
+    void setCategorySelected(const QString& id, bool selected) {
+        m_list->setRowSelected(id, selected);
+    }
+    void setPageSelected(bool selected) { m_list->setPageSelected(selected); }
 
     // The row menu's entries, by value: "add-child", "edit", "delete".
     void runAction(const Category& category, const QString& action);
@@ -56,16 +59,15 @@ public:
 
 private:
     void render();
+    void focusToggleOf(const QString& id);
     void showCategoryDialog(const std::optional<Category>& category,
                             const std::optional<QString>& parentId);
     void confirmDelete(const Category& category);
     QCoro::Task<> createCategory(QPointer<CardDialog> dialog, Category category);
 
     state::ProviderContainer& m_container;
-    int m_pageIndex = 0;
-    int m_rowsPerPage = defaultRowsPerPage;
+    PagedListState* m_list = nullptr;
     QSet<QString> m_expanded;
-    QSet<QString> m_selected;
     QList<CategoryTreeRow> m_pageRows;
     int m_visibleCount = 0;
 

@@ -6,6 +6,7 @@
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/catalog/utils/ProductCsvFile.h"
 
@@ -168,7 +169,8 @@ ProductCsvImportDialog::ProductCsvImportDialog(state::ProviderContainer& contain
     auto* strip = new QHBoxLayout;
     strip->setContentsMargins(12, 10, 12, 10);
     auto* doc = new QLabel(m_filePanel);
-    doc->setPixmap(AppIcon::named(QStringLiteral("fact-check")).pixmap(19, 19));
+    doc->setPixmap(AppIcon::tinted(AppIcon::named(QStringLiteral("fact-check")), {19, 19},
+                                   WidgetTheme::of(this).primary, doc->devicePixelRatioF()));
     strip->addWidget(doc);
     strip->addSpacing(8);
     auto* names = new QVBoxLayout;

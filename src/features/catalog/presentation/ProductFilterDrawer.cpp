@@ -12,6 +12,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -71,6 +72,51 @@ QColor statusColor(ProductCatalogStatusFilter filter, const QColor& primary) {
     }
     return primary;
 }
+
+// A category's row: left-aligned, the name cut with an ellipsis so a long one never widens
+// the drawer; the product count always shows.
+class CategoryRowButton : public QPushButton {
+public:
+    CategoryRowButton(const QString& name, const QString& suffix)
+        : m_name(name)
+        , m_suffix(suffix) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setStyleSheet(QStringLiteral("text-align: left;"));
+        setToolTip(name + suffix);
+        setText(asButtonText(name + suffix));
+    }
+    QSize minimumSizeHint() const override { return {0, QPushButton::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QPushButton::resizeEvent(event);
+        elide();
+    }
+    void changeEvent(QEvent* event) override {
+        QPushButton::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            elide();
+    }
+
+private:
+    void elide() {
+        // The padding, the icon and its gap.
+        const int room =
+            width() - iconSize().width() - 36 - fontMetrics().horizontalAdvance(m_suffix);
+        const QString shown = asButtonText(
+            fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, room)) + m_suffix);
+        if (shown != text())
+            setText(shown);
+    }
+
+    // A button reads "&" as a shortcut mark: "Phones & Tablets" would lose its ampersand.
+    static QString asButtonText(QString text) {
+        return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    }
+
+    QString m_name;
+    QString m_suffix;
+};
 
 } // namespace
 
@@ -262,7 +308,7 @@ void ProductFilterDrawer::rebuildCategories() {
     m_categoryButtons.clear();
     for (const Category& category : std::as_const(m_categories)) {
         const int count = productCountOf(category.id, m_products);
-        auto* row = new QPushButton(QStringLiteral("%1  (%2)").arg(category.name).arg(count));
+        auto* row = new CategoryRowButton(category.name, QStringLiteral("  (%1)").arg(count));
         row->setObjectName(QStringLiteral("categoryRow"));
         row->setProperty("categoryId", category.id);
         row->setProperty("variant", QStringLiteral("text"));

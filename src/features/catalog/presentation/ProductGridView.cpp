@@ -5,6 +5,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/StockIndicator.h"
+#include "core/widgets/ThemedIcon.h"
 #include "core/widgets/TintedBadge.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"

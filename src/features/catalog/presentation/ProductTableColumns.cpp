@@ -2,6 +2,7 @@
 
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/StockIndicator.h"
+#include "core/widgets/ThemedIcon.h"
 #include "core/widgets/TintedBadge.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
@@ -160,26 +161,26 @@ productTableColumns(std::shared_ptr<const ProductRowContext> context) {
                  label);
          }});
 
-    columns.append({QStringLiteral("Actions"), 72, 56, 140, 0, Qt::AlignCenter, Qt::AlignCenter,
-                    [context](const Product& product) {
-                        return TableCell::widget(
-                            [context, product](QWidget* parent) -> QWidget* {
-                                auto* button = new QToolButton(parent);
-                                button->setObjectName(QStringLiteral("productRowMenuButton"));
-                                button->setToolTip(QStringLiteral("Product actions"));
-                                button->setAccessibleName(QStringLiteral("Product actions"));
-                                button->setAutoRaise(true);
-                                button->setIcon(AppIcon::named(QStringLiteral("more-vert")));
-                                button->setIconSize({20, 20});
-                                button->setPopupMode(QToolButton::InstantPopup);
-                                button->setStyleSheet(
-                                    QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-                                button->setMenu(
-                                    buildProductMenu(product, false, context->onAction, button));
-                                return button;
-                            },
-                            QStringLiteral("Product actions"));
-                    }});
+    columns.append(
+        {QStringLiteral("Actions"), 72, 56, 140, 0, Qt::AlignCenter, Qt::AlignCenter,
+         [context](const Product& product) {
+             return TableCell::widget(
+                 [context, product](QWidget* parent) -> QWidget* {
+                     auto* button = new QToolButton(parent);
+                     button->setObjectName(QStringLiteral("productRowMenuButton"));
+                     button->setToolTip(QStringLiteral("Product actions"));
+                     button->setAccessibleName(QStringLiteral("Product actions"));
+                     button->setAutoRaise(true);
+                     button->setIcon(themedIcon(QStringLiteral("more-vert"), {20, 20}, parent));
+                     button->setIconSize({20, 20});
+                     button->setPopupMode(QToolButton::InstantPopup);
+                     button->setStyleSheet(
+                         QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+                     button->setMenu(buildProductMenu(product, false, context->onAction, button));
+                     return button;
+                 },
+                 QStringLiteral("Product actions"));
+         }});
     return columns;
 }
 

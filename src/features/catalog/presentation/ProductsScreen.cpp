@@ -10,14 +10,15 @@
 #include "core/widgets/FilterDrawerButton.h"
 #include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/PageNavigator.h"
-#include "core/widgets/PageSelection.h"
+#include "core/widgets/SearchField.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
-#include "core/widgets/TablePaging.h"
+#include "core/widgets/ThemedIcon.h"
 #include "core/widgets/ToolbarActionButton.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/BrandNotifier.h"
 #include "features/catalog/data/CatalogNotifier.h"
+#include "features/catalog/presentation/CatalogPageParts.h"
 #include "features/catalog/presentation/ProductCsvExport.h"
 #include "features/catalog/presentation/ProductCsvImportDialog.h"
 #include "features/catalog/presentation/ProductDetailsDialog.h"
@@ -48,10 +49,14 @@ const QColor primaryBlue(0x1A, 0x73, 0xE8);
 const QColor dangerRed(0xEF, 0x44, 0x44);
 const QString editPrefix = QStringLiteral("/catalog/edit-product/");
 
+QString productId(const Product& product) {
+    return product.id;
+}
+
 QToolButton* toggleButton(const QString& icon, const QString& name, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setIcon(AppIcon::named(icon));
+    button->setIcon(themedIcon(icon, {20, 20}, parent));
     button->setIconSize({20, 20});
     button->setCheckable(true);
     button->setAutoRaise(true);
@@ -101,6 +106,8 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
     , m_container(container)
     , m_context(std::make_shared<ProductRowContext>()) {
     setObjectName(QStringLiteral("ProductsScreen"));
+    m_list = new PagedListState(
+        defaultRowsPerPage, [this] { render(); }, this);
     m_images = new ProductImageCache(this);
     connect(m_images, &ProductImageCache::imageArrived, this, [this] {
         if (m_table)
@@ -113,27 +120,12 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
 
-    // Header: title and "New Product".
-    auto* header = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    auto* title = new QLabel(QStringLiteral("Products Catalog"), this);
-    title->setObjectName(QStringLiteral("pageTitle"));
-    setTextRole(title, TextRole::HeadlineSmall);
-    auto* subtitle = new QLabel(QStringLiteral("Manage product items, SKUs, and pricing."), this);
-    setTextRole(subtitle, TextRole::BodyMedium);
-    titles->addWidget(title);
-    titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
-    auto* newProduct = new AppButton(
-        QStringLiteral("New Product"),
-        [this] { goToLocation(m_container, QStringLiteral("/catalog/add-product")); },
-        AppButtonVariant::Primary, AppButtonSize::Normal, this);
-    newProduct->setObjectName(QStringLiteral("newProductButton"));
-    newProduct->setIcon(AppIcon::named(QStringLiteral("add")));
+    auto* newProduct = addButton(
+        QStringLiteral("New Product"), QStringLiteral("newProductButton"),
+        [this] { goToLocation(m_container, QStringLiteral("/catalog/add-product")); }, this);
     newProduct->setButtonWidth(150);
-    header->addWidget(newProduct, 0, Qt::AlignTop);
-    column->addLayout(header);
+    addPageHeader(column, this, QStringLiteral("Products Catalog"),
+                  QStringLiteral("Manage product items, SKUs, and pricing."), newProduct);
 
     m_errorStrip = new LoadErrorStrip(
         QStringLiteral("No cached demo products are being shown."),
@@ -144,16 +136,10 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
     // Search and toolbar.
     auto* searchRow = new QHBoxLayout;
     searchRow->setSpacing(8);
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("productSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search by SKU, Name or Barcode..."));
-    m_search->setAccessibleName(QStringLiteral("Search products"));
-    m_search->addAction(AppIcon::named(QStringLiteral("search")), QLineEdit::LeadingPosition);
-    m_search->setClearButtonEnabled(true);
+    m_search = makeSearchField(
+        QStringLiteral("productSearch"), QStringLiteral("Search by SKU, Name or Barcode..."),
+        QStringLiteral("Search products"), [this](const QString& text) { setQuery(text); }, this);
     m_search->setMaximumWidth(360);
-    m_search->setMinimumHeight(44);
-    connect(m_search, &QLineEdit::textChanged, this,
-            [this](const QString& text) { setQuery(text); });
     searchRow->addWidget(m_search, 1);
     searchRow->addStretch(0);
     buildToolbar();
@@ -173,9 +159,7 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
     m_table->setSelectionColumnWidth(52);
     m_table->setHeaderHeight(56);
     m_table->setRowHeight(48);
-    m_table->setIsSelected([this](const Product& p) { return m_selected.contains(p.id); });
-    m_table->setOnSelect([this](const Product& p, bool on) { setProductSelected(p.id, on); });
-    m_table->setOnSelectAll([this](bool on) { setPageSelected(on); });
+    m_list->bindTable(m_table, productId);
     m_grid = new ProductGridView(m_views);
     m_empty = new EmptyStateView(QStringLiteral("inventory-2-outlined"),
                                  QStringLiteral("No products match your criteria."), m_views);
@@ -187,14 +171,7 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
 
     m_pager = new TablePagination(this);
     m_pager->setObjectName(QStringLiteral("productsPager"));
-    connect(m_pager, &TablePagination::pageChanged, this, [this](int page) {
-        setPage(page);
-        scrollTableToTop();
-    });
-    connect(m_pager, &TablePagination::pageSizeChanged, this, [this](int size) {
-        setRowsPerPage(size);
-        scrollTableToTop();
-    });
+    m_list->bindPager(m_pager, [this] { scrollTableToTop(); });
     column->addWidget(m_pager);
 
     setTabOrder(newProduct, m_search);
@@ -256,7 +233,8 @@ void ProductsScreen::buildToolbar() {
         AppIcon::named(QStringLiteral("download")), QStringLiteral("Export CSV"),
         [this] {
             // A selection exports itself, also the products the search and filters hide.
-            exportProductsCsv(this, m_selected.isEmpty() ? filteredProducts() : selectedProducts(),
+            exportProductsCsv(this,
+                              selectedIds().isEmpty() ? filteredProducts() : selectedProducts(),
                               m_container.read(catalogProvider).categories);
         },
         primaryBlue, m_wideOnly);
@@ -310,7 +288,7 @@ void ProductsScreen::buildToolbar() {
     m_moreButton->setObjectName(QStringLiteral("moreActionsButton"));
     m_moreButton->setToolTip(QStringLiteral("More actions"));
     m_moreButton->setAccessibleName(QStringLiteral("More actions"));
-    m_moreButton->setIcon(AppIcon::named(QStringLiteral("more-vert")));
+    m_moreButton->setIcon(themedIcon(QStringLiteral("more-vert"), {20, 20}, this));
     m_moreButton->setIconSize({20, 20});
     m_moreButton->setFixedSize(44, 44);
     m_moreButton->setPopupMode(QToolButton::InstantPopup);
@@ -345,7 +323,7 @@ void ProductsScreen::buildToolbar() {
             filters->setFont(bold);
         }
         connect(filters, &QAction::triggered, this, [this] { openFilterDrawer(); });
-        if (!m_selected.isEmpty()) {
+        if (!selectedIds().isEmpty()) {
             menu->addSeparator();
             const QString label = bulkStatusLabel();
             const bool activate = label.startsWith(QLatin1String("Activate"));
@@ -407,9 +385,7 @@ void ProductsScreen::render() {
     const QList<Product> filtered =
         filterAndSortProducts(catalog.products, m_context->stock, m_query, m_filters, m_sort);
     m_filteredCount = int(filtered.size());
-    const TablePaging paging = TablePaging(m_pageIndex, m_rowsPerPage).clampedTo(m_filteredCount);
-    m_pageIndex = paging.pageIndex();
-    m_pageRows = paging.rowsOf(filtered);
+    m_pageRows = m_list->takePage(filtered, productId);
 
     if (filtered.isEmpty()) {
         m_views->setCurrentWidget(m_empty);
@@ -417,20 +393,12 @@ void ProductsScreen::render() {
         m_table->setRows(m_pageRows);
         m_views->setCurrentWidget(m_table);
     } else {
-        m_grid->setProducts(m_pageRows, m_selected, m_context,
+        m_grid->setProducts(m_pageRows, selectedIds(), m_context,
                             [this](const Product& p, bool on) { setProductSelected(p.id, on); });
         m_views->setCurrentWidget(m_grid);
     }
-    QStringList pageIds;
-    pageIds.reserve(m_pageRows.size());
-    for (const Product& p : std::as_const(m_pageRows))
-        pageIds << p.id;
-    m_table->setAllSelected(PageSelection::allSelected(pageIds, m_selected));
-    m_table->refreshSelection();
-
     m_pager->setVisible(!filtered.isEmpty());
-    m_pager->setState(m_pageIndex, paging.pageCount(m_filteredCount), m_rowsPerPage,
-                      int(m_selected.size()));
+    m_list->showOn(m_table, m_pager);
 
     if (m_drawer) {
         QList<WarehouseChoice> warehouses = productWarehouseChoices(m_container);
@@ -443,7 +411,7 @@ void ProductsScreen::renderToolbar() {
     m_wideToolbar = isWide();
     m_wideOnly->setVisible(m_wideToolbar);
     m_moreButton->setVisible(!m_wideToolbar);
-    m_bulkButtons->setVisible(!m_selected.isEmpty());
+    m_bulkButtons->setVisible(!selectedIds().isEmpty());
     const QString label = bulkStatusLabel();
     m_bulkStatus->setToolTip(label);
     m_bulkStatus->setAccessibleName(label);
@@ -462,13 +430,13 @@ void ProductsScreen::setQuery(const QString& query) {
     if (m_query == query)
         return;
     m_query = query;
-    m_pageIndex = 0;
+    m_list->resetPage();
     render();
 }
 
 void ProductsScreen::setSortMode(ProductSortMode mode) {
     m_sort = mode;
-    m_pageIndex = 0;
+    m_list->resetPage();
     render();
 }
 
@@ -477,49 +445,20 @@ void ProductsScreen::setViewMode(ViewMode mode) {
     render();
 }
 
-void ProductsScreen::setPage(int pageIndex) {
-    m_pageIndex = pageIndex;
-    render();
-}
-
-void ProductsScreen::setRowsPerPage(int rows) {
-    m_rowsPerPage = std::max(1, rows);
-    m_pageIndex = 0;
-    render();
-}
-
 void ProductsScreen::scrollTableToTop() {
     if (m_views->currentWidget() == m_table)
         m_table->verticalScrollBar()->setValue(0);
 }
 
-void ProductsScreen::setProductSelected(const QString& id, bool selected) {
-    m_selected = PageSelection::withRow(m_selected, id, selected);
-    render();
-}
-
-void ProductsScreen::setPageSelected(bool selected) {
-    QStringList pageIds;
-    for (const Product& p : std::as_const(m_pageRows))
-        pageIds << p.id;
-    m_selected = PageSelection::withPage(m_selected, pageIds, selected);
-    render();
-}
-
-void ProductsScreen::clearSelection() {
-    m_selected.clear();
-    render();
-}
-
 void ProductsScreen::applyFilters(const ProductCatalogFilters& filters) {
     m_filters = filters;
-    m_pageIndex = 0;
+    m_list->resetPage();
     render();
 }
 
 void ProductsScreen::clearFilters() {
     m_filters = {};
-    m_pageIndex = 0;
+    m_list->resetPage();
     render();
 }
 
@@ -558,7 +497,7 @@ void ProductsScreen::openCsvImport() {
 QList<Product> ProductsScreen::selectedProducts() const {
     QList<Product> chosen;
     for (const Product& product : m_container.read(catalogProvider).products) {
-        if (m_selected.contains(product.id))
+        if (selectedIds().contains(product.id))
             chosen.append(product);
     }
     return chosen;
@@ -602,7 +541,7 @@ void ProductsScreen::confirmDelete(const Product& product) {
         product,
         [this, product] {
             catalogProvider.notifier(m_container).deleteProduct(product.id);
-            m_selected.remove(product.id);
+            m_list->deselect(product.id);
             render();
             showAppSnackBar(this, QStringLiteral("%1 deleted.").arg(product.name));
         },
@@ -637,19 +576,17 @@ void ProductsScreen::archiveOrActivateSelected() {
             }
         }(notifier, withStatus(product, status));
     }
-    m_selected.clear();
-    render();
+    m_list->clearSelection();
     showAppSnackBar(this,
                     QStringLiteral("%1 products marked as %2.").arg(chosen.size()).arg(status));
 }
 
 void ProductsScreen::deleteSelected() {
-    const QList<QString> ids(m_selected.cbegin(), m_selected.cend());
+    const QList<QString> ids(selectedIds().cbegin(), selectedIds().cend());
     CatalogNotifier& notifier = catalogProvider.notifier(m_container);
     for (const QString& id : ids)
         notifier.deleteProduct(id);
-    m_selected.clear();
-    render();
+    m_list->clearSelection();
     showAppSnackBar(this, QStringLiteral("Selected products deleted."));
 }
 

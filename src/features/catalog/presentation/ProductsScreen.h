@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/PagedListState.h"
 #include "features/catalog/domain/Product.h"
 #include "features/catalog/presentation/ProductCatalogFilters.h"
 #include "features/catalog/presentation/ProductFilterDrawer.h"
@@ -55,9 +56,9 @@ public:
     const ProductCatalogFilters& appliedFilters() const { return m_filters; }
     ProductSortMode sortMode() const { return m_sort; }
     ViewMode viewMode() const { return m_viewMode; }
-    int pageIndex() const { return m_pageIndex; }
-    int rowsPerPage() const { return m_rowsPerPage; }
-    const QSet<QString>& selectedIds() const { return m_selected; }
+    int pageIndex() const { return m_list->pageIndex(); }
+    int rowsPerPage() const { return m_list->rowsPerPage(); }
+    const QSet<QString>& selectedIds() const { return m_list->selectedIds(); }
     // The products of the current page, as shown.
     const QList<Product>& pageRows() const { return m_pageRows; }
     int filteredCount() const { return m_filteredCount; }
@@ -65,13 +66,15 @@ public:
     void setQuery(const QString& query);
     void setSortMode(ProductSortMode mode);
     void setViewMode(ViewMode mode);
-    void setPage(int pageIndex);
-    void setRowsPerPage(int rows);
-    void setProductSelected(const QString& id, bool selected);
-    void setPageSelected(bool selected);
+    void setPage(int pageIndex) { m_list->setPage(pageIndex); }
+    void setRowsPerPage(int rows) { m_list->setRowsPerPage(rows); }
+    void setProductSelected(const QString& id, bool selected) {
+        m_list->setRowSelected(id, selected);
+    }
+    void setPageSelected(bool selected) { m_list->setPageSelected(selected); }
     void applyFilters(const ProductCatalogFilters& filters);
     void clearFilters();
-    void clearSelection();
+    void clearSelection() { m_list->clearSelection(); }
     void openFilterDrawer();
     ProductFilterDrawer* filterDrawer() const { return m_drawer; }
 
@@ -114,10 +117,8 @@ private:
     QString m_query;
     ViewMode m_viewMode = ViewMode::List;
     ProductSortMode m_sort = ProductSortMode::RecentlyAdded;
-    QSet<QString> m_selected;
     ProductCatalogFilters m_filters;
-    int m_pageIndex = 0;
-    int m_rowsPerPage = defaultRowsPerPage;
+    PagedListState* m_list = nullptr;
 
     QList<Product> m_pageRows;
     int m_filteredCount = 0;

@@ -47,6 +47,8 @@ QHBoxLayout* columnsRow(QWidget* unit, QWidget* group, QWidget* conversion, QWid
     return layout;
 }
 
+const QColor dangerRed(0xEF, 0x44, 0x44);
+
 QLabel* boldLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(WidgetTheme::font(TextRole::BodyMedium, 700));
@@ -54,10 +56,13 @@ QLabel* boldLabel(const QString& text, QWidget* parent) {
 }
 
 QToolButton* iconButton(const QString& icon, const QString& tip, const QString& name,
-                        QWidget* parent) {
+                        const QColor& color, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setIcon(AppIcon::named(icon));
+    // Tinted, since the plain glyph is black and would vanish on the dark theme.
+    button->setIcon(AppIcon::twoTone(AppIcon::named(icon), {19, 19}, color,
+                                     WidgetTheme::of(parent).mutedText,
+                                     button->devicePixelRatioF()));
     button->setIconSize({19, 19});
     button->setToolTip(tip);
     button->setAccessibleName(tip);
@@ -178,7 +183,8 @@ void UnitsScreen::render() {
         nameRow->setContentsMargins(0, 0, 0, 0);
         nameRow->setSpacing(10);
         auto* icon = new QLabel(name);
-        icon->setPixmap(AppIcon::named(QStringLiteral("straighten")).pixmap(19, 19));
+        icon->setPixmap(AppIcon::tinted(AppIcon::named(QStringLiteral("straighten")), {19, 19},
+                                        theme.primary, icon->devicePixelRatioF()));
         nameRow->addWidget(icon);
         auto* nameText = new QLabel(QStringLiteral("%1 (%2)").arg(unit.name, unit.abbreviation));
         nameText->setTextFormat(Qt::PlainText);
@@ -193,10 +199,10 @@ void UnitsScreen::render() {
         auto* actionRow = new QHBoxLayout(actions);
         actionRow->setContentsMargins(0, 0, 0, 0);
         auto* edit = iconButton(QStringLiteral("edit"), QStringLiteral("Edit unit"),
-                                QStringLiteral("editUnitButton"), actions);
+                                QStringLiteral("editUnitButton"), theme.text, actions);
         connect(edit, &QToolButton::clicked, this, [this, unit] { showUnitDialog(unit); });
         auto* remove = iconButton(QStringLiteral("delete"), QStringLiteral("Delete unit"),
-                                  QStringLiteral("deleteUnitButton"), actions);
+                                  QStringLiteral("deleteUnitButton"), dangerRed, actions);
         connect(remove, &QToolButton::clicked, this, [this, unit] { deleteUnit(unit); });
         actionRow->addWidget(edit);
         actionRow->addWidget(remove);

@@ -1,8 +1,10 @@
+#include "../../../core/widgets/DropDownTestSupport.h"
 #include "CatalogTestSupport.h"
+#include "IconInkTestSupport.h"
 
 #include "core/theme/SnackBar.h"
-#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/CardDialog.h"
+#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
 #include "features/catalog/presentation/CatalogPageParts.h"
@@ -10,6 +12,7 @@
 #include "standin/StandInReply.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +48,26 @@ void useCategoryTree(StandInFixture& f) {
                  "parent_id": "c0000000-0000-4000-8000-0000000000ff", "status": "active"})"})
         catalog["categories"].push_back(standin::Json::parse(row));
     catalog["products"][1]["primary_category_id"] = "c0000000-0000-4000-8000-00000000000c";
+}
+
+const QString longName = QStringLiteral(
+    "Wireless Noise-Cancelling Over-Ear Headphones for Travel and Open-Plan Offices");
+
+// The tree above with two more levels of long names below Headphones.
+void useDeepTree(StandInFixture& f) {
+    useCategoryTree(f);
+    standin::Json& categories = standin::storeCatalog(f.server, centralStore)["categories"];
+    categories.push_back({{"id", "c0000000-0000-4000-8000-00000000000e"},
+                          {"code", "WIRELESS"},
+                          {"name", longName.toStdString()},
+                          {"parent_id", "c0000000-0000-4000-8000-00000000000c"},
+                          {"status", "active"}});
+    categories.push_back(
+        {{"id", "c0000000-0000-4000-8000-00000000000f"},
+         {"code", "CABLES"},
+         {"name", "Detachable Audio Cables with In-Line Microphone and Volume Remote Control"},
+         {"parent_id", "c0000000-0000-4000-8000-00000000000e"},
+         {"status", "active"}});
 }
 
 struct PageFixture {
@@ -113,6 +136,77 @@ private slots:
         QCOMPARE(p.rows(), (QStringList{"Electronics", "Office", "Orphan"}));
         p.page->toggleExpanded(electronics); // Audio stayed expanded
         QCOMPARE(p.rows().size(), 6);
+    }
+
+    void deepLongNamesFitTheirCellWithAnEllipsis() {
+        PageFixture p(useDeepTree);
+        QVERIFY(p.loaded());
+        for (const char* name : {"Audio", "Headphones"})
+            p.page->toggleExpanded(p.category(name).id);
+        p.page->toggleExpanded(p.category(longName).id);
+        QCOMPARE(p.rows().mid(1, 4),
+                 (QStringList{"-Audio", "--Headphones", "---" + longName,
+                              "----Detachable Audio Cables with In-Line Microphone and Volume "
+                              "Remote Control"}));
+        auto* table = p.find<StickyResizableTable<CategoryTreeRow>>("categoriesTable");
+        const int cellRight = table->columnViewportPosition(0) + table->columnWidth(0);
+        int cut = 0;
+        for (QLabel* label : table->viewport()->findChildren<QLabel*>("categoryName")) {
+            if (!label->isVisible())
+                continue;
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(label->toolTip()));
+            QVERIFY(label->mapTo(table->viewport(), QPoint(label->width(), 0)).x() <= cellRight);
+            if (label->text() != label->toolTip()) {
+                QVERIFY(label->text().endsWith(QChar(0x2026)));
+                ++cut;
+            }
+        }
+        QCOMPARE(cut, 2); // the two long names, however deep
+    }
+
+    void expandToggleKeepsTheKeyboardFocus() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p.window));
+        auto* table = p.find<StickyResizableTable<CategoryTreeRow>>("categoriesTable");
+        auto toggleOfRow = [&](int row) {
+            QWidget* cell = table->cellWidget(row, 0);
+            return cell ? cell->findChild<QToolButton*>("categoryToggle") : nullptr;
+        };
+        QToolButton* electronicsToggle = toggleOfRow(0);
+        QVERIFY(electronicsToggle);
+        electronicsToggle->setFocus();
+        QTest::keyClick(electronicsToggle, Qt::Key_Space);
+        QCOMPARE(p.rows(), (QStringList{"Electronics", "Office", "Orphan"}));
+        auto* focused = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        QVERIFY(focused && focused == toggleOfRow(0));
+        QCOMPARE(focused->toolTip(), QString("Expand category"));
+        QTest::keyClick(focused, Qt::Key_Space);
+        QCOMPARE(p.rows().size(), 5);
+        QCOMPARE(QApplication::focusWidget(), toggleOfRow(0));
+    }
+
+    void rowButtonsAreDrawnInTheThemesTextColour_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void rowButtonsAreDrawnInTheThemesTextColour() {
+        QFETCH(bool, dark);
+        InstalledTheme theme(dark ? ThemeMode::Dark : ThemeMode::Light);
+        PageFixture p;
+        QVERIFY(p.loaded());
+        auto* table = p.find<StickyResizableTable<CategoryTreeRow>>("categoriesTable");
+        const QList<QToolButton*> buttons = table->viewport()->findChildren<QToolButton*>();
+        QVERIFY(buttons.size() >= 6); // menus and toggles
+        for (QToolButton* button : buttons) {
+            const int grey = inkGrey(button->icon());
+            // Black glyphs on the dark card were all but invisible.
+            QVERIFY2(dark ? grey > 150 : grey < 110,
+                     qPrintable(button->toolTip() + ": " + QString::number(grey)));
+        }
     }
 
     void menuDisablesAddChildAndDeleteForInactive() {

@@ -1,4 +1,6 @@
+#include "../../../core/widgets/DropDownTestSupport.h"
 #include "CatalogTestSupport.h"
+#include "IconInkTestSupport.h"
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/FilterDrawerButton.h"
@@ -6,6 +8,7 @@
 #include "core/widgets/PageNavigator.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
+#include "core/widgets/WidgetTheme.h"
 #include "features/catalog/presentation/ProductDetailsDialog.h"
 #include "features/catalog/presentation/ProductsScreen.h"
 #include "standin/StandInReply.h"
@@ -272,6 +275,45 @@ private slots:
         QCOMPARE(p.page->pageRows().size(), 4);
     }
 
+    void longCategoryNamesStayInsideTheDrawer() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        const std::string longName = "Wireless Noise-Cancelling Over-Ear Headphones for Travel "
+                                     "and Open-Plan Offices";
+        standin::storeCatalog(p.f.server, centralStore)["categories"].push_back(
+            {{"id", "c0000000-0000-4000-8000-0000000000aa"},
+             {"code", "WIRELESS"},
+             {"name", longName},
+             {"parent_id", nullptr},
+             {"status", "active"}});
+        runToEnd(catalogOf(p.f).refresh());
+        p.page->openFilterDrawer();
+        ProductFilterDrawer* drawer = p.page->filterDrawer();
+        drawer->shell()->setAnimationDuration(0);
+        QWidget* shell = drawer->shell();
+        QTRY_VERIFY(shell->isVisible() && shell->width() > 0);
+        const QList<QPushButton*> rows = shell->findChildren<QPushButton*>("categoryRow");
+        QCOMPARE(rows.size(), 3);
+        const int shellRight = shell->mapTo(&p.window, QPoint(shell->width(), 0)).x();
+        for (QPushButton* row : rows) {
+            QVERIFY2(row->mapTo(&p.window, QPoint(row->width(), 0)).x() <= shellRight,
+                     qPrintable(row->toolTip()));
+            QVERIFY(row->fontMetrics().horizontalAdvance(row->text()) + row->iconSize().width() <=
+                    row->width());
+            QVERIFY(row->text().endsWith(")")); // the count is never cut off
+        }
+        // An ampersand is shown, not taken as a shortcut mark.
+        standin::storeCatalog(p.f.server, centralStore)["categories"][0]["name"] =
+            "Phones & Tablets";
+        runToEnd(catalogOf(p.f).refresh());
+        QPushButton* phones = nullptr;
+        for (QPushButton* row : shell->findChildren<QPushButton*>("categoryRow"))
+            if (row->accessibleName() == QString("Phones & Tablets"))
+                phones = row;
+        QVERIFY(phones);
+        QVERIFY(phones->text().startsWith("Phones && Tablets"));
+    }
+
     void escapeClosesTheDrawer() {
         PageFixture p;
         QVERIFY(p.loaded());
@@ -295,6 +337,38 @@ private slots:
         QFETCH(double, cost);
         QFETCH(QString, text);
         QCOMPARE(ProductDetailsDialog::marginText(price, cost), text);
+    }
+
+    void toolbarAndRowIconsFollowTheTheme_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void toolbarAndRowIconsFollowTheTheme() {
+        QFETCH(bool, dark);
+        InstalledTheme theme(dark ? ThemeMode::Dark : ThemeMode::Light);
+        PageFixture p;
+        QVERIFY(p.loaded());
+        QList<QToolButton*> buttons = p.window.findChildren<QToolButton*>("productRowMenuButton");
+        QVERIFY(!buttons.isEmpty());
+        buttons << p.find<QToolButton>("listViewButton") << p.find<QToolButton>("gridViewButton")
+                << p.find<QToolButton>("moreActionsButton");
+        for (QToolButton* button : std::as_const(buttons)) {
+            const int grey = inkGrey(button->icon());
+            QVERIFY2(dark ? grey > 150 : grey < 110,
+                     qPrintable(button->objectName() + ": " + QString::number(grey)));
+        }
+        // The current mode's half of the view toggle is drawn in the primary colour.
+        auto* list = p.find<QToolButton>("listViewButton");
+        QVERIFY(list->isChecked());
+        const QImage on = list->icon().pixmap(QSize(20, 20), QIcon::Normal, QIcon::On).toImage();
+        const QColor primary = WidgetTheme::of(list).primary;
+        bool tinted = false;
+        for (int y = 0; y < on.height() && !tinted; ++y)
+            for (int x = 0; x < on.width() && !tinted; ++x)
+                tinted =
+                    qAlpha(on.pixel(x, y)) == 255 && QColor(on.pixel(x, y)).rgb() == primary.rgb();
+        QVERIFY(tinted);
     }
 
     void duplicateCopiesAsADraft() {
