@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     double textMs = 0;
     double sealMs = 0;
     double writeMs = 0;
+    double saveCpuMs = 0;
     {
         state::ProviderContainer container;
         configure(container, keys, path);
@@ -142,13 +143,36 @@ int main(int argc, char** argv) {
             content.commands.append(observation(i));
         QElapsedTimer timer;
         timer.start();
-        const QByteArray text = content.toBytes();
+        const double cpuBefore = threadCpuMillis();
+        const std::string text = content.toText();
         textMs = millisSince(timer);
         const QByteArray sealed = ContinuityCacheCipher(key).seal(text);
         sealMs = millisSince(timer) - textMs;
         ContinuityCacheFile(path).write(sealed);
         firstSaveMs = millisSince(timer);
+        saveCpuMs = threadCpuMillis() - cpuBefore;
         writeMs = firstSaveMs - textMs - sealMs;
+    }
+
+    // The load's steps one by one, as the cache's thread takes them.
+    double readMs = 0;
+    double openMs = 0;
+    double parseMs = 0;
+    double loadCpuMs = 0;
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuBefore = threadCpuMillis();
+        std::optional<QByteArray> text = ContinuityCacheFile(path).read();
+        readMs = millisSince(timer);
+        const std::optional<QByteArray> plaintext =
+            ContinuityCacheCipher(key).open(std::move(*text));
+        openMs = millisSince(timer) - readMs;
+        const ContinuityCacheDocument document = ContinuityCacheDocument::fromBytes(*plaintext);
+        parseMs = millisSince(timer) - readMs - openMs;
+        loadCpuMs = threadCpuMillis() - cpuBefore;
+        if (document.commands.size() != count - 1)
+            std::fprintf(stderr, "read %lld commands\n", qlonglong(document.commands.size()));
     }
 
     double loadMs = 0;
@@ -182,10 +206,16 @@ int main(int argc, char** argv) {
     }
 
     std::printf("commands: %d, cache file: %.1f KiB\n", count, QFileInfo(path).size() / 1024.0);
-    std::printf("save of %d commands (encrypt and write): %.1f ms\n", count - 1, firstSaveMs);
+    std::printf("save of %d commands (encrypt and write): %.1f ms (processor %.1f ms)\n", count - 1,
+                firstSaveMs, saveCpuMs);
     std::printf("  of it: JSON text %.1f ms, encryption and base64 %.1f ms, write %.1f ms\n",
                 textMs, sealMs, writeMs);
-    std::printf("load at start-up of %lld commands: %.1f ms\n", qlonglong(loaded), loadMs);
+    std::printf("load of %d commands (read, decrypt, read the text): %.1f ms (processor %.1f ms)\n",
+                count - 1, readMs + openMs + parseMs, loadCpuMs);
+    std::printf("  of it: read %.1f ms, base64 and decryption %.1f ms, commands %.1f ms\n", readMs,
+                openMs, parseMs);
+    std::printf("load at start-up of %lld commands, through the notifier: %.1f ms\n",
+                qlonglong(loaded), loadMs);
     std::printf("capture with its save at this size: %.2f ms (mean of %d)\n",
                 captureMs / measuredCaptures, measuredCaptures);
     std::printf("  of it on the UI thread: %.2f ms\n", uiThreadMs / measuredCaptures);
