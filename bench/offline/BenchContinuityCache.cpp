@@ -190,14 +190,6 @@ int main(int argc, char** argv) {
         loadFaults = pageFaults() - faultsBefore;
         if (document.commands.size() != count - 1)
             std::fprintf(stderr, "read %lld commands\n", qlonglong(document.commands.size()));
-
-        // For comparison, the same text read as one JSON value first, as loads once did.
-        timer.restart();
-        const ContinuityCacheDocument asValue =
-            ContinuityCacheDocument::fromJson(*parseJson(*plaintext));
-        valueMs = millisSince(timer);
-        if (asValue.commands.size() != document.commands.size())
-            std::fprintf(stderr, "the readers differ\n");
     }
 
     double loadMs = 0;
@@ -230,6 +222,22 @@ int main(int argc, char** argv) {
         }
     }
 
+    // For comparison, last, since it raises the peak: the same text read as one JSON value
+    // first, as loads once did.
+    const double peakMiB = bench::peakResidentKiB() / 1024.0;
+    {
+        const std::optional<QByteArray> plaintext =
+            ContinuityCacheCipher(key).open(*ContinuityCacheFile(path).read());
+        const ContinuityCacheDocument document = ContinuityCacheDocument::fromBytes(*plaintext);
+        QElapsedTimer timer;
+        timer.start();
+        const ContinuityCacheDocument asValue =
+            ContinuityCacheDocument::fromJson(*parseJson(*plaintext));
+        valueMs = millisSince(timer);
+        if (asValue.commands.size() != document.commands.size())
+            std::fprintf(stderr, "the readers differ\n");
+    }
+
     std::printf("commands: %d, cache file: %.1f KiB\n", count, QFileInfo(path).size() / 1024.0);
     std::printf("save of %d commands (encrypt and write): %.1f ms (processor %.1f ms, %ld pages "
                 "first touched)\n",
@@ -247,6 +255,6 @@ int main(int argc, char** argv) {
     std::printf("capture with its save at this size: %.2f ms (mean of %d)\n",
                 captureMs / measuredCaptures, measuredCaptures);
     std::printf("  of it on the UI thread: %.2f ms\n", uiThreadMs / measuredCaptures);
-    std::printf("peak memory: %.1f MiB\n", bench::peakResidentKiB() / 1024.0);
+    std::printf("peak memory: %.1f MiB\n", peakMiB);
     return 0;
 }
