@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -115,6 +117,14 @@ double threadCpuMillis() {
     return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
 }
 
+// Pages the process has touched for the first time so far: on a virtual machine each costs
+// tens of microseconds, more than the work on it.
+long pageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +143,8 @@ int main(int argc, char** argv) {
     double textMs = 0;
     double sealMs = 0;
     double writeMs = 0;
+    double saveCpuMs = 0;
+    long saveFaults = 0;
     {
         state::ProviderContainer container;
         configure(container, keys, path);
@@ -142,13 +154,42 @@ int main(int argc, char** argv) {
             content.commands.append(observation(i));
         QElapsedTimer timer;
         timer.start();
-        const QByteArray text = content.toBytes();
+        const double cpuBefore = threadCpuMillis();
+        const long faultsBefore = pageFaults();
+        const std::string text = content.toText();
         textMs = millisSince(timer);
         const QByteArray sealed = ContinuityCacheCipher(key).seal(text);
         sealMs = millisSince(timer) - textMs;
         ContinuityCacheFile(path).write(sealed);
         firstSaveMs = millisSince(timer);
+        saveCpuMs = threadCpuMillis() - cpuBefore;
+        saveFaults = pageFaults() - faultsBefore;
         writeMs = firstSaveMs - textMs - sealMs;
+    }
+
+    // The load's steps one by one, as the cache's thread takes them.
+    double readMs = 0;
+    double openMs = 0;
+    double parseMs = 0;
+    double loadCpuMs = 0;
+    long loadFaults = 0;
+    double valueMs = 0;
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuBefore = threadCpuMillis();
+        const long faultsBefore = pageFaults();
+        std::optional<QByteArray> text = ContinuityCacheFile(path).read();
+        readMs = millisSince(timer);
+        const std::optional<QByteArray> plaintext =
+            ContinuityCacheCipher(key).open(std::move(*text));
+        openMs = millisSince(timer) - readMs;
+        const ContinuityCacheDocument document = ContinuityCacheDocument::fromBytes(*plaintext);
+        parseMs = millisSince(timer) - readMs - openMs;
+        loadCpuMs = threadCpuMillis() - cpuBefore;
+        loadFaults = pageFaults() - faultsBefore;
+        if (document.commands.size() != count - 1)
+            std::fprintf(stderr, "read %lld commands\n", qlonglong(document.commands.size()));
     }
 
     double loadMs = 0;
@@ -181,14 +222,39 @@ int main(int argc, char** argv) {
         }
     }
 
+    // For comparison, last, since it raises the peak: the same text read as one JSON value
+    // first, as loads once did.
+    const double peakMiB = bench::peakResidentKiB() / 1024.0;
+    {
+        const std::optional<QByteArray> plaintext =
+            ContinuityCacheCipher(key).open(*ContinuityCacheFile(path).read());
+        const ContinuityCacheDocument document = ContinuityCacheDocument::fromBytes(*plaintext);
+        QElapsedTimer timer;
+        timer.start();
+        const ContinuityCacheDocument asValue =
+            ContinuityCacheDocument::fromJson(*parseJson(*plaintext));
+        valueMs = millisSince(timer);
+        if (asValue.commands.size() != document.commands.size())
+            std::fprintf(stderr, "the readers differ\n");
+    }
+
     std::printf("commands: %d, cache file: %.1f KiB\n", count, QFileInfo(path).size() / 1024.0);
-    std::printf("save of %d commands (encrypt and write): %.1f ms\n", count - 1, firstSaveMs);
+    std::printf("save of %d commands (encrypt and write): %.1f ms (processor %.1f ms, %ld pages "
+                "first touched)\n",
+                count - 1, firstSaveMs, saveCpuMs, saveFaults);
     std::printf("  of it: JSON text %.1f ms, encryption and base64 %.1f ms, write %.1f ms\n",
                 textMs, sealMs, writeMs);
-    std::printf("load at start-up of %lld commands: %.1f ms\n", qlonglong(loaded), loadMs);
+    std::printf("load of %d commands (read, decrypt, read the text): %.1f ms (processor %.1f ms, "
+                "%ld pages first touched)\n",
+                count - 1, readMs + openMs + parseMs, loadCpuMs, loadFaults);
+    std::printf("  of it: read %.1f ms, base64 and decryption %.1f ms, commands %.1f ms (as one "
+                "JSON value first: %.1f ms)\n",
+                readMs, openMs, parseMs, valueMs);
+    std::printf("load at start-up of %lld commands, through the notifier: %.1f ms\n",
+                qlonglong(loaded), loadMs);
     std::printf("capture with its save at this size: %.2f ms (mean of %d)\n",
                 captureMs / measuredCaptures, measuredCaptures);
     std::printf("  of it on the UI thread: %.2f ms\n", uiThreadMs / measuredCaptures);
-    std::printf("peak memory: %.1f MiB\n", bench::peakResidentKiB() / 1024.0);
+    std::printf("peak memory: %.1f MiB\n", peakMiB);
     return 0;
 }

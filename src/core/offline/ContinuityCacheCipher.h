@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <optional>
 
@@ -19,7 +20,9 @@ public:
     explicit ContinuityCacheCipher(QByteArray key);
 
     // Throws std::runtime_error when the key is unusable or the cipher fails.
-    QByteArray seal(const QByteArray& plaintext) const;
+    QByteArray seal(QByteArrayView plaintext) const;
+    // The same into sealed, replacing what it held and reusing its memory.
+    void seal(QByteArrayView plaintext, QByteArray& sealed) const;
     // None when the text is not base64url, too short, or does not verify under the key.
     std::optional<QByteArray> open(QByteArray sealed) const;
 

@@ -3,6 +3,11 @@
 #include "core/utils/IsoTime.h"
 #include "core/utils/StrictJson.h"
 
+#include <charconv>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
+
 namespace kiv {
 
 namespace {
@@ -17,31 +22,37 @@ const Json& documentMember(const Json& object, const char* key) {
     return *it;
 }
 
-// JSON text written piece by piece, escaped as nlohmann::json dumps it.
+// JSON text written piece by piece into out (emptied first, its memory kept), escaped as
+// nlohmann::json dumps it. A std::string, since its appends are inline: a save appends a few
+// dozen pieces per command.
 class JsonText {
 public:
-    explicit JsonText(qsizetype expectedBytes) { m_out.reserve(expectedBytes); }
-
-    JsonText& raw(const char* text) {
-        m_out.append(text);
-        return *this;
+    JsonText(std::string& out, std::size_t expectedBytes)
+        : m_out(out)
+        , m_values(nlohmann::detail::output_adapter<char>(m_out), ' ',
+                   Json::error_handler_t::replace) {
+        m_out.clear();
+        m_out.reserve(expectedBytes);
     }
-    JsonText& raw(const QByteArray& text) {
+
+    JsonText& raw(std::string_view text) {
         m_out.append(text);
         return *this;
     }
     JsonText& key(const char* name) {
         if (m_needsComma)
-            m_out.append(',');
-        m_out.append('"').append(name).append("\":");
+            m_out.push_back(',');
+        m_out.push_back('"');
+        m_out.append(name);
+        m_out.append("\":");
         m_needsComma = false;
         return *this;
     }
     JsonText& key(const QString& name) {
         if (m_needsComma)
-            m_out.append(',');
+            m_out.push_back(',');
         quoted(name);
-        m_out.append(':');
+        m_out.push_back(':');
         m_needsComma = false;
         return *this;
     }
@@ -52,13 +63,13 @@ public:
     }
     JsonText& open(char bracket) {
         if (m_needsComma)
-            m_out.append(',');
-        m_out.append(bracket);
+            m_out.push_back(',');
+        m_out.push_back(bracket);
         m_needsComma = false;
         return *this;
     }
     JsonText& close(char bracket) {
-        m_out.append(bracket);
+        m_out.push_back(bracket);
         m_needsComma = true;
         return *this;
     }
@@ -74,19 +85,20 @@ public:
         return text(*value);
     }
     JsonText& number(qint64 value) {
-        m_out.append(QByteArray::number(value));
+        char digits[24];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+        m_out.append(digits, end);
         return next();
     }
+    // Straight into the text, as dump() would write it.
     JsonText& json(const Json& value) {
-        m_out.append(compactJson(value));
+        m_values.dump(value, false, false, 0);
         return next();
     }
-
-    QByteArray take() { return std::move(m_out); }
 
 private:
     void quoted(const QString& value) {
-        m_out.append('"');
+        m_out.push_back('"');
         const char16_t* chars = reinterpret_cast<const char16_t*>(value.constData());
         const qsizetype size = value.size();
         for (qsizetype i = 0; i < size; ++i) {
@@ -97,7 +109,7 @@ private:
             }
             escapeAscii(char(chars[i]));
         }
-        m_out.append('"');
+        m_out.push_back('"');
     }
     void escapeAscii(char c) {
         switch (c) {
@@ -127,21 +139,24 @@ private:
         }
         if (static_cast<unsigned char>(c) < 0x20) {
             static const char hex[] = "0123456789abcdef";
-            m_out.append("\\u00").append(hex[(c >> 4) & 0xF]).append(hex[c & 0xF]);
+            m_out.append("\\u00");
+            m_out.push_back(hex[(c >> 4) & 0xF]);
+            m_out.push_back(hex[c & 0xF]);
             return;
         }
-        m_out.append(c);
+        m_out.push_back(c);
     }
     void escapeUtf8(const QByteArray& utf8) {
         for (const char c : utf8) {
             if (static_cast<unsigned char>(c) >= 0x80)
-                m_out.append(c);
+                m_out.push_back(c);
             else
                 escapeAscii(c);
         }
     }
 
-    QByteArray m_out;
+    std::string& m_out;
+    nlohmann::detail::serializer<Json> m_values; // writes into m_out
     bool m_needsComma = false;
 };
 
@@ -182,7 +197,295 @@ void writeHead(JsonText& out, const CacheIdentity& owner,
 }
 
 // A few hundred bytes a command, so that the text is rarely grown while written.
-constexpr qsizetype expectedBytesPerCommand = 640;
+constexpr std::size_t expectedBytesPerCommand = 640;
+
+// Everything of the document but its commands.
+ContinuityCacheDocument readHead(const Json& plaintext) {
+    ContinuityCacheDocument document;
+    document.identity = ContinuityCacheDocument::identityOf(plaintext);
+
+    const auto lastSyncAt = plaintext.find("lastSyncAt");
+    if (lastSyncAt != plaintext.end() && lastSyncAt->is_string()) {
+        const QDateTime time = parseIsoDateTime(toQString(lastSyncAt->get<std::string>()));
+        if (!time.isValid())
+            throw ReadError(QStringLiteral("Continuity cache: \"lastSyncAt\" is not a time"));
+        document.lastSyncAt = time;
+    } else if (lastSyncAt != plaintext.end() && !lastSyncAt->is_null()) {
+        throw ReadError(QStringLiteral("Continuity cache: \"lastSyncAt\" must be text or null"));
+    }
+
+    const auto snapshot = plaintext.find("snapshot");
+    if (snapshot != plaintext.end() && !snapshot->is_null()) {
+        if (!snapshot->is_object())
+            throw ReadError(QStringLiteral("Continuity cache: \"snapshot\" must be an object"));
+        document.snapshot = *snapshot;
+    }
+
+    const auto owners = plaintext.find("commandIdentities");
+    if (owners != plaintext.end() && !owners->is_null()) {
+        if (!owners->is_object())
+            throw ReadError(
+                QStringLiteral("Continuity cache: \"commandIdentities\" must be an object"));
+        for (const auto& [commandId, owner] : owners->items())
+            document.commandIdentities[toQString(commandId)] = CacheIdentity::readFrom(owner);
+    }
+    return document;
+}
+
+// Reads the file's text as the parser meets it (nlohmann's SAX interface): the commands key by
+// key into OfflineCommandKeys, every other top-level key (identity, times, snapshot) whole into
+// a small head object that readHead checks. Building the whole document as JSON first cost
+// most of a load: a value per key, thousands of small allocations.
+class StreamingReader {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+    using Value = OfflineCommandKeys::Value;
+
+    bool null() {
+        return scalar([](Dom& dom) { return dom.null(); }, [](Value& slot) { slot.setNull(); });
+    }
+    bool boolean(bool value) {
+        return scalar([value](Dom& dom) { return dom.boolean(value); },
+                      [](Value& slot) { slot.setOther(); });
+    }
+    bool number_integer(number_integer_t value) {
+        return scalar([value](Dom& dom) { return dom.number_integer(value); },
+                      [value](Value& slot) { slot.setInteger(value); });
+    }
+    bool number_unsigned(number_unsigned_t value) {
+        return scalar([value](Dom& dom) { return dom.number_unsigned(value); },
+                      [value](Value& slot) { slot.setUnsigned(value); });
+    }
+    bool number_float(number_float_t value, const string_t& text) {
+        return scalar([value, &text](Dom& dom) { return dom.number_float(value, text); },
+                      [](Value& slot) { slot.setOther(); });
+    }
+    bool string(string_t& value) {
+        return scalar([&value](Dom& dom) { return dom.string(value); },
+                      [this, &value](Value& slot) { slot.setText(text(value)); });
+    }
+    bool binary(binary_t&) { return false; } // never in JSON text
+
+    bool start_object(std::size_t size) {
+        return open([size](Dom& dom) { return dom.start_object(size); }, true);
+    }
+    bool start_array(std::size_t size) {
+        return open([size](Dom& dom) { return dom.start_array(size); }, false);
+    }
+    bool end_object() {
+        return close([](Dom& dom) { return dom.end_object(); });
+    }
+    bool end_array() {
+        return close([](Dom& dom) { return dom.end_array(); });
+    }
+
+    bool key(string_t& name) {
+        if (m_copy)
+            return m_copy->dom.key(name);
+        if (m_level == Level::top)
+            m_topKey = name;
+        else if (m_level == Level::command)
+            m_slot = slotFor(name);
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        return false;
+    }
+
+    ContinuityCacheDocument take() {
+        ContinuityCacheDocument document = readHead(m_head);
+        if (m_commands == Found::missing)
+            throw ReadError(QStringLiteral("Continuity cache: \"commands\" is missing"));
+        if (m_commands == Found::other)
+            throw ReadError(QStringLiteral("Continuity cache: \"commands\" must be a list"));
+        if (m_listError)
+            throw ReadError(*m_listError);
+        document.commands = std::move(m_list);
+        return document;
+    }
+
+private:
+    using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
+    enum class Level { start, top, commands, command, done };
+    enum class Found { missing, list, other };
+    // Where the value after a command's key goes.
+    enum class Slot { none, payload, value };
+
+    // A value copied whole while the rest streams past.
+    struct Copy {
+        explicit Copy(Json& target)
+            : dom(target, true) {}
+        Dom dom;
+        int depth = 0;
+    };
+
+    template <class ToDom, class ToSlot> bool scalar(ToDom&& toDom, ToSlot&& toSlot) {
+        if (m_copy)
+            return toDom(m_copy->dom);
+        switch (m_level) {
+        case Level::start:
+            throw ReadError(QStringLiteral("Continuity cache: not an object"));
+        case Level::top:
+            if (m_topKey == "commands") {
+                m_commands = Found::other;
+                return true;
+            }
+            return copyScalar(toDom);
+        case Level::commands:
+            refuseInList(QStringLiteral("Offline command: not an object"));
+            return true;
+        case Level::command:
+            if (m_slot == Slot::payload)
+                m_keys.payloadKind.setOther();
+            else if (m_slot == Slot::value)
+                toSlot(*m_value);
+            return true;
+        case Level::done:
+            break;
+        }
+        return false;
+    }
+    template <class ToDom> bool copyScalar(ToDom& toDom) {
+        Copy copy(m_head[m_topKey]);
+        return toDom(copy.dom);
+    }
+
+    template <class ToDom> bool open(ToDom&& toDom, bool object) {
+        if (m_copy) {
+            ++m_copy->depth;
+            return toDom(m_copy->dom);
+        }
+        switch (m_level) {
+        case Level::start:
+            if (!object)
+                throw ReadError(QStringLiteral("Continuity cache: not an object"));
+            m_level = Level::top;
+            return true;
+        case Level::top:
+            if (m_topKey == "commands") {
+                if (object) {
+                    m_commands = Found::other;
+                    return startCopy(m_ignored, toDom);
+                }
+                m_commands = Found::list;
+                m_list.clear();
+                m_listError.reset();
+                m_level = Level::commands;
+                return true;
+            }
+            return startCopy(m_head[m_topKey], toDom);
+        case Level::commands:
+            if (!object) {
+                refuseInList(QStringLiteral("Offline command: not an object"));
+                return startCopy(m_ignored, toDom);
+            }
+            m_keys = {};
+            m_slot = Slot::none;
+            m_level = Level::command;
+            return true;
+        case Level::command:
+            if (m_slot == Slot::payload && object) {
+                m_keys.payloadKind.kind = Value::Kind::object;
+                return startCopy(m_keys.payload, toDom);
+            }
+            if (m_slot == Slot::payload)
+                m_keys.payloadKind.setOther();
+            else if (m_slot == Slot::value)
+                m_value->setOther();
+            return startCopy(m_ignored, toDom);
+        case Level::done:
+            break;
+        }
+        return false;
+    }
+
+    template <class ToDom> bool close(ToDom&& toDom) {
+        if (m_copy) {
+            const bool fine = toDom(m_copy->dom);
+            if (--m_copy->depth == 0)
+                m_copy.reset();
+            return fine;
+        }
+        switch (m_level) {
+        case Level::top:
+            m_level = Level::done;
+            return true;
+        case Level::commands:
+            m_level = Level::top;
+            return true;
+        case Level::command:
+            m_level = Level::commands;
+            if (m_listError)
+                return true;
+            try {
+                m_list.append(OfflineCommand::fromKeys(std::move(m_keys)));
+            } catch (const ReadError& error) {
+                m_listError = QString::fromUtf8(error.what());
+            }
+            return true;
+        case Level::start:
+        case Level::done:
+            break;
+        }
+        return false;
+    }
+
+    template <class ToDom> bool startCopy(Json& target, ToDom& toDom) {
+        target = Json();
+        m_copy.emplace(target);
+        m_copy->depth = 1;
+        return toDom(m_copy->dom);
+    }
+
+    // A later "commands" key may still replace this list, as it would in a JSON value.
+    void refuseInList(const QString& why) {
+        if (!m_listError)
+            m_listError = why;
+    }
+
+    Slot slotFor(const std::string& name) {
+        if (name == "payload")
+            return Slot::payload;
+        m_value = m_keys.find(name);
+        m_repeats = m_value == &m_keys.commandType || m_value == &m_keys.resourceType ||
+                    m_value == &m_keys.resourceId || m_value == &m_keys.state;
+        return m_value ? Slot::value : Slot::none;
+    }
+
+    // Types, resources and states repeat from command to command: one shared text each, so
+    // that thousands of commands do not hold thousands of copies.
+    QString text(const std::string& value) {
+        if (!m_repeats)
+            return toQString(value);
+        const auto known = m_texts.find(value);
+        if (known != m_texts.end())
+            return known->second;
+        QString read = toQString(value);
+        if (m_texts.size() < maxSharedTexts)
+            m_texts.emplace(value, read);
+        return read;
+    }
+
+    Level m_level = Level::start;
+    Json m_head = Json::object();
+    std::string m_topKey;
+    Found m_commands = Found::missing;
+    QList<OfflineCommand> m_list;
+    std::optional<QString> m_listError;
+    OfflineCommandKeys m_keys;
+    Slot m_slot = Slot::none;
+    Value* m_value = nullptr;
+    bool m_repeats = false;
+    static constexpr std::size_t maxSharedTexts = 1024;
+    std::unordered_map<std::string, QString> m_texts;
+    Json m_ignored;
+    std::optional<Copy> m_copy;
+};
 
 } // namespace
 
@@ -219,7 +522,8 @@ Json ContinuityCacheDocument::toJson() const {
 }
 
 QByteArray ContinuityCacheDocument::toBytes() const {
-    JsonText out(256 + commands.size() * expectedBytesPerCommand);
+    std::string text;
+    JsonText out(text, 256 + std::size_t(commands.size()) * expectedBytesPerCommand);
     writeHead(out, identity, lastSyncAt);
     for (const OfflineCommand& command : commands)
         writeCommand(out, command);
@@ -239,14 +543,25 @@ QByteArray ContinuityCacheDocument::toBytes() const {
         out.close('}');
     }
     out.close('}');
-    return out.take();
+    return QByteArray::fromStdString(text);
 }
 
 QByteArray ContinuityCacheContent::toBytes() const {
+    return QByteArray::fromStdString(toText());
+}
+
+std::string ContinuityCacheContent::toText() const {
+    std::string text;
+    writeText(text);
+    return text;
+}
+
+void ContinuityCacheContent::writeText(std::string& text) const {
     qsizetype count = commands.size();
     for (const FiledCommands& group : others)
         count += group.commands.size();
-    JsonText out(256 + count * expectedBytesPerCommand + (snapshotText ? snapshotText->size() : 0));
+    JsonText out(text, 256 + std::size_t(count) * expectedBytesPerCommand +
+                           std::size_t(snapshotText ? snapshotText->size() : 0));
     writeHead(out, owner, lastSyncAt);
     for (const OfflineCommand& command : commands)
         writeCommand(out, command);
@@ -257,7 +572,8 @@ QByteArray ContinuityCacheContent::toBytes() const {
     out.close(']');
     out.key("snapshot");
     if (snapshotText)
-        out.raw(*snapshotText).next();
+        out.raw(std::string_view(snapshotText->constData(), std::size_t(snapshotText->size())))
+            .next();
     else
         out.raw("null").next();
     // As a document would name them: by command id, in the order of that map.
@@ -278,7 +594,6 @@ QByteArray ContinuityCacheContent::toBytes() const {
         out.close('}');
     }
     out.close('}');
-    return out.take();
 }
 
 CacheIdentity ContinuityCacheDocument::identityOf(const Json& plaintext) {
@@ -288,42 +603,21 @@ CacheIdentity ContinuityCacheDocument::identityOf(const Json& plaintext) {
 }
 
 ContinuityCacheDocument ContinuityCacheDocument::fromJson(const Json& plaintext) {
-    ContinuityCacheDocument document;
-    document.identity = identityOf(plaintext);
-
-    const auto lastSyncAt = plaintext.find("lastSyncAt");
-    if (lastSyncAt != plaintext.end() && lastSyncAt->is_string()) {
-        const QDateTime time = parseIsoDateTime(toQString(lastSyncAt->get<std::string>()));
-        if (!time.isValid())
-            throw ReadError(QStringLiteral("Continuity cache: \"lastSyncAt\" is not a time"));
-        document.lastSyncAt = time;
-    } else if (lastSyncAt != plaintext.end() && !lastSyncAt->is_null()) {
-        throw ReadError(QStringLiteral("Continuity cache: \"lastSyncAt\" must be text or null"));
-    }
-
+    ContinuityCacheDocument document = readHead(plaintext);
     const Json& commands = documentMember(plaintext, "commands");
     if (!commands.is_array())
         throw ReadError(QStringLiteral("Continuity cache: \"commands\" must be a list"));
     document.commands.reserve(qsizetype(commands.size()));
     for (const Json& command : commands)
         document.commands.append(OfflineCommand::fromJson(command));
-
-    const auto snapshot = plaintext.find("snapshot");
-    if (snapshot != plaintext.end() && !snapshot->is_null()) {
-        if (!snapshot->is_object())
-            throw ReadError(QStringLiteral("Continuity cache: \"snapshot\" must be an object"));
-        document.snapshot = *snapshot;
-    }
-
-    const auto owners = plaintext.find("commandIdentities");
-    if (owners != plaintext.end() && !owners->is_null()) {
-        if (!owners->is_object())
-            throw ReadError(
-                QStringLiteral("Continuity cache: \"commandIdentities\" must be an object"));
-        for (const auto& [commandId, owner] : owners->items())
-            document.commandIdentities[toQString(commandId)] = CacheIdentity::readFrom(owner);
-    }
     return document;
+}
+
+ContinuityCacheDocument ContinuityCacheDocument::fromBytes(QByteArrayView plaintext) {
+    StreamingReader reader;
+    if (!Json::sax_parse(plaintext.begin(), plaintext.end(), &reader))
+        throw ReadError(QStringLiteral("Continuity cache: not JSON"));
+    return reader.take();
 }
 
 } // namespace kiv

@@ -5,6 +5,7 @@
 #include "core/utils/Json.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,10 @@ struct ContinuityCacheDocument {
     static CacheIdentity identityOf(const Json& plaintext);
     // Throws strictjson::ReadError for any key of the wrong shape.
     static ContinuityCacheDocument fromJson(const Json& plaintext);
+    // The same from the file's text, read as it streams past: only the payloads, the snapshot
+    // and the identities become JSON values. Throws strictjson::ReadError also for text that
+    // is not JSON.
+    static ContinuityCacheDocument fromBytes(QByteArrayView plaintext);
 };
 
 // Commands kept for one identity.
@@ -59,6 +65,10 @@ struct ContinuityCacheContent {
     std::shared_ptr<const QByteArray> snapshotText = {}; // compact JSON; none: null
 
     QByteArray toBytes() const;
+    // The same text without a copy into a QByteArray, for the save.
+    std::string toText() const;
+    // The same into text, replacing what it held and reusing its memory.
+    void writeText(std::string& text) const;
 };
 
 // A synchronisation time as kept in the file: ISO-8601 with milliseconds, "Z" for a UTC time,

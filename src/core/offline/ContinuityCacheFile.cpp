@@ -35,12 +35,30 @@ std::optional<QByteArray> ContinuityCacheFile::read(QString* error) const {
     QFile file(m_path);
     if (m_path.isEmpty() || !file.exists())
         return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Unbuffered, into one array of the file's size: the text is then decoded and decrypted in
+    // place, which needs an array nothing else shares.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return std::nullopt;
     }
-    return file.readAll();
+    QByteArray content(file.size(), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < content.size()) {
+        const qint64 read = file.read(content.data() + got, content.size() - got);
+        if (read < 0) {
+            if (error)
+                *error = file.errorString();
+            return std::nullopt;
+        }
+        if (read == 0)
+            break;
+        got += read;
+    }
+    content.truncate(got);
+    if (got == file.size())
+        content.append(file.readAll()); // grown meanwhile
+    return content;
 }
 
 bool ContinuityCacheFile::write(const QByteArray& content, QString* error) {

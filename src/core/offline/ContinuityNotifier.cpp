@@ -71,10 +71,7 @@ CacheLoad readCache(const std::shared_ptr<ContinuityCacheFile>& file,
         const std::optional<QByteArray> plaintext = cipher.open(std::move(*text));
         if (!plaintext)
             return {CacheLoad::Outcome::unreadable};
-        const std::optional<Json> json = parseJson(*plaintext);
-        if (!json || !json->is_object())
-            return {CacheLoad::Outcome::unreadable};
-        return {CacheLoad::Outcome::loaded, ContinuityCacheDocument::fromJson(*json)};
+        return {CacheLoad::Outcome::loaded, ContinuityCacheDocument::fromBytes(*plaintext)};
     } catch (const std::exception&) {
         return {CacheLoad::Outcome::unreadable};
     }
@@ -366,11 +363,13 @@ void ContinuityNotifier::startNextSave() {
             addFiled(content.others, *m_owner, state().commands);
         const ContinuityCacheCipher cipher = *m_cipher;
         const bool clearing = save->clearing;
-        job = [file, cipher, content = std::move(content), clearing] {
+        job = [file, cipher, content = std::move(content), clearing, buffers = m_saveBuffers] {
             if (clearing)
                 file->removeStrayCopies();
+            content.writeText(buffers->text);
+            cipher.seal(buffers->text, buffers->sealed);
             QString error;
-            const bool written = file->write(cipher.seal(content.toBytes()), &error);
+            const bool written = file->write(buffers->sealed, &error);
             return CacheWriteResult{written, error};
         };
     }

@@ -9,30 +9,38 @@ namespace {
 
 using strictjson::ReadError;
 
-const Json& commandMember(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end())
+using Kind = OfflineCommandKeys::Value::Kind;
+
+QString textOf(const OfflineCommandKeys::Value& value, const char* key) {
+    if (value.kind == Kind::text)
+        return value.text;
+    if (value.kind == Kind::missing)
         throw ReadError(
             QStringLiteral("Offline command: \"%1\" is missing").arg(QLatin1String(key)));
-    return *it;
+    throw ReadError(QStringLiteral("Offline command: \"%1\" must be text").arg(QLatin1String(key)));
 }
 
-QString textAt(const Json& object, const char* key) {
-    const Json& value = commandMember(object, key);
-    if (!value.is_string())
+qint64 integerOf(const OfflineCommandKeys::Value& value, const char* key) {
+    if (value.kind == Kind::integer)
+        return value.integer;
+    if (value.kind == Kind::missing)
         throw ReadError(
-            QStringLiteral("Offline command: \"%1\" must be text").arg(QLatin1String(key)));
-    return toQString(value.get<std::string>());
-}
-
-qint64 integerAt(const Json& object, const char* key) {
-    const Json& value = commandMember(object, key);
-    if (value.is_number_integer() && !value.is_number_unsigned())
-        return value.get<qint64>();
-    if (value.is_number_unsigned() && value.get<quint64>() <= quint64(INT64_MAX))
-        return qint64(value.get<quint64>());
+            QStringLiteral("Offline command: \"%1\" is missing").arg(QLatin1String(key)));
     throw ReadError(
         QStringLiteral("Offline command: \"%1\" must be an integer").arg(QLatin1String(key)));
+}
+
+void assign(OfflineCommandKeys::Value& slot, const Json& value) {
+    if (value.is_string())
+        slot.setText(toQString(value.get_ref<const std::string&>()));
+    else if (value.is_null())
+        slot.setNull();
+    else if (value.is_number_unsigned())
+        slot.setUnsigned(value.get<quint64>());
+    else if (value.is_number_integer())
+        slot.setInteger(value.get<qint64>());
+    else
+        slot.setOther();
 }
 
 const std::shared_ptr<const Json>& emptyObject() {
@@ -69,35 +77,79 @@ Json OfflineCommand::toJson() const {
     return json;
 }
 
+void OfflineCommandKeys::Value::setUnsigned(quint64 value) {
+    if (value <= quint64(INT64_MAX))
+        setInteger(qint64(value));
+    else
+        setOther();
+}
+
+OfflineCommandKeys::Value* OfflineCommandKeys::find(std::string_view key) {
+    if (key == "commandId")
+        return &commandId;
+    if (key == "idempotencyKey")
+        return &idempotencyKey;
+    if (key == "sequenceNumber")
+        return &sequenceNumber;
+    if (key == "commandType")
+        return &commandType;
+    if (key == "resourceType")
+        return &resourceType;
+    if (key == "resourceId")
+        return &resourceId;
+    if (key == "lastKnownVersion")
+        return &lastKnownVersion;
+    if (key == "occurredAt")
+        return &occurredAt;
+    if (key == "state")
+        return &state;
+    return nullptr;
+}
+
 OfflineCommand OfflineCommand::fromJson(const Json& json) {
     if (!json.is_object())
         throw ReadError(QStringLiteral("Offline command: not an object"));
+    OfflineCommandKeys keys;
+    for (const auto& [key, value] : json.items()) {
+        if (key == "payload") {
+            keys.payloadKind.kind = value.is_object() ? Kind::object : Kind::other;
+            if (value.is_object())
+                keys.payload = value;
+        } else if (OfflineCommandKeys::Value* slot = keys.find(key)) {
+            assign(*slot, value);
+        }
+    }
+    return fromKeys(std::move(keys));
+}
+
+OfflineCommand OfflineCommand::fromKeys(OfflineCommandKeys&& keys) {
     OfflineCommand command;
-    command.commandId = textAt(json, "commandId");
-    command.idempotencyKey = textAt(json, "idempotencyKey");
-    command.commandType = textAt(json, "commandType");
-    command.resourceType = textAt(json, "resourceType");
-    const Json& resourceId = commandMember(json, "resourceId");
-    if (resourceId.is_string())
-        command.resourceId = toQString(resourceId.get<std::string>());
-    else if (!resourceId.is_null())
+    command.commandId = textOf(keys.commandId, "commandId");
+    command.idempotencyKey = textOf(keys.idempotencyKey, "idempotencyKey");
+    command.commandType = textOf(keys.commandType, "commandType");
+    command.resourceType = textOf(keys.resourceType, "resourceType");
+    if (keys.resourceId.kind == Kind::text)
+        command.resourceId = std::move(keys.resourceId.text);
+    else if (keys.resourceId.kind == Kind::missing)
+        throw ReadError(QStringLiteral("Offline command: \"resourceId\" is missing"));
+    else if (keys.resourceId.kind != Kind::null)
         throw ReadError(QStringLiteral("Offline command: \"resourceId\" must be text or null"));
-    command.sequenceNumber = integerAt(json, "sequenceNumber");
-    command.lastKnownVersion = integerAt(json, "lastKnownVersion");
-    const PreciseTime occurredAt = parseIsoPreciseTime(textAt(json, "occurredAt"));
+    command.sequenceNumber = integerOf(keys.sequenceNumber, "sequenceNumber");
+    command.lastKnownVersion = integerOf(keys.lastKnownVersion, "lastKnownVersion");
+    const PreciseTime occurredAt = parseIsoPreciseTime(textOf(keys.occurredAt, "occurredAt"));
     if (!occurredAt.time.isValid())
         throw ReadError(QStringLiteral("Offline command: \"occurredAt\" is not an ISO-8601 time"));
     command.occurredAt = occurredAt.time.toUTC();
     command.occurredAtMicroseconds = occurredAt.microseconds;
-    const Json& payload = commandMember(json, "payload");
-    if (!payload.is_object())
+    if (keys.payloadKind.kind == Kind::missing)
+        throw ReadError(QStringLiteral("Offline command: \"payload\" is missing"));
+    if (keys.payloadKind.kind != Kind::object)
         throw ReadError(QStringLiteral("Offline command: \"payload\" must be an object"));
-    command.payload = payload;
-    const auto state = json.find("state");
-    if (state == json.end() || state->is_null())
+    command.payload = std::move(keys.payload);
+    if (keys.state.kind == Kind::missing || keys.state.kind == Kind::null)
         command.state = pendingState;
-    else if (state->is_string())
-        command.state = toQString(state->get<std::string>());
+    else if (keys.state.kind == Kind::text)
+        command.state = std::move(keys.state.text);
     else
         throw ReadError(QStringLiteral("Offline command: \"state\" must be text"));
     return command;

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace kiv {
 
@@ -29,6 +30,39 @@ public:
 
 private:
     std::shared_ptr<const Json> m_json;
+};
+
+// One command's values as a reader meets them, before the rules of OfflineCommand::fromJson
+// apply; the cache file's streaming reader fills it without building the command's JSON.
+struct OfflineCommandKeys {
+    // What one key held.
+    struct Value {
+        enum class Kind { missing, text, null, integer, object, other };
+        Kind kind = Kind::missing;
+        QString text = {};
+        qint64 integer = 0;
+
+        void setText(QString value) {
+            kind = Kind::text;
+            text = std::move(value);
+        }
+        void setNull() { kind = Kind::null; }
+        void setInteger(qint64 value) {
+            kind = Kind::integer;
+            integer = value;
+        }
+        // An integer beyond 64 signed bits is no integer here.
+        void setUnsigned(quint64 value);
+        void setOther() { kind = Kind::other; }
+    };
+
+    Value commandId, idempotencyKey, sequenceNumber, commandType, resourceType, resourceId,
+        lastKnownVersion, occurredAt, state;
+    Value payloadKind; // object or other; the object itself is payload
+    Json payload = {};
+
+    // The value of key, none for a key commands do not have ("payload" included).
+    Value* find(std::string_view key);
 };
 
 // One write captured while the service could not be reached, kept until it is replayed and
@@ -58,6 +92,8 @@ struct OfflineCommand {
     // Strict: any key of another type fails with strictjson::ReadError; a missing or null
     // "state" reads as pending.
     static OfflineCommand fromJson(const Json& json);
+    // The same rules over values read key by key.
+    static OfflineCommand fromKeys(OfflineCommandKeys&& keys);
 
     bool operator==(const OfflineCommand&) const = default;
 };

@@ -10,6 +10,9 @@
 namespace kiv {
 
 QString toQString(const std::string& s) {
+    // Only a leading byte-order mark needs the decoder; it costs more than the text itself.
+    if (s.size() < 3 || s.compare(0, 3, "\xEF\xBB\xBF") != 0)
+        return QString::fromUtf8(s.data(), qsizetype(s.size()));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     return decoder.decode(QByteArrayView(s.data(), qsizetype(s.size())));
 }

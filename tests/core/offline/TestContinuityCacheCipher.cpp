@@ -50,9 +50,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("plaintext");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("one byte") << QByteArray("{");
+        QTest::newRow("two bytes") << QByteArray("{}");
+        QTest::newRow("three bytes") << QByteArray("[1]");
         QTest::newRow("a cache") << QByteArray(R"({"tenantId":"t","commands":[]})");
         QTest::newRow("non-ASCII") << QString::fromUtf8("Größe → 5 µm").toUtf8();
         QTest::newRow("large") << QByteArray(300'000, 'x');
+        // Encrypted and encoded in pieces of 48 KiB after the first two bytes.
+        QTest::newRow("two bytes and one piece") << QByteArray(2 + 48 * 1024, 'y');
+        QTest::newRow("pieces and a remainder") << QByteArray(2 + 2 * 48 * 1024 + 1, 'z');
     }
 
     void roundTrip() {
@@ -65,6 +70,7 @@ private Q_SLOTS:
                     .match(QString::fromLatin1(sealed))
                     .hasMatch());
         QCOMPARE(sealed.size() % 4, 0); // "=" padding
+        QCOMPARE(decoded(sealed).toBase64(QByteArray::Base64UrlEncoding), sealed);
     }
 
     void layoutIsNonceTagCiphertext() {

@@ -1,4 +1,5 @@
 #include "JsonCompare.h"
+#include "core/offline/ContinuityCacheCipher.h"
 #include "core/offline/ContinuityCacheDocument.h"
 #include "core/utils/StrictJson.h"
 
@@ -36,6 +37,49 @@ ContinuityCacheDocument sample() {
     return document;
 }
 
+// A cache file as the client wrote it (two commands of the owner, a foreign one, a snapshot),
+// with its key: the file format must stay readable, and be written again byte for byte.
+const QByteArray storedKey = QByteArray::fromBase64("AwoRGB8mLTQ7QklQV15lbHN6gYiPlp2kq7K5wMfO1dw=",
+                                                    QByteArray::Base64UrlEncoding);
+const QByteArray storedFile =
+    "-rWtrR-ZcHv3fTpHHex9Nt-h6TAhbkVnd4QrZ-Zz1Libhg8KZeYTPB67xO-axmlFgAnirj13DW4efch_GxiatUb6Ct"
+    "pkR0IxMm9YS9-9pbed_iGVVCIp3q1wesoQeIrsu0egTi3cRe0HDv8pCxvz4QfXL7llFzmiqn3qdihkWDrM6KoPbgHw"
+    "-_sE9ep3LDUo0XaYhA_8qYfEdeCPD6ihXF8gaXozRWCEbSSCERS4GH2m_1Yn9Sp-oBKDpLEDK0NyaG2AJsqtXExrTv"
+    "KhSywVeKz2PV692pxh3tmUUzgVFndP5oV45Nyg2_GjSoC6WFrGrGPDKO2QJJMgVOS6Rzqqd5dBxntE1pKN4633DHfw"
+    "ZFRwKNiI_jlk4uaC1EFSsWFzAgZVwuI8gg6yyfaSP_3MOlEwe4nFRr8pSxprqXWTS94ouxhuKhsQS9YHs0vGe1Ln8j"
+    "n_H3Hp3_LVATCUmLX5IHW8RTl1aYKiBzdY_utueSB8MZf16ZPgSomPYVOkjxvtOdgVYcT7vVot5eZ0207IfyIe99gs"
+    "xyzU3nVmZ3DMxUcjeg80YdX6dpMt93MC0Vekbbp05TS9uBhAQl4tb-G8yoVcSK3XNraK2yc54OxnADjLsgUIwz4DGM"
+    "ONYcsTNR1iTLouUVqrQN478SnJiF2XpYclxMlsAyjNMB79mYhXolKzBzPx3g6QtLSrfQP1wgaKuY7t5ZXHa9I2wWI9"
+    "YMIn18BEGRWpWcBtHMDA2rb7wczwrvWRygyVDhmJhq-Pp9dhmCECy8OCuMSJyrv02qfQUhtotn4iGAL_Q5mcDXUT3x"
+    "HwZdGmpfTVsI8czsqL4hrqmQXlRfNW05pNQn4WtwHw4uLRQ-j9y-IGvCNpZZPPVb34YPBkdrJEuDVlxin2m6BoJLuV"
+    "aXWqr2rslVYauxfBfTB2LYzu1Ul2vdottwsQa7kTon0jEqm9nHbP5JP7TKuIzS1rgG3iRx7Y0YTTRzGvcYCNGPndZY"
+    "HA1Epys-rdU33wK8g0_i-06_2M59hc5nAba5j_7Ytf9litZGtqy-vSRIyInSiKsXpYdV1_Afu27faD2AzZ4SQsPbdc"
+    "z20bFFQx_nT0eyZPrv0n88lZudsLlVPOVkSx4UR02d1nxXNr-hjubE7CgIB2ypmVpcx5CgWNTMQjEDGnyAZPPRLRZ-"
+    "bXEjP4WIunb0meITTqMut7krEqNE-YjKykYdceEtbDQr4OmIw2z_lpg_LukfsAM9Kek1pY2Qhqg4ijLWPLhTdEGnJb"
+    "EVnSaC1AiGmjAv2ha34wRSR5bMtOyHyEj13uZwNsrvOiVdRxklpdunz04I1Rf3w9sJuW6yGPksr2oialjpUWCElTDz"
+    "BSmof5EnswpD2fQ91gkeHWDQmsQkAAYmGHxfyioevQxd8dAijzFyxc3W1wpRR5LZRYTF2GJyoJ8VENNt5LrUZ7yPmI"
+    "QLmLVBIuQRaGSwg91WT4LwDId5yCNGcokLfwhvR9FbT_xqqRG9iJQUuoKnpds0WuRQOJy2mOhV87G5_5hfSBPi8b0P"
+    "mTYr6PH8tN2iSk644pGkKT2lmHa_ZYXCVOQorgR1MDiAUvWf3iQLcpWx_uS3DF1OS5Battu30RtaiLOy8I6-G8bcCa"
+    "M8KUJiWBYXKeYYK0-teRPRf2St7UXrkN15yBR5uUf9rnU33ko9nu-3BcsUsMbdboEi8NuRTlUfl37ryz2j8wKkKkJy"
+    "KVFxGTfve8tDXHIqodo0HgqMYCUKPctfcaVNWuS-zwMzG0nlDHM-VvpiNz6ynOH9C7X_mGXfJw9uCN3Qc7577oU1Y0"
+    "ELo79x2V7smudj_B12la_0kWcotqMkqt7flCteVpHiAfe8G_7zT-S1xMqwiKIl8x1M328VcsgfCOeLPiHLteeoBkcc"
+    "Ktt0naONXEvfSsFCuj6QsdounKyYNvelXqK2R_pqciFLpvkNVytsedGheDwYV7oFO7n9UZVZryqwVHbwQcBh0DmWvj"
+    "8VxKxF6zKSnf4D9k1fVB5WBXX7bz6yltniQkOs1tJM6jMFT_3oxXInH3UGpEQAlrecKKC2k_rlgdW3A1W6brNKSz89"
+    "bcojGsC9Yy3_R20RK4XJGC_8pp7yEqgULGATZLLkQaXJB_bSh2EqL3wL0YQj7htoWjW2epMdRoAyV9n7BajIoPlp5Z"
+    "Sn1-h51jwJx58fUbkjIS0er19JkdqR7a4ZMeuvEr73SDpChu9x57y6HpDtEDS7X9X9t0olK6_WFszPCLA9__BmwmCn"
+    "Fw8C9yPch2tREw5dUYHXkOxCU8HlUPIPLwoMXe8UiyfCj_6dwJJBixnY1kTJbhOxX3RzbTfEuGtRwM";
+
+// Both readers: the whole document as JSON, and the file's text as it streams.
+ContinuityCacheDocument readBoth(const Json& json) {
+    ContinuityCacheDocument fromJson = ContinuityCacheDocument::fromJson(json);
+    const ContinuityCacheDocument fromBytes = ContinuityCacheDocument::fromBytes(toJsonBytes(json));
+    if (fromBytes.identity != fromJson.identity || fromBytes.commands != fromJson.commands ||
+        fromBytes.lastSyncAt != fromJson.lastSyncAt || fromBytes.snapshot != fromJson.snapshot ||
+        fromBytes.commandIdentities != fromJson.commandIdentities)
+        throw std::logic_error("The readers differ");
+    return fromJson;
+}
+
 QStringList keysOf(const Json& object) {
     QStringList keys;
     for (const auto& [key, value] : object.items())
@@ -65,7 +109,7 @@ private Q_SLOTS:
         const Json json = document.toJson();
         for (const char* key : {"companyId", "storeId", "lastSyncAt", "snapshot"})
             QVERIFY2(json.at(key).is_null(), key);
-        const ContinuityCacheDocument read = ContinuityCacheDocument::fromJson(json);
+        const ContinuityCacheDocument read = readBoth(json);
         QCOMPARE(read.identity, document.identity);
         QVERIFY(!read.lastSyncAt && !read.snapshot);
     }
@@ -75,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(cacheTimeText(local), QStringLiteral("2026-02-01T08:30:00.005"));
         ContinuityCacheDocument document = sample();
         document.lastSyncAt = local;
-        QCOMPARE(ContinuityCacheDocument::fromJson(document.toJson()).lastSyncAt, local);
+        QCOMPARE(readBoth(document.toJson()).lastSyncAt, local);
     }
 
     void roundTripWithForeignCommands() {
@@ -85,7 +129,7 @@ private Q_SLOTS:
         document.commandIdentities["c1"] = north;
         const Json json = document.toJson();
         QCOMPARE(keysOf(json).last(), QStringLiteral("commandIdentities"));
-        const ContinuityCacheDocument read = ContinuityCacheDocument::fromJson(json);
+        const ContinuityCacheDocument read = readBoth(json);
         QCOMPARE(read.commands, document.commands);
         QCOMPARE(read.snapshot, document.snapshot);
         QCOMPARE(read.lastSyncAt, document.lastSyncAt);
@@ -178,13 +222,76 @@ private Q_SLOTS:
         else
             json[key.toStdString()] = Json::parse(value.toStdString());
         QVERIFY_THROWS_EXCEPTION(strictjson::ReadError, ContinuityCacheDocument::fromJson(json));
+        QVERIFY_THROWS_EXCEPTION(strictjson::ReadError,
+                                 ContinuityCacheDocument::fromBytes(toJsonBytes(json)));
+    }
+
+    void streamingReaderRefusesText_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut short") << toJsonBytes(sample().toJson()).chopped(1);
+        QTest::newRow("text after the object") << toJsonBytes(sample().toJson()) + " {}";
+        QTest::newRow("a list") << QByteArray("[]");
+        QTest::newRow("a number") << QByteArray("5");
+        QTest::newRow("invalid UTF-8")
+            << toJsonBytes(sample().toJson()).replace("tenant-1", "tenant-\xff");
+    }
+    void streamingReaderRefusesText() {
+        QFETCH(QByteArray, text);
+        QVERIFY_THROWS_EXCEPTION(strictjson::ReadError, ContinuityCacheDocument::fromBytes(text));
+    }
+
+    // Duplicate keys count as the JSON value would hold them: the last one.
+    void streamingReaderTakesTheLastOfDuplicateKeys() {
+        QByteArray text = toJsonBytes(sample().toJson());
+        text.replace(R"("tenantId":"tenant-1")", R"("tenantId":5,"tenantId":"tenant-9")");
+        text.replace(R"("commands":[)", R"("commands":"none","commands":[{"x":1}],"commands":[)");
+        text.replace(R"("sequenceNumber":2)", R"("sequenceNumber":2.5,"sequenceNumber":7)");
+        const ContinuityCacheDocument read = ContinuityCacheDocument::fromBytes(text);
+        QCOMPARE(read.identity.tenantId, QStringLiteral("tenant-9"));
+        QCOMPARE(read.commands.size(), 2);
+        QCOMPARE(read.commands.at(1).sequenceNumber, 7);
+        QCOMPARE(read.commands, ContinuityCacheDocument::fromJson(*parseJson(text)).commands);
+    }
+
+    void fileWrittenByTheClientReadsAndWritesBack() {
+        const std::optional<QByteArray> plaintext =
+            ContinuityCacheCipher(storedKey).open(storedFile);
+        QVERIFY(plaintext);
+        const ContinuityCacheDocument read = ContinuityCacheDocument::fromBytes(*plaintext);
+        QCOMPARE(read.identity, central());
+        QCOMPARE(read.lastSyncAt, QDateTime(QDate(2026, 2, 1), QTime(11, 59, 58, 250), Qt::UTC));
+        QCOMPARE(read.commands.size(), 3);
+        const OfflineCommand& odd = read.commands.at(1);
+        QCOMPARE(odd.resourceType,
+                 QString::fromUtf8("quarantine \"disposition\" \\ caf\u00e9 \U0001F4E6"));
+        QVERIFY(!odd.resourceId);
+        QCOMPARE(odd.lastKnownVersion, 9007199254740993LL);
+        QCOMPARE(odd.occurredAtMicroseconds, 42);
+        QCOMPARE(odd.state, QStringLiteral("rejected"));
+        QCOMPARE_JSON(odd.payload.json().at("whole"), Json(2048.0));
+        QCOMPARE(read.commandIdentities.size(), 1u);
+        QCOMPARE(read.commandIdentities.begin()->second.storeId, std::optional<QString>("store-2"));
+        QCOMPARE(read.snapshot->at("locations").at(0).at("name").get<std::string>(),
+                 std::string("Aisle \u00c5"));
+        QCOMPARE(read.commands, ContinuityCacheDocument::fromJson(*parseJson(*plaintext)).commands);
+
+        // Saved again as the notifier saves it: the owner's commands, then the others'.
+        const CacheIdentity& north = read.commandIdentities.begin()->second;
+        ContinuityCacheContent content{
+            read.identity, read.lastSyncAt, {read.commands.at(0), read.commands.at(1)}, {}, {}};
+        content.others.push_back({north, {read.commands.at(2)}});
+        content.snapshotText = std::make_shared<const QByteArray>(compactJson(*read.snapshot));
+        QCOMPARE(content.toBytes(), *plaintext);
+        QCOMPARE(QByteArray::fromStdString(content.toText()), *plaintext);
     }
 
     void optionalKeysMayBeMissing() {
         Json json = sample().toJson();
         json.erase("lastSyncAt");
         json.erase("snapshot");
-        const ContinuityCacheDocument read = ContinuityCacheDocument::fromJson(json);
+        json["written by a later client"] = {{"nested", Json::array({1, Json::object()})}};
+        const ContinuityCacheDocument read = readBoth(json);
         QVERIFY(!read.lastSyncAt && !read.snapshot);
         QCOMPARE(read.commands.size(), 2);
     }

@@ -1,3 +1,4 @@
+#include "core/offline/ContinuityCacheDocument.h"
 #include "core/offline/OfflineCommand.h"
 #include "core/utils/StrictJson.h"
 
@@ -28,6 +29,17 @@ const char* sampleJson =
     R"("commandType":"pick_confirmation","resourceType":"warehouse_dispatch_item",)"
     R"("resourceId":"item-7","lastKnownVersion":4,"occurredAt":"2026-01-31T09:05:00.120Z",)"
     R"("payload":{"quantity":"2.0","bin":"A-01"},"state":"pending"})";
+
+// The command as the cache file's streaming reader reads it, inside a file's text.
+OfflineCommand readFromCacheText(const Json& command) {
+    Json document = Json::object();
+    CacheIdentity{"tenant-1", std::nullopt, std::nullopt, "user-1", "host-1"}.writeTo(document);
+    document["commands"] = Json::array({command});
+    const ContinuityCacheDocument read = ContinuityCacheDocument::fromBytes(toJsonBytes(document));
+    if (read.commands.size() != 1)
+        throw strictjson::ReadError(QStringLiteral("not one command"));
+    return read.commands.front();
+}
 
 } // namespace
 
@@ -86,6 +98,11 @@ private Q_SLOTS:
                                              << "pending";
         QTest::newRow("empty payload") << R"({"payload": {}})"
                                        << "pending";
+        QTest::newRow("keys of its own, nested")
+            << R"({"note": {"a": [1, {"b": null}]}, "x": [[]]})"
+            << "pending";
+        QTest::newRow("largest integer") << R"({"lastKnownVersion": 9223372036854775807})"
+                                         << "pending";
     }
 
     void readerAccepts() {
@@ -103,6 +120,7 @@ private Q_SLOTS:
         QCOMPARE(command.state, state);
         QCOMPARE(command.occurredAt, sample().occurredAt);
         QCOMPARE(command.occurredAt.timeSpec(), Qt::UTC);
+        QCOMPARE(readFromCacheText(json), command);
     }
 
     void readerRefuses_data() {
@@ -128,6 +146,9 @@ private Q_SLOTS:
         QTest::newRow("payload text") << R"({"payload": "{}"})";
         QTest::newRow("occurredAt not a time") << R"({"occurredAt": "yesterday"})";
         QTest::newRow("state a number") << R"({"state": 1})";
+        QTest::newRow("state an object") << R"({"state": {"s": "pending"}})";
+        QTest::newRow("commandId a list") << R"({"commandId": ["c1"]})";
+        QTest::newRow("sequenceNumber true") << R"({"sequenceNumber": true})";
     }
 
     void readerRefuses() {
@@ -141,11 +162,14 @@ private Q_SLOTS:
                 json[key] = value;
         }
         QVERIFY_THROWS_EXCEPTION(strictjson::ReadError, OfflineCommand::fromJson(json));
+        QVERIFY_THROWS_EXCEPTION(strictjson::ReadError, readFromCacheText(json));
     }
 
     void readerRefusesNonObjects() {
         QVERIFY_THROWS_EXCEPTION(strictjson::ReadError, OfflineCommand::fromJson(Json::array()));
         QVERIFY_THROWS_EXCEPTION(strictjson::ReadError, OfflineCommand::fromJson(Json("x")));
+        for (const Json& notACommand : {Json::array(), Json("x"), Json(nullptr), Json(3)})
+            QVERIFY_THROWS_EXCEPTION(strictjson::ReadError, readFromCacheText(notACommand));
     }
 
     void withStateChangesOnlyTheState() {
