@@ -3,10 +3,33 @@
 
 option(KIV_PRECOMPILED_HEADERS
        "Precompile the Qt, QCoro, nlohmann::json and Qt Test headers once for all targets" ON)
-# Off by default: a unity batch fails when two files of one folder share a file-local name, and
-# batches shift as files are added, so a clash can appear in files nobody touched.
-option(KIV_UNITY_BUILD "Compile the sources of each library in batches (unity build)" OFF)
+# A batch fails when two files of one library share a file-local name; batches shift as files
+# are added, so every library also gets a test that finds such names in any pair of its files.
+option(KIV_UNITY_BUILD "Compile the sources of each library in batches (unity build)" ON)
 set(KIV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a library")
+find_program(KIV_CTAGS NAMES ctags-universal universal-ctags ctags)
+if(KIV_CTAGS)
+    execute_process(COMMAND "${KIV_CTAGS}" --version OUTPUT_VARIABLE ctags_version ERROR_QUIET)
+    if(NOT ctags_version MATCHES "Universal Ctags")
+        set(KIV_CTAGS "")
+    endif()
+endif()
+find_package(Python3 COMPONENTS Interpreter)
+
+# lld (or else gold) links the same objects several times faster than GNU ld.
+option(KIV_FAST_LINKER "Link with lld, or gold, when the compiler can use it" ON)
+if(KIV_FAST_LINKER)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=lld KIV_LINKER_LLD)
+    if(KIV_LINKER_LLD)
+        add_link_options(-fuse-ld=lld)
+    else()
+        check_linker_flag(CXX -fuse-ld=gold KIV_LINKER_GOLD)
+        if(KIV_LINKER_GOLD)
+            add_link_options(-fuse-ld=gold)
+        endif()
+    endif()
+endif()
 
 # The headers nearly every file includes, by level. Each level's set is compiled once, in a
 # target of its own, and reused by every target of that level (see kiv_target_defaults).
@@ -135,7 +158,7 @@ endfunction()
 # Compiles a library's sources in batches of KIV_UNITY_BATCH_SIZE, so that the headers they
 # share are read once a batch. Within one folder, names local to a file (anonymous namespace,
 # static) must then differ from those of its neighbours.
-function(_kiv_unity_build target)
+function(_kiv_unity_build target dirs)
     if(KIV_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES
             UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KIV_UNITY_BATCH_SIZE})
@@ -143,7 +166,21 @@ function(_kiv_unity_build target)
         # file-local types in coroutine frames, which is harmless in a source file.
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
+    list(JOIN dirs "," folders)
+    set_property(GLOBAL APPEND PROPERTY KIV_UNITY_LIBRARIES "${target}=${folders}")
 endfunction()
+
+# One test over every library (a single interpreter start), registered once all are known.
+function(_kiv_unity_names_test)
+    get_property(libraries GLOBAL PROPERTY KIV_UNITY_LIBRARIES)
+    if(KIV_CTAGS AND Python3_Interpreter_FOUND AND libraries)
+        add_test(NAME UnityNames
+                 COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/cmake/check-unity-names.py"
+                         "${KIV_CTAGS}" ${libraries})
+        set_tests_properties(UnityNames PROPERTIES LABELS build TIMEOUT 60)
+    endif()
+endfunction()
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _kiv_unity_names_test)
 
 # kiv_add_layer(<target> DIRS <dir>... [LINKS <lib>...])
 # A static library made of every .cpp/.h directly inside the given folders (relative
@@ -151,7 +188,9 @@ endfunction()
 function(kiv_add_layer target)
     cmake_parse_arguments(ARG "" "" "DIRS;LINKS;RESOURCES" ${ARGN})
     set(sources)
+    set(folders)
     foreach(dir IN LISTS ARG_DIRS)
+        list(APPEND folders "${PROJECT_SOURCE_DIR}/src/${dir}")
         file(GLOB found CONFIGURE_DEPENDS
              "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp"
              "${PROJECT_SOURCE_DIR}/src/${dir}/*.h")
@@ -161,7 +200,7 @@ function(kiv_add_layer target)
     if(sources)
         add_library(${target} STATIC ${sources})
         kiv_target_defaults(${target})
-        _kiv_unity_build(${target})
+        _kiv_unity_build(${target} "${folders}")
         target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
         target_link_libraries(${target} PUBLIC ${ARG_LINKS})
     else()

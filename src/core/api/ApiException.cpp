@@ -5,7 +5,7 @@ namespace kiv {
 namespace {
 
 // The value under key in its text form, when object is a map holding a non-null value there.
-std::optional<QString> textAt(const Json& object, const char* key) {
+std::optional<QString> errorTextAt(const Json& object, const char* key) {
     if (!object.is_object())
         return std::nullopt;
     const auto it = object.find(key);
@@ -22,8 +22,8 @@ ApiException ApiException::fromHttpError(const TransportFailure& failure,
     const Json& body = failure.response() ? failure.response()->body : nothing;
     const Json err = body.is_object() && body.contains("error") ? body.at("error") : Json();
 
-    const std::optional<QString> errCode = textAt(err, "code");
-    const std::optional<QString> errMessage = textAt(err, "message");
+    const std::optional<QString> errCode = errorTextAt(err, "code");
+    const std::optional<QString> errMessage = errorTextAt(err, "message");
 
     std::optional<QString> bodyMessage;
     if (body.is_string()) {
@@ -31,7 +31,7 @@ ApiException ApiException::fromHttpError(const TransportFailure& failure,
         if (!trimmed.isEmpty())
             bodyMessage = trimmed;
     } else {
-        bodyMessage = textAt(body, "message");
+        bodyMessage = errorTextAt(body, "message");
     }
 
     QString message;

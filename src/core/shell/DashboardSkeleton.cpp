@@ -6,7 +6,7 @@ namespace kiv {
 
 namespace {
 
-constexpr int padding = 24;
+constexpr int dashboardPadding = 24;
 constexpr int gap = 16;
 constexpr qreal cardAspect = 2.2;
 
@@ -37,7 +37,8 @@ int DashboardSkeleton::visibleCardCount() const {
 }
 
 void DashboardSkeleton::resizeEvent(QResizeEvent*) {
-    const QRect inner = rect().adjusted(padding, padding, -padding, -padding);
+    const QRect inner =
+        rect().adjusted(dashboardPadding, dashboardPadding, -dashboardPadding, -dashboardPadding);
     const int count = cardCountFor(width());
     const qreal cardWidth = qMax(0.0, (inner.width() - gap * (count - 1)) / qreal(count));
     const int cardHeight = qRound(cardWidth / cardAspect);
@@ -47,7 +48,7 @@ void DashboardSkeleton::resizeEvent(QResizeEvent*) {
         const int left = inner.left() + qRound(i * (cardWidth + gap));
         card->setGeometry(left, inner.top(), qRound(cardWidth), cardHeight);
     }
-    const int panelsTop = inner.top() + cardHeight + padding;
+    const int panelsTop = inner.top() + cardHeight + dashboardPadding;
     const int panelsHeight = qMax(0, inner.bottom() + 1 - panelsTop);
     const int mainWidth = qMax(0, (inner.width() - gap) * 2 / 3);
     m_mainPanel->setGeometry(inner.left(), panelsTop, mainWidth, panelsHeight);

@@ -13,7 +13,7 @@ namespace kiv {
 
 namespace {
 
-constexpr int glyphSize = 18;
+constexpr int switcherGlyphSize = 18;
 
 } // namespace
 
@@ -110,14 +110,15 @@ void StoreScopeSwitcher::paintEvent(QPaintEvent*) {
     if (isEnabled() && underMouse())
         p.fillRect(frame.adjusted(1, 1, -1, -1), WidgetTheme::withAlpha(theme.text, 0.03));
 
-    const int iconLeft = width() - 12 - glyphSize;
+    const int iconLeft = width() - 12 - switcherGlyphSize;
     const QRect textRect(14, 0, qMax(0, iconLeft - 8 - 14), height());
     p.setPen(theme.text);
     p.setFont(font());
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                fontMetrics().elidedText(currentText(), Qt::ElideRight, textRect.width()));
     AppIcon::paint(p, AppIcon::named(shownIcon()),
-                   QRectF(iconLeft, (height() - glyphSize) / 2.0, glyphSize, glyphSize),
+                   QRectF(iconLeft, (height() - switcherGlyphSize) / 2.0, switcherGlyphSize,
+                          switcherGlyphSize),
                    theme.mutedText);
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 using strictjson::ReadError;
 
-[[noreturn]] void fail(const char* key, const char* expected) {
+[[noreturn]] void failAt(const char* key, const char* expected) {
     throw ReadError(QStringLiteral("Expected %1 at \"%2\" of the update answer.")
                         .arg(QLatin1String(expected), QLatin1String(key)));
 }
@@ -18,10 +18,10 @@ const Json* valueAt(const Json& object, const char* key) {
     return it == object.end() || it->is_null() ? nullptr : &*it;
 }
 
-QString requiredText(const Json& object, const char* key) {
+QString requiredTextAt(const Json& object, const char* key) {
     const Json* value = valueAt(object, key);
     if (!value || !value->is_string())
-        fail(key, "a text");
+        failAt(key, "a text");
     return toQString(value->get<std::string>());
 }
 
@@ -30,17 +30,17 @@ QString optionalText(const Json& object, const char* key) {
     if (!value)
         return {};
     if (!value->is_string())
-        fail(key, "a text");
+        failAt(key, "a text");
     return toQString(value->get<std::string>());
 }
 
 // The integer part of a JSON number.
 qint64 wholeNumber(const Json& value, const char* key) {
     if (!value.is_number())
-        fail(key, "a number");
+        failAt(key, "a number");
     const std::optional<qint64> whole = wholeNumberOf(value);
     if (!whole)
-        fail(key, "a number in range");
+        failAt(key, "a number in range");
     return *whole;
 }
 
@@ -48,23 +48,23 @@ qint64 wholeNumber(const Json& value, const char* key) {
 
 DesktopRelease DesktopRelease::fromJson(const Json& json) {
     if (!json.is_object())
-        fail("release", "an object");
+        failAt("release", "an object");
     DesktopRelease release;
-    release.id = requiredText(json, "id");
-    release.version = requiredText(json, "version");
-    release.installerUrl = requiredText(json, "installer_url");
-    release.checksumSha256 = requiredText(json, "checksum_sha256").toLower();
+    release.id = requiredTextAt(json, "id");
+    release.version = requiredTextAt(json, "version");
+    release.installerUrl = requiredTextAt(json, "installer_url");
+    release.checksumSha256 = requiredTextAt(json, "checksum_sha256").toLower();
     release.signature = optionalText(json, "signature");
     release.keyId = optionalText(json, "key_id");
     const Json* size = valueAt(json, "size_bytes");
     if (!size)
-        fail("size_bytes", "a number");
+        failAt("size_bytes", "a number");
     release.sizeBytes = wholeNumber(*size, "size_bytes");
     if (const Json* schema = valueAt(json, "schema_version"))
         release.schemaVersion = wholeNumber(*schema, "schema_version");
     if (const Json* notes = valueAt(json, "release_notes")) {
         if (!notes->is_string())
-            fail("release_notes", "a text");
+            failAt("release_notes", "a text");
         release.releaseNotes = toQString(notes->get<std::string>());
     }
     return release;
@@ -72,10 +72,10 @@ DesktopRelease DesktopRelease::fromJson(const Json& json) {
 
 DesktopUpdateResult DesktopUpdateResult::fromJson(const Json& json) {
     if (!json.is_object())
-        fail("answer", "an object");
+        failAt("answer", "an object");
     const auto decision = json.find("decision");
     if (decision == json.end() || !decision->is_string())
-        fail("decision", "a text");
+        failAt("decision", "a text");
     DesktopUpdateResult result;
     result.decision = toQString(decision->get<std::string>());
     const auto release = json.find("release");

@@ -10,7 +10,7 @@ namespace kiv {
 
 namespace {
 
-const unsigned char* bytes(const QByteArray& data) {
+const unsigned char* rawBytes(const QByteArray& data) {
     return reinterpret_cast<const unsigned char*>(data.constData());
 }
 
@@ -19,7 +19,7 @@ const unsigned char* bytes(const QByteArray& data) {
 SignatureCheck verifyEd25519(const QByteArray& publicKey, const QByteArray& message,
                              const QByteArray& signature) {
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, bytes(publicKey),
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, rawBytes(publicKey),
                                     size_t(publicKey.size())),
         &EVP_PKEY_free);
     if (!key)
@@ -29,8 +29,9 @@ SignatureCheck verifyEd25519(const QByteArray& publicKey, const QByteArray& mess
     // Ed25519 hashes internally, so no digest is named and the message goes in one piece.
     if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return SignatureCheck::UnusableKey;
-    const int verdict = EVP_DigestVerify(context.get(), bytes(signature), size_t(signature.size()),
-                                         bytes(message), size_t(message.size()));
+    const int verdict =
+        EVP_DigestVerify(context.get(), rawBytes(signature), size_t(signature.size()),
+                         rawBytes(message), size_t(message.size()));
     return verdict == 1 ? SignatureCheck::Valid : SignatureCheck::Invalid;
 }
 

@@ -42,7 +42,7 @@ protected:
     }
 };
 
-QString css(const QColor& color) {
+QString cssColor(const QColor& color) {
     return color.alpha() == 255 ? color.name(QColor::HexRgb) : color.name(QColor::HexArgb);
 }
 
@@ -168,10 +168,10 @@ void TablePagination::refreshLook() {
             "QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center "
             "right; width: %7px; border: none; }"
             "QComboBox::down-arrow { image: none; }")
-            .arg(css(theme.surface), css(theme.text), css(theme.divider))
+            .arg(cssColor(theme.surface), cssColor(theme.text), cssColor(theme.divider))
             .arg(boxHeight - 2)
             .arg(10 + arrowPixels + 6)
-            .arg(css(theme.primary))
+            .arg(cssColor(theme.primary))
             .arg(10 + arrowPixels)
             .arg(10 + arrowPixels + 5);
     if (m_sizeBox->styleSheet() != sheet)

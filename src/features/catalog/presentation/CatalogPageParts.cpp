@@ -24,7 +24,7 @@ namespace {
 
 const QColor activeGreen(0x10, 0xB9, 0x81);
 const QColor inactiveGrey(0x9E, 0x9E, 0x9E);
-const QColor dangerRed(0xEF, 0x44, 0x44);
+const QColor partsDangerRed(0xEF, 0x44, 0x44);
 
 } // namespace
 
@@ -110,7 +110,7 @@ QToolButton* rowMenuButton(const QString& objectName, const QString& tooltip,
     menu->setObjectName(objectName + QStringLiteral("Menu"));
     const WidgetTheme theme = WidgetTheme::of(parent);
     for (const RowMenuEntry& entry : entries) {
-        const QColor color = entry.danger ? dangerRed : theme.text;
+        const QColor color = entry.danger ? partsDangerRed : theme.text;
         QAction* action =
             menu->addAction(AppIcon::twoTone(AppIcon::named(entry.iconName), {18, 18}, color,
                                              theme.mutedText, button->devicePixelRatioF()),

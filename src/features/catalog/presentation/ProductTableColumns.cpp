@@ -16,7 +16,7 @@ namespace kiv {
 
 namespace {
 
-const QColor dangerRed(0xEF, 0x44, 0x44);
+const QColor columnDangerRed(0xEF, 0x44, 0x44);
 
 QFont fontOf(int pixelSize, int weight) {
     return WidgetTheme::font(TextRole::BodyMedium, weight, pixelSize);
@@ -66,7 +66,7 @@ QMenu* buildProductMenu(const Product& product, bool forGridCard,
             menu->clear();
             const WidgetTheme theme = WidgetTheme::of(parent);
             for (const ProductMenuEntry& entry : productMenuEntries(product, forGridCard)) {
-                const QColor color = entry.danger ? dangerRed : theme.text;
+                const QColor color = entry.danger ? columnDangerRed : theme.text;
                 QAction* action = menu->addAction(AppIcon::twoTone(AppIcon::named(entry.iconName),
                                                                    {18, 18}, color, theme.mutedText,
                                                                    parent->devicePixelRatioF()),

@@ -2,8 +2,6 @@
 
 #include "core/utils/StrictJson.h"
 
-#include <QUrl>
-
 namespace kiv {
 
 std::vector<Json> listAnswerObjects(const Json& body, const QString& what) {
@@ -17,10 +15,6 @@ std::vector<Json> listAnswerObjects(const Json& body, const QString& what) {
             out.push_back(element);
     }
     return out;
-}
-
-QString pathSegment(const QString& id) {
-    return QString::fromUtf8(QUrl::toPercentEncoding(id));
 }
 
 } // namespace kiv

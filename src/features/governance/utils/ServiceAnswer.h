@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/PathSegment.h"
 #include "core/utils/Json.h"
 
 #include <QString>
@@ -11,8 +12,5 @@ namespace kiv {
 // The object elements of a list answer, in order (null counts as empty); an answer that is
 // neither a list nor null fails the reading with a message naming what was loaded.
 std::vector<Json> listAnswerObjects(const Json& body, const QString& what);
-
-// An id as one percent-encoded path segment, so no id can reach another endpoint.
-QString pathSegment(const QString& id);
 
 } // namespace kiv
