@@ -33,10 +33,39 @@ void AnimatedWaveBackground::advance() {
         return;
     m_painter = next;
     ++m_frame;
+    update(tickArea());
+    Q_EMIT advanced();
+}
+
+QRect AnimatedWaveBackground::changingBand() const {
     const qreal h = height();
     const int top = static_cast<int>(std::floor(WavePainter::highestReach * h)) - 2;
     const int bottom = static_cast<int>(std::ceil(WavePainter::lowestReach * h)) + 2;
-    update(0, top, width(), bottom - top);
+    return QRect(0, top, width(), bottom - top);
+}
+
+void AnimatedWaveBackground::setCover(QWidget* cover, int cornerRadius) {
+    m_cover = cover;
+    m_coverRadius = cornerRadius;
+}
+
+QRegion AnimatedWaveBackground::tickArea() const {
+    QRegion area(changingBand());
+    if (!m_cover || !m_cover->isVisible() || m_cover->window() != window())
+        return area;
+    // Only where it is not clipped away by its parents (a scrolled card) does it hide anything.
+    QRect shown = m_cover->rect();
+    for (const QWidget* w = m_cover; w != window(); w = w->parentWidget())
+        shown = w->parentWidget()->rect() & shown.translated(w->pos());
+    const QPoint offset = mapFrom(window(), m_cover->mapTo(window(), QPoint(0, 0)));
+    // Its outermost pixels are drawn half covered.
+    const QRect covered = QRect(offset, m_cover->size()).adjusted(1, 1, -1, -1);
+    shown.translate(mapFrom(window(), QPoint(0, 0)));
+    const int r = m_coverRadius;
+    // Its corners are rounded off: the waves show there.
+    area -= (QRegion(covered.adjusted(r, 0, -r, 0)) + QRegion(covered.adjusted(0, r, 0, -r))) &
+            QRegion(shown);
+    return area;
 }
 
 QImage AnimatedWaveBackground::blurredArea(const QRect& area) const {
