@@ -1,5 +1,6 @@
 #include "features/auth/presentation/AnimatedWaveBackground.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -84,10 +85,24 @@ QImage AnimatedWaveBackground::blurredArea(const QRect& area) const {
     return image.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-void AnimatedWaveBackground::paintEvent(QPaintEvent*) {
+void AnimatedWaveBackground::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), fillColour(m_painter.dark));
-    m_painter.paint(painter, size());
+    const QRect band = changingBand() & rect();
+    // A tick repaints only the band: written row by row, without filling paths.
+    if (!band.contains(event->rect())) {
+        painter.fillRect(rect(), fillColour(m_painter.dark));
+        m_painter.paint(painter, size());
+    }
+    if (band.isEmpty())
+        return;
+    if (m_band.isNull() || m_bandFrame != m_frame || m_bandCanvas != size()) {
+        if (m_band.size() != band.size())
+            m_band = QImage(band.size(), QImage::Format_RGB32);
+        m_painter.paintRows(m_band, band.top(), size(), fillColour(m_painter.dark).rgb());
+        m_bandFrame = m_frame;
+        m_bandCanvas = size();
+    }
+    painter.drawImage(band.topLeft(), m_band);
 }
 
 void AnimatedWaveBackground::showEvent(QShowEvent* event) {

@@ -63,6 +63,10 @@ private:
     qreal m_startValue = 0;
     quint64 m_frame = 0;
     WavePainter m_painter;
+    // The band as the current tick drew it; made on the first paint after a tick.
+    QImage m_band;
+    quint64 m_bandFrame = 0;
+    QSize m_bandCanvas;
     QPointer<QWidget> m_cover;
     int m_coverRadius = 0;
 };

@@ -115,6 +115,40 @@ private Q_SLOTS:
         QVERIFY(!near(between, fill));
     }
 
+    // A tick writes the band row by row instead of filling the paths: the same picture.
+    void rowsMatchThePaths_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<qreal>("t");
+        QTest::newRow("light, start") << false << 0.0;
+        QTest::newRow("light, later") << false << 0.37;
+        QTest::newRow("dark, later") << true << 0.81;
+    }
+    void rowsMatchThePaths() {
+        QFETCH(bool, dark);
+        QFETCH(qreal, t);
+        const QSize size(300, 400);
+        const WavePainter waves{t, dark};
+        const QRgb fill = AnimatedWaveBackground::fillColour(dark).rgb();
+        QImage paths(size, QImage::Format_RGB32);
+        paths.fill(fill);
+        QPainter painter(&paths);
+        waves.paint(painter, size);
+        painter.end();
+        const int top = 100;
+        QImage rows(size.width(), 90, QImage::Format_RGB32);
+        waves.paintRows(rows, top, size, fill);
+        int worst = 0;
+        for (int y = 0; y < rows.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QColor a = paths.pixelColor(x, top + y);
+                const QColor b = rows.pixelColor(x, y);
+                worst = std::max({worst, std::abs(a.red() - b.red()),
+                                  std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+            }
+        // Only the edge pixels' coverage is worked out differently.
+        QVERIFY2(worst <= 6, qPrintable(QString::number(worst)));
+    }
+
     void repaintsOnlyOnChange() {
         const WavePainter painter{0.5, false};
         QVERIFY(!painter.shouldRepaint(WavePainter{0.5, false}));
