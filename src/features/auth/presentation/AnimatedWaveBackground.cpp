@@ -1,5 +1,6 @@
 #include "features/auth/presentation/AnimatedWaveBackground.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -33,10 +34,39 @@ void AnimatedWaveBackground::advance() {
         return;
     m_painter = next;
     ++m_frame;
+    update(tickArea());
+    Q_EMIT advanced();
+}
+
+QRect AnimatedWaveBackground::changingBand() const {
     const qreal h = height();
     const int top = static_cast<int>(std::floor(WavePainter::highestReach * h)) - 2;
     const int bottom = static_cast<int>(std::ceil(WavePainter::lowestReach * h)) + 2;
-    update(0, top, width(), bottom - top);
+    return QRect(0, top, width(), bottom - top);
+}
+
+void AnimatedWaveBackground::setCover(QWidget* cover, int cornerRadius) {
+    m_cover = cover;
+    m_coverRadius = cornerRadius;
+}
+
+QRegion AnimatedWaveBackground::tickArea() const {
+    QRegion area(changingBand());
+    if (!m_cover || !m_cover->isVisible() || m_cover->window() != window())
+        return area;
+    // Only where it is not clipped away by its parents (a scrolled card) does it hide anything.
+    QRect shown = m_cover->rect();
+    for (const QWidget* w = m_cover; w != window(); w = w->parentWidget())
+        shown = w->parentWidget()->rect() & shown.translated(w->pos());
+    const QPoint offset = mapFrom(window(), m_cover->mapTo(window(), QPoint(0, 0)));
+    // Its outermost pixels are drawn half covered.
+    const QRect covered = QRect(offset, m_cover->size()).adjusted(1, 1, -1, -1);
+    shown.translate(mapFrom(window(), QPoint(0, 0)));
+    const int r = m_coverRadius;
+    // Its corners are rounded off: the waves show there.
+    area -= (QRegion(covered.adjusted(r, 0, -r, 0)) + QRegion(covered.adjusted(0, r, 0, -r))) &
+            QRegion(shown);
+    return area;
 }
 
 QImage AnimatedWaveBackground::blurredArea(const QRect& area) const {
@@ -55,10 +85,24 @@ QImage AnimatedWaveBackground::blurredArea(const QRect& area) const {
     return image.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-void AnimatedWaveBackground::paintEvent(QPaintEvent*) {
+void AnimatedWaveBackground::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), fillColour(m_painter.dark));
-    m_painter.paint(painter, size());
+    const QRect band = changingBand() & rect();
+    // A tick repaints only the band: written row by row, without filling paths.
+    if (!band.contains(event->rect())) {
+        painter.fillRect(rect(), fillColour(m_painter.dark));
+        m_painter.paint(painter, size());
+    }
+    if (band.isEmpty())
+        return;
+    if (m_band.isNull() || m_bandFrame != m_frame || m_bandCanvas != size()) {
+        if (m_band.size() != band.size())
+            m_band = QImage(band.size(), QImage::Format_RGB32);
+        m_painter.paintRows(m_band, band.top(), size(), fillColour(m_painter.dark).rgb());
+        m_bandFrame = m_frame;
+        m_bandCanvas = size();
+    }
+    painter.drawImage(band.topLeft(), m_band);
 }
 
 void AnimatedWaveBackground::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -34,6 +35,20 @@ public:
     // The picture within area (in this widget's coordinates), strongly blurred: for the
     // frosted surfaces laid over it.
     QImage blurredArea(const QRect& area) const;
+    // How far the blur carries a change of the picture, in pixels.
+    static constexpr int blurSpread = 22;
+
+    // The rows the waves move in (in this widget's coordinates): the rest never changes.
+    QRect changingBand() const;
+    // A widget over this one that paints its own copy of the picture everywhere but in its
+    // rounded corners: a tick does not repaint what lies beneath it.
+    void setCover(QWidget* cover, int cornerRadius);
+    // The area a tick repaints: the band, less what the cover hides.
+    QRegion tickArea() const;
+
+Q_SIGNALS:
+    // A tick moved the waves on (after the repaint was asked for).
+    void advanced();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +63,12 @@ private:
     qreal m_startValue = 0;
     quint64 m_frame = 0;
     WavePainter m_painter;
+    // The band as the current tick drew it; made on the first paint after a tick.
+    QImage m_band;
+    quint64 m_bandFrame = 0;
+    QSize m_bandCanvas;
+    QPointer<QWidget> m_cover;
+    int m_coverRadius = 0;
 };
 
 } // namespace kiv

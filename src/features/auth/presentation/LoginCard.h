@@ -16,21 +16,29 @@ public:
     explicit LoginCard(AnimatedWaveBackground* backdrop, QWidget* parent = nullptr);
 
     void setDark(bool dark);
+    // Counts the faces composed so far (blur, tint and edge together).
+    quint64 facesMade() const { return m_facesMade; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage backdropBehind();
+    void backdropAdvanced();
+    const QImage& face();
 
     QPointer<AnimatedWaveBackground> m_backdrop;
     bool m_dark = false;
-    // The blurred waves behind the card, kept for as long as the waves and the card stand.
-    QImage m_blurred;
+    // The card's picture: the blurred waves behind it, tinted, rounded and edged. Kept while
+    // the waves behind, the card's place and the theme stand; a caret blinking in a field
+    // repaints the card too.
+    QImage m_face;
+    bool m_faceStale = true;
+    quint64 m_facesMade = 0;
     quint64 m_blurredFrame = 0;
-    QRect m_blurredArea;
-    QSize m_blurredBackdropSize;
-    bool m_blurredDark = false;
+    QRect m_faceArea;
+    QSize m_faceBackdropSize;
+    bool m_faceBackdropDark = false;
+    qreal m_faceRatio = 0;
 };
 
 } // namespace kiv

@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -62,6 +63,41 @@ QPainterPath WavePainter::wavePath(int shape, qreal t, const QSizeF& size) {
     path.lineTo(w, 0);
     path.closeSubpath();
     return path;
+}
+
+void WavePainter::paintRows(QImage& image, int top, const QSize& size, QRgb fill) const {
+    const auto& colours = dark ? darkColours : lightColours;
+    const int w = size.width();
+    const qreal h = size.height();
+    if (w <= 0 || image.width() < w || image.format() != QImage::Format_RGB32)
+        return;
+    const int rows = image.height();
+    for (int x = 0; x < w; ++x) {
+        // Per column: where each wave line crosses it (the mean of its two ends, as the path
+        // runs straight between whole columns) and its colour there.
+        std::array<qreal, 3> line{};
+        std::array<std::array<qreal, 3>, 3> colour{};
+        const qreal across = (x + 0.5) / w;
+        for (int shape = 0; shape < 3; ++shape) {
+            line[shape] = (waveY(shape, x, t, w, h) + waveY(shape, x + 1, t, w, h)) / 2 - top;
+            const QRgb from = colours[shape].from;
+            const QRgb to = colours[shape].to;
+            colour[shape] = {qRed(from) + (qRed(to) - qRed(from)) * across,
+                             qGreen(from) + (qGreen(to) - qGreen(from)) * across,
+                             qBlue(from) + (qBlue(to) - qBlue(from)) * across};
+        }
+        for (int row = 0; row < rows; ++row) {
+            qreal r = qRed(fill), g = qGreen(fill), b = qBlue(fill);
+            for (int shape = 0; shape < 3; ++shape) {
+                // The share of this pixel above the line, which the shape covers.
+                const qreal a = colours[shape].opacity * std::clamp(line[shape] - row, 0.0, 1.0);
+                r += (colour[shape][0] - r) * a;
+                g += (colour[shape][1] - g) * a;
+                b += (colour[shape][2] - b) * a;
+            }
+            reinterpret_cast<QRgb*>(image.scanLine(row))[x] = qRgb(qRound(r), qRound(g), qRound(b));
+        }
+    }
 }
 
 void WavePainter::paint(QPainter& painter, const QSizeF& size) const {

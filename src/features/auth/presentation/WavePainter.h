@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPainterPath>
 #include <QSizeF>
 
@@ -21,6 +22,10 @@ struct WavePainter {
     static constexpr qreal lowestReach = 0.38 + 0.045;
 
     void paint(QPainter& painter, const QSizeF& size) const;
+    // The same picture over a fill, for the rows from top down of a canvas of the given size,
+    // written straight into image (as wide as the canvas): no path filling, which is what makes
+    // a frame costly.
+    void paintRows(QImage& image, int top, const QSize& size, QRgb fill) const;
     bool shouldRepaint(const WavePainter& previous) const {
         return previous.t != t || previous.dark != dark;
     }

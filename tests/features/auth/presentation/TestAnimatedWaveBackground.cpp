@@ -1,9 +1,14 @@
 #include "features/auth/presentation/AnimatedWaveBackground.h"
+#include "features/auth/presentation/LoginCard.h"
 #include "features/auth/presentation/WavePainter.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
 
 using namespace kiv;
 
@@ -14,6 +19,18 @@ bool near(const QColor& actual, const QColor& expected) {
     return std::abs(actual.red() - expected.red()) <= 1 &&
            std::abs(actual.green() - expected.green()) <= 1 &&
            std::abs(actual.blue() - expected.blue()) <= 1;
+}
+
+// The first pixel where two pictures differ by more than rounding (a gradient clipped to a
+// smaller area may land one off).
+std::optional<QPoint> firstDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return QPoint(-1, -1);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!near(a.pixelColor(x, y), b.pixelColor(x, y)))
+                return QPoint(x, y);
+    return std::nullopt;
 }
 
 } // namespace
@@ -98,6 +115,40 @@ private Q_SLOTS:
         QVERIFY(!near(between, fill));
     }
 
+    // A tick writes the band row by row instead of filling the paths: the same picture.
+    void rowsMatchThePaths_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<qreal>("t");
+        QTest::newRow("light, start") << false << 0.0;
+        QTest::newRow("light, later") << false << 0.37;
+        QTest::newRow("dark, later") << true << 0.81;
+    }
+    void rowsMatchThePaths() {
+        QFETCH(bool, dark);
+        QFETCH(qreal, t);
+        const QSize size(300, 400);
+        const WavePainter waves{t, dark};
+        const QRgb fill = AnimatedWaveBackground::fillColour(dark).rgb();
+        QImage paths(size, QImage::Format_RGB32);
+        paths.fill(fill);
+        QPainter painter(&paths);
+        waves.paint(painter, size);
+        painter.end();
+        const int top = 100;
+        QImage rows(size.width(), 90, QImage::Format_RGB32);
+        waves.paintRows(rows, top, size, fill);
+        int worst = 0;
+        for (int y = 0; y < rows.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QColor a = paths.pixelColor(x, top + y);
+                const QColor b = rows.pixelColor(x, y);
+                worst = std::max({worst, std::abs(a.red() - b.red()),
+                                  std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+            }
+        // Only the edge pixels' coverage is worked out differently.
+        QVERIFY2(worst <= 6, qPrintable(QString::number(worst)));
+    }
+
     void repaintsOnlyOnChange() {
         const WavePainter painter{0.5, false};
         QVERIFY(!painter.shouldRepaint(WavePainter{0.5, false}));
@@ -124,6 +175,55 @@ private Q_SLOTS:
         QCOMPARE(background->value(), paused);
         background->show();
         QVERIFY(background->isAnimating());
+
+        window.showMinimized();
+        QVERIFY(!background->isAnimating());
+        window.showNormal();
+        QVERIFY(background->isAnimating());
+    }
+
+    // A tick repaints only the band, and not beneath the card, which draws its own blurred copy
+    // of the waves: after many ticks what is on screen must still equal a fresh rendering, in
+    // the card's rounded corners and where the card's parent clips it too, and the card's blur
+    // must have followed the waves.
+    void ticksLeaveNothingStale_data() {
+        QTest::addColumn<int>("clipHeight"); // of the card's parent
+        QTest::newRow("card whole") << 400;
+        QTest::newRow("card clipped by its parent") << 150;
+    }
+    void ticksLeaveNothingStale() {
+        QFETCH(int, clipHeight);
+        QWidget window;
+        window.resize(400, 400);
+        auto* background = new AnimatedWaveBackground(&window);
+        background->setGeometry(0, 0, 400, 400);
+        auto* clip = new QWidget(&window);
+        clip->setGeometry(0, 0, 400, clipHeight);
+        // Across the band (rows 110 to 172), its top corners inside it.
+        auto* card = new LoginCard(background, clip);
+        card->setGeometry(100, 120, 200, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!background->tickArea().contains(QPoint(200, 140)));
+        QVERIFY(background->tickArea().contains(QPoint(101, 121)));
+
+        const quint64 firstFaces = card->facesMade();
+        const quint64 start = background->frame();
+        QSignalSpy ticks(background, &AnimatedWaveBackground::advanced);
+        while (background->frame() < start + 14)
+            QVERIFY(ticks.wait(2000));
+        QVERIFY(card->facesMade() > firstFaces);
+
+        // Paint what the last tick asked for, then compare before the next one.
+        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+        const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
+        const QImage fresh = window.grab().toImage();
+        const std::optional<QPoint> stale = firstDifference(onScreen, fresh);
+        QVERIFY2(!stale,
+                 stale
+                     ? qPrintable(
+                           QStringLiteral("stale pixel at %1, %2").arg(stale->x()).arg(stale->y()))
+                     : "");
     }
 };
 
