@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -76,16 +77,33 @@ InventoryState stockOf(int products) {
     return state;
 }
 
-double medianMs(const std::function<void()>& action, int runs = 9) {
-    std::vector<double> times;
+// CPU time of this thread: on a busy machine it shows the work apart from the waiting.
+double cpuMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+struct Figure {
+    double wallMs;
+    double cpuMs;
+};
+
+// Medians of the wall-clock and the CPU time of action.
+Figure medianMs(const std::function<void()>& action, int runs = 9) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = cpuMillis();
         action();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuMillis() - cpuStart);
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
 } // namespace
@@ -120,16 +138,16 @@ int main(int argc, char** argv) {
         });
     };
     bool toggle = false;
-    const double keystroke = onScreen([&] {
+    const Figure keystroke = onScreen([&] {
         toggle = !toggle;
         page->setQuery(toggle ? QStringLiteral("ca") : QStringLiteral("c"));
     });
     page->setQuery(QString());
-    const double sort = onScreen([&] {
+    const Figure sort = onScreen([&] {
         toggle = !toggle;
         page->setSortMode(toggle ? ProductSortMode::NameAZ : ProductSortMode::StockHighLow);
     });
-    const double filter = onScreen([&] {
+    const Figure filter = onScreen([&] {
         toggle = !toggle;
         ProductCatalogFilters filters;
         filters.stockStatus = toggle ? ProductStockFilter::LowStock : ProductStockFilter::InStock;
@@ -137,15 +155,18 @@ int main(int argc, char** argv) {
     });
     page->clearFilters();
     int pageIndex = 0;
-    const double pageChange = onScreen([&] { page->setPage(++pageIndex % 50); });
+    const Figure pageChange = onScreen([&] { page->setPage(++pageIndex % 50); });
 
     std::printf("products page, %d products, %d stock levels (median of 9, ms of UI-thread work "
-                "including the repaint)\n",
+                "including the repaint: wall clock, CPU time)\n",
                 count, count * 3);
-    std::printf("  search keystroke   %8.2f ms\n", keystroke);
-    std::printf("  sort change        %8.2f ms\n", sort);
-    std::printf("  filter apply       %8.2f ms\n", filter);
-    std::printf("  page change        %8.2f ms\n", pageChange);
+    const auto print = [](const char* label, Figure figure) {
+        std::printf("  %-18s %8.2f ms %8.2f ms\n", label, figure.wallMs, figure.cpuMs);
+    };
+    print("search keystroke", keystroke);
+    print("sort change", sort);
+    print("filter apply", filter);
+    print("page change", pageChange);
     std::printf("  frame budget       %8.2f ms (60 Hz)\n", 1000.0 / 60);
     std::printf("  peak memory        %8.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
     return 0;

@@ -160,26 +160,32 @@ productTableColumns(std::shared_ptr<const ProductRowContext> context) {
                  label);
          }});
 
-    columns.append({QStringLiteral("Actions"), 72, 56, 140, 0, Qt::AlignCenter, Qt::AlignCenter,
-                    [context](const Product& product) {
-                        return TableCell::widget(
-                            [context, product](QWidget* parent) -> QWidget* {
-                                auto* button = new QToolButton(parent);
-                                button->setObjectName(QStringLiteral("productRowMenuButton"));
-                                button->setToolTip(QStringLiteral("Product actions"));
-                                button->setAccessibleName(QStringLiteral("Product actions"));
-                                button->setAutoRaise(true);
-                                button->setIcon(AppIcon::named(QStringLiteral("more-vert")));
-                                button->setIconSize({20, 20});
-                                button->setPopupMode(QToolButton::InstantPopup);
-                                button->setStyleSheet(
-                                    QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-                                button->setMenu(
-                                    buildProductMenu(product, false, context->onAction, button));
-                                return button;
-                            },
-                            QStringLiteral("Product actions"));
-                    }});
+    columns.append(
+        {QStringLiteral("Actions"), 72, 56, 140, 0, Qt::AlignCenter, Qt::AlignCenter,
+         [context](const Product& product) {
+             return TableCell::widget(
+                 [context, product](QWidget* parent) -> QWidget* {
+                     auto* button = new QToolButton(parent);
+                     button->setObjectName(QStringLiteral("productRowMenuButton"));
+                     button->setToolTip(QStringLiteral("Product actions"));
+                     button->setAccessibleName(QStringLiteral("Product actions"));
+                     button->setAutoRaise(true);
+                     button->setIcon(AppIcon::named(QStringLiteral("more-vert")));
+                     button->setIconSize({20, 20});
+                     // The menu is made when the button is pressed, and the button
+                     // has no style sheet of its own: every page change makes the
+                     // buttons of the rows in view again.
+                     QObject::connect(
+                         button, &QToolButton::clicked, button, [context, product, button] {
+                             QMenu* menu =
+                                 buildProductMenu(product, false, context->onAction, button);
+                             menu->setAttribute(Qt::WA_DeleteOnClose);
+                             menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+                         });
+                     return button;
+                 },
+                 QStringLiteral("Product actions"));
+         }});
     return columns;
 }
 

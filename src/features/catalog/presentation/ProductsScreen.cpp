@@ -203,6 +203,7 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
     container.listen(catalogProvider, this, [this] { render(); });
     watchProductStockSources(container, this, [this] {
         m_stock.reset();
+        m_filtered.reset();
         render();
     });
     // The import checks rows against the active brands and suppliers: load them early.
@@ -404,17 +405,25 @@ void ProductsScreen::render() {
         runAction(product, action);
     };
 
-    const QList<Product> filtered =
-        filterAndSortProducts(catalog.products, m_context->stock, m_query, m_filters, m_sort);
+    const QList<qsizetype>& filtered = filteredPositions();
     m_filteredCount = int(filtered.size());
     const TablePaging paging = TablePaging(m_pageIndex, m_rowsPerPage).clampedTo(m_filteredCount);
     m_pageIndex = paging.pageIndex();
-    m_pageRows = paging.rowsOf(filtered);
+    // Only the page's products are copied out of the catalog.
+    QList<Product> pageRows;
+    pageRows.reserve(paging.endRow(m_filteredCount) - paging.firstRow(m_filteredCount));
+    for (int i = paging.firstRow(m_filteredCount); i < paging.endRow(m_filteredCount); ++i)
+        pageRows.append(catalog.products.at(filtered.at(i)));
+    m_pageRows = std::move(pageRows);
 
     if (filtered.isEmpty()) {
         m_views->setCurrentWidget(m_empty);
     } else if (m_viewMode == ViewMode::List) {
-        m_table->setRows(m_pageRows);
+        // The same rows keep their cell widgets; the painted cells read the new context.
+        if (m_table->rows() != m_pageRows)
+            m_table->setRows(m_pageRows);
+        else
+            m_table->viewport()->update();
         m_views->setCurrentWidget(m_table);
     } else {
         m_grid->setProducts(m_pageRows, m_selected, m_context,
@@ -537,8 +546,27 @@ void ProductsScreen::openFilterDrawer() {
 }
 
 QList<Product> ProductsScreen::filteredProducts() const {
-    return filterAndSortProducts(m_container.read(catalogProvider).products, stockSummary(),
-                                 m_query, m_filters, m_sort);
+    const QList<Product>& products = m_container.read(catalogProvider).products;
+    QList<Product> chosen;
+    for (const qsizetype position : filteredPositions())
+        chosen.append(products.at(position));
+    return chosen;
+}
+
+const QList<qsizetype>& ProductsScreen::filteredPositions() const {
+    const QList<Product>& products = m_container.read(catalogProvider).products;
+    if (!m_searchKeys.isFor(products)) {
+        m_searchKeys = ProductSearchKeys(products);
+        m_filtered.reset();
+    }
+    if (!m_filtered || m_filtered->query != m_query || m_filtered->filters != m_filters ||
+        m_filtered->sort != m_sort) {
+        m_filtered =
+            FilteredPositions{m_query, m_filters, m_sort,
+                              filterAndSortProductPositions(products, m_searchKeys, stockSummary(),
+                                                            m_query, m_filters, m_sort)};
+    }
+    return m_filtered->positions;
 }
 
 void ProductsScreen::openCsvImport() {
@@ -557,6 +585,8 @@ void ProductsScreen::openCsvImport() {
 
 QList<Product> ProductsScreen::selectedProducts() const {
     QList<Product> chosen;
+    if (m_selected.isEmpty())
+        return chosen;
     for (const Product& product : m_container.read(catalogProvider).products) {
         if (m_selected.contains(product.id))
             chosen.append(product);
