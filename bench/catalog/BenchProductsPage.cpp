@@ -2,6 +2,7 @@
 // 30,000 stock levels in the states: a search keystroke, a sort change, a filter apply and a
 // page change, each followed by the repaint that puts it on screen. Prints milliseconds per
 // action (median of several runs) and the peak memory.
+#include "../../tests/features/catalog/HeldCatalogStates.h"
 #include "../common/BenchFigures.h"
 
 #include "core/state/Providers.h"
@@ -22,21 +23,6 @@
 using namespace kiv;
 
 namespace {
-
-// Notifiers that hold the benchmark's lists instead of loading them.
-class HeldCatalog : public CatalogNotifier {
-public:
-    using CatalogNotifier::CatalogNotifier;
-    void onAttached() override {}
-    void hold(CatalogState state) { setState(std::move(state)); }
-};
-
-class HeldInventory : public InventoryNotifier {
-public:
-    using InventoryNotifier::InventoryNotifier;
-    void onAttached() override {}
-    void hold(InventoryState state) { setState(std::move(state)); }
-};
 
 CatalogState catalogOf(int count) {
     CatalogState state;
@@ -115,14 +101,9 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
 
     state::ProviderContainer container;
-    container.overrideWith(catalogProvider, [](state::Ref& ref) {
-        return std::unique_ptr<CatalogNotifier>(new HeldCatalog(ref));
-    });
-    container.overrideWith(inventoryProvider, [](state::Ref& ref) {
-        return std::unique_ptr<InventoryNotifier>(new HeldInventory(ref));
-    });
-    static_cast<HeldCatalog&>(catalogProvider.notifier(container)).hold(catalogOf(count));
-    static_cast<HeldInventory&>(inventoryProvider.notifier(container)).hold(stockOf(count));
+    testing::holdCatalogStates(container);
+    testing::holdCatalog(container, catalogOf(count));
+    testing::holdInventory(container, stockOf(count));
 
     QWidget window;
     window.resize(1440, 900);

@@ -405,7 +405,7 @@ void ProductsScreen::render() {
         runAction(product, action);
     };
 
-    const QList<qsizetype>& filtered = filteredPositions();
+    const QList<qsizetype> filtered = filteredPositions(); // shared, not copied
     m_filteredCount = int(filtered.size());
     const TablePaging paging = TablePaging(m_pageIndex, m_rowsPerPage).clampedTo(m_filteredCount);
     m_pageIndex = paging.pageIndex();

@@ -1,4 +1,5 @@
 #include "CatalogTestSupport.h"
+#include "HeldCatalogStates.h"
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/FilterDrawerButton.h"
@@ -8,7 +9,6 @@
 #include "core/widgets/TablePagination.h"
 #include "features/catalog/presentation/ProductDetailsDialog.h"
 #include "features/catalog/presentation/ProductsScreen.h"
-#include "features/inventory/data/InventoryNotifier.h"
 #include "standin/StandInReply.h"
 
 #include "core/widgets/AppButton.h"
@@ -79,21 +79,6 @@ struct PageFixture {
     }
 };
 
-// Notifiers that hold the states a test gives them instead of loading.
-class HeldCatalog : public CatalogNotifier {
-public:
-    using CatalogNotifier::CatalogNotifier;
-    void onAttached() override {}
-    void hold(CatalogState state) { setState(std::move(state)); }
-};
-
-class HeldInventory : public InventoryNotifier {
-public:
-    using InventoryNotifier::InventoryNotifier;
-    void onAttached() override {}
-    void hold(InventoryState state) { setState(std::move(state)); }
-};
-
 // The page over catalog and stock states that the test replaces at will.
 struct HeldPageFixture {
     StandInFixture f;
@@ -101,12 +86,7 @@ struct HeldPageFixture {
     ProductsScreen* page = nullptr;
 
     HeldPageFixture() {
-        f.container.overrideWith(catalogProvider, [](state::Ref& ref) {
-            return std::unique_ptr<CatalogNotifier>(new HeldCatalog(ref));
-        });
-        f.container.overrideWith(inventoryProvider, [](state::Ref& ref) {
-            return std::unique_ptr<InventoryNotifier>(new HeldInventory(ref));
-        });
+        holdCatalogStates(f.container);
         signInTo(f);
         window.resize(1440, 900);
         page = new ProductsScreen(f.container, &window);
@@ -116,7 +96,7 @@ struct HeldPageFixture {
     void holdProducts(const QList<Product>& products) {
         CatalogState state;
         state.products = products;
-        static_cast<HeldCatalog&>(catalogProvider.notifier(f.container)).hold(std::move(state));
+        holdCatalog(f.container, std::move(state));
     }
     void holdStock(const QString& productId, double quantity) {
         StockLevel level;
@@ -125,7 +105,7 @@ struct HeldPageFixture {
         level.quantity = quantity;
         InventoryState state;
         state.stockLevels = {level};
-        static_cast<HeldInventory&>(inventoryProvider.notifier(f.container)).hold(std::move(state));
+        holdInventory(f.container, std::move(state));
     }
     QStringList pageIds() const {
         QStringList ids;
