@@ -111,11 +111,14 @@ int main(int argc, char** argv) {
     for (int run = 0; run < repeats; ++run) {
         QElapsedTimer timer;
         timer.start();
-        const QList<QStringList> records = ProductCsvCodec::parseRows(text);
-        splitTimes.push_back(millis(timer));
-        if (records.size() != rows + 1)
-            std::fprintf(stderr, "split gave %lld records\n",
-                         static_cast<long long>(records.size()));
+        {
+            // Let go before the decode, which never holds every cell at once.
+            const QList<QStringList> records = ProductCsvCodec::parseRows(text);
+            splitTimes.push_back(millis(timer));
+            if (records.size() != rows + 1)
+                std::fprintf(stderr, "split gave %lld records\n",
+                             static_cast<long long>(records.size()));
+        }
 
         timer.restart();
         const double cpuStart = cpuMillis();

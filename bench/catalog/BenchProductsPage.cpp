@@ -2,6 +2,7 @@
 // 30,000 stock levels in the states: a search keystroke, a sort change, a filter apply and a
 // page change, each followed by the repaint that puts it on screen. Prints milliseconds per
 // action (median of several runs) and the peak memory.
+#include "../../tests/features/catalog/HeldCatalogStates.h"
 #include "../common/BenchFigures.h"
 
 #include "core/state/Providers.h"
@@ -15,27 +16,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
 using namespace kiv;
 
 namespace {
-
-// Notifiers that hold the benchmark's lists instead of loading them.
-class HeldCatalog : public CatalogNotifier {
-public:
-    using CatalogNotifier::CatalogNotifier;
-    void onAttached() override {}
-    void hold(CatalogState state) { setState(std::move(state)); }
-};
-
-class HeldInventory : public InventoryNotifier {
-public:
-    using InventoryNotifier::InventoryNotifier;
-    void onAttached() override {}
-    void hold(InventoryState state) { setState(std::move(state)); }
-};
 
 CatalogState catalogOf(int count) {
     CatalogState state;
@@ -76,16 +63,33 @@ InventoryState stockOf(int products) {
     return state;
 }
 
-double medianMs(const std::function<void()>& action, int runs = 9) {
-    std::vector<double> times;
+// CPU time of this thread: on a busy machine it shows the work apart from the waiting.
+double cpuMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+struct Figure {
+    double wallMs;
+    double cpuMs;
+};
+
+// Medians of the wall-clock and the CPU time of action.
+Figure medianMs(const std::function<void()>& action, int runs = 9) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = cpuMillis();
         action();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuMillis() - cpuStart);
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
 } // namespace
@@ -97,14 +101,9 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
 
     state::ProviderContainer container;
-    container.overrideWith(catalogProvider, [](state::Ref& ref) {
-        return std::unique_ptr<CatalogNotifier>(new HeldCatalog(ref));
-    });
-    container.overrideWith(inventoryProvider, [](state::Ref& ref) {
-        return std::unique_ptr<InventoryNotifier>(new HeldInventory(ref));
-    });
-    static_cast<HeldCatalog&>(catalogProvider.notifier(container)).hold(catalogOf(count));
-    static_cast<HeldInventory&>(inventoryProvider.notifier(container)).hold(stockOf(count));
+    testing::holdCatalogStates(container);
+    testing::holdCatalog(container, catalogOf(count));
+    testing::holdInventory(container, stockOf(count));
 
     QWidget window;
     window.resize(1440, 900);
@@ -120,16 +119,16 @@ int main(int argc, char** argv) {
         });
     };
     bool toggle = false;
-    const double keystroke = onScreen([&] {
+    const Figure keystroke = onScreen([&] {
         toggle = !toggle;
         page->setQuery(toggle ? QStringLiteral("ca") : QStringLiteral("c"));
     });
     page->setQuery(QString());
-    const double sort = onScreen([&] {
+    const Figure sort = onScreen([&] {
         toggle = !toggle;
         page->setSortMode(toggle ? ProductSortMode::NameAZ : ProductSortMode::StockHighLow);
     });
-    const double filter = onScreen([&] {
+    const Figure filter = onScreen([&] {
         toggle = !toggle;
         ProductCatalogFilters filters;
         filters.stockStatus = toggle ? ProductStockFilter::LowStock : ProductStockFilter::InStock;
@@ -137,15 +136,18 @@ int main(int argc, char** argv) {
     });
     page->clearFilters();
     int pageIndex = 0;
-    const double pageChange = onScreen([&] { page->setPage(++pageIndex % 50); });
+    const Figure pageChange = onScreen([&] { page->setPage(++pageIndex % 50); });
 
     std::printf("products page, %d products, %d stock levels (median of 9, ms of UI-thread work "
-                "including the repaint)\n",
+                "including the repaint: wall clock, CPU time)\n",
                 count, count * 3);
-    std::printf("  search keystroke   %8.2f ms\n", keystroke);
-    std::printf("  sort change        %8.2f ms\n", sort);
-    std::printf("  filter apply       %8.2f ms\n", filter);
-    std::printf("  page change        %8.2f ms\n", pageChange);
+    const auto print = [](const char* label, Figure figure) {
+        std::printf("  %-18s %8.2f ms %8.2f ms\n", label, figure.wallMs, figure.cpuMs);
+    };
+    print("search keystroke", keystroke);
+    print("sort change", sort);
+    print("filter apply", filter);
+    print("page change", pageChange);
     std::printf("  frame budget       %8.2f ms (60 Hz)\n", 1000.0 / 60);
     std::printf("  peak memory        %8.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
     return 0;

@@ -59,6 +59,20 @@ public:
         return page;
     }
 
+    // As above, for a list of rowCount rows reached through rowAt(i), so only the page is copied.
+    template <typename RowAt, typename IdOf>
+    auto takePage(int rowCount, RowAt rowAt, IdOf idOf) -> QList<std::decay_t<decltype(rowAt(0))>> {
+        const TablePaging paging = clampTo(rowCount);
+        QList<std::decay_t<decltype(rowAt(0))>> page;
+        page.reserve(paging.endRow(rowCount) - paging.firstRow(rowCount));
+        m_pageIds.clear();
+        for (int i = paging.firstRow(rowCount); i < paging.endRow(rowCount); ++i) {
+            page.append(rowAt(i));
+            m_pageIds << idOf(page.back());
+        }
+        return page;
+    }
+
     // After the table's rows are set: the header checkbox, the row tints and the pager.
     void showOn(StickyTableView* table, TablePagination* pager) const;
 

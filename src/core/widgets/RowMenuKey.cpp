@@ -12,6 +12,12 @@ namespace kiv {
 
 namespace {
 
+const char* const opensMenuOnClick = "kivOpensMenuOnClick";
+
+bool opensRowMenu(const QToolButton* button) {
+    return button->menu() || button->property(opensMenuOnClick).toBool();
+}
+
 class RowMenuKeyFilter : public QObject {
 public:
     explicit RowMenuKeyFilter(StickyTableView* table)
@@ -32,14 +38,16 @@ protected:
             return true;
         for (int column = 0; column < m_table->model()->columnCount(); ++column) {
             auto* button = qobject_cast<QToolButton*>(m_table->cellWidget(row, column));
-            if (!button || !button->menu() || !button->isEnabled())
+            if (!button || !opensRowMenu(button) || !button->isEnabled())
                 continue;
             m_table->scrollTo(m_table->model()->index(row, column));
             // Scrolling may have made the row's widgets anew.
             QPointer<QToolButton> shown =
                 qobject_cast<QToolButton*>(m_table->cellWidget(row, column));
-            if (shown)
+            if (shown && shown->menu())
                 shown->showMenu();
+            else if (shown)
+                shown->click();
             return true;
         }
         return true;
@@ -53,6 +61,10 @@ private:
 
 void openRowMenusFromKeyboard(StickyTableView* table) {
     table->installEventFilter(new RowMenuKeyFilter(table));
+}
+
+void markAsRowMenuButton(QToolButton* button) {
+    button->setProperty(opensMenuOnClick, true);
 }
 
 } // namespace kiv

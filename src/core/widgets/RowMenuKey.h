@@ -1,5 +1,7 @@
 #pragma once
 
+class QToolButton;
+
 namespace kiv {
 
 class StickyTableView;
@@ -8,5 +10,8 @@ class StickyTableView;
 // shows the pop-up of the row's menu button, scrolled into view first. The filter is owned by
 // the table.
 void openRowMenusFromKeyboard(StickyTableView* table);
+
+// For a row button that makes its menu only when clicked: the Menu key clicks it.
+void markAsRowMenuButton(QToolButton* button);
 
 } // namespace kiv

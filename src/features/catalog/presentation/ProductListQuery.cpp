@@ -65,11 +65,12 @@ bool ProductStockSummary::hasLevelAt(const QString& productId, const QString& wa
 
 namespace {
 
-bool matchesSearch(const Product& product, const QString& lowerQuery, const QString& query) {
+bool matchesSearch(const Product& product, const QString& lowerName, const QString& lowerSku,
+                   const QString& lowerQuery, const QString& query) {
     if (query.isEmpty())
         return true;
-    return product.name.toLower().contains(lowerQuery) ||
-           product.sku.toLower().contains(lowerQuery) || product.barcode.contains(query);
+    return lowerName.contains(lowerQuery) || lowerSku.contains(lowerQuery) ||
+           product.barcode.contains(query);
 }
 
 bool matchesStatus(const Product& product, ProductCatalogStatusFilter filter) {
@@ -128,21 +129,49 @@ int compareNames(const QString& a, const QString& b) {
 
 } // namespace
 
+ProductSearchKeys::ProductSearchKeys(const QList<Product>& products)
+    : m_products(products) {
+    m_names.reserve(products.size());
+    m_skus.reserve(products.size());
+    for (const Product& product : products) {
+        m_names.append(product.name.toLower());
+        m_skus.append(product.sku.toLower());
+    }
+}
+
 QList<Product> filterAndSortProducts(const QList<Product>& products,
                                      const ProductStockSummary& stock, const QString& query,
                                      const ProductCatalogFilters& filters, ProductSortMode sort) {
+    const QList<qsizetype> positions = filterAndSortProductPositions(
+        products, ProductSearchKeys(products), stock, query, filters, sort);
+    QList<Product> result;
+    result.reserve(positions.size());
+    for (const qsizetype position : positions)
+        result.append(products.at(position));
+    return result;
+}
+
+QList<qsizetype>
+filterAndSortProductPositions(const QList<Product>& products, const ProductSearchKeys& keys,
+                              const ProductStockSummary& stock, const QString& query,
+                              const ProductCatalogFilters& filters, ProductSortMode sort) {
+    if (!keys.isFor(products))
+        return filterAndSortProductPositions(products, ProductSearchKeys(products), stock, query,
+                                             filters, sort);
     const QString lowerQuery = query.toLower();
     const QString manufacturer = filters.manufacturer.trimmed().toLower();
 
     // Kept with their totals so the stock sorts look each one up once.
     struct Kept {
         const Product* product;
+        qsizetype position;
         double total;
     };
     std::vector<Kept> kept;
     kept.reserve(size_t(products.size()));
-    for (const Product& product : products) {
-        if (!matchesSearch(product, lowerQuery, query))
+    for (qsizetype i = 0; i < products.size(); ++i) {
+        const Product& product = products.at(i);
+        if (!matchesSearch(product, keys.nameAt(i), keys.skuAt(i), lowerQuery, query))
             continue;
         if (!inSelectedCategories(product, filters.categoryIds))
             continue;
@@ -155,7 +184,7 @@ QList<Product> filterAndSortProducts(const QList<Product>& products,
         const double total = stock.totalOf(product.id);
         if (!matchesStock(total, product.lowThreshold, filters.stockStatus))
             continue;
-        kept.push_back({&product, total});
+        kept.push_back({&product, i, total});
     }
 
     switch (sort) {
@@ -184,10 +213,10 @@ QList<Product> filterAndSortProducts(const QList<Product>& products,
         break;
     }
 
-    QList<Product> result;
+    QList<qsizetype> result;
     result.reserve(qsizetype(kept.size()));
     for (const Kept& entry : kept)
-        result.append(*entry.product);
+        result.append(entry.position);
     return result;
 }
 

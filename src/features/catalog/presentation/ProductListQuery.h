@@ -52,11 +52,40 @@ private:
     QHash<QString, QSet<QString>> m_warehouses;
 };
 
+// The lower-case name and SKU of every product of one list, which the search compares with:
+// made once per catalog state, so a keystroke lowers only the query.
+class ProductSearchKeys {
+public:
+    ProductSearchKeys() = default;
+    explicit ProductSearchKeys(const QList<Product>& products);
+
+    // True when made from this very list. A changed product gives the catalog another list;
+    // the copy held here keeps the old list's storage from being reused for it.
+    bool isFor(const QList<Product>& products) const {
+        return products.constData() == m_products.constData() &&
+               products.size() == m_products.size();
+    }
+    const QString& nameAt(qsizetype i) const { return m_names.at(i); }
+    const QString& skuAt(qsizetype i) const { return m_skus.at(i); }
+
+private:
+    QList<Product> m_products;
+    QStringList m_names;
+    QStringList m_skus;
+};
+
 // What the products page shows, from the catalog and stock states and the page's own view
 // state: the products that pass the search and every filter, sorted. The search matches the
 // name and SKU ignoring case and the barcode exactly; the query is used as typed.
 QList<Product> filterAndSortProducts(const QList<Product>& products,
                                      const ProductStockSummary& stock, const QString& query,
                                      const ProductCatalogFilters& filters, ProductSortMode sort);
+
+// The same choice as positions in products, without copying a product; keys must be those of
+// products.
+QList<qsizetype>
+filterAndSortProductPositions(const QList<Product>& products, const ProductSearchKeys& keys,
+                              const ProductStockSummary& stock, const QString& query,
+                              const ProductCatalogFilters& filters, ProductSortMode sort);
 
 } // namespace kiv

@@ -1,6 +1,7 @@
 #include "features/catalog/presentation/ProductTableColumns.h"
 
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/RowMenuKey.h"
 #include "core/widgets/StockIndicator.h"
 #include "core/widgets/ThemedIcon.h"
 #include "core/widgets/TintedBadge.h"
@@ -173,10 +174,17 @@ productTableColumns(std::shared_ptr<const ProductRowContext> context) {
                      button->setAutoRaise(true);
                      button->setIcon(themedIcon(QStringLiteral("more-vert"), {20, 20}, parent));
                      button->setIconSize({20, 20});
-                     button->setPopupMode(QToolButton::InstantPopup);
-                     button->setStyleSheet(
-                         QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-                     button->setMenu(buildProductMenu(product, false, context->onAction, button));
+                     markAsRowMenuButton(button);
+                     // The menu is made when the button is pressed, and the button
+                     // has no style sheet of its own: every page change makes the
+                     // buttons of the rows in view again.
+                     QObject::connect(
+                         button, &QToolButton::clicked, button, [context, product, button] {
+                             QMenu* menu =
+                                 buildProductMenu(product, false, context->onAction, button);
+                             menu->setAttribute(Qt::WA_DeleteOnClose);
+                             menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+                         });
                      return button;
                  },
                  QStringLiteral("Product actions"));

@@ -180,6 +180,7 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
     container.listen(catalogProvider, this, [this] { render(); });
     watchProductStockSources(container, this, [this] {
         m_stock.reset();
+        m_filtered.reset();
         render();
     });
     // The import checks rows against the active brands and suppliers: load them early.
@@ -382,15 +383,21 @@ void ProductsScreen::render() {
         runAction(product, action);
     };
 
-    const QList<Product> filtered =
-        filterAndSortProducts(catalog.products, m_context->stock, m_query, m_filters, m_sort);
+    const QList<qsizetype> filtered = filteredPositions(); // shared, not copied
     m_filteredCount = int(filtered.size());
-    m_pageRows = m_list->takePage(filtered, productId);
+    // Only the page's products are copied out of the catalog.
+    m_pageRows = m_list->takePage(
+        m_filteredCount,
+        [&](int i) -> const Product& { return catalog.products.at(filtered.at(i)); }, productId);
 
     if (filtered.isEmpty()) {
         m_views->setCurrentWidget(m_empty);
     } else if (m_viewMode == ViewMode::List) {
-        m_table->setRows(m_pageRows);
+        // The same rows keep their cell widgets; the painted cells read the new context.
+        if (m_table->rows() != m_pageRows)
+            m_table->setRows(m_pageRows);
+        else
+            m_table->viewport()->update();
         m_views->setCurrentWidget(m_table);
     } else {
         m_grid->setProducts(m_pageRows, selectedIds(), m_context,
@@ -476,8 +483,27 @@ void ProductsScreen::openFilterDrawer() {
 }
 
 QList<Product> ProductsScreen::filteredProducts() const {
-    return filterAndSortProducts(m_container.read(catalogProvider).products, stockSummary(),
-                                 m_query, m_filters, m_sort);
+    const QList<Product>& products = m_container.read(catalogProvider).products;
+    QList<Product> chosen;
+    for (const qsizetype position : filteredPositions())
+        chosen.append(products.at(position));
+    return chosen;
+}
+
+const QList<qsizetype>& ProductsScreen::filteredPositions() const {
+    const QList<Product>& products = m_container.read(catalogProvider).products;
+    if (!m_searchKeys.isFor(products)) {
+        m_searchKeys = ProductSearchKeys(products);
+        m_filtered.reset();
+    }
+    if (!m_filtered || m_filtered->query != m_query || m_filtered->filters != m_filters ||
+        m_filtered->sort != m_sort) {
+        m_filtered =
+            FilteredPositions{m_query, m_filters, m_sort,
+                              filterAndSortProductPositions(products, m_searchKeys, stockSummary(),
+                                                            m_query, m_filters, m_sort)};
+    }
+    return m_filtered->positions;
 }
 
 void ProductsScreen::openCsvImport() {
@@ -496,6 +522,8 @@ void ProductsScreen::openCsvImport() {
 
 QList<Product> ProductsScreen::selectedProducts() const {
     QList<Product> chosen;
+    if (selectedIds().isEmpty())
+        return chosen;
     for (const Product& product : m_container.read(catalogProvider).products) {
         if (selectedIds().contains(product.id))
             chosen.append(product);

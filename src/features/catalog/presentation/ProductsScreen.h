@@ -107,6 +107,9 @@ private:
     QList<Product> selectedProducts() const;
     // Every product the search and filters let through, sorted, over all pages.
     QList<Product> filteredProducts() const;
+    // Their positions in the catalog's list, worked out again only when the catalog, the
+    // stock, the search, the filters or the sort changed, so a page change only slices.
+    const QList<qsizetype>& filteredPositions() const;
     void openCsvImport();
     const ProductStockSummary& stockSummary() const;
     void scrollTableToTop();
@@ -124,6 +127,15 @@ private:
     int m_filteredCount = 0;
     std::shared_ptr<ProductRowContext> m_context;
     mutable std::optional<ProductStockSummary> m_stock; // of the current stock state
+    mutable ProductSearchKeys m_searchKeys;             // of the current catalog state
+    struct FilteredPositions {
+        QString query;
+        ProductCatalogFilters filters;
+        ProductSortMode sort;
+        QList<qsizetype> positions;
+    };
+    // Of the current catalog and stock states; reset when either changes.
+    mutable std::optional<FilteredPositions> m_filtered;
     bool m_wideToolbar = true;
 
     ProductImageCache* m_images = nullptr;

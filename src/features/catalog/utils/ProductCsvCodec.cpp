@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringTokenizer>
 
 #include <algorithm>
 #include <charconv>
@@ -166,23 +167,69 @@ public:
             m_skus.insert(
                 ProductIdentifierRules::variationSku(product.sku, variation.skuSuffix).toLower());
     }
-    bool contains(const QString& sku) const {
-        const QString wanted = sku.trimmed().toLower();
-        return !wanted.isEmpty() && m_skus.contains(wanted);
+    // key: a trimmed SKU in lower case, as lowerKey gives.
+    bool containsKey(const QString& key) const { return !key.isEmpty() && m_skus.contains(key); }
+    void addKey(const QString& key) {
+        if (!key.isEmpty())
+            m_skus.insert(key);
     }
 
 private:
     QSet<QString> m_skus;
 };
 
-// Names (trimmed, when not empty) by their lower-case form.
-QHash<QString, QString> namesByKey(const QStringList& names) {
-    QHash<QString, QString> found;
-    for (const QString& name : names) {
-        if (const QString trimmed = name.trimmed(); !trimmed.isEmpty())
-            found.insert(trimmed.toLower(), trimmed);
+// A lookup by lower-case key that first tries the cell as written: the entries are mostly
+// written as they were named, and that finds them without making a lower-case copy. An exact
+// hit gives what the lower-case key gives.
+template <typename Value> class CaseFreeLookup {
+public:
+    void insert(const QString& key, const Value& value) { m_byKey.insert(key.toLower(), value); }
+    // After the last insert: every key as written leads to its lower-case key's value.
+    void seal(const QStringList& writtenKeys) {
+        for (const QString& key : writtenKeys)
+            m_exact.insert(key, m_byKey.value(key.toLower()));
     }
+    Value value(const QString& key) const {
+        const auto exact = m_exact.constFind(key);
+        return exact != m_exact.cend() ? *exact : m_byKey.value(key.toLower());
+    }
+
+private:
+    QHash<QString, Value> m_byKey;
+    QHash<QString, Value> m_exact;
+};
+
+// Names (trimmed, when not empty) by their lower-case form.
+CaseFreeLookup<QString> namesByKey(const QStringList& names) {
+    CaseFreeLookup<QString> found;
+    QStringList written;
+    for (const QString& name : names) {
+        if (const QString trimmed = name.trimmed(); !trimmed.isEmpty()) {
+            found.insert(trimmed, trimmed);
+            written.append(trimmed);
+        }
+    }
+    found.seal(written);
     return found;
+}
+
+// The status code of a status cell (0 active, 1 draft, 2 archived), -1 for another word.
+int statusCode(const QString& cell) {
+    // The words as written need no lower-case copy.
+    if (cell.isEmpty() || cell == QLatin1String("Active"))
+        return 0;
+    if (cell == QLatin1String("Draft"))
+        return 1;
+    if (cell == QLatin1String("Archived"))
+        return 2;
+    const QString key = cell.toLower();
+    if (key == QLatin1String("active"))
+        return 0;
+    if (key == QLatin1String("draft"))
+        return 1;
+    if (key == QLatin1String("archived"))
+        return 2;
+    return -1;
 }
 
 // The column index of each header key, -1 when the header lacks it.
@@ -251,10 +298,16 @@ public:
                 m_active.append(&category);
         }
         // Ids go in after all names, so an id wins over an equal name.
-        for (const Category* category : m_active)
-            m_categories.insert(category->name.toLower(), category);
-        for (const Category* category : m_active)
-            m_categories.insert(category->id.toLower(), category);
+        QStringList written;
+        for (const Category* category : m_active) {
+            m_categories.insert(category->name, category);
+            written.append(category->name);
+        }
+        for (const Category* category : m_active) {
+            m_categories.insert(category->id, category);
+            written.append(category->id);
+        }
+        m_categories.seal(written);
         m_taken.reserve(existing.size() * 2 + expectedRows);
         for (const Product& product : existing)
             m_taken.add(product);
@@ -268,7 +321,7 @@ public:
         const auto cell = [&](int column) {
             return column >= 0 && column < record.size() ? record.at(column).trimmed() : QString();
         };
-        const QString row = QString::number(i + 1);
+        const auto row = [i] { return QString::number(i + 1); };
         const auto refuse = [&](const QString& message) { result.errors.append(message); };
 
         const QString name = cell(columns.name);
@@ -276,22 +329,25 @@ public:
         const std::optional<double> price = parseDecimal(cell(columns.price));
         const std::optional<double> cost = parseDecimal(cell(columns.cost));
         if (name.isEmpty() || sku.isEmpty() || !price || !cost)
-            return refuse(QStringLiteral("Row %1 needs a name, SKU, price, and cost.").arg(row));
+            return refuse(QStringLiteral("Row %1 needs a name, SKU, price, and cost.").arg(row()));
         if (*price < 0 || *cost < 0)
-            return refuse(QStringLiteral("Row %1 price and cost cannot be negative.").arg(row));
-        if (m_taken.contains(sku))
+            return refuse(QStringLiteral("Row %1 price and cost cannot be negative.").arg(row()));
+        const QString skuKey = sku.toLower(); // sku is trimmed
+        if (m_taken.containsKey(skuKey))
             return refuse(
-                QStringLiteral("Row %1 uses a SKU that already exists: %2.").arg(row, sku));
+                QStringLiteral("Row %1 uses a SKU that already exists: %2.").arg(row(), sku));
 
         QStringList categoryIds;
-        for (const QString& part : cell(columns.categories).split(QLatin1Char('|'))) {
-            const QString wanted = part.trimmed();
+        categoryIds.reserve(2);
+        const QString categoryCell = cell(columns.categories);
+        for (const QStringView part : QStringView(categoryCell).tokenize(QLatin1Char('|'))) {
+            const QString wanted = part.trimmed().toString();
             if (wanted.isEmpty())
                 continue;
-            const Category* category = m_categories.value(wanted.toLower());
+            const Category* category = m_categories.value(wanted);
             if (!category)
                 return refuse(QStringLiteral("Row %1 has an unknown or inactive category: %2.")
-                                  .arg(row, wanted));
+                                  .arg(row(), wanted));
             if (!categoryIds.contains(category->id))
                 categoryIds.append(category->id);
         }
@@ -299,32 +355,26 @@ public:
             if (m_active.isEmpty())
                 return refuse(
                     QStringLiteral("Row %1 cannot be imported because no active category exists.")
-                        .arg(row));
+                        .arg(row()));
             categoryIds.append(m_active.first()->id);
         }
 
         const QString brandCell = cell(columns.brand);
-        const QString brand = m_brands.value(brandCell.toLower());
+        const QString brand = m_brands.value(brandCell);
         if (!brandCell.isEmpty() && brand.isEmpty())
-            return refuse(
-                QStringLiteral("Row %1 has an unknown or inactive brand: %2.").arg(row, brandCell));
+            return refuse(QStringLiteral("Row %1 has an unknown or inactive brand: %2.")
+                              .arg(row(), brandCell));
         const QString supplierCell = cell(columns.supplier);
-        const QString supplier = m_suppliers.value(supplierCell.toLower());
+        const QString supplier = m_suppliers.value(supplierCell);
         if (!supplierCell.isEmpty() && supplier.isEmpty())
             return refuse(QStringLiteral("Row %1 has an unknown or inactive supplier: %2.")
-                              .arg(row, supplierCell));
+                              .arg(row(), supplierCell));
 
         const QString statusCell = cell(columns.status);
-        const QString statusKey = statusCell.toLower();
-        int status = 0;
-        if (statusKey.isEmpty() || statusKey == QLatin1String("active"))
-            status = 0;
-        else if (statusKey == QLatin1String("draft"))
-            status = 1;
-        else if (statusKey == QLatin1String("archived"))
-            status = 2;
-        else
-            return refuse(QStringLiteral("Row %1 has an invalid status: %2.").arg(row, statusCell));
+        const int status = statusCode(statusCell);
+        if (status < 0)
+            return refuse(
+                QStringLiteral("Row %1 has an invalid status: %2.").arg(row(), statusCell));
 
         const auto threshold = [&](int column) -> std::optional<double> {
             const QString text = cell(column);
@@ -335,11 +385,11 @@ public:
         if (!low || !critical || *low < 0 || *critical < 0)
             return refuse(
                 QStringLiteral("Row %1 low and critical thresholds must be non-negative numbers.")
-                    .arg(row));
+                    .arg(row()));
         if (*critical > *low)
             return refuse(
                 QStringLiteral("Row %1 critical threshold cannot exceed the low threshold.")
-                    .arg(row));
+                    .arg(row()));
 
         // The creation time is given, so no row pays for working out the default one.
         Product product{
@@ -362,15 +412,15 @@ public:
             .attributes = m_attributes[status],
             .createdAt = m_now,
         };
-        m_taken.add(product);
+        m_taken.addKey(skuKey);
         result.products.append(std::move(product));
     }
 
 private:
-    QHash<QString, QString> m_brands;
-    QHash<QString, QString> m_suppliers;
+    CaseFreeLookup<QString> m_brands;
+    CaseFreeLookup<QString> m_suppliers;
     QList<const Category*> m_active;
-    QHash<QString, const Category*> m_categories;
+    CaseFreeLookup<const Category*> m_categories;
     // The attributes of an accepted row, by status: shared by all rows of that status.
     const ProductAttributes m_attributes[3] = {
         {{QStringLiteral("Status"), QStringLiteral("Active")},

@@ -167,6 +167,21 @@ private slots:
                  (QStringList{"4", "2", "1", "3"}));
     }
 
+    void keysOfAnotherListAreNotUsed() {
+        const QList<Product> before = fixtureCatalog();
+        const ProductSearchKeys keys(before);
+        QList<Product> after = before;
+        after[1] = after[1].copyWith({.name = QString("Kettle")});
+        QVERIFY(keys.isFor(before));
+        QVERIFY(!keys.isFor(after));
+        QCOMPARE(
+            filterAndSortProductPositions(after, keys, {}, "kettle", {}, ProductSortMode::NameAZ),
+            QList<qsizetype>{1});
+        QCOMPARE(
+            filterAndSortProductPositions(after, keys, {}, "mouse", {}, ProductSortMode::NameAZ),
+            QList<qsizetype>{});
+    }
+
     void statusWords_data() {
         QTest::addColumn<QString>("attribute");
         QTest::addColumn<QString>("status");

@@ -1,6 +1,7 @@
 #include "../../../core/widgets/DropDownTestSupport.h"
 #include "CatalogTestSupport.h"
 #include "IconInkTestSupport.h"
+#include "HeldCatalogStates.h"
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/FilterDrawerButton.h"
@@ -19,6 +20,7 @@
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -27,6 +29,8 @@
 
 using namespace kiv;
 using namespace kiv::testing;
+
+Q_DECLARE_METATYPE(kiv::ProductStockFilter)
 
 namespace {
 
@@ -77,6 +81,53 @@ struct PageFixture {
         return none;
     }
 };
+
+// The page over catalog and stock states that the test replaces at will.
+struct HeldPageFixture {
+    StandInFixture f;
+    QWidget window;
+    ProductsScreen* page = nullptr;
+
+    HeldPageFixture() {
+        holdCatalogStates(f.container);
+        signInTo(f);
+        window.resize(1440, 900);
+        page = new ProductsScreen(f.container, &window);
+        page->resize(window.size());
+        window.show();
+    }
+    void holdProducts(const QList<Product>& products) {
+        CatalogState state;
+        state.products = products;
+        holdCatalog(f.container, std::move(state));
+    }
+    void holdStock(const QString& productId, double quantity) {
+        StockLevel level;
+        level.productId = productId;
+        level.warehouseId = "wh-1";
+        level.quantity = quantity;
+        InventoryState state;
+        state.stockLevels = {level};
+        holdInventory(f.container, std::move(state));
+    }
+    QStringList pageIds() const {
+        QStringList ids;
+        for (const Product& p : page->pageRows())
+            ids << p.id;
+        return ids;
+    }
+};
+
+Product heldProduct(const QString& id, const QString& name, const QString& sku, int day) {
+    Product p;
+    p.id = id;
+    p.name = name;
+    p.sku = sku;
+    p.lowThreshold = 5;
+    p.criticalThreshold = 2;
+    p.createdAt = QDateTime(QDate(2026, 1, day), QTime(9, 0));
+    return p;
+}
 
 } // namespace
 
@@ -252,6 +303,26 @@ private slots:
         QCOMPARE(p.visited.last(), "/catalog/edit-product/" + mugId);
     }
 
+    void rowMenuOpensWithTheRowsActions() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        auto* table = p.find<StickyResizableTable<Product>>("productsTable");
+        QVERIFY(table);
+        auto* button = qobject_cast<QToolButton*>(table->cellWidget(1, 7));
+        QVERIFY(button);
+        QCOMPARE(button->objectName(), QString("productRowMenuButton"));
+        button->click();
+        auto* menu = button->findChild<QMenu*>("productMenu");
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QStringList titles;
+        for (QAction* action : menu->actions())
+            titles << action->text();
+        QCOMPARE(titles, (QStringList{"View details", "Edit", "Duplicate", "Archive", "Delete"}));
+        menu->actions().at(1)->trigger();
+        QCOMPARE(p.visited, QStringList{"/catalog/edit-product/" + p.page->pageRows().at(1).id});
+    }
+
     void drawerEditsADraftUntilApplied() {
         PageFixture p;
         QVERIFY(p.loaded());
@@ -369,6 +440,59 @@ private slots:
                 tinted =
                     qAlpha(on.pixel(x, y)) == 255 && QColor(on.pixel(x, y)).rgb() == primary.rgb();
         QVERIFY(tinted);
+    }
+
+    // The page keeps search keys and the filtered list between renders: they must follow
+    // every new catalog or stock state, also when the page's rows stay the same.
+    void followsNewCatalogAndStockStates_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<ProductStockFilter>("stock");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("firstStockLabel"); // of the first row, after the change
+        const auto all = ProductStockFilter::All;
+        QTest::newRow("renamed product found by its new name")
+            << "kettle" << all << "rename" << QStringList{} << QStringList{"b"} << "Out of Stock";
+        QTest::newRow("renamed product gone from its old name")
+            << "mug" << all << "rename" << QStringList{"b"} << QStringList{} << "";
+        QTest::newRow("changed SKU found")
+            << "ktl" << all << "sku" << QStringList{} << QStringList{"b"} << "Out of Stock";
+        QTest::newRow("stock arrives: out of stock drops the product")
+            << "" << ProductStockFilter::OutOfStock << "stock" << QStringList{"a", "b"}
+            << QStringList{"b"} << "Out of Stock";
+        QTest::newRow("stock arrives: the same rows show the new figure")
+            << "" << all << "stock" << QStringList{"a", "b"} << QStringList{"a", "b"} << "In Stock";
+    }
+    void followsNewCatalogAndStockStates() {
+        QFETCH(QString, query);
+        QFETCH(ProductStockFilter, stock);
+        QFETCH(QString, change);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QString, firstStockLabel);
+        HeldPageFixture p;
+        QVERIFY(p.f.started);
+        const Product lamp = heldProduct("a", "Desk Lamp", "LMP-1", 2);
+        const Product mug = heldProduct("b", "Mug", "CUP-1", 1);
+        p.holdProducts({lamp, mug});
+        p.page->setQuery(query);
+        p.page->applyFilters(ProductCatalogFilters{.stockStatus = stock});
+        QCOMPARE(p.pageIds(), before);
+
+        if (change == "rename")
+            p.holdProducts({lamp, mug.copyWith({.name = QString("Kettle")})});
+        else if (change == "sku")
+            p.holdProducts({lamp, mug.copyWith({.sku = QString("KTL-9")})});
+        else
+            p.holdStock("a", 10);
+        QCOMPARE(p.pageIds(), after);
+        auto* table = p.window.findChild<StickyResizableTable<Product>*>("productsTable");
+        QVERIFY(table);
+        if (after.isEmpty())
+            return; // the empty state is shown instead of the table
+        QCOMPARE(table->rows(), p.page->pageRows());
+        QCOMPARE(table->model()->index(0, 6).data().toString(), firstStockLabel);
     }
 
     void duplicateCopiesAsADraft() {
