@@ -33,19 +33,6 @@ constexpr int closeButtonSide = 26;
 // Local previews are decoded no larger than this, whatever the photo's own size.
 constexpr int previewDecodeSide = 640;
 
-// Cover-scales image into rect, clipped to its rounded corners.
-void paintCover(QPainter& painter, const QRectF& rect, const QImage& image, qreal radius) {
-    painter.save();
-    QPainterPath clip;
-    clip.addRoundedRect(rect, radius, radius);
-    painter.setClipPath(clip);
-    const QSizeF scaled = QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target(rect.center().x() - scaled.width() / 2,
-                        rect.center().y() - scaled.height() / 2, scaled.width(), scaled.height());
-    painter.drawImage(target, image);
-    painter.restore();
-}
-
 // The tinted tap target that opens the picker; Enter and Space press it.
 class ImageDropZone : public QAbstractButton {
 public:
@@ -258,7 +245,7 @@ protected:
         const QRectF preview = previewRect();
         const QImage image = m_grid->previewFor(m_image);
         if (!image.isNull()) {
-            paintCover(p, preview, image, 8);
+            paintCoverImage(p, preview, image, 8);
         } else {
             p.setPen(Qt::NoPen);
             p.setBrush(WidgetTheme::withAlpha(tint, 0.12));
