@@ -209,24 +209,43 @@ private Q_SLOTS:
         }
     }
 
-    void aCompletionWithoutBodyUsesTheAnnouncedFile() {
+    void aCompletionWithoutItsFieldsFallsBack_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("path");
+        // The announced file has no public address, and the local path stays on this computer.
+        QTest::newRow("no body, the announced file") << 204 << QByteArray() << QByteArray() << "";
+        QTest::newRow("a body that is no object")
+            << 200 << QByteArray("OK") << QByteArray("text/plain") << "";
+        QTest::newRow("only a public address")
+            << 200 << QByteArray("{\"public_url\": \"https://cdn.example/p/front.png\"}")
+            << QByteArray("application/json") << "https://cdn.example/p/front.png";
+    }
+    void aCompletionWithoutItsFieldsFallsBack() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, path);
         UploadFixture u;
-        u.f.server.route(
-            QStringLiteral("POST"), QStringLiteral("/api/v1/files/:id/complete"),
-            [](const standin::StandInRequest&) { return standin::StandInReply::noContent(204); });
+        u.f.server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/files/:id/complete"),
+                         [=](const standin::StandInRequest&) {
+                             return status == 204
+                                        ? standin::StandInReply::noContent(204)
+                                        : standin::StandInReply::bytes(body, contentType, status);
+                         });
         const QByteArray bytes = photoBytes(1200, 'p');
         const ProductMediaAttachment attachment =
             u.upload({u.picked("front.png", bytes, 0xFF7C3AED, true)}).images.value(0).attachment;
 
         const QString fileId = u.f.server.requests().value(1).path.section(QLatin1Char('/'), -1);
         QVERIFY(!fileId.isEmpty());
-        QCOMPARE(attachment.id, fileId);
-        QCOMPARE(attachment.fileName, QStringLiteral("front.png"));
-        QCOMPARE(attachment.mimeType, QStringLiteral("image/png"));
-        QCOMPARE(attachment.sizeBytes, 1200);
-        QVERIFY(attachment.isPrimary);
-        // The announced file has no public address, and the local path stays on this computer.
-        QCOMPARE(attachment.path, QString());
+        QCOMPARE(attachment, (ProductMediaAttachment{.id = fileId,
+                                                     .fileName = "front.png",
+                                                     .path = path,
+                                                     .mimeType = "image/png",
+                                                     .sizeBytes = 1200,
+                                                     .isPrimary = true}));
     }
 
     void imagesWithNothingToUploadStayAsTheyAre_data() {

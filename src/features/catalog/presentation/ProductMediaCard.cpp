@@ -33,21 +33,26 @@ constexpr int closeButtonSide = 26;
 // Local previews are decoded no larger than this, whatever the photo's own size.
 constexpr int previewDecodeSide = 640;
 
-// The tinted tap target that opens the picker; Enter and Space press it.
+// A painted button that Tab reaches and Enter or Space presses, with a hover look.
+void makeKeyboardButton(QAbstractButton* button, const QString& objectName) {
+    button->setObjectName(objectName);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAttribute(Qt::WA_Hover);
+    clickOnEnter(button);
+}
+
+// The tinted tap target that opens the picker.
 class ImageDropZone : public QAbstractButton {
 public:
     explicit ImageDropZone(QWidget* parent)
         : QAbstractButton(parent) {
-        setObjectName(QStringLiteral("productImageDropZone"));
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
+        makeKeyboardButton(this, QStringLiteral("productImageDropZone"));
         setFixedHeight(dropZoneHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setText(QStringLiteral("Upload product images"));
         setAccessibleName(QStringLiteral("Upload product images"));
         setAccessibleDescription(QStringLiteral("Add gallery, packaging, and inspection shots."));
-        setAttribute(Qt::WA_Hover);
-        clickOnEnter(this);
     }
 
     QSize sizeHint() const override { return {240, dropZoneHeight}; }
@@ -88,13 +93,9 @@ class TileCloseButton : public QAbstractButton {
 public:
     explicit TileCloseButton(QWidget* parent)
         : QAbstractButton(parent) {
-        setObjectName(QStringLiteral("productImageRemove"));
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
+        makeKeyboardButton(this, QStringLiteral("productImageRemove"));
         setFixedSize(closeButtonSide, closeButtonSide);
         setToolTip(QStringLiteral("Remove image"));
-        setAttribute(Qt::WA_Hover);
-        clickOnEnter(this);
     }
 
 protected:
@@ -262,7 +263,8 @@ protected:
             const qreal width = QFontMetricsF(font).horizontalAdvance(label) + 14;
             const QRectF badge(preview.left() + previewInset, preview.top() + previewInset, width,
                                20);
-            p.setPen(Qt::NoPen);
+            // Outlined, so it stands out on a photo of the same blue.
+            p.setPen(QPen(WidgetTheme::withAlpha(Qt::white, 0.85), 1));
             p.setBrush(theme.primary);
             p.drawRoundedRect(badge, 6, 6);
             p.setPen(Qt::white);
