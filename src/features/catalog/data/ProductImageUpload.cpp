@@ -50,9 +50,12 @@ std::optional<Json> firstPresent(const Json& object, std::initializer_list<const
 
 // The attachment of the stored file as the service describes it (the completion's answer, or
 // the announced file when that has none).
-ProductMediaAttachment storedAttachment(const Json& described, const ProductMediaAttachment& picked,
-                                        qint64 size) {
+ProductMediaAttachment storedAttachment(const Json& described, const QString& fileId,
+                                        const ProductMediaAttachment& picked, qint64 size) {
     Json merged = described;
+    // An answer without an id still names the file the service announced.
+    if (!jsonread::find(described, "id"))
+        merged["id"] = toStd(fileId);
     merged["file_name"] = firstPresent(described, {"original_filename", "file_name"})
                               .value_or(toStd(picked.fileName));
     // Without a public address the attachment keeps no path: the local one stays here.
@@ -119,7 +122,7 @@ uploadImageIfNeeded(std::shared_ptr<ApiClient> api, std::shared_ptr<ApiClient> t
         api->post(QStringLiteral("/api/v1/files/") + pathSegment(id) + QStringLiteral("/complete"));
     const ApiResponse completed = co_await std::move(completing);
     const Json described = completed.body.is_null() ? file : mapValue(&completed.body);
-    co_return storedAttachment(described, picked, size);
+    co_return storedAttachment(described, id, picked, size);
 }
 
 } // namespace

@@ -33,34 +33,26 @@ constexpr int closeButtonSide = 26;
 // Local previews are decoded no larger than this, whatever the photo's own size.
 constexpr int previewDecodeSide = 640;
 
-// Cover-scales image into rect, clipped to its rounded corners.
-void paintCover(QPainter& painter, const QRectF& rect, const QImage& image, qreal radius) {
-    painter.save();
-    QPainterPath clip;
-    clip.addRoundedRect(rect, radius, radius);
-    painter.setClipPath(clip);
-    const QSizeF scaled = QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target(rect.center().x() - scaled.width() / 2,
-                        rect.center().y() - scaled.height() / 2, scaled.width(), scaled.height());
-    painter.drawImage(target, image);
-    painter.restore();
+// A painted button that Tab reaches and Enter or Space presses, with a hover look.
+void makeKeyboardButton(QAbstractButton* button, const QString& objectName) {
+    button->setObjectName(objectName);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAttribute(Qt::WA_Hover);
+    clickOnEnter(button);
 }
 
-// The tinted tap target that opens the picker; Enter and Space press it.
+// The tinted tap target that opens the picker.
 class ImageDropZone : public QAbstractButton {
 public:
     explicit ImageDropZone(QWidget* parent)
         : QAbstractButton(parent) {
-        setObjectName(QStringLiteral("productImageDropZone"));
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
+        makeKeyboardButton(this, QStringLiteral("productImageDropZone"));
         setFixedHeight(dropZoneHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setText(QStringLiteral("Upload product images"));
         setAccessibleName(QStringLiteral("Upload product images"));
         setAccessibleDescription(QStringLiteral("Add gallery, packaging, and inspection shots."));
-        setAttribute(Qt::WA_Hover);
-        clickOnEnter(this);
     }
 
     QSize sizeHint() const override { return {240, dropZoneHeight}; }
@@ -101,13 +93,9 @@ class TileCloseButton : public QAbstractButton {
 public:
     explicit TileCloseButton(QWidget* parent)
         : QAbstractButton(parent) {
-        setObjectName(QStringLiteral("productImageRemove"));
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
+        makeKeyboardButton(this, QStringLiteral("productImageRemove"));
         setFixedSize(closeButtonSide, closeButtonSide);
         setToolTip(QStringLiteral("Remove image"));
-        setAttribute(Qt::WA_Hover);
-        clickOnEnter(this);
     }
 
 protected:
@@ -258,7 +246,7 @@ protected:
         const QRectF preview = previewRect();
         const QImage image = m_grid->previewFor(m_image);
         if (!image.isNull()) {
-            paintCover(p, preview, image, 8);
+            paintCoverImage(p, preview, image, 8);
         } else {
             p.setPen(Qt::NoPen);
             p.setBrush(WidgetTheme::withAlpha(tint, 0.12));
@@ -275,7 +263,8 @@ protected:
             const qreal width = QFontMetricsF(font).horizontalAdvance(label) + 14;
             const QRectF badge(preview.left() + previewInset, preview.top() + previewInset, width,
                                20);
-            p.setPen(Qt::NoPen);
+            // Outlined, so it stands out on a photo of the same blue.
+            p.setPen(QPen(WidgetTheme::withAlpha(Qt::white, 0.85), 1));
             p.setBrush(theme.primary);
             p.drawRoundedRect(badge, 6, 6);
             p.setPen(Qt::white);

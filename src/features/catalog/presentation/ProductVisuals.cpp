@@ -104,6 +104,18 @@ QImage ProductImageCache::imageFor(const QString& path) {
     return {};
 }
 
+void paintCoverImage(QPainter& painter, const QRectF& rect, const QImage& image, qreal radius) {
+    painter.save();
+    QPainterPath clip;
+    clip.addRoundedRect(rect, radius, radius);
+    painter.setClipPath(clip);
+    const QSizeF scaled = QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF target(rect.center().x() - scaled.width() / 2,
+                        rect.center().y() - scaled.height() / 2, scaled.width(), scaled.height());
+    painter.drawImage(target, image);
+    painter.restore();
+}
+
 void paintProductThumbnail(QPainter& painter, const QRectF& rect, const Product& product,
                            ProductImageCache* images, qreal radius) {
     painter.save();
@@ -113,14 +125,7 @@ void paintProductThumbnail(QPainter& painter, const QRectF& rect, const Product&
     clip.addRoundedRect(rect, radius, radius);
     const QImage image = images ? images->imageFor(productImagePath(product)) : QImage();
     if (!image.isNull()) {
-        painter.setClipPath(clip);
-        // Filled and centred, as a cover photo.
-        const QSizeF scaled =
-            QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
-        const QRectF target(rect.center().x() - scaled.width() / 2,
-                            rect.center().y() - scaled.height() / 2, scaled.width(),
-                            scaled.height());
-        painter.drawImage(target, image);
+        paintCoverImage(painter, rect, image, radius);
     } else {
         const QColor color = categoryColor(product.primaryCategoryId);
         painter.fillPath(clip, WidgetTheme::withAlpha(color, 0.12));

@@ -52,6 +52,9 @@ private:
     QSet<QString> m_failed;
 };
 
+// Draws image scaled to fill rect, centred and cut to its rounded corners, as a cover photo.
+void paintCoverImage(QPainter& painter, const QRectF& rect, const QImage& image, qreal radius);
+
 // Draws a product's image tile: the image scaled to fill rect, clipped to radius, or the
 // fallback tile (the colour at 12 % with the category icon) while there is none.
 void paintProductThumbnail(QPainter& painter, const QRectF& rect, const Product& product,
