@@ -20,7 +20,7 @@ QString textOf(const OfflineCommandKeys::Value& value, const char* key) {
     throw ReadError(QStringLiteral("Offline command: \"%1\" must be text").arg(QLatin1String(key)));
 }
 
-qint64 integerOf(const OfflineCommandKeys::Value& value, const char* key) {
+qint64 commandIntegerOf(const OfflineCommandKeys::Value& value, const char* key) {
     if (value.kind == Kind::integer)
         return value.integer;
     if (value.kind == Kind::missing)
@@ -134,8 +134,8 @@ OfflineCommand OfflineCommand::fromKeys(OfflineCommandKeys&& keys) {
         throw ReadError(QStringLiteral("Offline command: \"resourceId\" is missing"));
     else if (keys.resourceId.kind != Kind::null)
         throw ReadError(QStringLiteral("Offline command: \"resourceId\" must be text or null"));
-    command.sequenceNumber = integerOf(keys.sequenceNumber, "sequenceNumber");
-    command.lastKnownVersion = integerOf(keys.lastKnownVersion, "lastKnownVersion");
+    command.sequenceNumber = commandIntegerOf(keys.sequenceNumber, "sequenceNumber");
+    command.lastKnownVersion = commandIntegerOf(keys.lastKnownVersion, "lastKnownVersion");
     const PreciseTime occurredAt = parseIsoPreciseTime(textOf(keys.occurredAt, "occurredAt"));
     if (!occurredAt.time.isValid())
         throw ReadError(QStringLiteral("Offline command: \"occurredAt\" is not an ISO-8601 time"));

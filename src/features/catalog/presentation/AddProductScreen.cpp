@@ -43,7 +43,7 @@ namespace {
 
 const QString productsLocation = QStringLiteral("/catalog/products");
 
-QFrame* divider(QWidget* parent) {
+QFrame* editorDivider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setObjectName(QStringLiteral("divider"));
@@ -65,8 +65,8 @@ QHBoxLayout* fieldRow(std::initializer_list<std::pair<QWidget*, int>> fields) {
     return row;
 }
 
-QToolButton* iconButton(const QString& objectName, const QString& icon, const QString& tooltip,
-                        QWidget* parent) {
+QToolButton* editorIconButton(const QString& objectName, const QString& icon,
+                              const QString& tooltip, QWidget* parent) {
     QToolButton* button = iconToolButton(icon, tooltip, parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
@@ -374,8 +374,8 @@ QWidget* AddProductScreen::buildCodesCard() {
     skuLayout->addWidget(m_skuMode);
     m_sku =
         textField(QStringLiteral("SKU*"), QStringLiteral("productSku"), &ProductEditorForm::sku);
-    m_regenerateSku = iconButton(QStringLiteral("regenerateSku"), QStringLiteral("refresh"),
-                                 QStringLiteral("Regenerate SKU"), skuColumn);
+    m_regenerateSku = editorIconButton(QStringLiteral("regenerateSku"), QStringLiteral("refresh"),
+                                       QStringLiteral("Regenerate SKU"), skuColumn);
     connect(m_regenerateSku, &QToolButton::clicked, this,
             [this] { m_sku->setText(m_form.generateSku(epochMillis())); });
     skuLayout->addLayout(fieldWithButton(m_sku, m_regenerateSku));
@@ -397,8 +397,8 @@ QWidget* AddProductScreen::buildCodesCard() {
     m_barcode = textField(QStringLiteral("Barcode (UPC/EAN)"), QStringLiteral("productBarcode"),
                           &ProductEditorForm::barcode);
     m_barcodeCaption = m_barcode->findChild<QLabel*>();
-    auto* generate = iconButton(QStringLiteral("generateCode"), QStringLiteral("refresh"),
-                                QStringLiteral("Generate Code"), codeColumn);
+    auto* generate = editorIconButton(QStringLiteral("generateCode"), QStringLiteral("refresh"),
+                                      QStringLiteral("Generate Code"), codeColumn);
     connect(generate, &QToolButton::clicked, this,
             [this] { m_barcode->setText(m_form.generateCode(epochMillis())); });
     codeLayout->addLayout(fieldWithButton(m_barcode, generate));
@@ -450,7 +450,7 @@ QWidget* AddProductScreen::buildCategoriesCard() {
     m_primaryArea = new QWidget(card);
     auto* primaryColumn = new QVBoxLayout(m_primaryArea);
     primaryColumn->setContentsMargins(0, 0, 0, 0);
-    primaryColumn->addWidget(divider(m_primaryArea));
+    primaryColumn->addWidget(editorDivider(m_primaryArea));
     m_primaryCategory =
         new LabelledComboBox(QStringLiteral("primaryCategory"),
                              QStringLiteral("Primary Category (for reporting)"), m_primaryArea);
@@ -479,7 +479,7 @@ QWidget* AddProductScreen::buildPricingCard() {
     content->addLayout(fieldRow({{m_price, 1}, {m_cost, 1}, {m_taxRate, 1}}));
 
     // The variants block.
-    content->addWidget(divider(card));
+    content->addWidget(editorDivider(card));
     auto* header = new ResponsiveBoxRow(600, card);
     header->setObjectName(QStringLiteral("variantsHeader"));
     auto* texts = new QWidget(header);
@@ -530,7 +530,7 @@ QWidget* AddProductScreen::buildPricingCard() {
     m_variationRows->setContentsMargins(0, 0, 0, 0);
     m_variationRows->setSpacing(12);
     content->addWidget(rows);
-    content->addWidget(divider(card));
+    content->addWidget(editorDivider(card));
 
     m_supplier = new LabelledComboBox(QStringLiteral("preferredSupplier"),
                                       QStringLiteral("Preferred supplier"), card);
@@ -786,9 +786,9 @@ void AddProductScreen::showCategories() {
         row->addWidget(name);
         const QString id = category.id;
         if (!primary) {
-            auto* star =
-                iconButton(QStringLiteral("setPrimaryCategory"), QStringLiteral("star-outline"),
-                           QStringLiteral("Set as primary category"), chip);
+            auto* star = editorIconButton(QStringLiteral("setPrimaryCategory"),
+                                          QStringLiteral("star-outline"),
+                                          QStringLiteral("Set as primary category"), chip);
             connect(star, &QToolButton::clicked, this, [this, id] {
                 m_form.setPrimaryCategory(id);
                 showCategories();
@@ -796,8 +796,9 @@ void AddProductScreen::showCategories() {
             row->addWidget(star);
         }
         if (several) {
-            auto* remove = iconButton(QStringLiteral("removeCategory"), QStringLiteral("close"),
-                                      QStringLiteral("Remove category"), chip);
+            auto* remove =
+                editorIconButton(QStringLiteral("removeCategory"), QStringLiteral("close"),
+                                 QStringLiteral("Remove category"), chip);
             if (primary)
                 remove->setStyleSheet(QStringLiteral("QToolButton { color: white; }"));
             connect(remove, &QToolButton::clicked, this, [this, id] {
@@ -838,7 +839,7 @@ void AddProductScreen::rebuildVariationRows() {
     const qsizetype count = m_form.variations.size();
     for (qsizetype index = 0; index < count; ++index) {
         if (index > 0) {
-            QFrame* line = divider(nullptr);
+            QFrame* line = editorDivider(nullptr);
             m_variationRows->addWidget(line);
             line->show();
         }
@@ -859,8 +860,9 @@ void AddProductScreen::rebuildVariationRows() {
         title->setFont(WidgetTheme::font(TextRole::BodyMedium, 700));
         top->addWidget(title, 1);
         if (count > 1) {
-            auto* remove = iconButton(QStringLiteral("removeVariation"), QStringLiteral("delete"),
-                                      QStringLiteral("Remove variation"), row);
+            auto* remove =
+                editorIconButton(QStringLiteral("removeVariation"), QStringLiteral("delete"),
+                                 QStringLiteral("Remove variation"), row);
             connect(remove, &QToolButton::clicked, this, [this, index] {
                 m_form.removeVariation(index);
                 rebuildVariationRows();

@@ -46,7 +46,7 @@ namespace kiv {
 namespace {
 
 const QColor primaryBlue(0x1A, 0x73, 0xE8);
-const QColor dangerRed(0xEF, 0x44, 0x44);
+const QColor bulkDangerRed(0xEF, 0x44, 0x44);
 const QString editPrefix = QStringLiteral("/catalog/edit-product/");
 
 QString productId(const Product& product) {
@@ -216,7 +216,7 @@ void ProductsScreen::buildToolbar() {
     m_bulkStatus->setObjectName(QStringLiteral("bulkStatusButton"));
     auto* bulkDelete = new ToolbarActionButton(
         AppIcon::named(QStringLiteral("delete")), QStringLiteral("Delete Selected"),
-        [this] { deleteSelected(); }, dangerRed, m_bulkButtons);
+        [this] { deleteSelected(); }, bulkDangerRed, m_bulkButtons);
     bulkDelete->setObjectName(QStringLiteral("bulkDeleteButton"));
     auto* bulkClear = new ToolbarActionButton(
         AppIcon::named(QStringLiteral("deselect")), QStringLiteral("Clear Selection"),
@@ -333,7 +333,7 @@ void ProductsScreen::buildToolbar() {
                      theme.primary),
                 label);
             connect(status, &QAction::triggered, this, [this] { archiveOrActivateSelected(); });
-            QAction* remove = menu->addAction(icon(QStringLiteral("delete"), dangerRed),
+            QAction* remove = menu->addAction(icon(QStringLiteral("delete"), bulkDangerRed),
                                               QStringLiteral("Delete Selected"));
             connect(remove, &QAction::triggered, this, [this] { deleteSelected(); });
             QAction* clear = menu->addAction(icon(QStringLiteral("deselect"), theme.text),
