@@ -3,6 +3,9 @@
 #include <QFloat16>
 #include <QTest>
 
+// Declared before the test tables use it: a later declaration fails optimised builds.
+Q_DECLARE_METATYPE(kiv::GoodsReceiptOutcome)
+
 using namespace kiv;
 using namespace kiv::testing;
 using standin::StandInFault;
@@ -464,8 +467,6 @@ private Q_SLOTS:
         QVERIFY(f.state().commands.isEmpty());
     }
 };
-
-Q_DECLARE_METATYPE(kiv::GoodsReceiptOutcome)
 
 QTEST_GUILESS_MAIN(TestProcurementNotifier)
 #include "TestProcurementNotifier.moc"
