@@ -181,12 +181,7 @@ BrandsScreen::BrandsScreen(state::ProviderContainer& container, QWidget* parent)
     toolbar->addStretch(1);
     column->addLayout(toolbar);
 
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("brandsCard"));
-    card->setProperty("card", true);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(0, 0, 0, 0);
-    m_views = new QStackedWidget(card);
+    m_views = addListCard(column, this, QStringLiteral("brandsCard"));
 
     m_loading = new QWidget(m_views);
     m_loading->setObjectName(QStringLiteral("brandsLoading"));
@@ -235,8 +230,6 @@ BrandsScreen::BrandsScreen(state::ProviderContainer& container, QWidget* parent)
     m_views->addWidget(m_loadError);
     m_views->addWidget(m_table);
     m_views->addWidget(m_empty);
-    cardLayout->addWidget(m_views);
-    column->addWidget(card, 1);
 
     m_pager = new TablePagination(this);
     m_pager->setObjectName(QStringLiteral("brandsPager"));

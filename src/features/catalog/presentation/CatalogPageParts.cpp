@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,6 +28,18 @@ const QColor inactiveGrey(0x9E, 0x9E, 0x9E);
 const QColor partsDangerRed(0xEF, 0x44, 0x44);
 
 } // namespace
+
+QStackedWidget* addListCard(QVBoxLayout* column, QWidget* parent, const QString& objectName) {
+    auto* card = new QFrame(parent);
+    card->setObjectName(objectName);
+    card->setProperty("card", true);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    auto* views = new QStackedWidget(card);
+    cardLayout->addWidget(views);
+    column->addWidget(card, 1);
+    return views;
+}
 
 QLabel* addPageHeader(QVBoxLayout* column, QWidget* page, const QString& title,
                       const QString& subtitle, QWidget* action) {

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QLabel;
+class QStackedWidget;
 class QLineEdit;
 class QVBoxLayout;
 class QPlainTextEdit;
@@ -20,6 +21,10 @@ class AppButton;
 
 // Adds a list page's header to its column: the title over the subtitle, the action on the
 // right. Returns the subtitle, for pages whose subtitle carries counts.
+// The bordered card a list page shows its table, grid or states in, added to the column with
+// all the height left; returns the stack inside it.
+QStackedWidget* addListCard(QVBoxLayout* column, QWidget* parent, const QString& objectName);
+
 QLabel* addPageHeader(QVBoxLayout* column, QWidget* page, const QString& title,
                       const QString& subtitle, QWidget* action);
 

@@ -156,11 +156,7 @@ CatalogScreen::CatalogScreen(state::ProviderContainer& container, QWidget* paren
     filters->addWidget(m_categoryBox, 2);
     column->addLayout(filters);
 
-    auto* card = new QFrame(main);
-    card->setProperty("card", true);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(0, 0, 0, 0);
-    m_views = new QStackedWidget(card);
+    m_views = addListCard(column, main, QString());
     m_list = new QListWidget(m_views);
     m_list->setObjectName(QStringLiteral("catalogList"));
     m_list->setFrameShape(QFrame::NoFrame);
@@ -173,8 +169,6 @@ CatalogScreen::CatalogScreen(state::ProviderContainer& container, QWidget* paren
     none->setAlignment(Qt::AlignCenter);
     m_views->addWidget(m_list);
     m_views->addWidget(none);
-    cardLayout->addWidget(m_views);
-    column->addWidget(card, 1);
     page->addWidget(main, 5);
 
     m_pane = new QFrame(this);

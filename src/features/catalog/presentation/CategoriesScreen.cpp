@@ -252,12 +252,7 @@ CategoriesScreen::CategoriesScreen(state::ProviderContainer& container, QWidget*
     m_errorStrip->hide();
     column->addWidget(m_errorStrip);
 
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("categoriesCard"));
-    card->setProperty("card", true);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(0, 0, 0, 0);
-    m_views = new QStackedWidget(card);
+    m_views = addListCard(column, this, QStringLiteral("categoriesCard"));
 
     m_empty = emptyStateWithAction(QStringLiteral("categoriesEmpty"), QStringLiteral("category"),
                                    QStringLiteral("No categories defined"),
@@ -279,8 +274,6 @@ CategoriesScreen::CategoriesScreen(state::ProviderContainer& container, QWidget*
     m_list->bindTable(m_table, rowId);
     m_views->addWidget(m_empty);
     m_views->addWidget(m_table);
-    cardLayout->addWidget(m_views);
-    column->addWidget(card, 1);
 
     m_pager = new TablePagination(this);
     m_pager->setObjectName(QStringLiteral("categoriesPager"));

@@ -147,12 +147,7 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
     column->addLayout(searchRow);
 
     // The list card: table, grid or the empty state.
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("productsCard"));
-    card->setProperty("card", true);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(0, 0, 0, 0);
-    m_views = new QStackedWidget(card);
+    m_views = addListCard(column, this, QStringLiteral("productsCard"));
     m_table = new StickyResizableTable<Product>(productTableColumns(m_context), m_views);
     m_table->setObjectName(QStringLiteral("productsTable"));
     m_table->setSelectable(true);
@@ -166,8 +161,6 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
     m_views->addWidget(m_table);
     m_views->addWidget(m_grid);
     m_views->addWidget(m_empty);
-    cardLayout->addWidget(m_views);
-    column->addWidget(card, 1);
 
     m_pager = new TablePagination(this);
     m_pager->setObjectName(QStringLiteral("productsPager"));

@@ -119,12 +119,7 @@ UnitsScreen::UnitsScreen(state::ProviderContainer& container, QWidget* parent)
                                  "purchasing, and inventory."),
                   add);
 
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("unitsCard"));
-    card->setProperty("card", true);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(0, 0, 0, 0);
-    m_views = new QStackedWidget(card);
+    m_views = addListCard(column, this, QStringLiteral("unitsCard"));
     auto* empty = new QLabel(QStringLiteral("No units defined."), m_views);
     empty->setObjectName(QStringLiteral("unitsEmpty"));
     empty->setAlignment(Qt::AlignCenter);
@@ -139,8 +134,6 @@ UnitsScreen::UnitsScreen(state::ProviderContainer& container, QWidget* parent)
     scroll->setWidget(m_rows);
     m_views->addWidget(empty);
     m_views->addWidget(scroll);
-    cardLayout->addWidget(m_views);
-    column->addWidget(card, 1);
 
     container.listen(unitProvider, this, [this] { render(); });
     render();
