@@ -15,6 +15,10 @@ if(KIV_CTAGS)
     endif()
 endif()
 find_package(Python3 COMPONENTS Interpreter)
+# The tests of one folder are linked into one executable (`tests_<folder>`), each still run by
+# CTest alone, in a process of its own: a compile, a moc pass and a link per test made most of
+# the build's cost. Qt Test's main macros register the class instead (tests/support).
+option(KIV_TEST_BUNDLES "Link the tests of each folder into one executable" ON)
 
 # lld (or else gold) links the same objects several times faster than GNU ld.
 option(KIV_FAST_LINKER "Link with lld, or gold, when the compiler can use it" ON)
@@ -42,6 +46,9 @@ set(KIV_PCH_HEADERS_widgets ${KIV_PCH_HEADERS_core}
     <QApplication> <QColor> <QEvent> <QFrame> <QHBoxLayout> <QLabel> <QMouseEvent> <QPainter>
     <QPainterPath> <QPushButton> <QToolButton> <QVBoxLayout> <QVariantAnimation> <QWidget>)
 set(KIV_PCH_TEST_HEADERS <QSignalSpy> <QTest>)
+if(KIV_TEST_BUNDLES)
+    list(APPEND KIV_PCH_TEST_HEADERS "${PROJECT_SOURCE_DIR}/tests/support/TestRegistry.h")
+endif()
 set(KIV_PCH_LINKS_base Qt6::Core Qt6::Network nlohmann_json::nlohmann_json)
 set(KIV_PCH_LINKS_core ${KIV_PCH_LINKS_base} QCoro6::Core)
 set(KIV_PCH_LINKS_widgets ${KIV_PCH_LINKS_core} Qt6::Gui Qt6::Widgets)
@@ -210,17 +217,80 @@ function(kiv_add_layer target)
     endif()
 endfunction()
 
+
+# main() of every test executable: picks the test named by its first argument.
+function(_kiv_test_main out)
+    if(NOT TARGET kiv_test_main)
+        add_library(kiv_test_main STATIC "${PROJECT_SOURCE_DIR}/tests/support/TestRegistry.cpp"
+                                         "${PROJECT_SOURCE_DIR}/tests/support/TestRegistry.h")
+        kiv_target_defaults(kiv_test_main)
+        target_link_libraries(kiv_test_main PUBLIC Qt6::Test)
+        set_target_properties(kiv_test_main PROPERTIES AUTOMOC OFF)
+    endif()
+    set(${out} kiv_test_main PARENT_SCOPE)
+endfunction()
+
+# The executable holding the tests of the calling folder, made on first use.
+function(_kiv_test_bundle out)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(REPLACE "/" "_" folder "${folder}")
+    set(bundle tests_${folder})
+    if(NOT TARGET ${bundle})
+        _kiv_test_main(main)
+        add_executable(${bundle})
+        kiv_target_defaults(${bundle})
+        _kiv_unity_build(${bundle} "${CMAKE_CURRENT_SOURCE_DIR}")
+        target_link_libraries(${bundle} PRIVATE ${main})
+        target_compile_definitions(${bundle} PRIVATE
+            KIV_DEV_DIR="${KIV_DEV_DIR}"
+            KIV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+        # Ahead of the test's own includes, so that its QTEST_MAIN registers instead of
+        # defining main(). Precompiled headers hold it already, and must come first.
+        if(NOT KIV_PRECOMPILED_HEADERS)
+            target_compile_options(${bundle} PRIVATE
+                "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/TestRegistry.h")
+        endif()
+    endif()
+    set(${out} ${bundle} PARENT_SCOPE)
+endfunction()
+
+# kiv_test_target(<TestName> <out>): the target a test is compiled into, for folder-specific
+# settings (include folders, definitions, dependencies).
+function(kiv_test_target name out)
+    get_property(target GLOBAL PROPERTY KIV_TEST_TARGET_${name})
+    set(${out} ${target} PARENT_SCOPE)
+endfunction()
+
+# kiv_test_command(<TestName> <out>): the command line that runs one test.
+function(kiv_test_command name out)
+    kiv_test_target(${name} target)
+    if(KIV_TEST_BUNDLES)
+        set(${out} $<TARGET_FILE:${target}> ${name} PARENT_SCOPE)
+    else()
+        set(${out} $<TARGET_FILE:${target}> PARENT_SCOPE)
+    endif()
+endfunction()
+
 # kiv_add_test(<TestName> SOURCES <file>... LINKS <lib>... [LABELS <label>...])
-# One Qt Test executable registered with CTest; widgets run offscreen.
+# One Qt Test class registered with CTest; widgets run offscreen.
 function(kiv_add_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    kiv_target_defaults(${name})
-    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LINKS})
-    target_compile_definitions(${name} PRIVATE
-        KIV_DEV_DIR="${KIV_DEV_DIR}"
-        KIV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    add_test(NAME ${name} COMMAND ${name})
+    if(KIV_TEST_BUNDLES)
+        _kiv_test_bundle(target)
+        target_sources(${target} PRIVATE ${ARG_SOURCES})
+        target_link_libraries(${target} PRIVATE ${ARG_LINKS})
+        add_test(NAME ${name} COMMAND ${target} ${name})
+    else()
+        set(target ${name})
+        add_executable(${target} ${ARG_SOURCES})
+        kiv_target_defaults(${target})
+        target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LINKS})
+        target_compile_definitions(${target} PRIVATE
+            KIV_DEV_DIR="${KIV_DEV_DIR}"
+            KIV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+        add_test(NAME ${name} COMMAND ${target})
+    endif()
+    set_property(GLOBAL PROPERTY KIV_TEST_TARGET_${name} ${target})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()

@@ -16,7 +16,7 @@ import sys
 
 def file_local_names(ctags, files):
     """(name, file) of every name local to a file: anonymous namespace members, statics at
-    namespace scope and macros."""
+    namespace scope, types defined at namespace scope and macros."""
     out = subprocess.run(
         [ctags, "-x", "--_xformat=%N|%K|%{scopeKind}|%s|%{file}|%F", "--kinds-C++=+pz",
          "--fields=+sfZ", "--language-force=C++", *map(str, files)],
@@ -31,7 +31,11 @@ def file_local_names(ctags, files):
         in_anonymous = scope_kind == "namespace" and scope.split("::")[-1].startswith("__anon")
         static = (file_scope == "file" and kind in ("function", "variable")
                   and scope_kind in ("namespace", "-", "") and "__anon" not in scope)
-        if kind == "macro" or in_anonymous or static:
+        # A type defined in a source file outside an anonymous namespace is no more visible
+        # elsewhere, but two of one name in one program are the same type to the linker.
+        source_type = (kind in ("class", "struct", "union", "enum")
+                       and scope_kind in ("namespace", "-", ""))
+        if kind == "macro" or in_anonymous or static or source_type:
             yield name, path
 
 

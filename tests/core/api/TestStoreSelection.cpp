@@ -15,7 +15,7 @@ namespace {
 const QString grantPath = QStringLiteral("/api/v1/kiv/offline-authorization");
 const StoreScope central{"store-a", "company-a", "Central", "CEN"};
 const StoreScope north{"store-b", "company-b", "North", "NOR"};
-const QDateTime oldExpiry = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+const QDateTime earlierExpiry = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
 
 ApiSession sessionIn(const StoreScope& store) {
     return {.accessToken = "token-1",
@@ -25,7 +25,7 @@ ApiSession sessionIn(const StoreScope& store) {
             .storeId = store.id,
             .deviceId = "host-1",
             .offlineAuthorization = "grant-old",
-            .offlineAuthorizationExpiresAt = oldExpiry};
+            .offlineAuthorizationExpiresAt = earlierExpiry};
 }
 
 // Grants name the store of the request's headers.

@@ -17,7 +17,7 @@ using namespace kiv::testing;
 
 namespace {
 
-QStringList filesIn(const QTemporaryDir& directory) {
+QStringList cacheFilesIn(const QTemporaryDir& directory) {
     return QDir(directory.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
@@ -65,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(!file.write(QByteArray(200'000, 'n'), &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(file.read(), std::optional<QByteArray>("previous content"));
-        QCOMPARE(filesIn(directory), QStringList{ContinuityCacheFile::fileName});
+        QCOMPARE(cacheFilesIn(directory), QStringList{ContinuityCacheFile::fileName});
     }
 
     // The temporary copies that interrupted writes leave go, and nothing else does.
@@ -82,8 +82,9 @@ private Q_SLOTS:
             stray.write("encrypted commands");
         }
         QCOMPARE(file.removeStrayCopies(), 2);
-        QCOMPARE(filesIn(directory), (QStringList{ContinuityCacheFile::fileName,
-                                                  "kiv-continuity.enc.bak", "other.enc.a1B2c3"}));
+        QCOMPARE(cacheFilesIn(directory),
+                 (QStringList{ContinuityCacheFile::fileName, "kiv-continuity.enc.bak",
+                              "other.enc.a1B2c3"}));
         QCOMPARE(file.read(), std::optional<QByteArray>("kept"));
     }
 
@@ -128,7 +129,7 @@ private Q_SLOTS:
         }
         QVERIFY(!acknowledged.isEmpty());
         ContinuityCacheFile(path).removeStrayCopies();
-        QCOMPARE(filesIn(directory), QStringList{ContinuityCacheFile::fileName});
+        QCOMPARE(cacheFilesIn(directory), QStringList{ContinuityCacheFile::fileName});
     }
 };
 

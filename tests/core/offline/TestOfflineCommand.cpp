@@ -8,7 +8,7 @@ using namespace kiv;
 
 namespace {
 
-OfflineCommand sample() {
+OfflineCommand sampleCommand() {
     OfflineCommand command;
     command.commandId = QStringLiteral("3f2b8c1e-5d4a-4b6f-9e21-0c7d8a9b1f23");
     command.idempotencyKey = QStringLiteral("offline:3f2b8c1e-5d4a-4b6f-9e21-0c7d8a9b1f23");
@@ -47,17 +47,20 @@ class TestOfflineCommand : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void jsonFormKeyForKey() {
-        QCOMPARE(QString::fromStdString(sample().toJson().dump()), QString::fromLatin1(sampleJson));
+        QCOMPARE(QString::fromStdString(sampleCommand().toJson().dump()),
+                 QString::fromLatin1(sampleJson));
     }
 
     void withoutResourceIdWritesNull() {
-        OfflineCommand command = sample();
+        OfflineCommand command = sampleCommand();
         command.resourceId.reset();
         QVERIFY(command.toJson().at("resourceId").is_null());
         QCOMPARE(OfflineCommand::fromJson(command.toJson()), command);
     }
 
-    void roundTrip() { QCOMPARE(OfflineCommand::fromJson(Json::parse(sampleJson)), sample()); }
+    void roundTrip() {
+        QCOMPARE(OfflineCommand::fromJson(Json::parse(sampleJson)), sampleCommand());
+    }
 
     // A time kept with six fraction digits is written back with six, three with three.
     void occurredAtKeepsItsMicroseconds_data() {
@@ -77,7 +80,7 @@ private Q_SLOTS:
     void occurredAtKeepsItsMicroseconds() {
         QFETCH(QString, stored);
         QFETCH(QString, written);
-        Json json = sample().toJson();
+        Json json = sampleCommand().toJson();
         json["occurredAt"] = stored.toStdString();
         const OfflineCommand read = OfflineCommand::fromJson(json);
         QCOMPARE(QString::fromStdString(read.toJson().at("occurredAt").get<std::string>()),
@@ -86,7 +89,7 @@ private Q_SLOTS:
     }
 
     void readerAccepts_data() {
-        QTest::addColumn<QString>("change"); // JSON object merged into the sample
+        QTest::addColumn<QString>("change"); // JSON object merged into the sampleCommand
         QTest::addColumn<QString>("state");
         QTest::newRow("state missing") << R"({"state": "<remove>"})"
                                        << "pending";
@@ -108,7 +111,7 @@ private Q_SLOTS:
     void readerAccepts() {
         QFETCH(QString, change);
         QFETCH(QString, state);
-        Json json = sample().toJson();
+        Json json = sampleCommand().toJson();
         const Json changes = Json::parse(change.toStdString());
         for (const auto& [key, value] : changes.items()) {
             if (value == "<remove>")
@@ -118,7 +121,7 @@ private Q_SLOTS:
         }
         const OfflineCommand command = OfflineCommand::fromJson(json);
         QCOMPARE(command.state, state);
-        QCOMPARE(command.occurredAt, sample().occurredAt);
+        QCOMPARE(command.occurredAt, sampleCommand().occurredAt);
         QCOMPARE(command.occurredAt.timeSpec(), Qt::UTC);
         QCOMPARE(readFromCacheText(json), command);
     }
@@ -153,7 +156,7 @@ private Q_SLOTS:
 
     void readerRefuses() {
         QFETCH(QString, change);
-        Json json = sample().toJson();
+        Json json = sampleCommand().toJson();
         const Json changes = Json::parse(change.toStdString());
         for (const auto& [key, value] : changes.items()) {
             if (value == "<remove>")
@@ -173,9 +176,9 @@ private Q_SLOTS:
     }
 
     void withStateChangesOnlyTheState() {
-        const OfflineCommand applied = sample().withState(QStringLiteral("applied"));
+        const OfflineCommand applied = sampleCommand().withState(QStringLiteral("applied"));
         QCOMPARE(applied.state, QStringLiteral("applied"));
-        OfflineCommand expected = sample();
+        OfflineCommand expected = sampleCommand();
         expected.state = QStringLiteral("applied");
         QCOMPARE(applied, expected);
     }

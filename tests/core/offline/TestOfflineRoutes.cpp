@@ -10,8 +10,8 @@ using namespace kiv::testing;
 
 namespace {
 
-const QString replayPath = QStringLiteral("/api/v1/kiv/offline/replay");
-const QString snapshotPath = QStringLiteral("/api/v1/kiv/offline/snapshot");
+const QString offlineReplayPath = QStringLiteral("/api/v1/kiv/offline/replay");
+const QString offlineSnapshotPath = QStringLiteral("/api/v1/kiv/offline/snapshot");
 const std::string pickItem = "a3000000-0000-4000-8000-000000000001"; // seeded at version 3
 
 Json pick(const std::string& commandId, qint64 lastKnownVersion,
@@ -37,7 +37,7 @@ Json replayBody(const ApiSession& session, Json commands) {
 // "status code" of a refusal, or "200".
 QString outcomeOf(ContinuityFixture& f, const Json& body) {
     try {
-        runToEnd(f.client()->post(replayPath, body));
+        runToEnd(f.client()->post(offlineReplayPath, body));
         return QStringLiteral("200");
     } catch (const TransportFailure& failure) {
         return QStringLiteral("%1 %2")
@@ -63,7 +63,7 @@ private Q_SLOTS:
         ContinuityFixture f;
         QVERIFY(f.started);
         f.signIn();
-        const Json snapshot = runToEnd(f.client()->get(snapshotPath)).body;
+        const Json snapshot = runToEnd(f.client()->get(offlineSnapshotPath)).body;
         QVERIFY(parseIsoDateTime(toQString(snapshot.at("synchronizedAt").get<std::string>()))
                     .isValid());
         QCOMPARE(snapshot.at("locations").size(), 3u);
@@ -78,7 +78,7 @@ private Q_SLOTS:
         }
 
         f.grantFor(f.container, northCompany, northStore);
-        const Json north = runToEnd(f.client()->get(snapshotPath)).body;
+        const Json north = runToEnd(f.client()->get(offlineSnapshotPath)).body;
         QCOMPARE(north.at("locations").size(), 1u);
         QVERIFY(north.at("assignedPicks").empty());
     }
@@ -148,16 +148,16 @@ private Q_SLOTS:
         const Json commands = Json::array({pick("c-old", 2), pick("c-1", 3), pick("c-2", 3),
                                            wrongKey, unknownType, noId, pick("c-new", 1, "fresh")});
         const Json answer =
-            runToEnd(f.client()->post(replayPath, replayBody(session, commands))).body;
+            runToEnd(f.client()->post(offlineReplayPath, replayBody(session, commands))).body;
         QCOMPARE(answered(answer),
                  (QStringList{"c-old=conflict", "c-1=applied", "c-2=conflict", "c-key=rejected",
                               "c-type=rejected", "c-new=applied"}));
 
         // The same idempotency keys again: the first outcomes, nothing processed twice.
         const Json again =
-            runToEnd(
-                f.client()->post(
-                    replayPath, replayBody(session, Json::array({pick("c-1", 3), pick("c-2", 4)}))))
+            runToEnd(f.client()->post(
+                         offlineReplayPath,
+                         replayBody(session, Json::array({pick("c-1", 3), pick("c-2", 4)}))))
                 .body;
         QCOMPARE(answered(again), (QStringList{"c-1=applied", "c-2=conflict"}));
         QCOMPARE(standin::processedOfflineCommands(f.server).size(), 6u);
@@ -170,14 +170,15 @@ private Q_SLOTS:
         standin::setOfflineOutcome(f.server, "held", "unanswered");
         standin::setOfflineOutcome(f.server, "refused", "rejected");
         const Json answer =
-            runToEnd(f.client()->post(
-                         replayPath, replayBody(session, Json::array({pick("c-1", 1, "held"),
-                                                                      pick("c-2", 1, "refused")}))))
+            runToEnd(
+                f.client()->post(offlineReplayPath,
+                                 replayBody(session, Json::array({pick("c-1", 1, "held"),
+                                                                  pick("c-2", 1, "refused")}))))
                 .body;
         QCOMPARE(answered(answer), QStringList{"c-2=rejected"});
         standin::setOfflineOutcome(f.server, "held", QString());
         const Json later =
-            runToEnd(f.client()->post(replayPath,
+            runToEnd(f.client()->post(offlineReplayPath,
                                       replayBody(session, Json::array({pick("c-1", 1, "held")}))))
                 .body;
         QCOMPARE(answered(later), QStringList{"c-1=applied"});

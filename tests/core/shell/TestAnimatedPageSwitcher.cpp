@@ -27,7 +27,7 @@ struct Pages {
     int built = 0;
 };
 
-QString kindName(PlaceholderKind kind) {
+QString placeholderKindName(PlaceholderKind kind) {
     switch (kind) {
     case PlaceholderKind::Dashboard:
         return QStringLiteral("dashboard");
@@ -90,7 +90,7 @@ private Q_SLOTS:
     void placeholderKindOfEveryRoute() {
         QFETCH(QString, route);
         QFETCH(QString, kind);
-        QCOMPARE(kindName(placeholderKindFor(route)), kind);
+        QCOMPARE(placeholderKindName(placeholderKindFor(route)), kind);
 
         ManualClock clock;
         Pages pages;

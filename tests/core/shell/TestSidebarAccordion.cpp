@@ -16,8 +16,8 @@ namespace {
 enum Group { Dashboard, Catalog, Inventory, Warehouse, Procurement, Reports, Approvals, Settings };
 
 // An accordion on screen that records where it navigates.
-struct Fixture {
-    explicit Fixture(const QString& route, bool collapsed = false)
+struct SidebarFixture {
+    explicit SidebarFixture(const QString& route, bool collapsed = false)
         : accordion(
               sidebarGroups(), route, collapsed,
               [this](const QString& to) { navigations.append(to); }, ShellTimings::instant()) {
@@ -61,14 +61,14 @@ private Q_SLOTS:
     void opensTheGroupOfTheRoute() {
         QFETCH(QString, route);
         QFETCH(QList<int>, open);
-        Fixture f(route);
+        SidebarFixture f(route);
         QCOMPARE(f.open(), open);
         for (int g = 0; g < sidebarGroups().size(); ++g)
             QCOMPARE(f.accordion.showsItemsOf(g), open.contains(g));
     }
 
     void navigationOpensButNeverCloses() {
-        Fixture f("/warehouse/list");
+        SidebarFixture f("/warehouse/list");
         QCOMPARE(f.open(), QList<int>{Warehouse});
         f.accordion.setCurrentRoute("/catalog/products");
         QCOMPARE(f.open(), (QList<int>{Catalog, Warehouse}));
@@ -93,7 +93,7 @@ private Q_SLOTS:
     }
     void keysActLikeTaps() {
         QFETCH(int, key);
-        Fixture f("/dashboard");
+        SidebarFixture f("/dashboard");
         QVERIFY(QTest::qWaitForWindowActive(&f.accordion));
         // A group row with entries opens, one without navigates, an entry row navigates.
         f.tile(Reports)->setFocus(Qt::TabFocusReason);
@@ -108,7 +108,7 @@ private Q_SLOTS:
     }
 
     void tapsInTheExpandedSidebar() {
-        Fixture f("/dashboard");
+        SidebarFixture f("/dashboard");
         f.tap(Inventory);
         QCOMPARE(f.open(), QList<int>{Inventory});
         QVERIFY(f.navigations.isEmpty()); // a group with entries only opens
@@ -137,14 +137,14 @@ private Q_SLOTS:
     void tapsInTheCollapsedSidebarNavigate() {
         QFETCH(int, group);
         QFETCH(QString, route);
-        Fixture f("/reports/inventory", true);
+        SidebarFixture f("/reports/inventory", true);
         f.tap(group);
         QCOMPARE(f.navigations, QStringList{route});
         QCOMPARE(f.open(), QList<int>{Reports}); // tapping changed nothing of the set
     }
 
     void collapsingKeepsOpenGroups() {
-        Fixture f("/inventory/stock");
+        SidebarFixture f("/inventory/stock");
         f.tap(Reports);
         QCOMPARE(f.open(), (QList<int>{Inventory, Reports}));
         f.accordion.setCollapsed(true);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QFETCH(int, group);
         QFETCH(bool, closeByHand);
         QFETCH(double, alpha);
-        Fixture f(route, collapsed);
+        SidebarFixture f(route, collapsed);
         if (closeByHand)
             f.tap(group);
         const QColor marker = f.tile(group)->markerColor();
@@ -197,7 +197,7 @@ private Q_SLOTS:
     }
 
     void editorMarksOnlyItsGroup() {
-        Fixture f("/catalog/edit-product/p-1");
+        SidebarFixture f("/catalog/edit-product/p-1");
         GroupHeaderTile* catalog = f.tile(Catalog);
         QVERIFY(catalog->isActive());
         QVERIFY(catalog->isExpanded());
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QFETCH(int, group);
         QFETCH(QString, item);
         // Arrive from elsewhere, as a navigation does.
-        Fixture f(route == "/dashboard" ? "/approvals" : "/dashboard");
+        SidebarFixture f(route == "/dashboard" ? "/approvals" : "/dashboard");
         f.accordion.setCurrentRoute(route);
         QStringList active;
         for (int g = 0; g < 8; ++g) {
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QFETCH(QString, route);
         QFETCH(int, group);
         QFETCH(QString, label);
-        Fixture f(route);
+        SidebarFixture f(route);
         QStringList active;
         for (int g = 0; g < 8; ++g)
             for (SubItemTile* entry : f.accordion.itemTiles(g))

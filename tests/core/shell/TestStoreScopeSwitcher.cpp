@@ -33,8 +33,8 @@ QStringList labelsOf(const QComboBox& box) {
 }
 
 // A switcher inside a shown parent.
-struct Fixture {
-    explicit Fixture(state::ProviderContainer& container)
+struct SwitcherFixture {
+    explicit SwitcherFixture(state::ProviderContainer& container)
         : switcher(new StoreScopeSwitcher(container, &host)) {
         host.resize(300, 60);
         host.show();
@@ -69,7 +69,7 @@ private Q_SLOTS:
         list = list.mid(0, stores);
         availableStoreScopesProvider.set(container, list);
         apiSessionProvider.set(container, sessionIn(list.first().id));
-        Fixture f(container);
+        SwitcherFixture f(container);
         QVERIFY(QTest::qWaitForWindowExposed(&f.host));
         verifyOpenListShowsItsChoices(f.switcher);
     }
@@ -119,7 +119,7 @@ private Q_SLOTS:
         availableStoreScopesProvider.set(container,
                                          QList<StoreScope>{central, north, harbour}.first(count));
         apiSessionProvider.set(container, sessionIn(central.id));
-        Fixture f(container);
+        SwitcherFixture f(container);
         QCOMPARE(f.switcher->isVisible(), visible);
         QCOMPARE(f.switcher->isEnabled(), enabled);
         QCOMPARE(f.switcher->shownIcon(), icon);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         state::ProviderContainer container;
         availableStoreScopesProvider.set(container, {central, north, harbour});
         apiSessionProvider.set(container, sessionIn(harbour.id));
-        Fixture f(container);
+        SwitcherFixture f(container);
         QCOMPARE(f.switcher->currentText(), QStringLiteral("Harbour (HAR)"));
 
         // A store the list does not hold: the first is shown, and the session stays.
@@ -156,7 +156,7 @@ private Q_SLOTS:
         state::ProviderContainer container;
         availableStoreScopesProvider.set(container, {central, north});
         apiSessionProvider.set(container, sessionIn(central.id));
-        Fixture f(container);
+        SwitcherFixture f(container);
         f.switcher->setCurrentIndex(1); // shown differently, as during an open popup
         // A new offline grant replaces the session without changing its store: no rebuild.
         apiSessionProvider.set(
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(s.started);
         availableStoreScopesProvider.set(s.container, {central, north});
         apiSessionProvider.set(s.container, sessionIn(central.id));
-        Fixture f(s.container);
+        SwitcherFixture f(s.container);
         QSignalSpy changed(&s.container.element(apiSessionProvider),
                            &state::ProviderElementBase::changed);
         Q_EMIT f.switcher->activated(0);
@@ -190,7 +190,7 @@ private Q_SLOTS:
         useClock(s.container, inbox);
         QVERIFY(runToEnd(authProvider.notifier(s.container)
                              .login(QStringLiteral("demo@kiv.test"), standInPassword)));
-        Fixture f(s.container);
+        SwitcherFixture f(s.container);
         // The demo account's active stores, in the service's order.
         QCOMPARE(labelsOf(*f.switcher), (QStringList{"Central Store (CEN)", "North Depot (NOR)"}));
         QCOMPARE(f.switcher->currentIndex(), 0);
@@ -227,7 +227,7 @@ private Q_SLOTS:
         useClock(s.container, inbox);
         QVERIFY(runToEnd(authProvider.notifier(s.container)
                              .login(QStringLiteral("demo@kiv.test"), standInPassword)));
-        Fixture f(s.container);
+        SwitcherFixture f(s.container);
         const QString grantPath = QStringLiteral("/api/v1/kiv/offline-authorization");
         const auto grantsBefore = s.requestsTo(grantPath).size();
         s.server.addFault("POST", grantPath,

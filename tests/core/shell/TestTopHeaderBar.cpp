@@ -15,8 +15,8 @@ using namespace kiv::testing;
 namespace {
 
 // A header bar at the top of a window of the given width.
-struct Fixture {
-    explicit Fixture(int windowWidth = 1300) {
+struct HeaderFixture {
+    explicit HeaderFixture(int windowWidth = 1300) {
         useClock(container, inboxClock);
         log = recordWindowCalls(container);
         auto* column = new QVBoxLayout(&window);
@@ -45,7 +45,7 @@ class TestTopHeaderBar : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void barShape() {
-        Fixture f;
+        HeaderFixture f;
         QCOMPARE(f.bar->height(), 70);
         QVERIFY(f.bar->bell());
         QCOMPARE(f.bar->bell()->toolTip(), QStringLiteral("Notifications"));
@@ -73,7 +73,7 @@ private Q_SLOTS:
     void searchFieldByWindowWidth() {
         QFETCH(int, width);
         QFETCH(bool, shown);
-        Fixture f(width);
+        HeaderFixture f(width);
         QCOMPARE(f.bar->showsSearchField(), shown);
         QWidget* search = f.bar->findChild<QWidget*>("headerSearchField");
         QVERIFY(search);
@@ -89,7 +89,7 @@ private Q_SLOTS:
     }
 
     void windowButtonsSendTheirMethods() {
-        Fixture f;
+        HeaderFixture f;
         QTest::mouseClick(f.button("windowMinimizeButton"), Qt::LeftButton);
         QTest::mouseClick(f.button("windowMaximizeButton"), Qt::LeftButton);
         QTest::mouseClick(f.button("windowMaximizeButton"), Qt::LeftButton);
@@ -101,7 +101,7 @@ private Q_SLOTS:
     }
 
     void dragAreaOutsideControls() {
-        Fixture f;
+        HeaderFixture f;
         // Between the search field's place and the store switcher nothing covers the bar.
         const QPoint empty(f.bar->width() / 2, f.bar->height() / 2);
         QCOMPARE(f.bar->childAt(empty), nullptr);
@@ -118,7 +118,7 @@ private Q_SLOTS:
     }
 
     void noStoreTakesNoSpace() {
-        Fixture f;
+        HeaderFixture f;
         QVERIFY(!f.bar->storeSwitcher()->isVisible());
         availableStoreScopesProvider.set(f.container, {{"s1", "c1", "Central", "CEN"}});
         QVERIFY(f.bar->storeSwitcher()->isVisible());

@@ -28,12 +28,12 @@ namespace {
 const QString kCheckPath = QStringLiteral("/api/v1/desktop-updates/check");
 const QString kInstallerName = QStringLiteral("orvane-kiv-1.0.4-KIV-Setup-1.0.4.msi");
 
-QByteArray contentOf(const QString& path) {
+QByteArray fileContent(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void writeFile(const QString& path, const QByteArray& content) {
+void writeFileContent(const QString& path, const QByteArray& content) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -281,7 +281,7 @@ private Q_SLOTS:
         QFETCH(bool, reported);
         QFETCH(bool, markerStays);
         if (QTest::currentDataTag() != QByteArray("no marker"))
-            writeFile(markerPath(), marker);
+            writeFileContent(markerPath(), marker);
         auto outcome = runTask(m_service->reportCompletedInstallation(QStringLiteral("device-1")));
         QVERIFY(outcome.done && !outcome.error);
         QCOMPARE(requestsFor(kCheckPath).size(), reported ? 1 : 0);
@@ -292,7 +292,7 @@ private Q_SLOTS:
     }
 
     void failedCompletionReportKeepsMarker() {
-        writeFile(markerPath(), "1.0.3");
+        writeFileContent(markerPath(), "1.0.3");
         m_server->addFault(QStringLiteral("POST"), kCheckPath,
                            si::StandInFault::status(503, QByteArray("busy"), "text/plain"));
         auto outcome = runTask(m_service->reportCompletedInstallation(QStringLiteral("device-1")));
@@ -307,7 +307,7 @@ private Q_SLOTS:
         int reportsAtStart = -1;
         m_launcher->onStart = [&](const QString& path) {
             reportsAtStart = int(reports().size());
-            QCOMPARE(contentOf(path), m_installer);
+            QCOMPARE(fileContent(path), m_installer);
             QCOMPARE(readPendingUpdateMarker(), std::optional<QString>(QStringLiteral("1.0.4")));
         };
         QList<double> progress;
@@ -323,8 +323,8 @@ private Q_SLOTS:
         QCOMPARE(
             text(reports()),
             text(si::Json::array({{{"device_id", "device-1"}, {"install_status", "downloaded"}}})));
-        QCOMPARE(contentOf(markerPath()), QByteArray("1.0.4"));
-        QCOMPARE(contentOf(path), m_installer);
+        QCOMPARE(fileContent(markerPath()), QByteArray("1.0.4"));
+        QCOMPARE(fileContent(path), m_installer);
         QCOMPARE(m_exits, 1);
 
         // Real progress: several steps, never backwards, ending complete.
@@ -433,7 +433,7 @@ private Q_SLOTS:
         if (expected.isEmpty()) {
             QVERIFY2(!outcome.error, qPrintable(updateFailureText(outcome.error)));
             QCOMPARE(m_launcher->started.size(), 1);
-            QCOMPARE(contentOf(m_launcher->started.first()), m_installer);
+            QCOMPARE(fileContent(m_launcher->started.first()), m_installer);
             QCOMPARE(reports().back()["install_status"].get<std::string>(),
                      std::string("downloaded"));
             QCOMPARE(m_exits, 1);
@@ -597,13 +597,13 @@ private Q_SLOTS:
 
     void replacesWhateverLiesAtInstallerPath() {
         const QString path = QDir(m_temp->path()).filePath(kInstallerName);
-        writeFile(path, QByteArray(600 * 1024, 'x'));
+        writeFileContent(path, QByteArray(600 * 1024, 'x'));
         const DesktopRelease release = offeredRelease();
         auto outcome = runTask(
             m_service->downloadAndInstall(release, QStringLiteral("device-1"), [](double) {}));
         QVERIFY(outcome.done);
         QVERIFY2(!outcome.error, qPrintable(updateFailureText(outcome.error)));
-        QCOMPARE(contentOf(path), m_installer);
+        QCOMPARE(fileContent(path), m_installer);
     }
 };
 

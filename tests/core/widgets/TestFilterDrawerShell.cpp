@@ -14,12 +14,12 @@ using namespace kiv;
 
 namespace {
 
-struct Page {
+struct DrawerPage {
     QWidget page;
     FilterDrawerShell* drawer;
     FilterDrawerActionFooter* footer;
 
-    Page() {
+    DrawerPage() {
         page.resize(1000, 700);
         auto* body = new QWidget;
         auto* column = new QVBoxLayout(body);
@@ -41,7 +41,7 @@ class TestFilterDrawerShell : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void opensAtTheRightEdge() {
-        Page p;
+        DrawerPage p;
         QVERIFY(QTest::qWaitForWindowExposed(&p.page));
         QVERIFY(!p.drawer->isVisible());
         p.drawer->open(&p.page);
@@ -58,7 +58,7 @@ private Q_SLOTS:
     }
 
     void clearAndClearAllAreSeparate() {
-        Page p;
+        DrawerPage p;
         p.drawer->open(&p.page);
         QSignalSpy shellClear(p.drawer, &FilterDrawerShell::clearClicked);
         QSignalSpy footerClear(p.footer, &FilterDrawerActionFooter::clearAllClicked);
@@ -86,7 +86,7 @@ private Q_SLOTS:
     }
     void closing() {
         QFETCH(QString, how);
-        Page p;
+        DrawerPage p;
         QVERIFY(QTest::qWaitForWindowExposed(&p.page));
         p.drawer->open(&p.page);
         QSignalSpy closed(p.drawer, &FilterDrawerShell::closed);
@@ -107,7 +107,7 @@ private Q_SLOTS:
     }
 
     void animatedCloseFinishes() {
-        Page p;
+        DrawerPage p;
         QVERIFY(QTest::qWaitForWindowExposed(&p.page));
         p.drawer->setAnimationDuration(20);
         p.drawer->open(&p.page);
@@ -118,7 +118,7 @@ private Q_SLOTS:
     }
 
     void deletingTheDrawerRemovesTheScrim() {
-        Page p;
+        DrawerPage p;
         p.drawer->open(&p.page);
         QVERIFY(p.find<QWidget>("filterDrawerScrim"));
         delete p.drawer;

@@ -25,11 +25,11 @@ using namespace kiv::testing;
 
 namespace {
 
-struct Row {
+struct RingRow {
     QString name;
 };
 
-using Column = StickyTableColumn<Row>;
+using RingColumn = StickyTableColumn<RingRow>;
 
 // Builds the control inside the window and returns the widget that takes the focus and the
 // widget to photograph (its area on screen).
@@ -39,10 +39,10 @@ std::pair<QWidget*, QWidget*> same(QWidget* widget) {
     return {widget, widget};
 }
 
-StickyResizableTable<Row>* twoRowTable(QWidget* window, bool selectable) {
-    auto* table = new StickyResizableTable<Row>(
-        {Column{QStringLiteral("Name"), 200, 100, 300, 1, Qt::AlignLeft, Qt::AlignLeft,
-                [](const Row& r) { return TableCell(r.name); }}},
+StickyResizableTable<RingRow>* twoRowTable(QWidget* window, bool selectable) {
+    auto* table = new StickyResizableTable<RingRow>(
+        {RingColumn{QStringLiteral("Name"), 200, 100, 300, 1, Qt::AlignLeft, Qt::AlignLeft,
+                    [](const RingRow& r) { return TableCell(r.name); }}},
         window);
     table->setSelectable(selectable);
     table->setRows({{QStringLiteral("One")}, {QStringLiteral("Two")}});

@@ -15,6 +15,10 @@ inline const QString centralCompany = QStringLiteral("b1000000-0000-4000-8000-00
 inline const QString centralStore = QStringLiteral("c1000000-0000-4000-8000-000000000001");
 inline const QString northCompany = QStringLiteral("b1000000-0000-4000-8000-000000000002");
 inline const QString northStore = QStringLiteral("c1000000-0000-4000-8000-000000000003");
+// Products of the stand-in's demo catalog.
+inline const QString lampId = QStringLiteral("a9100000-0000-4000-8000-000000000001");
+inline const QString mugId = QStringLiteral("a9100000-0000-4000-8000-000000000002");
+inline const QString oldId = QStringLiteral("a9100000-0000-4000-8000-000000000004");
 inline const QString productsPath = QStringLiteral("/api/v1/kiv/catalog/products");
 inline const QString categoriesPath = QStringLiteral("/api/v1/kiv/catalog/categories");
 

@@ -70,11 +70,11 @@ int brandRequests(const StandInFixture& f, const char* method) {
     return count;
 }
 
-enum class LoadFault { ErrorStatus, MalformedJson, Unreachable, CountAsText, NotAList };
+enum class BrandLoadFault { ErrorStatus, MalformedJson, Unreachable, CountAsText, NotAList };
 
 } // namespace
 
-Q_DECLARE_METATYPE(LoadFault)
+Q_DECLARE_METATYPE(BrandLoadFault)
 
 class TestBrandNotifier : public QObject {
     Q_OBJECT
@@ -135,37 +135,37 @@ private Q_SLOTS:
     }
 
     void failedLoadKeepsTheBrands_data() {
-        QTest::addColumn<LoadFault>("fault");
+        QTest::addColumn<BrandLoadFault>("fault");
         QTest::addColumn<QString>("message"); // empty: the client's own, not compared
         const QString fallback = BrandNotifier::loadFailedMessage;
-        QTest::newRow("error status") << LoadFault::ErrorStatus << fallback;
-        QTest::newRow("malformed JSON") << LoadFault::MalformedJson << fallback;
-        QTest::newRow("no answer") << LoadFault::Unreachable << QString();
-        QTest::newRow("product count as text") << LoadFault::CountAsText << fallback;
-        QTest::newRow("answer not a list") << LoadFault::NotAList << fallback;
+        QTest::newRow("error status") << BrandLoadFault::ErrorStatus << fallback;
+        QTest::newRow("malformed JSON") << BrandLoadFault::MalformedJson << fallback;
+        QTest::newRow("no answer") << BrandLoadFault::Unreachable << QString();
+        QTest::newRow("product count as text") << BrandLoadFault::CountAsText << fallback;
+        QTest::newRow("answer not a list") << BrandLoadFault::NotAList << fallback;
     }
     void failedLoadKeepsTheBrands() {
-        QFETCH(LoadFault, fault);
+        QFETCH(BrandLoadFault, fault);
         QFETCH(QString, message);
         StandInFixture f;
         loaded(f);
         switch (fault) {
-        case LoadFault::ErrorStatus:
+        case BrandLoadFault::ErrorStatus:
             f.server.addFault("GET", brandsPath,
                               StandInFault::status(503, standin::errorBody("DOWN", "Down.")));
             break;
-        case LoadFault::MalformedJson:
+        case BrandLoadFault::MalformedJson:
             f.server.addFault("GET", brandsPath, StandInFault::malformedJson());
             break;
-        case LoadFault::Unreachable:
+        case BrandLoadFault::Unreachable:
             f.server.addFault("GET", brandsPath, StandInFault::drop().persistent());
             break;
-        case LoadFault::CountAsText:
+        case BrandLoadFault::CountAsText:
             f.server.route("GET", brandsPath, [](const StandInRequest&) {
                 return StandInReply::json(Json::array({{{"id", "x"}, {"product_count", "3"}}}));
             });
             break;
-        case LoadFault::NotAList:
+        case BrandLoadFault::NotAList:
             f.server.route("GET", brandsPath, [](const StandInRequest&) {
                 return StandInReply::json({{"data", Json::array()}});
             });
@@ -180,7 +180,7 @@ private Q_SLOTS:
             QCOMPARE(*state.errorMessage, message);
 
         f.server.clearFaults();
-        if (fault == LoadFault::CountAsText || fault == LoadFault::NotAList)
+        if (fault == BrandLoadFault::CountAsText || fault == BrandLoadFault::NotAList)
             return;
         runToEnd(brandsOf(f).refresh());
         QVERIFY(!stateOf(f).errorMessage);

@@ -17,9 +17,6 @@ namespace {
 
 const QString officeId = QStringLiteral("10000000-0000-4000-8000-000000000003");
 const QString electronicsId = QStringLiteral("10000000-0000-4000-8000-000000000001");
-const QString mugId = QStringLiteral("a9100000-0000-4000-8000-000000000002");
-const QString lampId = QStringLiteral("a9100000-0000-4000-8000-000000000001");
-const QString oldId = QStringLiteral("a9100000-0000-4000-8000-000000000004");
 const QStringList smallSkus{"LMP-DESK", "MUG-1", "PEN-1", "OLD-1"};
 const QString loadLines = QStringLiteral("GET products|GET products|GET categories");
 
@@ -125,7 +122,6 @@ enum class AddSetup {
 
 Q_DECLARE_METATYPE(LoadFault)
 Q_DECLARE_METATYPE(AddSetup)
-Q_DECLARE_METATYPE(Product)
 
 class TestCatalogNotifier : public QObject {
     Q_OBJECT

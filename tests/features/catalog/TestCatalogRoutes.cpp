@@ -11,10 +11,7 @@ using namespace kiv::testing;
 
 namespace {
 
-const QString lampId = QStringLiteral("a9100000-0000-4000-8000-000000000001");
-const QString mugId = QStringLiteral("a9100000-0000-4000-8000-000000000002");
-const QString oldId = QStringLiteral("a9100000-0000-4000-8000-000000000004");
-const std::string officeId = "10000000-0000-4000-8000-000000000003";
+const std::string officeCategoryKey = "10000000-0000-4000-8000-000000000003";
 const QString harbourStore = QStringLiteral("c1000000-0000-4000-8000-000000000002");
 
 struct Answer {
@@ -54,8 +51,8 @@ Json productBody(const std::string& sku) {
                 {"currency_code", "USD"},
                 {"sku", sku},
                 {"name", "Travel Mug"},
-                {"primary_category_id", officeId},
-                {"category_ids", Json::array({officeId})},
+                {"primary_category_id", officeCategoryKey},
+                {"category_ids", Json::array({officeCategoryKey})},
                 {"price", "14.5"},
                 {"cost", "6.0"},
                 {"status", "active"},

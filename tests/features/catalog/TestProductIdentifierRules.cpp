@@ -27,8 +27,6 @@ const QList<Product> catalog{
 
 } // namespace
 
-Q_DECLARE_METATYPE(Product)
-
 class TestProductIdentifierRules : public QObject {
     Q_OBJECT
 private Q_SLOTS:

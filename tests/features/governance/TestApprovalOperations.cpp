@@ -8,8 +8,6 @@
 using namespace kiv;
 using namespace kiv::approvalops;
 
-Q_DECLARE_METATYPE(kiv::Json)
-
 class TestApprovalOperations : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -15,7 +15,6 @@ using standin::StandInFault;
 using standin::StandInReply;
 using standin::StandInRequest;
 
-Q_DECLARE_METATYPE(kiv::Json)
 Q_DECLARE_METATYPE(kiv::ApprovalRequestRecord)
 
 namespace {

@@ -8,8 +8,6 @@
 
 using namespace kiv;
 
-Q_DECLARE_METATYPE(kiv::Json)
-
 class TestApprovalRequestRecord : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -14,7 +14,6 @@ using standin::StandInFault;
 using standin::StandInReply;
 using standin::StandInRequest;
 
-Q_DECLARE_METATYPE(kiv::Json)
 Q_DECLARE_METATYPE(kiv::InventoryExceptionRepository::ReplenishmentPlaces)
 
 namespace {
@@ -38,25 +37,25 @@ std::optional<QuarantineItem> quarantined(StandInFixture& f, const QString& vari
 
 using Places = InventoryExceptionRepository::ReplenishmentPlaces;
 
-enum class Call { Return, List, Dispose, Replenish, TransferAction };
+enum class ExceptionCall { Return, List, Dispose, Replenish, TransferAction };
 
-QCoro::Task<> run(StandInFixture& f, Call call) {
+QCoro::Task<> runExceptionCall(StandInFixture& f, ExceptionCall call) {
     InventoryExceptionRepository& exceptions = exceptionsOf(f);
     switch (call) {
-    case Call::Return:
+    case ExceptionCall::Return:
         co_await exceptions.receiveReturn(dispatchId, cableLine, quarantineCage, "Torn", {}, 1,
                                           centralWarehouse);
         break;
-    case Call::List:
+    case ExceptionCall::List:
         co_await exceptions.listQuarantine();
         break;
-    case Call::Dispose:
+    case ExceptionCall::Dispose:
         co_await exceptions.dispose("write_off", seededQuarantineItem);
         break;
-    case Call::Replenish:
+    case ExceptionCall::Replenish:
         co_await exceptions.createReplenishment(cableVariant, "purchase_request", 5);
         break;
-    case Call::TransferAction:
+    case ExceptionCall::TransferAction:
         co_await exceptions.transferAction("task-1", "cancel");
         break;
     }
@@ -64,7 +63,7 @@ QCoro::Task<> run(StandInFixture& f, Call call) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(ExceptionCall)
 
 class TestInventoryExceptionRepository : public QObject {
     Q_OBJECT
@@ -255,7 +254,7 @@ private Q_SLOTS:
     // No operation catches anything: the service's message or the missing answer reaches
     // the page unchanged, so it can show it or capture an offline draft.
     void failuresReachTheCaller_data() {
-        QTest::addColumn<Call>("call");
+        QTest::addColumn<ExceptionCall>("call");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<StandInFault>("fault");
@@ -265,15 +264,16 @@ private Q_SLOTS:
             StandInFault::status(422, standin::errorBody("RETURN_REFUSED", "Not returnable."));
         const struct {
             const char* name;
-            Call call;
+            ExceptionCall call;
             const char* method;
             const char* path;
         } calls[] = {
-            {"return", Call::Return, "POST", "/api/v1/kiv/inventory/returns"},
-            {"quarantine list", Call::List, "GET", "/api/v1/kiv/inventory/quarantine"},
-            {"disposition", Call::Dispose, "POST", "/api/v1/approvals/requests"},
-            {"replenishment", Call::Replenish, "POST", "/api/v1/kiv/inventory/replenishment-tasks"},
-            {"transfer action", Call::TransferAction, "POST",
+            {"return", ExceptionCall::Return, "POST", "/api/v1/kiv/inventory/returns"},
+            {"quarantine list", ExceptionCall::List, "GET", "/api/v1/kiv/inventory/quarantine"},
+            {"disposition", ExceptionCall::Dispose, "POST", "/api/v1/approvals/requests"},
+            {"replenishment", ExceptionCall::Replenish, "POST",
+             "/api/v1/kiv/inventory/replenishment-tasks"},
+            {"transfer action", ExceptionCall::TransferAction, "POST",
              "/api/v1/kiv/inventory/replenishment-transfer-tasks/:id/actions"},
         };
         for (const auto& c : calls) {
@@ -284,12 +284,12 @@ private Q_SLOTS:
                 << QStringLiteral("Cannot connect to Core QEL.") << false;
         }
         QTest::newRow("quarantine list malformed")
-            << Call::List << "GET"
+            << ExceptionCall::List << "GET"
             << "/api/v1/kiv/inventory/quarantine" << StandInFault::malformedJson()
             << QStringLiteral("The server request failed.") << false;
     }
     void failuresReachTheCaller() {
-        QFETCH(Call, call);
+        QFETCH(ExceptionCall, call);
         QFETCH(QString, method);
         QFETCH(QString, path);
         QFETCH(StandInFault, fault);
@@ -299,7 +299,7 @@ private Q_SLOTS:
         QVERIFY(f.started);
         signInAs(f, demoAccount);
         f.server.addFault(method, path, fault);
-        const std::optional<TransportFailure> failure = failureOf(run(f, call));
+        const std::optional<TransportFailure> failure = failureOf(runExceptionCall(f, call));
         QVERIFY(failure);
         QCOMPARE(ApiException::fromHttpError(*failure).message, message);
         QCOMPARE(failure->response().has_value(), answered);

@@ -5,7 +5,6 @@
 
 using namespace kiv;
 
-Q_DECLARE_METATYPE(kiv::Json)
 Q_DECLARE_METATYPE(kiv::StockLevel)
 
 class TestInventoryRecords : public QObject {

@@ -6,8 +6,6 @@
 
 using namespace kiv;
 
-Q_DECLARE_METATYPE(kiv::Json)
-Q_DECLARE_METATYPE(kiv::StocktakeSummary)
 Q_DECLARE_METATYPE(kiv::StocktakeLine)
 
 class TestStocktake : public QObject {

@@ -14,8 +14,6 @@ using standin::StandInFault;
 using standin::StandInReply;
 using standin::StandInRequest;
 
-Q_DECLARE_METATYPE(kiv::StocktakeSummary)
-
 namespace {
 
 StocktakeRepository& stocktakesOf(StandInFixture& f) {

@@ -12,7 +12,7 @@ using standin::StandInFault;
 namespace {
 
 const QString requisitionsPath = QStringLiteral("/api/v1/kiv/procurement/requisitions");
-const QString receiptsPath = ProcurementNotifier::goodsReceiptsPath;
+const QString goodsReceiptsListPath = ProcurementNotifier::goodsReceiptsPath;
 
 // Signed in to Central Store with the requisitions loaded.
 struct RequestFixture : ProcurementFixture {
@@ -200,11 +200,11 @@ private Q_SLOTS:
         QCOMPARE(before.receipts.size(), 3);
         QVERIFY(!before.error);
         if (fault == u"broken record") {
-            standin::Json list = runToEnd(f.client()->get(receiptsPath)).body;
+            standin::Json list = runToEnd(f.client()->get(goodsReceiptsListPath)).body;
             list[1].erase("receivedBy");
-            answerList(f.server, receiptsPath, list);
+            answerList(f.server, goodsReceiptsListPath, list);
         } else {
-            applyLoadFault(f.server, receiptsPath, fault);
+            applyLoadFault(f.server, goodsReceiptsListPath, fault);
         }
         runToEnd(receipts.refresh());
         const GoodsReceiptState& after = f.container.read(goodsReceiptProvider);

@@ -15,7 +15,7 @@ using standin::StandInRequest;
 
 namespace {
 
-const QString inboxPath = QStringLiteral("/api/v1/notifications/inbox");
+const QString bellInboxPath = QStringLiteral("/api/v1/notifications/inbox");
 
 // An inbox of count entries, the first `unread` of them unread.
 standin::Json inboxOf(int count, int unread, int dismissed = 0) {
@@ -34,7 +34,7 @@ standin::Json inboxOf(int count, int unread, int dismissed = 0) {
 
 void serveInbox(StandInFixture& f, standin::Json entries) {
     auto shared = std::make_shared<standin::Json>(std::move(entries));
-    f.server.route("GET", inboxPath,
+    f.server.route("GET", bellInboxPath,
                    [shared](const StandInRequest&) { return StandInReply::json(*shared); });
 }
 
@@ -100,7 +100,7 @@ private Q_SLOTS:
         NotificationBell bell(f.container);
         QTRY_COMPARE(bell.unreadCount(), 3); // the seeded inbox: three unread
 
-        f.server.addFault("GET", inboxPath,
+        f.server.addFault("GET", bellInboxPath,
                           StandInFault::status(500, standin::errorBody("X", "x")));
         f.container.invalidate(notificationInboxProvider); // fetching again
         QVERIFY(f.container.read(notificationInboxProvider).isLoading());

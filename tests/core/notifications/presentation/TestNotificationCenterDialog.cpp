@@ -65,6 +65,14 @@ standin::Json entry(const std::string& id, standin::Json parameters,
 
 class TestNotificationCenterDialog : public QObject {
     Q_OBJECT
+public:
+    // Before the application exists: a zone with a half-hour offset, so that date, hour and
+    // minute all move.
+    static void initMain() {
+        qputenv("TZ", "IST-5:30");
+        tzset();
+    }
+
 private Q_SLOTS:
     void relativeTime_data() {
         QTest::addColumn<QString>("utc");
@@ -255,13 +263,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
-    // A zone with a half-hour offset, so that date, hour and minute all move.
-    qputenv("TZ", "IST-5:30");
-    tzset();
-    QApplication app(argc, argv);
-    TestNotificationCenterDialog test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TestNotificationCenterDialog)
 
 #include "TestNotificationCenterDialog.moc"

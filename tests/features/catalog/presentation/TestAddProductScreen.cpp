@@ -31,9 +31,6 @@ using namespace kiv::testing;
 
 namespace {
 
-const QString lampId = QStringLiteral("a9100000-0000-4000-8000-000000000001");
-const QString mugId = QStringLiteral("a9100000-0000-4000-8000-000000000002");
-
 // The editor in a window of its own, signed in to the stand-in's small catalog.
 struct EditorFixture {
     StandInFixture f;

@@ -27,13 +27,13 @@ const QString brandsPath = QStringLiteral("/api/v1/kiv/catalog/brands");
 const QString voltEdgeId = QStringLiteral("e7000000-0000-4000-8000-000000000001");
 const QString brightlineId = QStringLiteral("e7000000-0000-4000-8000-000000000004");
 
-struct PageFixture {
+struct BrandsFixture {
     StandInFixture f;
     QWidget window;
     BrandsScreen* page = nullptr;
 
     // faultFirstLoad: the first brand load fails.
-    explicit PageFixture(bool faultFirstLoad = false) {
+    explicit BrandsFixture(bool faultFirstLoad = false) {
         useSmallCatalog(f);
         if (faultFirstLoad)
             f.server.addFault(
@@ -84,7 +84,7 @@ class TestBrandsScreen : public QObject {
 
 private slots:
     void showsTheBrandsSortedAndPassesTheModelChecker() {
-        PageFixture p;
+        BrandsFixture p;
         QVERIFY(p.f.started);
         QVERIFY(p.loaded());
         QCOMPARE(p.pageNames(),
@@ -109,7 +109,7 @@ private slots:
     }
 
     void selectionCountsInToolbarAndSurvivesSearch() {
-        PageFixture p;
+        BrandsFixture p;
         QVERIFY(p.loaded());
         QVERIFY(!p.find<QWidget>("brandSelection")->isVisible());
         p.page->setPageSelected(true);
@@ -121,7 +121,7 @@ private slots:
     }
 
     void failedFirstLoadShowsTheErrorAndRetryRecovers() {
-        PageFixture p(true);
+        BrandsFixture p(true);
         QVERIFY(p.loaded());
         QCOMPARE(p.currentView(), p.find<QWidget>("brandLoadError"));
         QVERIFY(!p.find<TablePagination>("brandsPager")->isVisible());
@@ -132,7 +132,7 @@ private slots:
     }
 
     void failedReloadKeepsTheTable() {
-        PageFixture p;
+        BrandsFixture p;
         QVERIFY(p.loaded());
         p.f.server.addFault("GET", brandsPath, StandInFault::malformedJson().persistent());
         runToEnd(brandProvider.notifier(p.f.container).refresh());
@@ -142,7 +142,7 @@ private slots:
     }
 
     void createValidatesAndSendsUnknownOrigin() {
-        PageFixture p;
+        BrandsFixture p;
         QVERIFY(p.loaded());
         p.page->showAddBrandDialog();
         auto* dialog = p.find<CardDialog>("brandDialog");
@@ -169,7 +169,7 @@ private slots:
     }
 
     void refusedSaveKeepsTheDialogOpen() {
-        PageFixture p;
+        BrandsFixture p;
         QVERIFY(p.loaded());
         p.page->showAddBrandDialog();
         p.find<QLineEdit>("brandName")->setText("voltedge"); // the code exists already
@@ -184,7 +184,7 @@ private slots:
     }
 
     void editSendsTheChangesAndShowsTheServiceName() {
-        PageFixture p;
+        BrandsFixture p;
         QVERIFY(p.loaded());
         p.page->runAction(p.brand(brightlineId), "edit");
         QCOMPARE(p.find<QLineEdit>("brandName")->text(), QString("Brightline"));
@@ -197,7 +197,7 @@ private slots:
     }
 
     void archiveKeepsTheBrandInactiveAndDeselects() {
-        PageFixture p;
+        BrandsFixture p;
         QVERIFY(p.loaded());
         p.page->setBrandSelected(voltEdgeId, true);
         p.page->runAction(p.brand(voltEdgeId), "delete");
@@ -222,7 +222,7 @@ private slots:
     void refusedArchiveKeepsTheConfirmationOpen() {
         QFETCH(int, status);
         QFETCH(QString, toast);
-        PageFixture p;
+        BrandsFixture p;
         QVERIFY(p.loaded());
         const QString path = brandsPath + "/" + voltEdgeId;
         p.f.server.addFault(

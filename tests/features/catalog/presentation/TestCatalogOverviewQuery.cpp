@@ -6,8 +6,8 @@ using namespace kiv;
 
 namespace {
 
-Product productOf(const QString& name, const QString& sku, const QString& barcode,
-                  const QString& category) {
+Product overviewProduct(const QString& name, const QString& sku, const QString& barcode,
+                        const QString& category) {
     Product product;
     product.id = sku;
     product.name = name;
@@ -50,9 +50,9 @@ private slots:
     void filter() {
         QFETCH(QString, query);
         QFETCH(QString, category);
-        const QList<Product> products = {productOf("Desk Lamp", "LMP-1", "210001", "office"),
-                                         productOf("Mug", "MUG-1", "", "kitchen"),
-                                         productOf("Pen", "PEN-1", "AB12", "office")};
+        const QList<Product> products = {overviewProduct("Desk Lamp", "LMP-1", "210001", "office"),
+                                         overviewProduct("Mug", "MUG-1", "", "kitchen"),
+                                         overviewProduct("Pen", "PEN-1", "AB12", "office")};
         QStringList skus;
         for (const Product& p : filterCatalogOverview(products, query, category))
             skus << p.sku;

@@ -17,14 +17,14 @@ using namespace kiv::testing;
 
 namespace {
 
-const QString office = QStringLiteral("10000000-0000-4000-8000-000000000003");
+const QString officeCategory = QStringLiteral("10000000-0000-4000-8000-000000000003");
 
-struct PageFixture {
+struct CatalogFixture {
     StandInFixture f;
     QWidget window;
     CatalogScreen* page = nullptr;
 
-    explicit PageFixture(int width = 1440) {
+    explicit CatalogFixture(int width = 1440) {
         useSmallCatalog(f);
         signInTo(f);
         window.resize(width, 900);
@@ -55,14 +55,14 @@ class TestCatalogScreen : public QObject {
 
 private slots:
     void searchAndCategoryFilter() {
-        PageFixture p;
+        CatalogFixture p;
         QVERIFY(p.f.started);
         QVERIFY(p.loaded());
         QCOMPARE(p.skus(), (QStringList{"LMP-DESK", "MUG-1", "PEN-1", "OLD-1"}));
         auto* filter = p.find<QComboBox>("catalogCategoryFilter");
         QCOMPARE(filter->itemText(0), QString("All Categories"));
         QCOMPARE(filter->count(), 3);
-        filter->setCurrentIndex(filter->findData(office));
+        filter->setCurrentIndex(filter->findData(officeCategory));
         emit filter->activated(filter->currentIndex());
         QCOMPARE(p.skus(), QStringList{"LMP-DESK"});
         QTest::keyClicks(p.find<QLineEdit>("catalogSearch"), "mug");
@@ -71,7 +71,7 @@ private slots:
     }
 
     void detailPaneFollowsTheSelection() {
-        PageFixture p;
+        CatalogFixture p;
         QVERIFY(p.loaded());
         QVERIFY(p.find<QWidget>("catalogDetailPane")->isVisible());
         QVERIFY(p.find<QLabel>("catalogPaneHint"));
@@ -85,13 +85,13 @@ private slots:
     }
 
     void narrowWindowHasNoPane() {
-        PageFixture p(800);
+        CatalogFixture p(800);
         QVERIFY(p.loaded());
         QVERIFY(!p.find<QWidget>("catalogDetailPane")->isVisible());
     }
 
     void quickAddValidatesAndAddsEndToEnd() {
-        PageFixture p;
+        CatalogFixture p;
         QVERIFY(p.loaded());
         p.page->showAddProductDialog();
         QVERIFY(p.dialogOpen());
@@ -118,7 +118,7 @@ private slots:
     }
 
     void refusedQuickAddIsNotReportedAsAdded() {
-        PageFixture p;
+        CatalogFixture p;
         QVERIFY(p.loaded());
         p.page->showAddProductDialog();
         p.find<QLineEdit>("quickName")->setText("Second Lamp");

@@ -70,12 +70,12 @@ void useDeepTree(StandInFixture& f) {
          {"status", "active"}});
 }
 
-struct PageFixture {
+struct CategoriesFixture {
     StandInFixture f;
     QWidget window;
     CategoriesScreen* page = nullptr;
 
-    explicit PageFixture(const std::function<void(StandInFixture&)>& seed = useCategoryTree) {
+    explicit CategoriesFixture(const std::function<void(StandInFixture&)>& seed = useCategoryTree) {
         seed(f);
         signInTo(f);
         window.resize(1440, 900);
@@ -114,7 +114,7 @@ class TestCategoriesScreen : public QObject {
 
 private slots:
     void showsTheTreeWithCountsAndPassesTheModelChecker() {
-        PageFixture p;
+        CategoriesFixture p;
         QVERIFY(p.f.started);
         QVERIFY(p.loaded());
         QCOMPARE(p.find<QLabel>("categorySummary")->text(),
@@ -139,7 +139,7 @@ private slots:
     }
 
     void deepLongNamesFitTheirCellWithAnEllipsis() {
-        PageFixture p(useDeepTree);
+        CategoriesFixture p(useDeepTree);
         QVERIFY(p.loaded());
         for (const char* name : {"Audio", "Headphones"})
             p.page->toggleExpanded(p.category(name).id);
@@ -166,7 +166,7 @@ private slots:
     }
 
     void expandToggleKeepsTheKeyboardFocus() {
-        PageFixture p;
+        CategoriesFixture p;
         QVERIFY(p.loaded());
         p.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&p.window));
@@ -196,7 +196,7 @@ private slots:
     void rowButtonsAreDrawnInTheThemesTextColour() {
         QFETCH(bool, dark);
         InstalledTheme theme(dark ? ThemeMode::Dark : ThemeMode::Light);
-        PageFixture p;
+        CategoriesFixture p;
         QVERIFY(p.loaded());
         auto* table = p.find<StickyResizableTable<CategoryTreeRow>>("categoriesTable");
         const QList<QToolButton*> buttons = table->viewport()->findChildren<QToolButton*>();
@@ -210,7 +210,7 @@ private slots:
     }
 
     void menuDisablesAddChildAndDeleteForInactive() {
-        PageFixture p;
+        CategoriesFixture p;
         QVERIFY(p.loaded());
         QList<QToolButton*> buttons = p.window.findChildren<QToolButton*>("categoryRowMenuButton");
         QCOMPARE(buttons.size(), 5);
@@ -225,7 +225,7 @@ private slots:
     }
 
     void emptyCatalogShowsTheEmptyStateWithoutPager() {
-        PageFixture p([](StandInFixture& f) {
+        CategoriesFixture p([](StandInFixture& f) {
             useSmallCatalog(f);
             standin::storeCatalog(f.server, centralStore)["categories"] = standin::Json::array();
         });
@@ -238,7 +238,7 @@ private slots:
     }
 
     void loadErrorKeepsTheTreeAndRetryRecovers() {
-        PageFixture p;
+        CategoriesFixture p;
         QVERIFY(p.loaded());
         p.f.server.addFault("GET", categoriesPath, StandInFault::malformedJson().persistent());
         runToEnd(catalogOf(p.f).refresh());
@@ -252,7 +252,7 @@ private slots:
     }
 
     void pagingClampsAndResets() {
-        PageFixture p([](StandInFixture& f) {
+        CategoriesFixture p([](StandInFixture& f) {
             useSmallCatalog(f);
             standin::Json list = standin::Json::array();
             for (int i = 0; i < 30; ++i)
@@ -278,7 +278,7 @@ private slots:
     }
 
     void addChildCreatesBelowTheParentAndExpandsIt() {
-        PageFixture p;
+        CategoriesFixture p;
         QVERIFY(p.loaded());
         p.page->runAction(p.category("Office"), "add-child");
         QVERIFY(p.dialogOpen("categoryDialog"));
@@ -298,7 +298,7 @@ private slots:
     }
 
     void refusedCreateKeepsTheDialog() {
-        PageFixture p;
+        CategoriesFixture p;
         QVERIFY(p.loaded());
         p.page->showAddCategoryDialog();
         p.find<QLineEdit>("categoryName")->setText("---"); // no code can be derived
@@ -309,7 +309,7 @@ private slots:
     }
 
     void editAndDeleteAreExplainedNotDone() {
-        PageFixture p;
+        CategoriesFixture p;
         QVERIFY(p.loaded());
         const int requests = int(p.f.requestsTo(categoriesPath).size());
         p.page->runAction(p.category("Audio"), "edit");

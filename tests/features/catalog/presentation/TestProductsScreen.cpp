@@ -1,7 +1,7 @@
 #include "../../../core/widgets/DropDownTestSupport.h"
 #include "CatalogTestSupport.h"
-#include "IconInkTestSupport.h"
 #include "HeldCatalogStates.h"
+#include "IconInkTestSupport.h"
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/FilterDrawerButton.h"
@@ -34,8 +34,6 @@ Q_DECLARE_METATYPE(kiv::ProductStockFilter)
 
 namespace {
 
-const QString lampId = QStringLiteral("a9100000-0000-4000-8000-000000000001");
-const QString mugId = QStringLiteral("a9100000-0000-4000-8000-000000000002");
 const QString penId = QStringLiteral("a9100000-0000-4000-8000-000000000003");
 const QString staplerId = QStringLiteral("a9100000-0000-4000-8000-000000000004");
 

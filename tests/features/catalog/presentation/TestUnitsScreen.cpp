@@ -16,12 +16,12 @@ using namespace kiv;
 
 namespace {
 
-struct PageFixture {
+struct UnitsFixture {
     state::ProviderContainer container;
     QWidget window;
     UnitsScreen* page = nullptr;
 
-    PageFixture() {
+    UnitsFixture() {
         window.resize(1440, 900);
         page = new UnitsScreen(container, &window);
         page->resize(window.size());
@@ -62,7 +62,7 @@ class TestUnitsScreen : public QObject {
 
 private slots:
     void listsTheUnitsWithTheirConversions() {
-        PageFixture p;
+        UnitsFixture p;
         QStringList texts;
         for (QLabel* label : p.window.findChildren<QLabel*>("unitConversion"))
             texts << label->text();
@@ -82,14 +82,14 @@ private slots:
     void deletingOnlyUnitsNothingRefersTo() {
         QFETCH(QString, name);
         QFETCH(bool, deleted);
-        PageFixture p;
+        UnitsFixture p;
         p.page->deleteUnit(p.unit(name));
         QCOMPARE(!p.names().contains(name), deleted);
         QTEST(p.toast(), "toast");
     }
 
     void newUnitDefaultsFollowTheGroup() {
-        PageFixture p;
+        UnitsFixture p;
         p.page->showUnitDialog();
         QVERIFY(p.dialogOpen());
         auto* group = p.find<QComboBox>("unitGroup");
@@ -119,7 +119,7 @@ private slots:
     void factorIsValidated() {
         QFETCH(QString, factor);
         QFETCH(QString, shown);
-        PageFixture p;
+        UnitsFixture p;
         p.page->showUnitDialog();
         p.find<QLineEdit>("unitName")->setText(" Pack ");
         p.find<QLineEdit>("unitAbbreviation")->setText("pk");
@@ -139,7 +139,7 @@ private slots:
     }
 
     void groupWithoutBaseUnitRefusesTheSave() {
-        PageFixture p;
+        UnitsFixture p;
         p.page->deleteUnit(p.unit("Liter"));
         p.page->showUnitDialog();
         p.find<QLineEdit>("unitName")->setText("Cup");
@@ -156,7 +156,7 @@ private slots:
     }
 
     void emptyListStartsWithABaseUnit() {
-        PageFixture p;
+        UnitsFixture p;
         for (const char* name :
              {"Box", "Gram", "Carton", "Dozen", "Piece", "Kilogram", "Liter", "Meter"})
             p.page->deleteUnit(p.unit(name));
@@ -175,7 +175,7 @@ private slots:
     }
 
     void editKeepsThePlaceAndRequiresTheNames() {
-        PageFixture p;
+        UnitsFixture p;
         p.page->showUnitDialog(p.unit("Gram"));
         QCOMPARE(p.find<QLineEdit>("unitFactor")->text(), QString("0.001"));
         QCOMPARE(p.find<QComboBox>("unitBase")->currentText(), QString("Kilogram (kg)"));
