@@ -1,5 +1,6 @@
 // Product CSV import of N rows against N existing products (every tenth with two variations):
-// the time to split the text and to decode it with every row check, and the peak memory.
+// the time to decode it with every row check, the pages it touches first and its peak memory
+// above what the set-up holds, and the time of the split alone.
 // Usage: bench_product_csv <rows>; run once per size, since peak memory only grows
 // (bench/run-product-csv.sh runs 1,000, 10,000 and 100,000). Prints figures, asserts nothing.
 #include "../common/BenchFigures.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace kiv;
@@ -65,6 +68,13 @@ Product product(const char* skuPrefix, int i, const QList<Category>& categories)
     return p;
 }
 
+// Minor page faults of this process so far: each is a page touched for the first time.
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double millis(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -101,43 +111,65 @@ int main(int argc, char** argv) {
         incoming.append(product("IM", i, categories));
     }
     const QString text = ProductCsvCodec::encode(incoming, categories);
-    incoming.clear();
+    incoming = {};
+    // What the set-up freed goes back to the system, so that the decode's own memory shows.
+    malloc_trim(0);
+    const long setupKiB = bench::residentKiB();
+    const bool peakReset = bench::resetPeakResident();
 
-    std::vector<double> splitTimes;
     std::vector<double> decodeTimes;
     std::vector<double> decodeCpuTimes;
+    std::vector<double> decodeFaults;
     qsizetype accepted = 0;
     qsizetype refused = 0;
     for (int run = 0; run < repeats; ++run) {
         QElapsedTimer timer;
         timer.start();
-        {
-            // Let go before the decode, which never holds every cell at once.
-            const QList<QStringList> records = ProductCsvCodec::parseRows(text);
-            splitTimes.push_back(millis(timer));
-            if (records.size() != rows + 1)
-                std::fprintf(stderr, "split gave %lld records\n",
-                             static_cast<long long>(records.size()));
-        }
-
-        timer.restart();
         const double cpuStart = cpuMillis();
+        const long faultsStart = minorFaults();
         const ProductCsvImportResult result =
             ProductCsvCodec::decode(brands, suppliers, categories, text, existing);
         decodeTimes.push_back(millis(timer));
         decodeCpuTimes.push_back(cpuMillis() - cpuStart);
+        decodeFaults.push_back(double(minorFaults() - faultsStart));
         accepted = result.products.size();
         refused = result.errors.size();
     }
+    const long decodePeakKiB = bench::peakResidentKiB() - setupKiB;
+
+    // The split alone, which holds every cell of the text at once.
+    malloc_trim(0);
+    const long splitBaseKiB = bench::residentKiB();
+    bench::resetPeakResident();
+    std::vector<double> splitTimes;
+    for (int run = 0; run < repeats; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const QList<QStringList> records = ProductCsvCodec::parseRows(text);
+        splitTimes.push_back(millis(timer));
+        if (records.size() != rows + 1)
+            std::fprintf(stderr, "split gave %lld records\n",
+                         static_cast<long long>(records.size()));
+    }
+    const long splitPeakKiB = bench::peakResidentKiB() - splitBaseKiB;
 
     std::printf("product CSV import: %d rows against %d existing products (%.1f MB of text)\n",
                 rows, rows, double(text.size()) * 2 / 1e6);
     std::printf("  accepted %lld, refused %lld\n", static_cast<long long>(accepted),
                 static_cast<long long>(refused));
-    std::printf("  split:  %8.1f ms (median of %d)\n", median(splitTimes), repeats);
     std::printf("  decode: %8.1f ms (median of %d; split, lookups, checks and products)\n",
                 median(decodeTimes), repeats);
     std::printf("  decode: %8.1f ms of CPU time (median)\n", median(decodeCpuTimes));
-    std::printf("  peak resident memory: %ld KiB\n", bench::peakResidentKiB());
+    std::printf("  decode: %8.0f page faults (median), %.0f per row\n", median(decodeFaults),
+                median(decodeFaults) / rows);
+    std::printf("  split alone (parseRows): %8.1f ms (median of %d)\n", median(splitTimes),
+                repeats);
+    std::printf("  resident after the set-up (text, existing products): %ld KiB\n", setupKiB);
+    if (peakReset) {
+        std::printf("  decode's peak above that: %ld KiB (%.0f bytes per row)\n", decodePeakKiB,
+                    double(decodePeakKiB) * 1024 / rows);
+        std::printf("  split's peak above that: %ld KiB\n", splitPeakKiB);
+    }
+    std::printf("  peak resident memory of the process: %ld KiB\n", bench::peakResidentKiB());
     return 0;
 }

@@ -8,15 +8,33 @@
 
 namespace kiv::bench {
 
-// Peak resident memory of this process in KiB (VmHWM), 0 when unknown.
-inline long peakResidentKiB() {
+// A figure in KiB from /proc/self/status ("VmHWM:", "VmRSS:"), 0 when unknown.
+inline long statusKiB(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
+    const qsizetype length = qsizetype(qstrlen(field));
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(length).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+// Peak resident memory of this process in KiB (VmHWM), 0 when unknown.
+inline long peakResidentKiB() {
+    return statusKiB("VmHWM:");
+}
+
+// Resident memory of this process now, in KiB (VmRSS), 0 when unknown.
+inline long residentKiB() {
+    return statusKiB("VmRSS:");
+}
+
+// Starts the peak over again from the memory resident now, so that the peak of one step can
+// be told apart from what the set-up held; false when the kernel does not allow it.
+inline bool resetPeakResident() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 // Milliseconds since this process started, from the kernel's record of its start.

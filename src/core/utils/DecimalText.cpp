@@ -44,10 +44,10 @@ QString decimalText(double value) {
     return text;
 }
 
-std::optional<double> parseDecimal(const QString& text) {
+std::optional<double> parseDecimal(QStringView text) {
     // A hand-written scan of [+-]?(digits[.digits?]|.digits)([eE][+-]?digits)?: this runs for
     // every number cell of a CSV import, where a regular expression costs too much.
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = text.trimmed();
     const qsizetype size = trimmed.size();
     if (size == 0)
         return std::nullopt;

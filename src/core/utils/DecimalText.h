@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -12,6 +13,6 @@ QString decimalText(double value);
 
 // Reads decimal text: optional sign, digits with an optional point and exponent, white space
 // around it ignored. No value for anything else (a decimal comma, empty text, "NaN").
-std::optional<double> parseDecimal(const QString& text);
+std::optional<double> parseDecimal(QStringView text);
 
 } // namespace kiv

@@ -1,4 +1,5 @@
 #include "features/catalog/domain/ProductIdentifierRules.h"
+#include "features/catalog/utils/CsvRecordReader.h"
 #include "features/catalog/utils/ProductCsvCodec.h"
 
 #include <QTest>
@@ -29,11 +30,18 @@ QList<Product> existingProducts() {
     Product shirt;
     shirt.id = "p-1";
     shirt.sku = "TSHIRT";
-    shirt.variations = {ProductVariation{.skuSuffix = "Red"}};
+    shirt.variations = {ProductVariation{.skuSuffix = "Red"},
+                        ProductVariation{.skuSuffix = QString::fromUtf8("GRÖSSE")}};
     Product cable;
     cable.id = "p-2";
     cable.sku = " CAB-1 ";
-    return {shirt, cable};
+    Product sleeve;
+    sleeve.id = "p-3";
+    sleeve.sku = QString::fromUtf8("ÄRMEL");
+    Product kelvin; // the Kelvin sign, which lower-cases to an ASCII k
+    kelvin.id = "p-4";
+    kelvin.sku = QString(QChar(0x212A)) + "-1";
+    return {shirt, cable, sleeve, kelvin};
 }
 
 ProductCsvImportResult decode(const QString& text, const QList<Category>& from = categories) {
@@ -80,10 +88,39 @@ private Q_SLOTS:
         QTest::newRow("doubled quote at the very end") << "\"a\"\"" << Records{{"a\""}};
         QTest::newRow("byte-order mark is an ordinary character")
             << QString(QChar(0xFEFF)) + "Name" << Records{{QString(QChar(0xFEFF)) + "Name"}};
+        QTest::newRow("two quotes mid-cell join its halves") << "a\"\"b,c" << Records{{"ab", "c"}};
+        QTest::newRow("cells with doubled quotes side by side")
+            << "\"a\"\"b\",\"c\"\"d\",plain,\"e\"\n\"f\"\"\""
+            << Records{{"a\"b", "c\"d", "plain", "e"}, {"f\""}};
+        // Enough unescaped cells in one record to move the record's buffer while it is read.
+        QTest::newRow("a long record of doubled quotes")
+            << QString("\"x\"\"y\",").repeated(300) + "\nz"
+            << Records{QStringList(300, "x\"y") << "", {"z"}};
     }
     void parseRows() {
         QFETCH(QString, text);
         QTEST(ProductCsvCodec::parseRows(text), "records");
+    }
+
+    // The reader the import uses, cell by cell, gives what parseRows gives.
+    void recordReaderAgreesWithParseRows_data() { parseRows_data(); }
+    void recordReaderAgreesWithParseRows() {
+        QFETCH(QString, text);
+        QFETCH(Records, records);
+        CsvRecordReader reader(text);
+        Records read;
+        while (reader.next()) {
+            QStringList cells;
+            for (qsizetype c = 0; c < reader.size(); ++c)
+                cells.append(reader.cell(c).toString());
+            QCOMPARE(cells, reader.cells());
+            QVERIFY(reader.cell(reader.size()).isEmpty());
+            QVERIFY(reader.cell(-1).isEmpty());
+            read.append(cells);
+        }
+        QCOMPARE(read, records);
+        QCOMPARE(ProductCsvCodec::parseRows(text), read);
+        QVERIFY(!reader.next());
     }
 
     void anyTextSplitsWithoutFailing_data() {
@@ -239,6 +276,25 @@ private Q_SLOTS:
         QTest::newRow("binary bytes")
             << QString::fromLatin1(QByteArray("\x00\xff\x01\n\x02,\x03\r", 8)) << true
             << QStringList{"Missing required columns: name, sku, price, cost."} << 0 << 1;
+        QTest::newRow("SKUs with doubled quotes, the second taken by the first")
+            << h + "A,\"W\"\"1\",1,1\nB,\" w\"\"1\",2,2" << true
+            << QStringList{"Row 3 uses a SKU that already exists: w\"1."} << 1 << 2;
+        QTest::newRow("a brand with a doubled quote quoted in its message")
+            << "Name,SKU,Price,Cost,Brand\n\"Widget \"\"XL\"\"\",W-1,1,1,\"Volt\"\"Edge\"" << true
+            << QStringList{"Row 2 has an unknown or inactive brand: Volt\"Edge."} << 0 << 1;
+        QTest::newRow("a refused category cell is checked again when repeated")
+            << "Name,SKU,Price,Cost,Categories\nA,A-1,1,1,Toys\nB,B-1,1,1,Toys" << true
+            << QStringList{"Row 2 has an unknown or inactive category: Toys.",
+                           "Row 3 has an unknown or inactive category: Toys."}
+            << 0 << 2;
+        // Records ended by CR alone: far more rows than line feeds, so the SKUs of the
+        // accepted rows outgrow the room first made for them.
+        QString crOnly = header;
+        for (int row = 1; row <= 60; ++row)
+            crOnly += QStringLiteral("\rItem,S-%1,1,1").arg(row);
+        QTest::newRow("many rows ended by CR, the last repeating an early SKU")
+            << crOnly + "\rAgain,s-7,1,1" << true
+            << QStringList{"Row 62 uses a SKU that already exists: s-7."} << 60 << 61;
     }
     void decode() {
         QFETCH(QString, text);
@@ -295,6 +351,19 @@ private Q_SLOTS:
         QCOMPARE(lamp.lowThreshold, 0.0);
     }
 
+    void rowsRepeatingACategoryCellShareItsIds() {
+        const ProductCsvImportResult result =
+            ::decode("Name,SKU,Price,Cost,Categories\nA,A-1,1,1,Office | electronics\n"
+                     "B,B-1,1,1,Office | electronics\nC,C-1,1,1,cat-e");
+        QCOMPARE(result.errors, QStringList());
+        QCOMPARE(result.products.size(), 3);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(result.products.at(i).categoryIds, (QStringList{"cat-o", "cat-e"}));
+            QCOMPARE(result.products.at(i).primaryCategoryId, QStringLiteral("cat-o"));
+        }
+        QCOMPARE(result.products.at(2).categoryIds, QStringList{"cat-e"});
+    }
+
     void categoryIdWinsOverAnEqualName() {
         const QList<Category> tricky{{.id = "c-1", .name = "c-2", .isActive = true},
                                      {.id = "c-2", .name = "Second", .isActive = true}};
@@ -306,9 +375,11 @@ private Q_SLOTS:
     // The set the codec keeps must find exactly what isSkuTaken finds.
     void skuChecksAgreeWithTheIdentifierRules_data() {
         QTest::addColumn<QString>("sku");
-        for (const char* sku : {"TSHIRT", " tshirt ", "TSHIRT-RED", "tshirt-red", "TSHIRT-", "-Red",
-                                "CAB-1", "cab-1 ", "CAB", "W-1"})
-            QTest::newRow(sku) << QString::fromLatin1(sku);
+        for (const char* sku :
+             {"TSHIRT", " tshirt ", "TSHIRT-RED", "tshirt-red", "TSHIRT-", "-Red", "CAB-1",
+              "cab-1 ", "CAB", "W-1", "ärmel", "ÄRMEL ", "armel", "tshirt-grösse", "TSHIRT-GRÖSSE",
+              "tshirt-größe", "k-1", "K-1", "\u212a-1"})
+            QTest::newRow(sku) << QString::fromUtf8(sku);
     }
     void skuChecksAgreeWithTheIdentifierRules() {
         QFETCH(QString, sku);

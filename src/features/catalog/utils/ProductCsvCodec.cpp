@@ -2,25 +2,27 @@
 
 #include "core/utils/DecimalText.h"
 #include "features/catalog/domain/ProductIdentifierRules.h"
+#include "features/catalog/utils/CsvRecordReader.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringTokenizer>
+#include <QStringView>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace kiv {
 
 namespace {
 
 const QChar quote = QLatin1Char('"');
-
-bool hasNonEmptyCell(const QStringList& record) {
-    return std::any_of(record.begin(), record.end(),
-                       [](const QString& cell) { return !cell.isEmpty(); });
-}
 
 // Fixed-point text with the given decimals, halves rounded away from zero ("NaN" for a value
 // that is not a number). The C library rounds an exact half to even, so halves are found and
@@ -64,139 +66,212 @@ QString fixedText(double value, int decimals) {
     return QString::fromLatin1(digits);
 }
 
-// Splits CSV text one record at a time, so an import never holds every cell of the text at
-// once. Records whose cells are all empty are skipped.
-class RecordSplitter {
-public:
-    explicit RecordSplitter(const QString& text)
-        : m_data(text.constData())
-        , m_size(text.size()) {}
-
-    // The next record into record; false once the text is used up.
-    bool next(QStringList& record) {
-        // Records of one text mostly have the same width: a list handed back is refilled in
-        // place, a fresh one starts at the width of the last record.
-        record.clear();
-        record.reserve(m_width);
-        while (!m_finished) {
-            const bool found = readRecord(record);
-            m_width = record.size();
-            if (found)
-                return true;
-            record.clear();
-        }
-        return false;
-    }
-
-private:
-    // Reads up to the end of one record; true when one of its cells is not empty.
-    bool readRecord(QStringList& record) {
-        QString cell;
-        bool inQuotes = false;
-        qsizetype runStart = m_pos;
-        // Plain characters are copied into the cell in runs, not one by one.
-        const auto takeRun = [&](qsizetype end) {
-            if (end <= runStart)
-                return;
-            if (cell.isEmpty())
-                cell = QString(m_data + runStart, end - runStart);
-            else
-                cell.append(m_data + runStart, end - runStart);
-        };
-        const auto endCell = [&] {
-            record.append(std::move(cell));
-            cell = QString();
-        };
-        for (qsizetype i = m_pos; i < m_size; ++i) {
-            const QChar c = m_data[i];
-            if (inQuotes) {
-                if (c != quote)
-                    continue;
-                takeRun(i);
-                if (i + 1 < m_size && m_data[i + 1] == quote) {
-                    cell.append(quote);
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-                runStart = i + 1;
-            } else if (c == quote) {
-                takeRun(i);
-                inQuotes = true;
-                runStart = i + 1;
-            } else if (c == QLatin1Char(',')) {
-                takeRun(i);
-                endCell();
-                runStart = i + 1;
-            } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-                takeRun(i);
-                endCell();
-                if (c == QLatin1Char('\r') && i + 1 < m_size && m_data[i + 1] == QLatin1Char('\n'))
-                    ++i;
-                m_pos = i + 1;
-                return hasNonEmptyCell(record);
-            }
-        }
-        takeRun(m_size);
-        endCell();
-        m_pos = m_size;
-        m_finished = true;
-        return hasNonEmptyCell(record);
-    }
-
-    const QChar* m_data;
-    qsizetype m_size;
-    qsizetype m_pos = 0;
-    qsizetype m_width = 0;
-    bool m_finished = false;
-};
-
-bool isBlank(const QString& cell) {
+bool isBlank(QStringView cell) {
     return std::all_of(cell.begin(), cell.end(), [](QChar c) { return c.isSpace(); });
 }
 
-// The SKUs that isSkuTaken would find in the products added so far, kept in a set so that a
-// whole import costs one lookup per row instead of a scan of every product.
-class TakenSkus {
+bool isAscii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Hashes of texts as they read in lower case: ASCII text is lowered on the fly, any other
+// text through QString::toLower, so that both ways give the same hash for the same key.
+class LowerCaseHash {
 public:
-    void reserve(qsizetype count) { m_skus.reserve(count); }
-    void add(const Product& product) {
-        if (const QString sku = product.sku.trimmed().toLower(); !sku.isEmpty())
-            m_skus.insert(sku);
-        for (const ProductVariation& variation : product.variations)
-            m_skus.insert(
-                ProductIdentifierRules::variationSku(product.sku, variation.skuSuffix).toLower());
+    void add(QStringView text) {
+        if (isAscii(text)) {
+            for (const QChar c : text) {
+                const char16_t unit = c.unicode();
+                addUnit(unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit);
+            }
+        } else {
+            for (const QChar c : text.toString().toLower())
+                addUnit(c.unicode());
+        }
     }
-    // key: a trimmed SKU in lower case, as lowerKey gives.
-    bool containsKey(const QString& key) const { return !key.isEmpty() && m_skus.contains(key); }
-    void addKey(const QString& key) {
-        if (!key.isEmpty())
-            m_skus.insert(key);
+    void addUnit(char16_t unit) {
+        m_hash ^= unit;
+        m_hash *= 0x100000001b3ull; // FNV-1a
+    }
+    // The hash, its bits mixed so that both halves can be used.
+    quint64 value() const {
+        quint64 h = m_hash;
+        h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+        h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+        return h ^ (h >> 31);
     }
 
 private:
-    QSet<QString> m_skus;
+    quint64 m_hash = 0xcbf29ce484222325ull;
 };
+
+// The SKUs that isSkuTaken would find in the existing products and in the rows accepted so
+// far, as a table of hashes: a whole import costs one lookup per row, not a scan of every
+// product, and no SKU is copied. A hash that matches is confirmed on the texts themselves.
+class TakenSkus {
+public:
+    TakenSkus(const QList<Product>& existing, const QList<Product>& accepted,
+              qsizetype expectedRows)
+        : m_existing(existing)
+        , m_accepted(accepted) {
+        for (qsizetype p = 0; p < existing.size(); ++p) {
+            for (qsizetype v = 0; v < existing.at(p).variations.size(); ++v)
+                m_variations.push_back({quint32(p), quint32(v)});
+        }
+        m_acceptedBase = quint32(existing.size() + qsizetype(m_variations.size()));
+        resize(existing.size() + qsizetype(m_variations.size()) + expectedRows);
+        for (qsizetype p = 0; p < existing.size(); ++p) {
+            if (!existing.at(p).sku.trimmed().isEmpty())
+                insert(quint32(p));
+        }
+        for (size_t v = 0; v < m_variations.size(); ++v)
+            insert(quint32(existing.size() + qsizetype(v)));
+    }
+
+    // sku: trimmed, not empty.
+    bool contains(QStringView sku) const {
+        LowerCaseHash hash;
+        hash.add(sku);
+        const quint64 h = hash.value();
+        QString key; // the lower-case SKU, made only when a hash matches
+        for (size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+            const Slot slot = m_slots[i];
+            if (slot.ref == 0)
+                return false;
+            if (slot.tag != quint32(h >> 32))
+                continue;
+            if (key.isNull())
+                key = sku.toString().toLower();
+            if (keyOf(slot.ref - 1) == key)
+                return true;
+        }
+    }
+
+    // The product just accepted as the index-th of the accepted list.
+    void addAccepted(qsizetype index) {
+        if ((m_count + 1) * 4 > qsizetype(m_slots.size()) * 3)
+            resize(qsizetype(m_slots.size()));
+        insert(m_acceptedBase + quint32(index));
+    }
+
+private:
+    struct Slot {
+        quint32 tag = 0;
+        quint32 ref = 0; // the entry's reference plus one; 0 for a free slot
+    };
+    struct VariationRef {
+        quint32 product;
+        quint32 variation;
+    };
+
+    // A reference counts the existing products, then their variations, then the accepted rows.
+    quint64 hashOf(quint32 ref) const {
+        LowerCaseHash hash;
+        if (ref < quint32(m_existing.size())) {
+            hash.add(QStringView(m_existing.at(ref).sku).trimmed());
+        } else if (ref < m_acceptedBase) {
+            const VariationRef v = m_variations[ref - quint32(m_existing.size())];
+            const Product& product = m_existing.at(v.product);
+            const QStringView sku = QStringView(product.sku).trimmed();
+            const QStringView suffix =
+                QStringView(product.variations.at(v.variation).skuSuffix).trimmed();
+            if (isAscii(sku) && isAscii(suffix)) {
+                hash.add(sku);
+                hash.addUnit(u'-');
+                hash.add(suffix);
+            } else {
+                for (const QChar c : keyOf(ref)) // lowered as a whole, as the rules do
+                    hash.addUnit(c.unicode());
+            }
+        } else {
+            hash.add(m_accepted.at(ref - m_acceptedBase).sku); // already trimmed
+        }
+        return hash.value();
+    }
+
+    QString keyOf(quint32 ref) const {
+        if (ref < quint32(m_existing.size()))
+            return m_existing.at(ref).sku.trimmed().toLower();
+        if (ref < m_acceptedBase) {
+            const VariationRef v = m_variations[ref - quint32(m_existing.size())];
+            const Product& product = m_existing.at(v.product);
+            return ProductIdentifierRules::variationSku(
+                       product.sku, product.variations.at(v.variation).skuSuffix)
+                .toLower();
+        }
+        return m_accepted.at(ref - m_acceptedBase).sku.toLower();
+    }
+
+    void insert(quint32 ref) {
+        const quint64 h = hashOf(ref);
+        size_t i = h & m_mask;
+        while (m_slots[i].ref != 0)
+            i = (i + 1) & m_mask;
+        m_slots[i] = {quint32(h >> 32), ref + 1};
+        ++m_count;
+    }
+
+    // Room for entries at most three quarters full; the entries so far are put in again.
+    void resize(qsizetype entries) {
+        size_t capacity = 16;
+        while (qsizetype(capacity) * 3 < entries * 4 + 4)
+            capacity *= 2;
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(capacity, Slot());
+        m_mask = capacity - 1;
+        m_count = 0;
+        for (const Slot& slot : old) {
+            if (slot.ref != 0)
+                insert(slot.ref - 1);
+        }
+    }
+
+    const QList<Product>& m_existing;
+    const QList<Product>& m_accepted;
+    std::vector<VariationRef> m_variations;
+    quint32 m_acceptedBase = 0;
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    qsizetype m_count = 0;
+};
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(QStringView text) const noexcept { return qHash(text); }
+};
+struct TextEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+};
+// A hash by text that is searched with a view, so a cell needs no copy to be looked up.
+template <typename Value> using TextMap = std::unordered_map<QString, Value, TextHash, TextEqual>;
+
+template <typename Value> Value valueIn(const TextMap<Value>& map, QStringView key) {
+    const auto found = map.find(key);
+    return found != map.end() ? found->second : Value();
+}
 
 // A lookup by lower-case key that first tries the cell as written: the entries are mostly
 // written as they were named, and that finds them without making a lower-case copy. An exact
 // hit gives what the lower-case key gives.
 template <typename Value> class CaseFreeLookup {
 public:
-    void insert(const QString& key, const Value& value) { m_byKey.insert(key.toLower(), value); }
+    void insert(const QString& key, const Value& value) {
+        m_byKey.insert_or_assign(key.toLower(), value);
+    }
     // After the last insert: every key as written leads to its lower-case key's value.
     void seal(const QStringList& writtenKeys) {
         for (const QString& key : writtenKeys)
-            m_exact.insert(key, m_byKey.value(key.toLower()));
+            m_exact.insert_or_assign(key, valueIn(m_byKey, key.toLower()));
     }
-    Value value(const QString& key) const {
-        const auto exact = m_exact.constFind(key);
-        return exact != m_exact.cend() ? *exact : m_byKey.value(key.toLower());
+    Value value(QStringView key) const {
+        const auto exact = m_exact.find(key);
+        return exact != m_exact.end() ? exact->second : valueIn(m_byKey, key.toString().toLower());
     }
 
 private:
-    QHash<QString, Value> m_byKey;
-    QHash<QString, Value> m_exact;
+    TextMap<Value> m_byKey;
+    TextMap<Value> m_exact;
 };
 
 // Names (trimmed, when not empty) by their lower-case form.
@@ -213,8 +288,26 @@ CaseFreeLookup<QString> namesByKey(const QStringList& names) {
     return found;
 }
 
+// Values worked out from a cell's text, kept for the first texts seen: a text repeated over
+// many rows (a unit, a list of categories) is worked out once and its value shared.
+template <typename Value> class CellMemo {
+public:
+    const Value* find(QStringView cell) const {
+        const auto found = m_values.find(cell);
+        return found != m_values.end() ? &found->second : nullptr;
+    }
+    void keep(QStringView cell, const Value& value) {
+        if (m_values.size() < limit)
+            m_values.emplace(cell.toString(), value);
+    }
+
+private:
+    static constexpr size_t limit = 512;
+    TextMap<Value> m_values;
+};
+
 // The status code of a status cell (0 active, 1 draft, 2 archived), -1 for another word.
-int statusCode(const QString& cell) {
+int statusCode(QStringView cell) {
     // The words as written need no lower-case copy.
     if (cell.isEmpty() || cell == QLatin1String("Active"))
         return 0;
@@ -222,7 +315,7 @@ int statusCode(const QString& cell) {
         return 1;
     if (cell == QLatin1String("Archived"))
         return 2;
-    const QString key = cell.toLower();
+    const QString key = cell.toString().toLower();
     if (key == QLatin1String("active"))
         return 0;
     if (key == QLatin1String("draft"))
@@ -230,6 +323,19 @@ int statusCode(const QString& cell) {
     if (key == QLatin1String("archived"))
         return 2;
     return -1;
+}
+
+// Asks for large pages for the whole 2 MiB pieces of a large block that is about to be
+// filled: where a first-touched 4 KiB page is dear (virtual machines), writing a hundred
+// thousand products otherwise costs more in page faults than in work. Only a hint.
+void adviseLargePages([[maybe_unused]] void* data, [[maybe_unused]] size_t bytes) {
+#ifdef Q_OS_LINUX
+    constexpr quintptr large = quintptr(2) << 20;
+    const quintptr begin = (quintptr(data) + large - 1) & ~(large - 1);
+    const quintptr end = (quintptr(data) + bytes) & ~(large - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
 }
 
 // The column index of each header key, -1 when the header lacks it.
@@ -288,9 +394,11 @@ class RowReader {
 public:
     RowReader(const QStringList& brandNames, const QStringList& supplierNames,
               const QList<Category>& categories, const QList<Product>& existing,
-              qsizetype expectedRows, const QDateTime& now)
+              ProductCsvImportResult& result, qsizetype expectedRows, const QDateTime& now)
         : m_brands(namesByKey(brandNames))
         , m_suppliers(namesByKey(supplierNames))
+        , m_taken(existing, result.products, expectedRows)
+        , m_result(result)
         , m_now(now)
         , m_idPrefix(QStringLiteral("import-%1-").arg(now.toMSecsSinceEpoch())) {
         for (const Category& category : categories) {
@@ -308,76 +416,77 @@ public:
             written.append(category->id);
         }
         m_categories.seal(written);
-        m_taken.reserve(existing.size() * 2 + expectedRows);
-        for (const Product& product : existing)
-            m_taken.add(product);
     }
 
     // The product of record i, or the message that refuses it; neither for a blank record.
-    void read(const QStringList& record, int i, const Columns& columns,
-              ProductCsvImportResult& result) {
-        if (std::all_of(record.begin(), record.end(), isBlank))
+    void read(const CsvRecordReader& record, int i, const Columns& columns) {
+        bool blank = true;
+        for (qsizetype c = 0; c < record.size() && blank; ++c)
+            blank = isBlank(record.cell(c));
+        if (blank)
             return;
-        const auto cell = [&](int column) {
-            return column >= 0 && column < record.size() ? record.at(column).trimmed() : QString();
-        };
+        const auto cell = [&](int column) { return record.cell(column).trimmed(); };
         const auto row = [i] { return QString::number(i + 1); };
-        const auto refuse = [&](const QString& message) { result.errors.append(message); };
+        const auto refuse = [&](const QString& message) { m_result.errors.append(message); };
 
-        const QString name = cell(columns.name);
-        const QString sku = cell(columns.sku);
+        const QStringView name = cell(columns.name);
+        const QStringView sku = cell(columns.sku);
         const std::optional<double> price = parseDecimal(cell(columns.price));
         const std::optional<double> cost = parseDecimal(cell(columns.cost));
         if (name.isEmpty() || sku.isEmpty() || !price || !cost)
             return refuse(QStringLiteral("Row %1 needs a name, SKU, price, and cost.").arg(row()));
         if (*price < 0 || *cost < 0)
             return refuse(QStringLiteral("Row %1 price and cost cannot be negative.").arg(row()));
-        const QString skuKey = sku.toLower(); // sku is trimmed
-        if (m_taken.containsKey(skuKey))
-            return refuse(
-                QStringLiteral("Row %1 uses a SKU that already exists: %2.").arg(row(), sku));
+        if (m_taken.contains(sku))
+            return refuse(QStringLiteral("Row %1 uses a SKU that already exists: %2.")
+                              .arg(row(), sku.toString()));
 
+        const QStringView categoryCell = cell(columns.categories);
         QStringList categoryIds;
-        categoryIds.reserve(2);
-        const QString categoryCell = cell(columns.categories);
-        for (const QStringView part : QStringView(categoryCell).tokenize(QLatin1Char('|'))) {
-            const QString wanted = part.trimmed().toString();
-            if (wanted.isEmpty())
-                continue;
-            const Category* category = m_categories.value(wanted);
-            if (!category)
-                return refuse(QStringLiteral("Row %1 has an unknown or inactive category: %2.")
-                                  .arg(row(), wanted));
-            if (!categoryIds.contains(category->id))
-                categoryIds.append(category->id);
-        }
-        if (categoryIds.isEmpty()) {
-            if (m_active.isEmpty())
-                return refuse(
-                    QStringLiteral("Row %1 cannot be imported because no active category exists.")
-                        .arg(row()));
-            categoryIds.append(m_active.first()->id);
+        if (const QStringList* known = m_categoryLists.find(categoryCell)) {
+            categoryIds = *known;
+        } else {
+            for (const QStringView part : categoryCell.tokenize(QLatin1Char('|'))) {
+                const QStringView wanted = part.trimmed();
+                if (wanted.isEmpty())
+                    continue;
+                const Category* category = m_categories.value(wanted);
+                if (!category)
+                    return refuse(QStringLiteral("Row %1 has an unknown or inactive category: %2.")
+                                      .arg(row(), wanted.toString()));
+                if (!categoryIds.contains(category->id))
+                    categoryIds.append(category->id);
+            }
+            if (categoryIds.isEmpty()) {
+                if (m_active.isEmpty())
+                    return refuse(
+                        QStringLiteral(
+                            "Row %1 cannot be imported because no active category exists.")
+                            .arg(row()));
+                categoryIds.append(m_active.first()->id);
+            }
+            m_categoryLists.keep(categoryCell, categoryIds);
         }
 
-        const QString brandCell = cell(columns.brand);
+        const QStringView brandCell = cell(columns.brand);
         const QString brand = m_brands.value(brandCell);
         if (!brandCell.isEmpty() && brand.isEmpty())
             return refuse(QStringLiteral("Row %1 has an unknown or inactive brand: %2.")
-                              .arg(row(), brandCell));
-        const QString supplierCell = cell(columns.supplier);
+                              .arg(row(), brandCell.toString()));
+        const QStringView supplierCell = cell(columns.supplier);
         const QString supplier = m_suppliers.value(supplierCell);
         if (!supplierCell.isEmpty() && supplier.isEmpty())
             return refuse(QStringLiteral("Row %1 has an unknown or inactive supplier: %2.")
-                              .arg(row(), supplierCell));
+                              .arg(row(), supplierCell.toString()));
 
-        const QString statusCell = cell(columns.status);
+        const QStringView statusCell = cell(columns.status);
         const int status = statusCode(statusCell);
         if (status < 0)
-            return refuse(
-                QStringLiteral("Row %1 has an invalid status: %2.").arg(row(), statusCell));
+            return refuse(QStringLiteral("Row %1 has an invalid status: %2.")
+                              .arg(row(), statusCell.toString()));
 
         const auto threshold = [&](int column) -> std::optional<double> {
-            const QString text = cell(column);
+            const QStringView text = cell(column);
             return text.isEmpty() ? std::optional<double>(0) : parseDecimal(text);
         };
         const std::optional<double> low = threshold(columns.lowThreshold);
@@ -391,36 +500,61 @@ public:
                 QStringLiteral("Row %1 critical threshold cannot exceed the low threshold.")
                     .arg(row()));
 
-        // The creation time is given, so no row pays for working out the default one.
-        Product product{
-            .id = m_idPrefix + QString::number(i),
-            .name = name,
-            .sku = sku,
-            .barcode = cell(columns.barcode),
-            .description = cell(columns.description),
+        const QStringView unitCell = cell(columns.unit);
+        QString unit;
+        if (const QString* known = m_units.find(unitCell)) {
+            unit = *known;
+        } else {
+            unit = unitCell.toString();
+            m_units.keep(unitCell, unit);
+        }
+
+        // The product is made in its place in the list. The creation time is given, so no
+        // row pays for working out the default one.
+        m_result.products.append(Product{
+            .id = importId(i),
+            .name = name.toString(),
+            .sku = sku.toString(),
+            .barcode = cell(columns.barcode).toString(),
+            .description = cell(columns.description).toString(),
             .primaryCategoryId = categoryIds.constFirst(),
-            .categoryIds = categoryIds,
+            .categoryIds = std::move(categoryIds),
             .brandName = brand,
-            .unitName = cell(columns.unit),
+            .unitName = std::move(unit),
             .price = *price,
             .cost = *cost,
             .lowThreshold = *low,
             .criticalThreshold = *critical,
             .supplierName = supplier,
-            .supplierSku = cell(columns.supplierSku),
-            .manufacturerPartNumber = cell(columns.manufacturerPartNumber),
+            .supplierSku = cell(columns.supplierSku).toString(),
+            .manufacturerPartNumber = cell(columns.manufacturerPartNumber).toString(),
             .attributes = m_attributes[status],
             .createdAt = m_now,
-        };
-        m_taken.addKey(skuKey);
-        result.products.append(std::move(product));
+        });
+        m_taken.addAccepted(m_result.products.size() - 1);
     }
 
 private:
+    // "import-", the import's epoch milliseconds, "-" and i, written in one allocation.
+    QString importId(int i) const {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+        const qsizetype count = end - digits;
+        QString id(m_idPrefix.size() + count, Qt::Uninitialized);
+        QChar* out = std::copy(m_idPrefix.cbegin(), m_idPrefix.cend(), id.data());
+        for (qsizetype d = 0; d < count; ++d)
+            out[d] = QLatin1Char(digits[d]);
+        return id;
+    }
+
     CaseFreeLookup<QString> m_brands;
     CaseFreeLookup<QString> m_suppliers;
     QList<const Category*> m_active;
     CaseFreeLookup<const Category*> m_categories;
+    // The ids of a Categories cell and the text of a Unit cell, shared by the rows that
+    // repeat the cell.
+    CellMemo<QStringList> m_categoryLists;
+    CellMemo<QString> m_units;
     // The attributes of an accepted row, by status: shared by all rows of that status.
     const ProductAttributes m_attributes[3] = {
         {{QStringLiteral("Status"), QStringLiteral("Active")},
@@ -431,6 +565,7 @@ private:
          {QStringLiteral("Created"), QStringLiteral("CSV import")}},
     };
     TakenSkus m_taken;
+    ProductCsvImportResult& m_result;
     QDateTime m_now;
     QString m_idPrefix;
 };
@@ -511,21 +646,20 @@ ProductCsvCodec::decode(const QStringList& brandNames, const QStringList& suppli
                         const QList<Category>& categories, const QString& text,
                         const QList<Product>& existingProducts, const QDateTime& now) {
     ProductCsvImportResult result;
-    RecordSplitter splitter(text);
-    QStringList record;
-    if (!splitter.next(record)) {
+    CsvRecordReader records(text);
+    if (!records.next()) {
         result.errors.append(QStringLiteral("Paste a CSV header and at least one product row."));
         return result;
     }
 
-    const QHash<QString, int> keys = headerKeys(record);
+    const QHash<QString, int> keys = headerKeys(records.cells());
     QStringList missing;
     for (const char* required : {"name", "sku", "price", "cost"}) {
         if (!keys.contains(QLatin1String(required)))
             missing.append(QLatin1String(required));
     }
     if (!missing.isEmpty()) {
-        while (splitter.next(record))
+        while (records.next())
             ++result.rowCount;
         const QString list = missing.join(QStringLiteral(", "));
         result.errors.append(missing.size() == 1
@@ -536,11 +670,16 @@ ProductCsvCodec::decode(const QStringList& brandNames, const QStringList& suppli
 
     const Columns columns(keys);
     // A line per record is a fair guess of how many products come, without a second pass.
-    const qsizetype expectedRows = text.count(QLatin1Char('\n'));
+    qsizetype expectedRows = 0;
+    for (qsizetype at = text.indexOf(QLatin1Char('\n')); at >= 0;
+         at = text.indexOf(QLatin1Char('\n'), at + 1))
+        ++expectedRows;
     result.products.reserve(expectedRows);
-    RowReader reader(brandNames, supplierNames, categories, existingProducts, expectedRows, now);
-    while (splitter.next(record))
-        reader.read(record, ++result.rowCount, columns, result);
+    adviseLargePages(result.products.data(), size_t(expectedRows) * sizeof(Product));
+    RowReader reader(brandNames, supplierNames, categories, existingProducts, result, expectedRows,
+                     now);
+    while (records.next())
+        reader.read(records, ++result.rowCount, columns);
     return result;
 }
 
@@ -552,10 +691,9 @@ QString ProductCsvCodec::escape(const QString& cell) {
 
 QList<QStringList> ProductCsvCodec::parseRows(const QString& text) {
     QList<QStringList> records;
-    RecordSplitter splitter(text);
-    QStringList record;
-    while (splitter.next(record))
-        records.append(std::move(record));
+    CsvRecordReader reader(text);
+    while (reader.next())
+        records.append(reader.cells());
     return records;
 }
 
