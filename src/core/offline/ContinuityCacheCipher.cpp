@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -34,6 +35,18 @@ const unsigned char* bytes(const QByteArray& data) {
 const unsigned char* bytes(const char* data) {
     return reinterpret_cast<const unsigned char*>(data);
 }
+
+// Every character as OpenSSL's decoder should see it: see decodeGroups.
+constexpr std::array<char, 256> toStandardAlphabet = [] {
+    std::array<char, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c)
+        table[c] = char(c);
+    table['-'] = '+';
+    table['_'] = '/';
+    for (const char refused : {'+', '/', '=', ' ', '\t', '\n', '\r', '\f', '\v'})
+        table[static_cast<unsigned char>(refused)] = '*';
+    return table;
+}();
 
 std::runtime_error sealFailure() {
     return std::runtime_error("The cache could not be encrypted.");
@@ -201,29 +214,8 @@ bool ContinuityCacheCipher::Opening::decodeGroups(QByteArrayView text) {
     // and white space (which it would skip or accept) are swapped for a character it refuses.
     m_text.resize(text.size());
     char* to = m_text.data();
-    for (const char c : text) {
-        switch (c) {
-        case '-':
-            *to++ = '+';
-            break;
-        case '_':
-            *to++ = '/';
-            break;
-        case '+':
-        case '/':
-        case '=':
-        case ' ':
-        case '\t':
-        case '\n':
-        case '\r':
-        case '\f':
-        case '\v':
-            *to++ = '*';
-            break;
-        default:
-            *to++ = c;
-        }
-    }
+    for (const char c : text)
+        *to++ = toStandardAlphabet[static_cast<unsigned char>(c)];
     const qsizetype expected = text.size() / 4 * 3;
     m_decoded.resize(expected);
     return text.size() % 4 == 0 &&
