@@ -6,7 +6,9 @@
 #include "../common/BenchFigures.h"
 
 #include "core/api/ApiSession.h"
+#include "core/offline/ContinuityCacheCipher.h"
 #include "core/offline/ContinuityCacheDocument.h"
+#include "core/offline/ContinuityCacheFile.h"
 #include "core/offline/ContinuityNotifier.h"
 #include "core/state/ProviderContainer.h"
 #include "core/utils/Ids.h"
@@ -16,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -138,13 +141,14 @@ int main(int argc, char** argv) {
     wait(keys->write(CacheKeyStore::entryName,
                      QString::fromLatin1(key.toBase64(QByteArray::Base64UrlEncoding))));
 
-    // The cache as it stands after count - 1 captures, written in one go as a save does.
+    // The cache as it stands after count - 1 captures, written as a save does: made,
+    // encrypted, encoded and written a piece at a time.
     double firstSaveMs = 0;
     double textMs = 0;
     double sealMs = 0;
-    double writeMs = 0;
     double saveCpuMs = 0;
     long saveFaults = 0;
+    const ContinuityCacheCipher cipher(key);
     {
         state::ProviderContainer container;
         configure(container, keys, path);
@@ -152,25 +156,34 @@ int main(int argc, char** argv) {
         content.owner = *CacheIdentity::of(container.read(apiSessionProvider));
         for (int i = 1; i < count; ++i)
             content.commands.append(observation(i));
+        ContinuityCacheFile file(path);
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = threadCpuMillis();
         const long faultsBefore = pageFaults();
-        const std::string text = content.toText();
-        textMs = millisSince(timer);
-        const QByteArray sealed = ContinuityCacheCipher(key).seal(text);
-        sealMs = millisSince(timer) - textMs;
-        ContinuityCacheFile(path).write(sealed);
+        if (!content.writeSealed(file, cipher))
+            std::fprintf(stderr, "the save failed\n");
         firstSaveMs = millisSince(timer);
         saveCpuMs = threadCpuMillis() - cpuBefore;
         saveFaults = pageFaults() - faultsBefore;
-        writeMs = firstSaveMs - textMs - sealMs;
+
+        // Its steps apart, since they interleave: the text alone, then with the encryption.
+        qsizetype textBytes = 0;
+        timer.restart();
+        content.writePieces([&textBytes](QByteArrayView piece) { textBytes += piece.size(); });
+        textMs = millisSince(timer);
+        timer.restart();
+        ContinuityCacheCipher::Sealing sealing(key, [](QByteArrayView) {});
+        content.writePieces([&sealing](QByteArrayView piece) { sealing.add(piece); });
+        sealing.finish();
+        sealMs = millisSince(timer) - textMs;
     }
 
-    // The load's steps one by one, as the cache's thread takes them.
+    // The load as the cache's thread takes it, then its steps apart: reading the file, and
+    // reading it with the decryption.
+    double loadPhaseMs = 0;
     double readMs = 0;
     double openMs = 0;
-    double parseMs = 0;
     double loadCpuMs = 0;
     long loadFaults = 0;
     double valueMs = 0;
@@ -179,17 +192,32 @@ int main(int argc, char** argv) {
         timer.start();
         const double cpuBefore = threadCpuMillis();
         const long faultsBefore = pageFaults();
-        std::optional<QByteArray> text = ContinuityCacheFile(path).read();
-        readMs = millisSince(timer);
-        const std::optional<QByteArray> plaintext =
-            ContinuityCacheCipher(key).open(std::move(*text));
-        openMs = millisSince(timer) - readMs;
-        const ContinuityCacheDocument document = ContinuityCacheDocument::fromBytes(*plaintext);
-        parseMs = millisSince(timer) - readMs - openMs;
+        const std::unique_ptr<QIODevice> device = ContinuityCacheFile(path).openToRead();
+        const ContinuityCacheDocument document =
+            ContinuityCacheDocument::readSealed(*device, cipher);
+        loadPhaseMs = millisSince(timer);
         loadCpuMs = threadCpuMillis() - cpuBefore;
         loadFaults = pageFaults() - faultsBefore;
         if (document.commands.size() != count - 1)
             std::fprintf(stderr, "read %lld commands\n", qlonglong(document.commands.size()));
+
+        QByteArray piece(64 * 1024, Qt::Uninitialized);
+        QByteArray plaintext;
+        timer.restart();
+        const std::unique_ptr<QIODevice> again = ContinuityCacheFile(path).openToRead();
+        while (again->read(piece.data(), piece.size()) > 0) {
+        }
+        readMs = millisSince(timer);
+        timer.restart();
+        const std::unique_ptr<QIODevice> third = ContinuityCacheFile(path).openToRead();
+        ContinuityCacheCipher::Opening opening(key);
+        for (qint64 read = 0; (read = third->read(piece.data(), piece.size())) > 0;) {
+            plaintext.resize(0);
+            opening.add(QByteArrayView(piece.constData(), read), plaintext);
+        }
+        if (!opening.finish(plaintext))
+            std::fprintf(stderr, "the file does not verify\n");
+        openMs = millisSince(timer) - readMs;
     }
 
     double loadMs = 0;
@@ -239,17 +267,18 @@ int main(int argc, char** argv) {
     }
 
     std::printf("commands: %d, cache file: %.1f KiB\n", count, QFileInfo(path).size() / 1024.0);
-    std::printf("save of %d commands (encrypt and write): %.1f ms (processor %.1f ms, %ld pages "
-                "first touched)\n",
+    std::printf("save of %d commands (text, encryption, write and sync): %.1f ms (processor %.1f "
+                "ms, %ld pages first touched)\n",
                 count - 1, firstSaveMs, saveCpuMs, saveFaults);
-    std::printf("  of it: JSON text %.1f ms, encryption and base64 %.1f ms, write %.1f ms\n",
-                textMs, sealMs, writeMs);
+    std::printf("  of it, measured apart: JSON text %.1f ms, encryption and base64 %.1f ms, the "
+                "rest (write and sync) %.1f ms\n",
+                textMs, sealMs, firstSaveMs - textMs - sealMs);
     std::printf("load of %d commands (read, decrypt, read the text): %.1f ms (processor %.1f ms, "
                 "%ld pages first touched)\n",
-                count - 1, readMs + openMs + parseMs, loadCpuMs, loadFaults);
-    std::printf("  of it: read %.1f ms, base64 and decryption %.1f ms, commands %.1f ms (as one "
-                "JSON value first: %.1f ms)\n",
-                readMs, openMs, parseMs, valueMs);
+                count - 1, loadPhaseMs, loadCpuMs, loadFaults);
+    std::printf("  of it, measured apart: read %.1f ms, base64 and decryption %.1f ms, the rest "
+                "(commands) %.1f ms (as one JSON value first: %.1f ms)\n",
+                readMs, openMs, loadPhaseMs - readMs - openMs, valueMs);
     std::printf("load at start-up of %lld commands, through the notifier: %.1f ms\n",
                 qlonglong(loaded), loadMs);
     std::printf("capture with its save at this size: %.2f ms (mean of %d)\n",

@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -12,7 +13,11 @@ namespace kiv {
 
 namespace {
 
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+using CipherContext = ContinuityCacheCipher::CipherContext;
+
+// Plaintext encrypted and encoded at a time: a multiple of three bytes, so that each piece
+// encodes alone, and small enough to stay in memory already in use.
+constexpr qsizetype sealPieceBytes = 48 * 1024;
 
 CipherContext newContext() {
     CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
@@ -27,8 +32,201 @@ unsigned char* bytes(QByteArray& data) {
 const unsigned char* bytes(const QByteArray& data) {
     return reinterpret_cast<const unsigned char*>(data.constData());
 }
+const unsigned char* bytes(const char* data) {
+    return reinterpret_cast<const unsigned char*>(data);
+}
+
+// Every character as OpenSSL's decoder should see it: see decodeGroups.
+constexpr std::array<char, 256> toStandardAlphabet = [] {
+    std::array<char, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c)
+        table[c] = char(c);
+    table['-'] = '+';
+    table['_'] = '/';
+    for (const char refused : {'+', '/', '=', ' ', '\t', '\n', '\r', '\f', '\v'})
+        table[static_cast<unsigned char>(refused)] = '*';
+    return table;
+}();
+
+std::runtime_error sealFailure() {
+    return std::runtime_error("The cache could not be encrypted.");
+}
 
 } // namespace
+
+ContinuityCacheCipher::Sealing::Sealing(const QByteArray& key, Output output)
+    : m_context(newContext())
+    , m_output(std::move(output)) {
+    if (key.size() != keyBytes)
+        throw std::runtime_error("The cache key must be 32 bytes.");
+    unsigned char* nonce = m_head;
+    if (RAND_bytes(nonce, nonceBytes) != 1)
+        throw std::runtime_error("The secure random source is unavailable.");
+    if (EVP_EncryptInit_ex(m_context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(m_context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceBytes, nullptr) != 1 ||
+        EVP_EncryptInit_ex(m_context.get(), nullptr, nullptr, bytes(key), nonce) != 1)
+        throw sealFailure();
+    m_ciphertext.resize(sealPieceBytes + 2);
+    // The head's place: nonce, tag and the first two bytes of ciphertext encode to these.
+    const QByteArray placeholder(headTextBytes, '=');
+    m_output(placeholder);
+}
+
+void ContinuityCacheCipher::Sealing::add(QByteArrayView plaintext) {
+    const auto encrypt = [this](const char* from, qsizetype length, unsigned char* to) {
+        int written = 0;
+        if (EVP_EncryptUpdate(m_context.get(), to, &written, bytes(from), int(length)) != 1 ||
+            written != length)
+            throw sealFailure();
+    };
+    // The nonce and the tag (28 bytes) and two bytes of ciphertext make the head's 30 bytes;
+    // everything after them starts on a group of three.
+    const qsizetype lead = std::min<qsizetype>(2 - m_lead, plaintext.size());
+    if (lead > 0) {
+        encrypt(plaintext.data(), lead, m_head + nonceBytes + tagBytes + m_lead);
+        m_lead += lead;
+        plaintext = plaintext.sliced(lead);
+    }
+    while (!plaintext.isEmpty()) {
+        const qsizetype length = std::min(sealPieceBytes, plaintext.size());
+        encrypt(plaintext.data(), length, bytes(m_ciphertext) + m_carry);
+        encode(m_carry + length, false);
+        plaintext = plaintext.sliced(length);
+    }
+}
+
+void ContinuityCacheCipher::Sealing::encode(qsizetype length, bool last) {
+    const qsizetype whole = last ? length : length / 3 * 3;
+    if (whole > 0)
+        m_output(QByteArray::fromRawData(m_ciphertext.constData(), whole)
+                     .toBase64(QByteArray::Base64UrlEncoding));
+    m_carry = length - whole;
+    if (m_carry > 0)
+        std::memmove(m_ciphertext.data(), m_ciphertext.constData() + whole, size_t(m_carry));
+}
+
+QByteArray ContinuityCacheCipher::Sealing::finish() {
+    int finalWritten = 0;
+    unsigned char* tag = m_head + nonceBytes;
+    if (EVP_EncryptFinal_ex(m_context.get(), bytes(m_ciphertext) + m_carry, &finalWritten) != 1 ||
+        finalWritten != 0 ||
+        EVP_CIPHER_CTX_ctrl(m_context.get(), EVP_CTRL_GCM_GET_TAG, tagBytes, tag) != 1)
+        throw sealFailure();
+    encode(m_carry, true);
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(m_head),
+                                   nonceBytes + tagBytes + m_lead)
+        .toBase64(QByteArray::Base64UrlEncoding);
+}
+
+ContinuityCacheCipher::Opening::Opening(const QByteArray& key)
+    : m_key(key)
+    , m_context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free) {
+    m_failed = !m_context || m_key.size() != keyBytes;
+}
+
+bool ContinuityCacheCipher::Opening::add(QByteArrayView sealed, QByteArray& plaintext) {
+    if (m_failed)
+        return false;
+    // Groups of four characters decode alone. The last group, which alone may hold padding,
+    // waits for the next piece or for finish(), and so does a group cut by the piece's end.
+    if (!m_carry.isEmpty()) {
+        const qsizetype fill = std::min(4 - m_carry.size(), sealed.size());
+        m_carry.append(sealed.first(fill));
+        sealed = sealed.sliced(fill);
+        if (sealed.isEmpty())
+            return true;
+        if (!decode(m_carry, false, plaintext))
+            return false;
+        m_carry.clear();
+    }
+    qsizetype whole = sealed.size() / 4 * 4;
+    if (whole == sealed.size() && whole > 0)
+        whole -= 4;
+    if (!decode(sealed.first(whole), false, plaintext))
+        return false;
+    m_carry = sealed.sliced(whole).toByteArray();
+    return true;
+}
+
+bool ContinuityCacheCipher::Opening::finish(QByteArray& plaintext) {
+    if (m_failed || !decode(m_carry, true, plaintext))
+        return false;
+    m_carry.clear();
+    m_failed = true; // nothing may follow
+    if (!m_started)
+        return false;       // shorter than the nonce and the tag
+    unsigned char rest[16]; // GCM gives nothing here; the room is for the call
+    int finalWritten = 0;
+    return EVP_DecryptFinal_ex(m_context.get(), rest, &finalWritten) == 1 && finalWritten == 0;
+}
+
+bool ContinuityCacheCipher::Opening::decode(QByteArrayView text, bool last, QByteArray& plaintext) {
+    if (text.isEmpty())
+        return true;
+    QByteArrayView data;
+    std::optional<QByteArray::FromBase64Result> lastGroup;
+    if (last) {
+        // A few characters, perhaps with padding.
+        lastGroup = QByteArray::fromBase64Encoding(
+            QByteArray::fromRawData(text.data(), text.size()),
+            QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+        if (!*lastGroup)
+            return fail();
+        data = lastGroup->decoded;
+    } else {
+        if (!decodeGroups(text))
+            return fail();
+        data = m_decoded;
+    }
+    if (!m_started) {
+        // The nonce and the tag come first; decryption starts once both are known.
+        const qsizetype take = std::min(nonceBytes + tagBytes - m_head.size(), data.size());
+        m_head.append(data.first(take));
+        data = data.sliced(take);
+        if (m_head.size() < nonceBytes + tagBytes)
+            return true;
+        if (EVP_DecryptInit_ex(m_context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) !=
+                1 ||
+            EVP_CIPHER_CTX_ctrl(m_context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceBytes, nullptr) !=
+                1 ||
+            EVP_DecryptInit_ex(m_context.get(), nullptr, nullptr, bytes(m_key), bytes(m_head)) !=
+                1 ||
+            EVP_CIPHER_CTX_ctrl(m_context.get(), EVP_CTRL_GCM_SET_TAG, tagBytes,
+                                m_head.data() + nonceBytes) != 1)
+            return fail();
+        m_started = true;
+    }
+    if (data.isEmpty())
+        return true;
+    const qsizetype size = plaintext.size();
+    plaintext.resize(size + data.size());
+    int written = 0;
+    if (EVP_DecryptUpdate(m_context.get(), bytes(plaintext) + size, &written, bytes(data.data()),
+                          int(data.size())) != 1 ||
+        written != data.size())
+        return fail();
+    return true;
+}
+
+bool ContinuityCacheCipher::Opening::decodeGroups(QByteArrayView text) {
+    // OpenSSL's decoder, several times faster than Qt's, reads the standard alphabet: the
+    // URL alphabet's two characters are swapped in, and the standard alphabet's two, padding
+    // and white space (which it would skip or accept) are swapped for a character it refuses.
+    m_text.resize(text.size());
+    char* to = m_text.data();
+    for (const char c : text)
+        *to++ = toStandardAlphabet[static_cast<unsigned char>(c)];
+    const qsizetype expected = text.size() / 4 * 3;
+    m_decoded.resize(expected);
+    return text.size() % 4 == 0 &&
+           EVP_DecodeBlock(reinterpret_cast<unsigned char*>(m_decoded.data()), bytes(m_text),
+                           int(text.size())) == expected;
+}
+
+bool ContinuityCacheCipher::Opening::fail() {
+    m_failed = true;
+    return false;
+}
 
 ContinuityCacheCipher::ContinuityCacheCipher(QByteArray key)
     : m_key(std::move(key)) {}
@@ -40,88 +238,21 @@ QByteArray ContinuityCacheCipher::seal(QByteArrayView plaintext) const {
 }
 
 void ContinuityCacheCipher::seal(QByteArrayView plaintext, QByteArray& text) const {
-    if (m_key.size() != keyBytes)
-        throw std::runtime_error("The cache key must be 32 bytes.");
-    // Base64 encodes three bytes at a time, so pieces of a multiple of three bytes encode
-    // alone. The nonce, the tag and the first two bytes of ciphertext (30 bytes) are encoded
-    // last, once the tag is known; the rest is encrypted and encoded piece by piece straight
-    // into the text, so a large cache is never held encrypted beside its text.
-    constexpr qsizetype leadBytes = 2;
-    constexpr qsizetype headBytes = nonceBytes + tagBytes + leadBytes;
-    constexpr qsizetype pieceBytes = 48 * 1024;
-    unsigned char head[headBytes];
-    unsigned char* nonce = head;
-    unsigned char* tag = nonce + nonceBytes;
-    if (RAND_bytes(nonce, nonceBytes) != 1)
-        throw std::runtime_error("The secure random source is unavailable.");
-
-    const CipherContext context = newContext();
-    const auto fail = [] { return std::runtime_error("The cache could not be encrypted."); };
-    if (EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceBytes, nullptr) != 1 ||
-        EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytes(m_key), nonce) != 1)
-        throw fail();
-    const auto encrypt = [&](const char* from, qsizetype length, unsigned char* to) {
-        int written = 0;
-        if (EVP_EncryptUpdate(context.get(), to, &written,
-                              reinterpret_cast<const unsigned char*>(from), int(length)) != 1 ||
-            written != length)
-            throw fail();
-    };
-
-    const qsizetype lead = std::min(leadBytes, plaintext.size());
-    encrypt(plaintext.data(), lead, tag + tagBytes);
-    const qsizetype headSize = nonceBytes + tagBytes + lead;
     text.resize(0); // keeps its memory
     text.reserve((nonceBytes + tagBytes + plaintext.size() + 2) / 3 * 4);
-    text.append((headSize + 2) / 3 * 4, '='); // the head's place
-    QByteArray piece(std::min(pieceBytes, std::max<qsizetype>(plaintext.size() - lead, 0)),
-                     Qt::Uninitialized);
-    for (qsizetype offset = lead; offset < plaintext.size(); offset += pieceBytes) {
-        const qsizetype length = std::min(pieceBytes, plaintext.size() - offset);
-        encrypt(plaintext.data() + offset, length, bytes(piece));
-        text.append(QByteArray::fromRawData(piece.constData(), length)
-                        .toBase64(QByteArray::Base64UrlEncoding));
-    }
-    int finalWritten = 0;
-    if (EVP_EncryptFinal_ex(context.get(), bytes(piece), &finalWritten) != 1 || finalWritten != 0 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, tagBytes, tag) != 1)
-        throw fail();
-    const QByteArray headText =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(head), headSize)
-            .toBase64(QByteArray::Base64UrlEncoding);
-    std::memcpy(text.data(), headText.constData(), size_t(headText.size()));
+    Sealing sealing(m_key, [&text](QByteArrayView piece) { text.append(piece); });
+    sealing.add(plaintext);
+    const QByteArray head = sealing.finish();
+    std::memcpy(text.data(), head.constData(), size_t(head.size()));
 }
 
 std::optional<QByteArray> ContinuityCacheCipher::open(QByteArray sealed) const {
-    if (m_key.size() != keyBytes)
+    Opening opening(m_key);
+    QByteArray plaintext;
+    plaintext.reserve(sealed.size() / 4 * 3);
+    if (!opening.add(sealed, plaintext) || !opening.finish(plaintext))
         return std::nullopt;
-    // Decoded and decrypted in place: a large cache is never copied whole.
-    auto decoded = QByteArray::fromBase64Encoding(
-        std::move(sealed), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() < nonceBytes + tagBytes)
-        return std::nullopt;
-    QByteArray& data = decoded.decoded;
-    unsigned char* nonce = bytes(data);
-    unsigned char* tag = nonce + nonceBytes;
-    unsigned char* text = tag + tagBytes;
-    const int length = int(data.size() - nonceBytes - tagBytes);
-
-    CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!context)
-        return std::nullopt;
-    int written = 0;
-    int finalWritten = 0;
-    if (EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceBytes, nullptr) != 1 ||
-        EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytes(m_key), nonce) != 1 ||
-        EVP_DecryptUpdate(context.get(), text, &written, text, length) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, tagBytes, tag) != 1 ||
-        EVP_DecryptFinal_ex(context.get(), text + written, &finalWritten) != 1)
-        return std::nullopt;
-    data.remove(0, nonceBytes + tagBytes);
-    data.truncate(written + finalWritten);
-    return std::move(data);
+    return plaintext;
 }
 
 QByteArray ContinuityCacheCipher::generateKey() {

@@ -3,7 +3,11 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+struct evp_cipher_ctx_st;
 
 namespace kiv {
 
@@ -15,9 +19,64 @@ public:
     static constexpr int keyBytes = 32;
     static constexpr int nonceBytes = 12;
     static constexpr int tagBytes = 16;
+    // The sealed text's first characters: the nonce, the tag and two bytes of ciphertext.
+    static constexpr qsizetype headTextBytes = 40;
+
+    using CipherContext = std::unique_ptr<evp_cipher_ctx_st, void (*)(evp_cipher_ctx_st*)>;
+
+    // Seals plaintext handed over piece by piece, passing the sealed text on as it grows, so
+    // that a large cache is never held whole, neither as plaintext nor sealed. The text passed
+    // on starts with headTextBytes characters that stand for the head, which finish() gives.
+    class Sealing {
+    public:
+        using Output = std::function<void(QByteArrayView)>;
+        // Throws std::runtime_error when the key is unusable or the cipher fails.
+        Sealing(const QByteArray& key, Output output);
+        void add(QByteArrayView plaintext);
+        // The sealed text's first headTextBytes characters, known once the tag is.
+        QByteArray finish();
+
+    private:
+        void encode(qsizetype length, bool last);
+
+        CipherContext m_context;
+        Output m_output;
+        unsigned char m_head[nonceBytes + tagBytes + 2] = {};
+        qsizetype m_lead = 0;    // plaintext bytes encrypted into the head
+        QByteArray m_ciphertext; // left over from the last piece, then the next piece
+        qsizetype m_carry = 0;   // ciphertext bytes not yet encoded (fewer than three)
+    };
+
+    // Opens a sealed text handed over piece by piece. What it gives before finish() has
+    // verified the tag is unauthenticated and must not be used unless finish() succeeds.
+    class Opening {
+    public:
+        explicit Opening(const QByteArray& key);
+        // Decodes and decrypts the next piece, appending its plaintext; false when the text is
+        // not base64url or the cipher fails (every later call then fails too).
+        bool add(QByteArrayView sealed, QByteArray& plaintext);
+        // After the last piece: appends the rest; true when the whole text verifies.
+        bool finish(QByteArray& plaintext);
+
+    private:
+        bool decode(QByteArrayView text, bool last, QByteArray& plaintext);
+        bool decodeGroups(QByteArrayView text);
+        bool fail();
+
+        QByteArray m_key;
+        CipherContext m_context;
+        QByteArray m_head;    // nonce and tag until both are known
+        QByteArray m_carry;   // base64 characters short of a group of four
+        QByteArray m_text;    // a piece in the standard alphabet
+        QByteArray m_decoded; // and decoded
+        bool m_started = false;
+        bool m_failed = false;
+    };
 
     // key must hold keyBytes bytes.
     explicit ContinuityCacheCipher(QByteArray key);
+
+    const QByteArray& key() const { return m_key; }
 
     // Throws std::runtime_error when the key is unusable or the cipher fails.
     QByteArray seal(QByteArrayView plaintext) const;

@@ -1,9 +1,16 @@
 #include "core/offline/ContinuityCacheDocument.h"
 
+#include "core/offline/ContinuityCacheCipher.h"
+#include "core/offline/ContinuityCacheFile.h"
+
 #include "core/utils/IsoTime.h"
 #include "core/utils/StrictJson.h"
 
+#include <QIODevice>
+
 #include <charconv>
+#include <functional>
+#include <istream>
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
@@ -27,13 +34,27 @@ const Json& documentMember(const Json& object, const char* key) {
 // dozen pieces per command.
 class JsonText {
 public:
-    JsonText(std::string& out, std::size_t expectedBytes)
+    using Sink = std::function<void(QByteArrayView)>;
+
+    JsonText(std::string& out, std::size_t expectedBytes, const Sink* sink = nullptr)
         : m_out(out)
         , m_values(nlohmann::detail::output_adapter<char>(m_out), ' ',
-                   Json::error_handler_t::replace) {
+                   Json::error_handler_t::replace)
+        , m_sink(sink) {
         m_out.clear();
         m_out.reserve(expectedBytes);
     }
+
+    // With a sink, hands the text written so far over once it fills a piece (all: whatever
+    // there is), so that the whole text is never held.
+    void spill(bool all = false) {
+        if (m_sink && !m_out.empty() && (all || m_out.size() >= pieceBytes)) {
+            (*m_sink)(QByteArrayView(m_out.data(), qsizetype(m_out.size())));
+            m_out.clear();
+        }
+    }
+
+    static constexpr std::size_t pieceBytes = 48 * 1024;
 
     JsonText& raw(std::string_view text) {
         m_out.append(text);
@@ -157,6 +178,7 @@ private:
 
     std::string& m_out;
     nlohmann::detail::serializer<Json> m_values; // writes into m_out
+    const Sink* m_sink;
     bool m_needsComma = false;
 };
 
@@ -194,6 +216,47 @@ void writeHead(JsonText& out, const CacheIdentity& owner,
     else
         out.raw("null").next();
     out.key("commands").open('[');
+}
+
+void writeContent(const ContinuityCacheContent& content, JsonText& out) {
+    writeHead(out, content.owner, content.lastSyncAt);
+    for (const OfflineCommand& command : content.commands) {
+        writeCommand(out, command);
+        out.spill();
+    }
+    for (const FiledCommands& group : content.others) {
+        for (const OfflineCommand& command : group.commands) {
+            writeCommand(out, command);
+            out.spill();
+        }
+    }
+    out.close(']');
+    out.key("snapshot");
+    if (content.snapshotText)
+        out.raw(std::string_view(content.snapshotText->constData(),
+                                 std::size_t(content.snapshotText->size())))
+            .next();
+    else
+        out.raw("null").next();
+    // As a document would name them: by command id, in the order of that map.
+    std::map<QString, const CacheIdentity*> owners;
+    for (const FiledCommands& group : content.others) {
+        if (group.identity == content.owner)
+            continue;
+        for (const OfflineCommand& command : group.commands)
+            owners[command.commandId] = &group.identity;
+    }
+    if (!owners.empty()) {
+        out.key("commandIdentities").open('{');
+        for (const auto& [commandId, identity] : owners) {
+            out.key(commandId).open('{');
+            writeIdentity(out, *identity);
+            out.close('}');
+            out.spill();
+        }
+        out.close('}');
+    }
+    out.close('}');
 }
 
 // A few hundred bytes a command, so that the text is rarely grown while written.
@@ -487,6 +550,27 @@ private:
     std::optional<Copy> m_copy;
 };
 
+// The text as the parser reads it, one piece at a time, as next hands them over.
+class PieceStream : public std::streambuf {
+public:
+    explicit PieceStream(const std::function<QByteArrayView()>& next)
+        : m_next(next) {}
+
+protected:
+    int_type underflow() override {
+        const QByteArrayView piece = m_next();
+        if (piece.isEmpty())
+            return traits_type::eof();
+        // Only read from: the parser never writes back.
+        char* begin = const_cast<char*>(piece.data());
+        setg(begin, begin, begin + piece.size());
+        return traits_type::to_int_type(*begin);
+    }
+
+private:
+    const std::function<QByteArrayView()>& m_next;
+};
+
 } // namespace
 
 QString cacheTimeText(const QDateTime& time) {
@@ -562,38 +646,26 @@ void ContinuityCacheContent::writeText(std::string& text) const {
         count += group.commands.size();
     JsonText out(text, 256 + std::size_t(count) * expectedBytesPerCommand +
                            std::size_t(snapshotText ? snapshotText->size() : 0));
-    writeHead(out, owner, lastSyncAt);
-    for (const OfflineCommand& command : commands)
-        writeCommand(out, command);
-    for (const FiledCommands& group : others) {
-        for (const OfflineCommand& command : group.commands)
-            writeCommand(out, command);
-    }
-    out.close(']');
-    out.key("snapshot");
-    if (snapshotText)
-        out.raw(std::string_view(snapshotText->constData(), std::size_t(snapshotText->size())))
-            .next();
-    else
-        out.raw("null").next();
-    // As a document would name them: by command id, in the order of that map.
-    std::map<QString, const CacheIdentity*> owners;
-    for (const FiledCommands& group : others) {
-        if (group.identity == owner)
-            continue;
-        for (const OfflineCommand& command : group.commands)
-            owners[command.commandId] = &group.identity;
-    }
-    if (!owners.empty()) {
-        out.key("commandIdentities").open('{');
-        for (const auto& [commandId, identity] : owners) {
-            out.key(commandId).open('{');
-            writeIdentity(out, *identity);
-            out.close('}');
-        }
-        out.close('}');
-    }
-    out.close('}');
+    writeContent(*this, out);
+}
+
+void ContinuityCacheContent::writePieces(const std::function<void(QByteArrayView)>& sink) const {
+    std::string text;
+    JsonText out(text, JsonText::pieceBytes + 4 * expectedBytesPerCommand, &sink);
+    writeContent(*this, out);
+    out.spill(true);
+}
+
+bool ContinuityCacheContent::writeSealed(ContinuityCacheFile& file,
+                                         const ContinuityCacheCipher& cipher,
+                                         QString* error) const {
+    return file.write(
+        [&](const ContinuityCacheFile::Append& append) {
+            ContinuityCacheCipher::Sealing sealing(cipher.key(), append);
+            writePieces([&sealing](QByteArrayView piece) { sealing.add(piece); });
+            return sealing.finish();
+        },
+        error);
 }
 
 CacheIdentity ContinuityCacheDocument::identityOf(const Json& plaintext) {
@@ -614,10 +686,47 @@ ContinuityCacheDocument ContinuityCacheDocument::fromJson(const Json& plaintext)
 }
 
 ContinuityCacheDocument ContinuityCacheDocument::fromBytes(QByteArrayView plaintext) {
+    bool given = false;
+    return fromPieces([&]() { return std::exchange(given, true) ? QByteArrayView() : plaintext; });
+}
+
+ContinuityCacheDocument
+ContinuityCacheDocument::fromPieces(const std::function<QByteArrayView()>& next) {
+    PieceStream pieces(next);
+    std::istream in(&pieces);
     StreamingReader reader;
-    if (!Json::sax_parse(plaintext.begin(), plaintext.end(), &reader))
+    if (!Json::sax_parse(in, &reader))
         throw ReadError(QStringLiteral("Continuity cache: not JSON"));
     return reader.take();
+}
+
+ContinuityCacheDocument ContinuityCacheDocument::readSealed(QIODevice& file,
+                                                            const ContinuityCacheCipher& cipher) {
+    // Sealed text read at a time: a load touches a few pieces' memory, not the whole file's.
+    constexpr qsizetype sealedPieceBytes = 64 * 1024;
+    ContinuityCacheCipher::Opening opening(cipher.key());
+    QByteArray sealed(sealedPieceBytes, Qt::Uninitialized);
+    QByteArray plaintext;
+    bool verified = false;
+    const auto next = [&]() -> QByteArrayView {
+        plaintext.resize(0); // keeps its memory
+        while (plaintext.isEmpty() && !verified) {
+            const qint64 read = file.read(sealed.data(), sealed.size());
+            if (read < 0)
+                throw ReadError(QStringLiteral("Continuity cache: unreadable"));
+            const bool fine = read > 0
+                                  ? opening.add(QByteArrayView(sealed.constData(), read), plaintext)
+                                  : (verified = opening.finish(plaintext));
+            if (!fine)
+                throw ReadError(QStringLiteral("Continuity cache: not sealed under the key"));
+        }
+        return plaintext;
+    };
+    ContinuityCacheDocument document = fromPieces(next);
+    // The parser reads to the end of the text, so only a verified text gets this far.
+    if (!verified)
+        throw ReadError(QStringLiteral("Continuity cache: not sealed under the key"));
+    return document;
 }
 
 } // namespace kiv

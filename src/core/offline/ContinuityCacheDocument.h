@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,7 +18,12 @@
 #include <utility>
 #include <vector>
 
+class QIODevice;
+
 namespace kiv {
+
+class ContinuityCacheCipher;
+class ContinuityCacheFile;
 
 // The plaintext of the continuity cache file: whose it is, the last synchronisation, every
 // command and the last offline snapshot.
@@ -45,6 +51,13 @@ struct ContinuityCacheDocument {
     // and the identities become JSON values. Throws strictjson::ReadError also for text that
     // is not JSON.
     static ContinuityCacheDocument fromBytes(QByteArrayView plaintext);
+    // The same from text handed over piece by piece: next gives the next piece (valid until
+    // it is called again), empty at the end.
+    static ContinuityCacheDocument fromPieces(const std::function<QByteArrayView()>& next);
+    // The same from a sealed file, read, decrypted and parsed a piece at a time; nothing is
+    // returned unless the whole text verified under the cipher's key. Throws
+    // strictjson::ReadError also for text that does not open or verify.
+    static ContinuityCacheDocument readSealed(QIODevice& file, const ContinuityCacheCipher& cipher);
 };
 
 // Commands kept for one identity.
@@ -69,6 +82,13 @@ struct ContinuityCacheContent {
     std::string toText() const;
     // The same into text, replacing what it held and reusing its memory.
     void writeText(std::string& text) const;
+    // The same text handed to sink in pieces of about 48 KiB, never held whole.
+    void writePieces(const std::function<void(QByteArrayView)>& sink) const;
+    // The same text sealed under cipher into file, written as it is made; false with error
+    // when the file did not take it (the previous file then stays). Throws
+    // std::runtime_error when the cipher fails.
+    bool writeSealed(ContinuityCacheFile& file, const ContinuityCacheCipher& cipher,
+                     QString* error = nullptr) const;
 };
 
 // A synchronisation time as kept in the file: ISO-8601 with milliseconds, "Z" for a UTC time,

@@ -32,23 +32,16 @@ bool ContinuityCacheFile::exists() const {
 }
 
 std::optional<QByteArray> ContinuityCacheFile::read(QString* error) const {
-    QFile file(m_path);
-    if (m_path.isEmpty() || !file.exists())
+    const std::unique_ptr<QIODevice> file = openToRead(error);
+    if (!file)
         return std::nullopt;
-    // Unbuffered, into one array of the file's size: the text is then decoded and decrypted in
-    // place, which needs an array nothing else shares.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
-    QByteArray content(file.size(), Qt::Uninitialized);
+    QByteArray content(file->size(), Qt::Uninitialized);
     qint64 got = 0;
     while (got < content.size()) {
-        const qint64 read = file.read(content.data() + got, content.size() - got);
+        const qint64 read = file->read(content.data() + got, content.size() - got);
         if (read < 0) {
             if (error)
-                *error = file.errorString();
+                *error = file->errorString();
             return std::nullopt;
         }
         if (read == 0)
@@ -56,12 +49,23 @@ std::optional<QByteArray> ContinuityCacheFile::read(QString* error) const {
         got += read;
     }
     content.truncate(got);
-    if (got == file.size())
-        content.append(file.readAll()); // grown meanwhile
+    if (got == file->size())
+        content.append(file->readAll()); // grown meanwhile
     return content;
 }
 
 bool ContinuityCacheFile::write(const QByteArray& content, QString* error) {
+    return write(
+        [&content](const Append& append) {
+            for (qsizetype offset = 0; offset < content.size(); offset += writeChunkBytes)
+                append(QByteArrayView(content).sliced(offset).first(
+                    std::min(writeChunkBytes, content.size() - offset)));
+            return QByteArray();
+        },
+        error);
+}
+
+bool ContinuityCacheFile::write(const Producer& produce, QString* error) {
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
@@ -71,21 +75,47 @@ bool ContinuityCacheFile::write(const QByteArray& content, QString* error) {
         return fail(QStringLiteral("There is no application-support directory."));
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     const std::unique_ptr<QSaveFile> file = createSaveFile();
-    if (!file->open(QIODevice::WriteOnly))
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file->errorString());
-    for (qint64 offset = 0; offset < content.size(); offset += writeChunkBytes) {
-        const qint64 length = std::min(writeChunkBytes, content.size() - offset);
-        const qint64 written = file->write(content.constData() + offset, length);
-        if (written != length) {
-            const QString why = written < 0 ? file->errorString()
-                                            : QStringLiteral("The file was written only in part.");
-            file->cancelWriting();
-            return fail(why);
+    // A piece the file did not take ends the production; the temporary file then goes.
+    struct Refused {
+        QString why;
+    };
+    const auto put = [&file](QByteArrayView bytes) {
+        const qint64 written = file->write(bytes.data(), bytes.size());
+        if (written != bytes.size())
+            throw Refused{written < 0 ? file->errorString()
+                                      : QStringLiteral("The file was written only in part.")};
+    };
+    try {
+        const QByteArray head = produce(put);
+        if (!head.isEmpty()) {
+            if (!file->seek(0))
+                throw Refused{file->errorString()};
+            put(head);
         }
+    } catch (const Refused& refused) {
+        file->cancelWriting();
+        return fail(refused.why);
+    } catch (...) {
+        file->cancelWriting();
+        throw;
     }
     if (!file->commit())
         return fail(file->errorString());
     return true;
+}
+
+std::unique_ptr<QIODevice> ContinuityCacheFile::openToRead(QString* error) const {
+    if (m_path.isEmpty() || !QFileInfo::exists(m_path))
+        return nullptr;
+    auto file = std::make_unique<QFile>(m_path);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = file->errorString();
+        return nullptr;
+    }
+    return file;
 }
 
 bool ContinuityCacheFile::remove() {

@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QIODevice;
 class QSaveFile;
 
 namespace kiv {
@@ -30,6 +32,16 @@ public:
     std::optional<QByteArray> read(QString* error = nullptr) const;
     // Replaces the content; on failure the previous file stays and error says why.
     bool write(const QByteArray& content, QString* error = nullptr);
+    // Hands content pieces, in order, to the file being written.
+    using Append = std::function<void(QByteArrayView)>;
+    // Produces the content piece by piece through append and returns the bytes that then
+    // replace its start (a head known only once the rest is written); may throw.
+    using Producer = std::function<QByteArray(const Append& append)>;
+    // The same, written as it is produced, so that the content is never held whole.
+    bool write(const Producer& produce, QString* error = nullptr);
+    // The file opened for reading, unbuffered, to read in pieces; none when the file is
+    // missing or cannot be opened (error says which).
+    std::unique_ptr<QIODevice> openToRead(QString* error = nullptr) const;
     // True when the file is gone afterwards.
     bool remove();
     // Deletes the temporary copies that writes interrupted by a crash left beside the file;

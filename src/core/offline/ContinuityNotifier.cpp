@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QDateTime>
+#include <QIODevice>
 #include <QPointer>
 #include <QTimer>
 #include <QtDebug>
@@ -65,13 +66,11 @@ CacheLoad readCache(const std::shared_ptr<ContinuityCacheFile>& file,
     if (!file->exists())
         return {};
     try {
-        std::optional<QByteArray> text = file->read();
-        if (!text)
+        const std::unique_ptr<QIODevice> device = file->openToRead();
+        if (!device)
             return {CacheLoad::Outcome::unreadable};
-        const std::optional<QByteArray> plaintext = cipher.open(std::move(*text));
-        if (!plaintext)
-            return {CacheLoad::Outcome::unreadable};
-        return {CacheLoad::Outcome::loaded, ContinuityCacheDocument::fromBytes(*plaintext)};
+        ContinuityCacheDocument document = ContinuityCacheDocument::readSealed(*device, cipher);
+        return {CacheLoad::Outcome::loaded, std::move(document)};
     } catch (const std::exception&) {
         return {CacheLoad::Outcome::unreadable};
     }
@@ -363,13 +362,11 @@ void ContinuityNotifier::startNextSave() {
             addFiled(content.others, *m_owner, state().commands);
         const ContinuityCacheCipher cipher = *m_cipher;
         const bool clearing = save->clearing;
-        job = [file, cipher, content = std::move(content), clearing, buffers = m_saveBuffers] {
+        job = [file, cipher, content = std::move(content), clearing] {
             if (clearing)
                 file->removeStrayCopies();
-            content.writeText(buffers->text);
-            cipher.seal(buffers->text, buffers->sealed);
             QString error;
-            const bool written = file->write(buffers->sealed, &error);
+            const bool written = content.writeSealed(*file, cipher, &error);
             return CacheWriteResult{written, error};
         };
     }

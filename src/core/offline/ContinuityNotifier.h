@@ -170,13 +170,6 @@ private:
     int m_generation = 0; // counts clears, so answers to requests from before one are dropped
     bool m_writing = false;
     std::shared_ptr<Save> m_nextSave;
-    // The text and the sealed text of the last save, used only on the cache's thread: a large
-    // cache is written again into memory already in use, not into fresh pages.
-    struct SaveBuffers {
-        std::string text;
-        QByteArray sealed;
-    };
-    std::shared_ptr<SaveBuffers> m_saveBuffers = std::make_shared<SaveBuffers>();
     CacheWriteQueue m_writes; // last: waits for its jobs before the members they use go
 };
 

@@ -98,6 +98,14 @@ struct OfflineCommand {
     bool operator==(const OfflineCommand&) const = default;
 };
 
+} // namespace kiv
+
+// No member points into the command itself, so a list of thousands grows by moving its memory,
+// not by copying each command into fresh pages.
+Q_DECLARE_TYPEINFO(kiv::OfflineCommand, Q_RELOCATABLE_TYPE);
+
+namespace kiv {
+
 // The writes that may be captured offline, in their documented order.
 inline const QStringList offlineCommandTypes{
     QStringLiteral("pick_confirmation"),       QStringLiteral("pack_evidence"),

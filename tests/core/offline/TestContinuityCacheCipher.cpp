@@ -80,6 +80,73 @@ private Q_SLOTS:
                  std::optional<QByteArray>(plaintext));
     }
 
+    // Sealing and opening in pieces of any size, as the file is written and read, give the
+    // same text as doing it whole: pieces that cut a group of three bytes or four characters,
+    // the head or the padded last group.
+    void piecesMatchTheWhole_data() {
+        QTest::addColumn<QByteArray>("plaintext");
+        QTest::addColumn<int>("plainPiece");
+        QTest::addColumn<int>("sealedPiece");
+        const QByteArray large(2 * 48 * 1024 + 7, 'p');
+        QTest::newRow("one byte at a time") << QByteArray(R"({"commands":[1,2]})") << 1 << 1;
+        QTest::newRow("head cut") << QByteArray("{}") << 1 << 39;
+        QTest::newRow("odd pieces") << large << 5 << 4097;
+        QTest::newRow("groups of four") << large << 3 << 4;
+        QTest::newRow("padded end cut") << QByteArray(100, 'q') << 7 << 3;
+        QTest::newRow("larger than a piece") << large << 70'000 << 70'001;
+    }
+
+    void piecesMatchTheWhole() {
+        QFETCH(QByteArray, plaintext);
+        QFETCH(int, plainPiece);
+        QFETCH(int, sealedPiece);
+        QByteArray sealed;
+        ContinuityCacheCipher::Sealing sealing(
+            key, [&sealed](QByteArrayView bytes) { sealed += bytes; });
+        for (qsizetype at = 0; at < plaintext.size(); at += plainPiece)
+            sealing.add(QByteArrayView(plaintext).sliced(at).first(
+                std::min<qsizetype>(plainPiece, plaintext.size() - at)));
+        const QByteArray head = sealing.finish();
+        QCOMPARE(head.size(), ContinuityCacheCipher::headTextBytes);
+        sealed.replace(0, head.size(), head);
+        QCOMPARE(ContinuityCacheCipher(key).open(sealed), std::optional<QByteArray>(plaintext));
+
+        ContinuityCacheCipher::Opening opening(key);
+        QByteArray opened;
+        for (qsizetype at = 0; at < sealed.size(); at += sealedPiece)
+            QVERIFY(opening.add(QByteArrayView(sealed).sliced(at).first(
+                                    std::min<qsizetype>(sealedPiece, sealed.size() - at)),
+                                opened));
+        QVERIFY(opening.finish(opened));
+        QCOMPARE(opened, plaintext);
+    }
+
+    // The tag is checked once the last piece is in: what came before is never vouched for.
+    void openingInPiecesRefusesAtTheEnd_data() {
+        QTest::addColumn<QByteArray>("sealed");
+        const QByteArray good = ContinuityCacheCipher(key).seal(QByteArray(5000, 'r'));
+        QByteArray lastChanged = good;
+        lastChanged[lastChanged.size() - 5] =
+            lastChanged.at(lastChanged.size() - 5) == 'A' ? 'B' : 'A';
+        QTest::newRow("changed near the end") << lastChanged;
+        QTest::newRow("truncated") << good.left(good.size() - 8);
+        QTest::newRow("padding inside") << good.left(100) + "AA==" + good.mid(100);
+        QTest::newRow("head only") << good.left(40);
+    }
+
+    void openingInPiecesRefusesAtTheEnd() {
+        QFETCH(QByteArray, sealed);
+        ContinuityCacheCipher::Opening opening(key);
+        QByteArray opened;
+        bool fine = true;
+        for (qsizetype at = 0; fine && at < sealed.size(); at += 1000)
+            fine = opening.add(QByteArrayView(sealed).sliced(at).first(
+                                   std::min<qsizetype>(1000, sealed.size() - at)),
+                               opened);
+        QVERIFY(!fine || !opening.finish(opened));
+        QVERIFY(!ContinuityCacheCipher(key).open(sealed));
+    }
+
     void everySealDrawsANewNonce() {
         const ContinuityCacheCipher cipher(key);
         const QByteArray first = decoded(cipher.seal("same"));

@@ -1,8 +1,11 @@
 #include "JsonCompare.h"
 #include "core/offline/ContinuityCacheCipher.h"
 #include "core/offline/ContinuityCacheDocument.h"
+#include "core/offline/ContinuityCacheFile.h"
 #include "core/utils/StrictJson.h"
 
+#include <QBuffer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kiv;
@@ -284,6 +287,67 @@ private Q_SLOTS:
         content.snapshotText = std::make_shared<const QByteArray>(compactJson(*read.snapshot));
         QCOMPARE(content.toBytes(), *plaintext);
         QCOMPARE(QByteArray::fromStdString(content.toText()), *plaintext);
+        QByteArray pieces;
+        content.writePieces([&pieces](QByteArrayView piece) { pieces += piece; });
+        QCOMPARE(pieces, *plaintext);
+
+        // Read as a load reads it, a piece at a time from the file.
+        QBuffer file;
+        file.setData(storedFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const ContinuityCacheDocument streamed =
+            ContinuityCacheDocument::readSealed(file, ContinuityCacheCipher(storedKey));
+        QCOMPARE(streamed.commands, read.commands);
+        QCOMPARE(streamed.snapshot, read.snapshot);
+        QCOMPARE(streamed.commandIdentities, read.commandIdentities);
+    }
+
+    // A save as the notifier makes it, of many pieces, written into the file as it is made:
+    // the same text as made whole, and read back the same way.
+    void sealedSaveReadsBack() {
+        QTemporaryDir directory;
+        ContinuityCacheFile file(directory.filePath(ContinuityCacheFile::fileName));
+        ContinuityCacheContent content{central(), std::nullopt, {}, {}, {}};
+        for (int i = 1; i <= 800; ++i)
+            content.commands.append(command(QStringLiteral("c%1").arg(i), i));
+        CacheIdentity north = central();
+        north.storeId = QStringLiteral("store-2");
+        content.others.push_back({north, {command(QStringLiteral("n1"), 801)}});
+        const ContinuityCacheCipher cipher(ContinuityCacheCipher::generateKey());
+        QVERIFY(content.writeSealed(file, cipher));
+        const std::optional<QByteArray> sealed = file.read();
+        QVERIFY(sealed && sealed->size() > 3 * 64 * 1024);
+        QCOMPARE(cipher.open(*sealed), std::optional<QByteArray>(content.toBytes()));
+
+        const std::unique_ptr<QIODevice> device = file.openToRead();
+        QVERIFY(device);
+        const ContinuityCacheDocument read = ContinuityCacheDocument::readSealed(*device, cipher);
+        QCOMPARE(read.commands.size(), 801);
+        QCOMPARE(read.commands.last().commandId, QStringLiteral("n1"));
+        QCOMPARE(read.commandIdentities.at(QStringLiteral("n1")), north);
+    }
+
+    // A file whose text does not verify gives nothing, wherever the change is, even though the
+    // parser has read most of it by the time the tag is checked.
+    void sealedReadRefuses_data() {
+        QTest::addColumn<int>("at");
+        QTest::newRow("head") << 3;
+        QTest::newRow("middle") << -50'000;
+        QTest::newRow("last piece") << -6;
+    }
+    void sealedReadRefuses() {
+        QFETCH(int, at);
+        ContinuityCacheContent content{central(), std::nullopt, {}, {}, {}};
+        for (int i = 1; i <= 800; ++i)
+            content.commands.append(command(QStringLiteral("c%1").arg(i), i));
+        const ContinuityCacheCipher cipher(ContinuityCacheCipher::generateKey());
+        QByteArray sealed = cipher.seal(content.toBytes());
+        const qsizetype where = at >= 0 ? at : sealed.size() + at;
+        sealed[where] = sealed.at(where) == 'A' ? 'B' : 'A';
+        QBuffer file(&sealed);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY_THROWS_EXCEPTION(strictjson::ReadError,
+                                 ContinuityCacheDocument::readSealed(file, cipher));
     }
 
     void optionalKeysMayBeMissing() {

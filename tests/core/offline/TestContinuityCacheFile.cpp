@@ -68,6 +68,51 @@ private Q_SLOTS:
         QCOMPARE(cacheFilesIn(directory), QStringList{ContinuityCacheFile::fileName});
     }
 
+    // Content written as it is made: the head given at the end replaces its start; a producer
+    // that fails part-way leaves the previous file and no temporary copy.
+    void producedContent_data() {
+        QTest::addColumn<qint64>("failAfter");
+        QTest::addColumn<bool>("throws");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray written = "HEAD" + QByteArray(150'000, 'b');
+        QTest::newRow("written") << qint64(-1) << false << written;
+        QTest::newRow("disk full in the second piece")
+            << qint64(70'000) << false << QByteArray("previous content");
+        QTest::newRow("disk full at the head")
+            << qint64(150'002) << false << QByteArray("previous content");
+        QTest::newRow("producer throws") << qint64(-1) << true << QByteArray("previous content");
+    }
+
+    void producedContent() {
+        QFETCH(qint64, failAfter);
+        QFETCH(bool, throws);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir directory;
+        FailingCacheFile file(directory.filePath(ContinuityCacheFile::fileName));
+        QVERIFY(file.write("previous content"));
+        file.failAfter = failAfter;
+        const auto produce = [throws](const ContinuityCacheFile::Append& append) {
+            append("....");
+            for (int i = 0; i < 3; ++i) {
+                append(QByteArray(50'000, 'b'));
+                if (throws && i == 1)
+                    throw std::runtime_error("The cache could not be encrypted.");
+            }
+            return QByteArray("HEAD");
+        };
+        QString error;
+        bool written = false;
+        try {
+            written = file.write(produce, &error);
+        } catch (const std::runtime_error&) {
+            QVERIFY(throws);
+        }
+        QCOMPARE(written, failAfter < 0 && !throws);
+        QCOMPARE(error.isEmpty(), written || throws);
+        QCOMPARE(file.read(), std::optional<QByteArray>(expected));
+        QCOMPARE(filesIn(directory), QStringList{ContinuityCacheFile::fileName});
+    }
+
     // The temporary copies that interrupted writes leave go, and nothing else does.
     void strayCopiesAreRemoved() {
         QTemporaryDir directory;
