@@ -4,6 +4,7 @@
 #include "core/update/DesktopUpdaterService.h"
 #include "core/update/InstallationFiles.h"
 #include "core/update/presentation/UpdateDialog.h"
+#include "core/widgets/FirstFrame.h"
 
 #include <QStackedLayout>
 
@@ -51,8 +52,8 @@ void DesktopUpdateGate::showEvent(QShowEvent* event) {
     if (m_started)
         return;
     m_started = true;
-    // Queued behind the paint of the first frame.
-    QMetaObject::invokeMethod(this, &DesktopUpdateGate::startChecking, Qt::QueuedConnection);
+    // A check loads the TLS backend and reads the certificate store: not before the first frame.
+    afterFirstFrame(this, [this] { startChecking(); });
 }
 
 void DesktopUpdateGate::startChecking() {

@@ -1,0 +1,86 @@
+// The yardstick for bench_startup: a bare Qt window with a sign-in form, on the same Qt
+// modules, platform plugin, style and typeface as the client, timed to its first shown frame
+// the same way. Prints figures, asserts nothing.
+#include "../common/BenchFigures.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+class BareFirstFrameProbe : public QObject {
+public:
+    explicit BareFirstFrameProbe(QWidget* window)
+        : m_window(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == m_window) {
+            m_seen = true;
+            const double firstFrameMs = kiv::bench::millisSinceProcessStart();
+            QTimer::singleShot(0, qApp, [firstFrameMs] {
+                std::printf("bare window, first frame: %.1f ms after process start\n",
+                            firstFrameMs);
+                std::printf("bare window, peak memory: %.1f MiB\n",
+                            kiv::bench::peakResidentKiB() / 1024.0);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_window;
+    bool m_seen = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFont font(QStringLiteral("Inter"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+    // Referenced so both modules load as they do for the client; neither does any work.
+    [[maybe_unused]] const auto* network = &QNetworkAccessManager::staticMetaObject;
+    [[maybe_unused]] const auto* svg = &QSvgRenderer::staticMetaObject;
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Sign in"));
+    auto* column = new QVBoxLayout(&window);
+    column->addStretch();
+    auto* title = new QLabel(QStringLiteral("Sign in"));
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    auto* form = new QFormLayout;
+    auto* email = new QLineEdit;
+    auto* password = new QLineEdit;
+    password->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("Email Address"), email);
+    form->addRow(QStringLiteral("Password"), password);
+    column->addLayout(form);
+    column->addWidget(new QPushButton(QStringLiteral("Sign In")), 0, Qt::AlignHCenter);
+    column->addStretch();
+
+    BareFirstFrameProbe probe(&window);
+    app.installEventFilter(&probe);
+    window.resize(1440, 900);
+    window.show();
+    QTimer::singleShot(10000, &app, [] {
+        std::printf("bare window: no frame within 10 s\n");
+        QCoreApplication::exit(1);
+    });
+    return app.exec();
+}
