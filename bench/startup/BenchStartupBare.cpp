@@ -8,7 +8,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QSvgRenderer>
@@ -29,9 +29,12 @@ public:
             static_cast<QWidget*>(watched)->window() == m_window) {
             m_seen = true;
             const double firstFrameMs = kiv::bench::millisSinceProcessStart();
-            QTimer::singleShot(0, qApp, [firstFrameMs] {
+            const double firstFrameCpuMs = kiv::bench::processorMillisUsed();
+            QTimer::singleShot(0, qApp, [firstFrameMs, firstFrameCpuMs] {
                 std::printf("bare window, first frame: %.1f ms after process start\n",
                             firstFrameMs);
+                std::printf("bare window, processor time to the first frame: %.1f ms\n",
+                            firstFrameCpuMs);
                 std::printf("bare window, peak memory: %.1f MiB\n",
                             kiv::bench::peakResidentKiB() / 1024.0);
                 std::fflush(stdout);
@@ -54,9 +57,9 @@ int main(int argc, char** argv) {
     QFont font(QStringLiteral("Inter"));
     font.setPixelSize(14);
     QApplication::setFont(font);
-    // Referenced so both modules load as they do for the client; neither does any work.
-    [[maybe_unused]] const auto* network = &QNetworkAccessManager::staticMetaObject;
-    [[maybe_unused]] const auto* svg = &QSvgRenderer::staticMetaObject;
+    // One call into each, so the loader maps both modules as it does for the client.
+    const QNetworkRequest request;
+    const QSvgRenderer svg;
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Sign in"));

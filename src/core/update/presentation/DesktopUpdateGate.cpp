@@ -10,6 +10,10 @@
 
 namespace kiv {
 
+namespace {
+constexpr std::chrono::milliseconds firstCheckDelayAfterFrame(500);
+} // namespace
+
 DesktopUpdateGate::DesktopUpdateGate(state::ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
@@ -52,8 +56,11 @@ void DesktopUpdateGate::showEvent(QShowEvent* event) {
     if (m_started)
         return;
     m_started = true;
-    // A check loads the TLS backend and reads the certificate store: not before the first frame.
-    afterFirstFrame(this, [this] { startChecking(); });
+    // A check loads the TLS backend and reads the certificate store, which holds the UI thread
+    // for a while: not before the first frame, nor while the user starts typing.
+    afterFirstFrame(this, [this] {
+        QTimer::singleShot(firstCheckDelayAfterFrame, this, [this] { startChecking(); });
+    });
 }
 
 void DesktopUpdateGate::startChecking() {
