@@ -2,6 +2,7 @@
 // idle sign-in screen takes. Run under a display (bench/run-startup.sh uses Xvfb); prints
 // figures, asserts nothing.
 #include "../common/BenchFigures.h"
+#include "../common/FirstPaint.h"
 
 #include "app/MyApp.h"
 #include "app/Startup.h"
@@ -26,8 +27,7 @@ public:
         : m_window(window) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == m_window) {
+        if (!m_seen && kiv::bench::paintsWidgetOf(watched, event, m_window)) {
             m_seen = true;
             m_firstFrameMs = kiv::bench::millisSinceProcessStart();
             m_firstFrameCpuMs = kiv::bench::processorMillisUsed();

@@ -2,6 +2,7 @@
 // modules, platform plugin, style and typeface as the client, timed to its first shown frame
 // the same way. Prints figures, asserts nothing.
 #include "../common/BenchFigures.h"
+#include "../common/FirstPaint.h"
 
 #include <QApplication>
 #include <QFont>
@@ -25,8 +26,7 @@ public:
         : m_window(window) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == m_window) {
+        if (!m_seen && kiv::bench::paintsWidgetOf(watched, event, m_window)) {
             m_seen = true;
             const double firstFrameMs = kiv::bench::millisSinceProcessStart();
             const double firstFrameCpuMs = kiv::bench::processorMillisUsed();
