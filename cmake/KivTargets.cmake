@@ -27,6 +27,9 @@ if(KIV_FAST_LINKER)
     check_linker_flag(CXX -fuse-ld=lld KIV_LINKER_LLD)
     if(KIV_LINKER_LLD)
         add_link_options(-fuse-ld=lld)
+        # Static initialisers side by side, as GNU ld lays them out: start-up then touches a few
+        # pages of the program instead of one in every library's stretch of it.
+        add_link_options(LINKER:-z,keep-text-section-prefix)
     else()
         check_linker_flag(CXX -fuse-ld=gold KIV_LINKER_GOLD)
         if(KIV_LINKER_GOLD)

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QString>
 
+#include <sys/resource.h>
+
 #include <ctime>
 #include <unistd.h>
 
@@ -35,6 +37,14 @@ inline long residentKiB() {
 inline bool resetPeakResident() {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// Processor time (user and system) this process has used so far, in milliseconds.
+inline double processorMillisUsed() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // Milliseconds since this process started, from the kernel's record of its start.

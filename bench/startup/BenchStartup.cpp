@@ -2,6 +2,7 @@
 // idle sign-in screen takes. Run under a display (bench/run-startup.sh uses Xvfb); prints
 // figures, asserts nothing.
 #include "../common/BenchFigures.h"
+#include "../common/FirstPaint.h"
 
 #include "app/MyApp.h"
 #include "app/Startup.h"
@@ -11,22 +12,12 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 namespace {
 
 constexpr int settleMs = 1000;
 constexpr int idleMs = 5000;
-
-// User and system time this process has used so far, in milliseconds.
-double processorMillis() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
 
 // Notes the first paint of any widget of the window (the window itself is covered by its
 // children and may never paint), then measures the idle screen.
@@ -36,10 +27,10 @@ public:
         : m_window(window) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == m_window) {
+        if (!m_seen && kiv::bench::paintsWidgetOf(watched, event, m_window)) {
             m_seen = true;
             m_firstFrameMs = kiv::bench::millisSinceProcessStart();
+            m_firstFrameCpuMs = kiv::bench::processorMillisUsed();
             // Let the frame reach the screen, then report and measure.
             QTimer::singleShot(0, qApp, [this] { reportFirstFrame(); });
         }
@@ -51,14 +42,18 @@ public:
 private:
     void reportFirstFrame() {
         std::printf("first frame: %.1f ms after process start\n", m_firstFrameMs);
+        std::printf("processor time to the first frame: %.1f ms\n", m_firstFrameCpuMs);
         std::printf("peak memory: %.1f MiB\n", kiv::bench::peakResidentKiB() / 1024.0);
         std::fflush(stdout);
         QTimer::singleShot(settleMs, qApp, [this] {
-            m_idleStartCpu = processorMillis();
+            m_idleStartCpu = kiv::bench::processorMillisUsed();
             QTimer::singleShot(idleMs, qApp, [this] {
-                const double used = processorMillis() - m_idleStartCpu;
+                const double used = kiv::bench::processorMillisUsed() - m_idleStartCpu;
                 std::printf("idle sign-in screen: %.1f %% of one core over %d s\n",
                             100.0 * used / idleMs, idleMs / 1000);
+                // Includes what waits for the first frame, such as the first update check.
+                std::printf("peak memory after the idle screen: %.1f MiB\n",
+                            kiv::bench::peakResidentKiB() / 1024.0);
                 QCoreApplication::quit();
             });
         });
@@ -67,6 +62,7 @@ private:
     QWidget* m_window;
     bool m_seen = false;
     double m_firstFrameMs = 0;
+    double m_firstFrameCpuMs = 0;
     double m_idleStartCpu = 0;
 };
 

@@ -4,10 +4,15 @@
 #include "core/update/DesktopUpdaterService.h"
 #include "core/update/InstallationFiles.h"
 #include "core/update/presentation/UpdateDialog.h"
+#include "core/widgets/FirstFrame.h"
 
 #include <QStackedLayout>
 
 namespace kiv {
+
+namespace {
+constexpr std::chrono::milliseconds firstCheckDelayAfterFrame(500);
+} // namespace
 
 DesktopUpdateGate::DesktopUpdateGate(state::ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
@@ -51,8 +56,11 @@ void DesktopUpdateGate::showEvent(QShowEvent* event) {
     if (m_started)
         return;
     m_started = true;
-    // Queued behind the paint of the first frame.
-    QMetaObject::invokeMethod(this, &DesktopUpdateGate::startChecking, Qt::QueuedConnection);
+    // A check loads the TLS backend and reads the certificate store, which holds the UI thread
+    // for a while: not before the first frame, nor while the user starts typing.
+    afterFirstFrame(this, [this] {
+        QTimer::singleShot(firstCheckDelayAfterFrame, this, [this] { startChecking(); });
+    });
 }
 
 void DesktopUpdateGate::startChecking() {

@@ -18,9 +18,9 @@ namespace kiv {
 class UpdateDialog;
 
 // Wraps everything the router shows, the sign-in page included, so that update checks run
-// whether or not anybody is signed in: one check once the gate has first been shown, then
-// one at every tick of a periodic timer. A release is offered in an UpdateDialog, one at a
-// time; failed checks are ignored until the next tick.
+// whether or not anybody is signed in: one check once the gate's window has shown its first
+// frame, then one at every tick of a periodic timer. A release is offered in an UpdateDialog,
+// one at a time; failed checks are ignored until the next tick.
 class DesktopUpdateGate : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "../UpdateTestSupport.h"
 
+#include "core/state/ProviderContainer.h"
+#include "core/update/DesktopUpdaterService.h"
 #include "core/update/InstallationFiles.h"
 #include "core/update/presentation/DesktopUpdateGate.h"
 #include "core/update/presentation/UpdateDialog.h"
@@ -23,6 +25,24 @@ QString markerPath() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
         .filePath(QLatin1String(pendingUpdateFileName));
 }
+
+// Notes whether the update service existed when the page was first painted.
+class FirstPaintPage : public QWidget {
+public:
+    explicit FirstPaintPage(const state::ProviderContainer& container)
+        : m_container(container) {}
+
+    std::optional<bool> serviceAtFirstPaint;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!serviceAtFirstPaint)
+            serviceAtFirstPaint = m_container.contains(desktopUpdaterProvider);
+    }
+
+private:
+    const state::ProviderContainer& m_container;
+};
 
 } // namespace
 
@@ -76,6 +96,29 @@ private Q_SLOTS:
         QCOMPARE(page.size(), gate->size());
         QTRY_COMPARE(m_fixture.checkRequests(), 1);
         QVERIFY(dialogs().isEmpty());
+        gate->setChild(nullptr);
+    }
+
+    // The first check sets up TLS and reads the certificate store, which the first frame waits
+    // for otherwise; a window that never reaches the screen still checks.
+    void firstCheckWaitsForTheFirstFrame_data() {
+        QTest::addColumn<bool>("offScreen");
+        QTest::newRow("on screen") << false;
+        QTest::newRow("never exposed") << true;
+    }
+    void firstCheckWaitsForTheFirstFrame() {
+        QFETCH(bool, offScreen);
+        offer(QStringLiteral("none"));
+        DesktopUpdateGate* gate = makeGate();
+        FirstPaintPage page(*m_fixture.container);
+        gate->setChild(&page);
+        gate->setAttribute(Qt::WA_DontShowOnScreen, offScreen);
+        gate->show();
+        if (!offScreen) {
+            QTRY_VERIFY(page.serviceAtFirstPaint.has_value());
+            QVERIFY(!*page.serviceAtFirstPaint);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture.checkRequests(), 1, 10000);
         gate->setChild(nullptr);
     }
 
