@@ -34,7 +34,7 @@ void AnimatedWaveBackground::advance() {
         return;
     m_painter = next;
     ++m_frame;
-    update(tickArea());
+    update(drawBand() & tickArea());
     Q_EMIT advanced();
 }
 
@@ -69,11 +69,16 @@ QRegion AnimatedWaveBackground::tickArea() const {
     return area;
 }
 
-QImage AnimatedWaveBackground::blurredArea(const QRect& area) const {
+QRegion AnimatedWaveBackground::drawBand() {
+    const QRect band = changingBand() & rect();
+    return m_band.draw(m_painter, size(), band.top(), band.height(),
+                       fillColour(m_painter.dark).rgb());
+}
+
+QImage AnimatedWaveBackground::shrunkArea(const QRect& area) const {
     if (area.isEmpty())
         return {};
-    // Drawn at a tenth of the size and scaled up smoothly: a cheap, soft blur.
-    constexpr int shrink = 10;
+    constexpr int shrink = blurShrink;
     const QSize small((area.width() + shrink - 1) / shrink, (area.height() + shrink - 1) / shrink);
     QImage image(small, QImage::Format_ARGB32_Premultiplied);
     image.fill(fillColour(m_painter.dark));
@@ -82,27 +87,21 @@ QImage AnimatedWaveBackground::blurredArea(const QRect& area) const {
     painter.translate(-area.topLeft());
     m_painter.paint(painter, size());
     painter.end();
-    return image.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
 }
 
 void AnimatedWaveBackground::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect band = changingBand() & rect();
-    // A tick repaints only the band: written row by row, without filling paths.
+    // A tick repaints only within the band: written pixel by pixel, without filling paths.
     if (!band.contains(event->rect())) {
         painter.fillRect(rect(), fillColour(m_painter.dark));
         m_painter.paint(painter, size());
     }
     if (band.isEmpty())
         return;
-    if (m_band.isNull() || m_bandFrame != m_frame || m_bandCanvas != size()) {
-        if (m_band.size() != band.size())
-            m_band = QImage(band.size(), QImage::Format_RGB32);
-        m_painter.paintRows(m_band, band.top(), size(), fillColour(m_painter.dark).rgb());
-        m_bandFrame = m_frame;
-        m_bandCanvas = size();
-    }
-    painter.drawImage(band.topLeft(), m_band);
+    drawBand();
+    painter.drawImage(band.topLeft(), m_band.image());
 }
 
 void AnimatedWaveBackground::showEvent(QShowEvent* event) {

@@ -32,9 +32,10 @@ public:
 
     static QColor fillColour(bool dark);
 
-    // The picture within area (in this widget's coordinates), strongly blurred: for the
-    // frosted surfaces laid over it.
-    QImage blurredArea(const QRect& area) const;
+    // The picture within area (in this widget's coordinates) at a tenth of its size: stretched
+    // smoothly over area, a strongly blurred copy for the frosted surfaces laid over it.
+    QImage shrunkArea(const QRect& area) const;
+    static constexpr int blurShrink = 10;
     // How far the blur carries a change of the picture, in pixels.
     static constexpr int blurSpread = 22;
 
@@ -43,7 +44,8 @@ public:
     // A widget over this one that paints its own copy of the picture everywhere but in its
     // rounded corners: a tick does not repaint what lies beneath it.
     void setCover(QWidget* cover, int cornerRadius);
-    // The area a tick repaints: the band, less what the cover hides.
+    // The area a tick may repaint: the band, less what the cover hides. A tick repaints only
+    // the pixels of it that the wave lines crossed.
     QRegion tickArea() const;
 
 Q_SIGNALS:
@@ -57,16 +59,16 @@ protected:
 
 private:
     void advance();
+    // Brings the band's pixels to the current picture; gives the area that changed.
+    QRegion drawBand();
 
     QTimer m_frames;
     QElapsedTimer m_clock; // since the cycle point m_startValue
     qreal m_startValue = 0;
     quint64 m_frame = 0;
     WavePainter m_painter;
-    // The band as the current tick drew it; made on the first paint after a tick.
-    QImage m_band;
-    quint64 m_bandFrame = 0;
-    QSize m_bandCanvas;
+    // The band as the last tick drew it.
+    WaveBand m_band;
     QPointer<QWidget> m_cover;
     int m_coverRadius = 0;
 };

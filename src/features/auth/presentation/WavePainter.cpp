@@ -50,6 +50,62 @@ QColor withOpacity(QRgb rgb, qreal opacity) {
     return colour;
 }
 
+// Writes the waves over the fill into the rows of an RGB32 image, one column at a time.
+class WaveRows {
+public:
+    WaveRows(QImage& image, int top, const QSize& canvas, QRgb fill, bool dark)
+        : m_bits(image.bits())
+        , m_bytesPerLine(image.bytesPerLine())
+        , m_top(top)
+        , m_w(canvas.width())
+        , m_h(canvas.height())
+        , m_fill(fill)
+        , m_colours(dark ? darkColours : lightColours) {}
+
+    // Where each wave line crosses column x, in band rows: the mean of its two ends, as the
+    // path runs straight between whole columns.
+    std::array<qreal, 3> lines(int x, qreal t) const {
+        std::array<qreal, 3> line{};
+        for (int shape = 0; shape < 3; ++shape)
+            line[shape] =
+                (waveY(shape, x, t, m_w, m_h) + waveY(shape, x + 1, t, m_w, m_h)) / 2 - m_top;
+        return line;
+    }
+
+    void write(int x, const std::array<qreal, 3>& line, int firstRow, int lastRow) const {
+        std::array<std::array<qreal, 3>, 3> colour{};
+        const qreal across = (x + 0.5) / m_w;
+        for (int shape = 0; shape < 3; ++shape) {
+            const QRgb from = m_colours[shape].from;
+            const QRgb to = m_colours[shape].to;
+            colour[shape] = {qRed(from) + (qRed(to) - qRed(from)) * across,
+                             qGreen(from) + (qGreen(to) - qGreen(from)) * across,
+                             qBlue(from) + (qBlue(to) - qBlue(from)) * across};
+        }
+        uchar* pixel = m_bits + qsizetype(firstRow) * m_bytesPerLine + qsizetype(x) * 4;
+        for (int row = firstRow; row <= lastRow; ++row, pixel += m_bytesPerLine) {
+            qreal r = qRed(m_fill), g = qGreen(m_fill), b = qBlue(m_fill);
+            for (int shape = 0; shape < 3; ++shape) {
+                // The share of this pixel above the line, which the shape covers.
+                const qreal a = m_colours[shape].opacity * std::clamp(line[shape] - row, 0.0, 1.0);
+                r += (colour[shape][0] - r) * a;
+                g += (colour[shape][1] - g) * a;
+                b += (colour[shape][2] - b) * a;
+            }
+            *reinterpret_cast<QRgb*>(pixel) = qRgb(qRound(r), qRound(g), qRound(b));
+        }
+    }
+
+private:
+    uchar* m_bits;
+    qsizetype m_bytesPerLine;
+    int m_top;
+    qreal m_w;
+    qreal m_h;
+    QRgb m_fill;
+    const std::array<WaveColours, 3>& m_colours;
+};
+
 } // namespace
 
 QPainterPath WavePainter::wavePath(int shape, qreal t, const QSizeF& size) {
@@ -66,38 +122,69 @@ QPainterPath WavePainter::wavePath(int shape, qreal t, const QSizeF& size) {
 }
 
 void WavePainter::paintRows(QImage& image, int top, const QSize& size, QRgb fill) const {
-    const auto& colours = dark ? darkColours : lightColours;
-    const int w = size.width();
-    const qreal h = size.height();
-    if (w <= 0 || image.width() < w || image.format() != QImage::Format_RGB32)
+    if (size.width() <= 0 || image.width() < size.width() || image.format() != QImage::Format_RGB32)
         return;
-    const int rows = image.height();
+    WaveRows rows(image, top, size, fill, dark);
+    for (int x = 0; x < size.width(); ++x) {
+        const std::array<qreal, 3> line = rows.lines(x, t);
+        rows.write(x, line, 0, image.height() - 1);
+    }
+}
+
+QRegion WaveBand::draw(const WavePainter& waves, const QSize& canvas, int top, int rows,
+                       QRgb fill) {
+    const int w = canvas.width();
+    if (w <= 0 || rows <= 0)
+        return {};
+    const bool whole = m_image.size() != QSize(w, rows) || m_canvas != canvas || m_top != top ||
+                       m_fill != fill || m_drawn.dark != waves.dark ||
+                       m_lines.size() != std::size_t(w);
+    if (!whole && !waves.shouldRepaint(m_drawn))
+        return {};
+    if (m_image.size() != QSize(w, rows))
+        m_image = QImage(w, rows, QImage::Format_RGB32);
+    WaveRows writer(m_image, top, canvas, fill, waves.dark);
+    m_lines.resize(w);
+    QRegion changed;
+    // Per strip and wave line, the rows it swept.
+    std::array<int, 3> low{};
+    std::array<int, 3> high{};
     for (int x = 0; x < w; ++x) {
-        // Per column: where each wave line crosses it (the mean of its two ends, as the path
-        // runs straight between whole columns) and its colour there.
-        std::array<qreal, 3> line{};
-        std::array<std::array<qreal, 3>, 3> colour{};
-        const qreal across = (x + 0.5) / w;
-        for (int shape = 0; shape < 3; ++shape) {
-            line[shape] = (waveY(shape, x, t, w, h) + waveY(shape, x + 1, t, w, h)) / 2 - top;
-            const QRgb from = colours[shape].from;
-            const QRgb to = colours[shape].to;
-            colour[shape] = {qRed(from) + (qRed(to) - qRed(from)) * across,
-                             qGreen(from) + (qGreen(to) - qGreen(from)) * across,
-                             qBlue(from) + (qBlue(to) - qBlue(from)) * across};
+        if (x % stripWidth == 0) {
+            low.fill(rows);
+            high.fill(-1);
         }
-        for (int row = 0; row < rows; ++row) {
-            qreal r = qRed(fill), g = qGreen(fill), b = qBlue(fill);
+        const std::array<qreal, 3> line = writer.lines(x, waves.t);
+        if (whole) {
+            writer.write(x, line, 0, rows - 1);
+        } else {
+            // A pixel's share under a line changes only between the line's old and new rows.
             for (int shape = 0; shape < 3; ++shape) {
-                // The share of this pixel above the line, which the shape covers.
-                const qreal a = colours[shape].opacity * std::clamp(line[shape] - row, 0.0, 1.0);
-                r += (colour[shape][0] - r) * a;
-                g += (colour[shape][1] - g) * a;
-                b += (colour[shape][2] - b) * a;
+                const qreal from = std::min(line[shape], m_lines[x][shape]);
+                const qreal to = std::max(line[shape], m_lines[x][shape]);
+                const int first = std::max(0, static_cast<int>(std::floor(from)) - 1);
+                const int last = std::min(rows - 1, static_cast<int>(std::ceil(to)));
+                if (first > last)
+                    continue;
+                writer.write(x, line, first, last);
+                low[shape] = std::min(low[shape], first);
+                high[shape] = std::max(high[shape], last);
             }
-            reinterpret_cast<QRgb*>(image.scanLine(row))[x] = qRgb(qRound(r), qRound(g), qRound(b));
+        }
+        m_lines[x] = line;
+        if (!whole && (x % stripWidth == stripWidth - 1 || x == w - 1)) {
+            const int left = x - x % stripWidth;
+            for (int shape = 0; shape < 3; ++shape)
+                if (low[shape] <= high[shape])
+                    changed +=
+                        QRect(left, top + low[shape], x - left + 1, high[shape] - low[shape] + 1);
         }
     }
+    m_drawn = waves;
+    m_canvas = canvas;
+    m_top = top;
+    m_fill = fill;
+    return whole ? QRegion(0, top, w, rows) : changed;
 }
 
 void WavePainter::paint(QPainter& painter, const QSizeF& size) const {

@@ -2,7 +2,11 @@
 
 #include <QImage>
 #include <QPainterPath>
+#include <QRegion>
 #include <QSizeF>
+
+#include <array>
+#include <vector>
 
 class QPainter;
 
@@ -29,6 +33,28 @@ struct WavePainter {
     bool shouldRepaint(const WavePainter& previous) const {
         return previous.t != t || previous.dark != dark;
     }
+};
+
+// The rows of the waves written over the fill, kept from one moment to the next: moving on
+// rewrites only the pixels a wave line crossed, which in a tick are a few per column.
+class WaveBand {
+public:
+    // Columns of this width share one rectangle per wave line in the area a change reports.
+    static constexpr int stripWidth = 32;
+
+    // Brings the rows from top (height rows) of a canvas of the given size to the picture of
+    // waves over fill, and gives the area (in canvas coordinates) whose pixels may have changed.
+    QRegion draw(const WavePainter& waves, const QSize& canvas, int top, int rows, QRgb fill);
+    const QImage& image() const { return m_image; }
+
+private:
+    QImage m_image;
+    // Per column, where each wave line crossed it when last drawn (in band rows).
+    std::vector<std::array<qreal, 3>> m_lines;
+    WavePainter m_drawn;
+    QSize m_canvas;
+    int m_top = 0;
+    QRgb m_fill = 0;
 };
 
 } // namespace kiv

@@ -3,6 +3,7 @@
 #include "features/auth/presentation/WavePainter.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
@@ -32,6 +33,17 @@ std::optional<QPoint> firstDifference(const QImage& a, const QImage& b) {
                 return QPoint(x, y);
     return std::nullopt;
 }
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -149,6 +161,68 @@ private Q_SLOTS:
         QVERIFY2(worst <= 6, qPrintable(QString::number(worst)));
     }
 
+    // The band kept between ticks rewrites only the pixels the lines crossed: after every step
+    // it equals a drawing from scratch, and every pixel that changed lies in the area it gives.
+    void bandRedrawsOnlyWhatChanged_data() {
+        QTest::addColumn<QList<qreal>>("moments");
+        QTest::addColumn<bool>("darkLast");  // the theme turns for the last moment
+        QTest::addColumn<int>("widthLast");  // of the canvas at the last moment
+        QTest::addColumn<bool>("ticksOnly"); // every step a tick's length
+        QList<qreal> ticks;
+        for (int i = 0; i < 12; ++i)
+            ticks << 0.3 + i / 280.0;
+        QTest::newRow("ticks") << ticks << false << 300 << true;
+        QTest::newRow("across the cycle's end")
+            << QList<qreal>{0.995, 0.998, 0.001, 0.004} << false << 300 << true;
+        QTest::newRow("a jump") << QList<qreal>{0.1, 0.6, 0.61} << false << 300 << false;
+        QTest::newRow("theme turns") << QList<qreal>{0.2, 0.21, 0.22} << true << 300 << false;
+        QTest::newRow("canvas resized") << QList<qreal>{0.2, 0.21, 0.22} << false << 250 << false;
+    }
+    void bandRedrawsOnlyWhatChanged() {
+        QFETCH(QList<qreal>, moments);
+        QFETCH(bool, darkLast);
+        QFETCH(int, widthLast);
+        QFETCH(bool, ticksOnly);
+        WaveBand band;
+        QImage previous;
+        for (qsizetype i = 0; i < moments.size(); ++i) {
+            const bool last = i == moments.size() - 1;
+            const WavePainter waves{moments[i], last && darkLast};
+            const QSize canvas(last ? widthLast : 300, 400);
+            const int top = 100;
+            const int rows = 90;
+            const QRgb fill = AnimatedWaveBackground::fillColour(waves.dark).rgb();
+            const QRegion changed = band.draw(waves, canvas, top, rows, fill);
+            QImage fresh(canvas.width(), rows, QImage::Format_RGB32);
+            waves.paintRows(fresh, top, canvas, fill);
+            QCOMPARE(band.image(), fresh);
+            if (!previous.isNull() && previous.size() == fresh.size()) {
+                for (int y = 0; y < rows; ++y)
+                    for (int x = 0; x < canvas.width(); ++x)
+                        if (previous.pixel(x, y) != fresh.pixel(x, y))
+                            QVERIFY2(changed.contains(QPoint(x, top + y)),
+                                     qPrintable(QStringLiteral("unreported change at %1, %2 of %3")
+                                                    .arg(x)
+                                                    .arg(y)
+                                                    .arg(i)));
+            } else {
+                QCOMPARE(changed, QRegion(0, top, canvas.width(), rows));
+            }
+            // A tick's area is a small share of the band.
+            if (i > 0 && ticksOnly) {
+                qint64 pixels = 0;
+                for (const QRect& r : changed)
+                    pixels += qint64(r.width()) * r.height();
+                QVERIFY2(pixels < canvas.width() * rows / 3, qPrintable(QString::number(pixels)));
+            }
+            previous = fresh;
+        }
+        // Nothing moved, nothing to repaint.
+        const WavePainter same{moments.last(), darkLast};
+        const QRgb fill = AnimatedWaveBackground::fillColour(same.dark).rgb();
+        QVERIFY(band.draw(same, QSize(widthLast, 400), 100, 90, fill).isEmpty());
+    }
+
     void repaintsOnlyOnChange() {
         const WavePainter painter{0.5, false};
         QVERIFY(!painter.shouldRepaint(WavePainter{0.5, false}));
@@ -182,10 +256,11 @@ private Q_SLOTS:
         QVERIFY(background->isAnimating());
     }
 
-    // A tick repaints only the band, and not beneath the card, which draws its own blurred copy
-    // of the waves: after many ticks what is on screen must still equal a fresh rendering, in
-    // the card's rounded corners and where the card's parent clips it too, and the card's blur
-    // must have followed the waves.
+    // A tick repaints only where the waves moved, and not beneath the card, which draws its own
+    // blurred copy of the waves and renews only its rows over them: after many ticks what is on
+    // screen must still equal a fresh rendering, in the card's rounded corners and where the
+    // card's parent clips it too, and the card's blur must have followed the waves. Nothing
+    // outside the band repaints, and what lies on the card only when its blur is renewed.
     void ticksLeaveNothingStale_data() {
         QTest::addColumn<int>("clipHeight"); // of the card's parent
         QTest::newRow("card whole") << 400;
@@ -202,8 +277,17 @@ private Q_SLOTS:
         // Across the band (rows 110 to 172), its top corners inside it.
         auto* card = new LoginCard(background, clip);
         card->setGeometry(100, 120, 200, 200);
+        auto* onCard = new QLabel(QStringLiteral("Orvane KIV"), card);
+        onCard->setGeometry(40, 30, 120, 20); // clear of the rounded corners
+        auto* aboveBand = new QWidget(&window);
+        aboveBand->setGeometry(0, 0, 400, 48);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+        PaintCounter outside;
+        aboveBand->installEventFilter(&outside);
+        PaintCounter onFace;
+        onCard->installEventFilter(&onFace);
         QVERIFY(!background->tickArea().contains(QPoint(200, 140)));
         QVERIFY(background->tickArea().contains(QPoint(101, 121)));
 
@@ -213,10 +297,21 @@ private Q_SLOTS:
         while (background->frame() < start + 14)
             QVERIFY(ticks.wait(2000));
         QVERIFY(card->facesMade() > firstFaces);
+        // Until a tick whose repaint renews the card's blur: then the face on screen is the
+        // one a card made from scratch now would show.
+        for (;;) {
+            const quint64 faces = card->facesMade();
+            QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+            if (card->facesMade() > faces)
+                break;
+            QVERIFY(ticks.wait(2000));
+        }
+        QCOMPARE(outside.paints, 0);
+        QVERIFY2(onFace.paints <= int(card->facesMade() - firstFaces),
+                 qPrintable(QString::number(onFace.paints)));
 
-        // Paint what the last tick asked for, then compare before the next one.
-        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
         const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
+        card->setDark(false); // the same theme: a face made whole
         const QImage fresh = window.grab().toImage();
         const std::optional<QPoint> stale = firstDifference(onScreen, fresh);
         QVERIFY2(!stale,
