@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kiv {
@@ -93,15 +94,34 @@ QImage AnimatedWaveBackground::shrunkArea(const QRect& area) const {
 void AnimatedWaveBackground::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect band = changingBand() & rect();
-    // A tick repaints only within the band: written pixel by pixel, without filling paths.
-    if (!band.contains(event->rect())) {
-        painter.fillRect(rect(), fillColour(m_painter.dark));
-        m_painter.paint(painter, size());
+    const QRect shown = event->rect();
+    // Above the band every wave covers all, below it none: no paths to fill there, which
+    // matters for a caret blinking over the background.
+    const QRect above = QRect(0, 0, width(), std::max(0, band.top())) & shown;
+    const QRect below = QRect(0, band.bottom() + 1, width(), height()) & shown;
+    if (!above.isEmpty()) {
+        painter.fillRect(above, fillColour(m_painter.dark));
+        m_painter.paintCovered(painter, above, size());
     }
-    if (band.isEmpty())
+    if (!below.isEmpty())
+        painter.fillRect(below, fillColour(m_painter.dark));
+    if (band.isEmpty() || !band.intersects(shown))
         return;
     drawBand();
-    painter.drawImage(band.topLeft(), m_band.image());
+    drawImageWithin(painter, event->region() & band, band.topLeft(), m_band.image());
+}
+
+void AnimatedWaveBackground::drawImageWithin(QPainter& painter, const QRegion& region,
+                                             const QPoint& at, const QImage& image) {
+    const QRect bounds(at, image.deviceIndependentSize().toSize());
+    for (const QRect& rect : region) {
+        const QRect part = rect & bounds;
+        if (part.isEmpty())
+            continue;
+        painter.setClipRect(part);
+        painter.drawImage(at, image);
+    }
+    painter.setClipping(false);
 }
 
 void AnimatedWaveBackground::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "features/auth/presentation/AnimatedWaveBackground.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -110,9 +111,9 @@ const QImage& LoginCard::face() {
     return m_face;
 }
 
-void LoginCard::paintEvent(QPaintEvent*) {
+void LoginCard::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), face());
+    AnimatedWaveBackground::drawImageWithin(painter, event->region(), QPoint(0, 0), face());
 }
 
 } // namespace kiv

@@ -187,19 +187,31 @@ QRegion WaveBand::draw(const WavePainter& waves, const QSize& canvas, int top, i
     return whole ? QRegion(0, top, w, rows) : changed;
 }
 
+namespace {
+QLinearGradient waveGradient(const WaveColours& colours, qreal width) {
+    QLinearGradient gradient(0, 0, width, 0);
+    gradient.setColorAt(0, withOpacity(colours.from, colours.opacity));
+    gradient.setColorAt(1, withOpacity(colours.to, colours.opacity));
+    return gradient;
+}
+} // namespace
+
 void WavePainter::paint(QPainter& painter, const QSizeF& size) const {
     const auto& colours = dark ? darkColours : lightColours;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     for (int shape = 0; shape < 3; ++shape) {
-        QLinearGradient gradient(0, 0, size.width(), 0);
-        gradient.setColorAt(0, withOpacity(colours[shape].from, colours[shape].opacity));
-        gradient.setColorAt(1, withOpacity(colours[shape].to, colours[shape].opacity));
-        painter.setBrush(gradient);
+        painter.setBrush(waveGradient(colours[shape], size.width()));
         painter.drawPath(wavePath(shape, t, size));
     }
     painter.restore();
+}
+
+void WavePainter::paintCovered(QPainter& painter, const QRect& area, const QSizeF& size) const {
+    const auto& colours = dark ? darkColours : lightColours;
+    for (int shape = 0; shape < 3; ++shape)
+        painter.fillRect(area, waveGradient(colours[shape], size.width()));
 }
 
 } // namespace kiv

@@ -34,6 +34,19 @@ std::optional<QPoint> firstDifference(const QImage& a, const QImage& b) {
     return std::nullopt;
 }
 
+// The largest difference of one colour channel between two pictures of one size.
+int worstChannelDifference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            worst = std::max({worst, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                              std::abs(p.blue() - q.blue())});
+        }
+    return worst;
+}
+
 // Counts the paint events of the widgets it watches.
 class PaintCounter : public QObject {
 public:
@@ -125,6 +138,15 @@ private Q_SLOTS:
         const QColor between = image.pixelColor(0, 132);
         QVERIFY(!near(between, frontWaveLeft));
         QVERIFY(!near(between, fill));
+
+        // Above, in and below the band, each painted its own way: the picture of the paths.
+        QImage paths(image.size(), QImage::Format_RGB32);
+        paths.fill(fill);
+        QPainter painter(&paths);
+        WavePainter{background.value(), dark}.paint(painter, background.size());
+        painter.end();
+        const int worst = worstChannelDifference(image, paths);
+        QVERIFY2(worst <= 6, qPrintable(QString::number(worst)));
     }
 
     // A tick writes the band row by row instead of filling the paths: the same picture.
@@ -149,14 +171,8 @@ private Q_SLOTS:
         const int top = 100;
         QImage rows(size.width(), 90, QImage::Format_RGB32);
         waves.paintRows(rows, top, size, fill);
-        int worst = 0;
-        for (int y = 0; y < rows.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
-                const QColor a = paths.pixelColor(x, top + y);
-                const QColor b = rows.pixelColor(x, y);
-                worst = std::max({worst, std::abs(a.red() - b.red()),
-                                  std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
-            }
+        const int worst =
+            worstChannelDifference(paths.copy(0, top, size.width(), rows.height()), rows);
         // Only the edge pixels' coverage is worked out differently.
         QVERIFY2(worst <= 6, qPrintable(QString::number(worst)));
     }
