@@ -62,13 +62,16 @@ public:
         , m_fill(fill)
         , m_colours(dark ? darkColours : lightColours) {}
 
-    // Where each wave line crosses column x, in band rows: the mean of its two ends, as the
-    // path runs straight between whole columns.
-    std::array<qreal, 3> lines(int x, qreal t) const {
+    // Where each wave line crosses the next column (from 0 on), in band rows: the mean of its
+    // two ends, as the path runs straight between whole columns.
+    std::array<qreal, 3> nextColumn(qreal t) {
         std::array<qreal, 3> line{};
-        for (int shape = 0; shape < 3; ++shape)
-            line[shape] =
-                (waveY(shape, x, t, m_w, m_h) + waveY(shape, x + 1, t, m_w, m_h)) / 2 - m_top;
+        for (int shape = 0; shape < 3; ++shape) {
+            const qreal left = m_x == 0 ? waveY(shape, 0, t, m_w, m_h) : m_right[shape];
+            m_right[shape] = waveY(shape, m_x + 1, t, m_w, m_h);
+            line[shape] = (left + m_right[shape]) / 2 - m_top;
+        }
+        ++m_x;
         return line;
     }
 
@@ -104,6 +107,8 @@ private:
     qreal m_h;
     QRgb m_fill;
     const std::array<WaveColours, 3>& m_colours;
+    int m_x = 0;
+    std::array<qreal, 3> m_right{};
 };
 
 } // namespace
@@ -126,7 +131,7 @@ void WavePainter::paintRows(QImage& image, int top, const QSize& size, QRgb fill
         return;
     WaveRows rows(image, top, size, fill, dark);
     for (int x = 0; x < size.width(); ++x) {
-        const std::array<qreal, 3> line = rows.lines(x, t);
+        const std::array<qreal, 3> line = rows.nextColumn(t);
         rows.write(x, line, 0, image.height() - 1);
     }
 }
@@ -154,7 +159,7 @@ QRegion WaveBand::draw(const WavePainter& waves, const QSize& canvas, int top, i
             low.fill(rows);
             high.fill(-1);
         }
-        const std::array<qreal, 3> line = writer.lines(x, waves.t);
+        const std::array<qreal, 3> line = writer.nextColumn(waves.t);
         if (whole) {
             writer.write(x, line, 0, rows - 1);
         } else {

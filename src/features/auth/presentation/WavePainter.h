@@ -44,7 +44,7 @@ struct WavePainter {
 class WaveBand {
 public:
     // Columns of this width share one rectangle per wave line in the area a change reports.
-    static constexpr int stripWidth = 32;
+    static constexpr int stripWidth = 64;
 
     // Brings the rows from top (height rows) of a canvas of the given size to the picture of
     // waves over fill, and gives the area (in canvas coordinates) whose pixels may have changed.

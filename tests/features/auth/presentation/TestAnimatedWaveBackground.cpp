@@ -187,12 +187,12 @@ private Q_SLOTS:
         QList<qreal> ticks;
         for (int i = 0; i < 12; ++i)
             ticks << 0.3 + i / 280.0;
-        QTest::newRow("ticks") << ticks << false << 300 << true;
+        QTest::newRow("ticks") << ticks << false << 640 << true;
         QTest::newRow("across the cycle's end")
-            << QList<qreal>{0.995, 0.998, 0.001, 0.004} << false << 300 << true;
-        QTest::newRow("a jump") << QList<qreal>{0.1, 0.6, 0.61} << false << 300 << false;
-        QTest::newRow("theme turns") << QList<qreal>{0.2, 0.21, 0.22} << true << 300 << false;
-        QTest::newRow("canvas resized") << QList<qreal>{0.2, 0.21, 0.22} << false << 250 << false;
+            << QList<qreal>{0.995, 0.998, 0.001, 0.004} << false << 640 << true;
+        QTest::newRow("a jump") << QList<qreal>{0.1, 0.6, 0.61} << false << 640 << false;
+        QTest::newRow("theme turns") << QList<qreal>{0.2, 0.21, 0.22} << true << 640 << false;
+        QTest::newRow("canvas resized") << QList<qreal>{0.2, 0.21, 0.22} << false << 600 << false;
     }
     void bandRedrawsOnlyWhatChanged() {
         QFETCH(QList<qreal>, moments);
@@ -204,7 +204,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < moments.size(); ++i) {
             const bool last = i == moments.size() - 1;
             const WavePainter waves{moments[i], last && darkLast};
-            const QSize canvas(last ? widthLast : 300, 400);
+            const QSize canvas(last ? widthLast : 640, 400);
             const int top = 100;
             const int rows = 90;
             const QRgb fill = AnimatedWaveBackground::fillColour(waves.dark).rgb();
