@@ -12,8 +12,19 @@ AnimatedWaveBackground::AnimatedWaveBackground(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("AnimatedWaveBackground"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_frames.setInterval(frameMs);
+    m_frames.setInterval(frameMsFor(height()));
     connect(&m_frames, &QTimer::timeout, this, &AnimatedWaveBackground::advance);
+}
+
+int AnimatedWaveBackground::frameMsFor(int height) {
+    const qreal pixelsPerMs = WavePainter::fastestSweep * std::max(height, 1) / cycleMs;
+    return std::clamp(static_cast<int>(std::floor(stepPixels / pixelsPerMs)), shortestFrameMs,
+                      longestFrameMs);
+}
+
+void AnimatedWaveBackground::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_frames.setInterval(frameMsFor(height()));
 }
 
 QColor AnimatedWaveBackground::fillColour(bool dark) {

@@ -11,14 +11,19 @@
 namespace kiv {
 
 // The sign-in screen's backdrop: a plain fill and the waves, moving through one cycle every
-// 14 seconds for as long as the background is shown. The waves move a pixel or two in a
-// frame of frameMs, so they are redrawn at that pace rather than at the display's rate:
-// smooth to the eye, and cheap while the screen sits idle.
+// 14 seconds for as long as the background is shown. The waves are redrawn each time their
+// fastest line has moved about stepPixels rather than at the display's rate: smooth to the
+// eye, and cheap while the screen sits idle.
 class AnimatedWaveBackground : public QWidget {
     Q_OBJECT
 public:
     static constexpr int cycleMs = 14000;
-    static constexpr int frameMs = 50;
+    static constexpr qreal stepPixels = 2;
+    // Frames last this long at least (tall windows) and at most (short ones).
+    static constexpr int shortestFrameMs = 50;
+    static constexpr int longestFrameMs = 100;
+    // The length of a frame at a height: as long as the fastest wave line takes for stepPixels.
+    static int frameMsFor(int height);
 
     explicit AnimatedWaveBackground(QWidget* parent = nullptr);
 
@@ -59,6 +64,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -5,7 +5,9 @@
 #include <QRegion>
 #include <QSizeF>
 
+#include <algorithm>
 #include <array>
+#include <numbers>
 #include <vector>
 
 class QPainter;
@@ -24,6 +26,10 @@ struct WavePainter {
     // below them the picture never changes.
     static constexpr qreal highestReach = 0.32 - 0.04;
     static constexpr qreal lowestReach = 0.38 + 0.045;
+    // How fast the fastest wave line moves at most, in shares of the height per unit of t:
+    // amplitude times turns per cycle.
+    static constexpr qreal fastestSweep = std::max(
+        {0.045 * 2 * std::numbers::pi, 0.055 * 2 * std::numbers::pi, 0.04 * 4 * std::numbers::pi});
 
     void paint(QPainter& painter, const QSizeF& size) const;
     // The same picture within area of a canvas of the given size, for rows above the highest

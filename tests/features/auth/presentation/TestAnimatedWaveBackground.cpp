@@ -246,6 +246,40 @@ private Q_SLOTS:
         QVERIFY(painter.shouldRepaint(WavePainter{0.5, true}));
     }
 
+    // A frame lasts as long as the fastest line takes to move a step: lines move no more than
+    // that (smooth) and about that much (cheap), unless the bounds on a frame hold it.
+    void paceFollowsTheWaves_data() {
+        QTest::addColumn<int>("height");
+        QTest::newRow("short window") << 300;
+        QTest::newRow("middling") << 600;
+        QTest::newRow("1440 by 900") << 900;
+        QTest::newRow("tall") << 2160;
+    }
+    void paceFollowsTheWaves() {
+        QFETCH(int, height);
+        const int frame = AnimatedWaveBackground::frameMsFor(height);
+        QVERIFY(frame >= AnimatedWaveBackground::shortestFrameMs);
+        QVERIFY(frame <= AnimatedWaveBackground::longestFrameMs);
+        const QSizeF size(200, height);
+        const qreal dt = qreal(frame) / AnimatedWaveBackground::cycleMs;
+        qreal moved = 0;
+        for (int shape = 0; shape < 3; ++shape)
+            for (int step = 0; step < 200; ++step) {
+                const QPainterPath now = WavePainter::wavePath(shape, step / 200.0, size);
+                const QPainterPath next = WavePainter::wavePath(shape, step / 200.0 + dt, size);
+                for (int i = 1; i < now.elementCount() - 2; ++i)
+                    moved = std::max(moved, std::abs(next.elementAt(i).y - now.elementAt(i).y));
+            }
+        // Only where the shortest frame holds it (very tall windows) may a line move further.
+        if (frame > AnimatedWaveBackground::shortestFrameMs)
+            QVERIFY2(moved <= AnimatedWaveBackground::stepPixels,
+                     qPrintable(QString::number(moved)));
+        if (frame > AnimatedWaveBackground::shortestFrameMs &&
+            frame < AnimatedWaveBackground::longestFrameMs)
+            QVERIFY2(moved > 0.95 * AnimatedWaveBackground::stepPixels,
+                     qPrintable(QString::number(moved)));
+    }
+
     void runsOnlyWhileShown() {
         QWidget window;
         window.resize(300, 300);
