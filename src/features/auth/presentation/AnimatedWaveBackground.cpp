@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kiv {
@@ -11,8 +12,19 @@ AnimatedWaveBackground::AnimatedWaveBackground(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("AnimatedWaveBackground"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_frames.setInterval(frameMs);
+    m_frames.setInterval(frameMsFor(height()));
     connect(&m_frames, &QTimer::timeout, this, &AnimatedWaveBackground::advance);
+}
+
+int AnimatedWaveBackground::frameMsFor(int height) {
+    const qreal pixelsPerMs = WavePainter::fastestSweep * std::max(height, 1) / cycleMs;
+    return std::clamp(static_cast<int>(std::floor(stepPixels / pixelsPerMs)), shortestFrameMs,
+                      longestFrameMs);
+}
+
+void AnimatedWaveBackground::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_frames.setInterval(frameMsFor(height()));
 }
 
 QColor AnimatedWaveBackground::fillColour(bool dark) {
@@ -34,7 +46,7 @@ void AnimatedWaveBackground::advance() {
         return;
     m_painter = next;
     ++m_frame;
-    update(tickArea());
+    update(drawBand() & tickArea());
     Q_EMIT advanced();
 }
 
@@ -69,11 +81,16 @@ QRegion AnimatedWaveBackground::tickArea() const {
     return area;
 }
 
-QImage AnimatedWaveBackground::blurredArea(const QRect& area) const {
+QRegion AnimatedWaveBackground::drawBand() {
+    const QRect band = changingBand() & rect();
+    return m_band.draw(m_painter, size(), band.top(), band.height(),
+                       fillColour(m_painter.dark).rgb());
+}
+
+QImage AnimatedWaveBackground::shrunkArea(const QRect& area) const {
     if (area.isEmpty())
         return {};
-    // Drawn at a tenth of the size and scaled up smoothly: a cheap, soft blur.
-    constexpr int shrink = 10;
+    constexpr int shrink = blurShrink;
     const QSize small((area.width() + shrink - 1) / shrink, (area.height() + shrink - 1) / shrink);
     QImage image(small, QImage::Format_ARGB32_Premultiplied);
     image.fill(fillColour(m_painter.dark));
@@ -82,27 +99,40 @@ QImage AnimatedWaveBackground::blurredArea(const QRect& area) const {
     painter.translate(-area.topLeft());
     m_painter.paint(painter, size());
     painter.end();
-    return image.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
 }
 
 void AnimatedWaveBackground::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect band = changingBand() & rect();
-    // A tick repaints only the band: written row by row, without filling paths.
-    if (!band.contains(event->rect())) {
-        painter.fillRect(rect(), fillColour(m_painter.dark));
-        m_painter.paint(painter, size());
+    const QRect shown = event->rect();
+    // Above the band every wave covers all, below it none: no paths to fill there, which
+    // matters for a caret blinking over the background.
+    const QRect above = QRect(0, 0, width(), std::max(0, band.top())) & shown;
+    const QRect below = QRect(0, band.bottom() + 1, width(), height()) & shown;
+    if (!above.isEmpty()) {
+        painter.fillRect(above, fillColour(m_painter.dark));
+        m_painter.paintCovered(painter, above, size());
     }
-    if (band.isEmpty())
+    if (!below.isEmpty())
+        painter.fillRect(below, fillColour(m_painter.dark));
+    if (band.isEmpty() || !band.intersects(shown))
         return;
-    if (m_band.isNull() || m_bandFrame != m_frame || m_bandCanvas != size()) {
-        if (m_band.size() != band.size())
-            m_band = QImage(band.size(), QImage::Format_RGB32);
-        m_painter.paintRows(m_band, band.top(), size(), fillColour(m_painter.dark).rgb());
-        m_bandFrame = m_frame;
-        m_bandCanvas = size();
+    drawBand();
+    drawImageWithin(painter, event->region() & band, band.topLeft(), m_band.image());
+}
+
+void AnimatedWaveBackground::drawImageWithin(QPainter& painter, const QRegion& region,
+                                             const QPoint& at, const QImage& image) {
+    const QRect bounds(at, image.deviceIndependentSize().toSize());
+    for (const QRect& rect : region) {
+        const QRect part = rect & bounds;
+        if (part.isEmpty())
+            continue;
+        painter.setClipRect(part);
+        painter.drawImage(at, image);
     }
-    painter.drawImage(band.topLeft(), m_band);
+    painter.setClipping(false);
 }
 
 void AnimatedWaveBackground::showEvent(QShowEvent* event) {

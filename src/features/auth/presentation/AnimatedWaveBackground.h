@@ -11,14 +11,19 @@
 namespace kiv {
 
 // The sign-in screen's backdrop: a plain fill and the waves, moving through one cycle every
-// 14 seconds for as long as the background is shown. The waves move a pixel or two in a
-// frame of frameMs, so they are redrawn at that pace rather than at the display's rate:
-// smooth to the eye, and cheap while the screen sits idle.
+// 14 seconds for as long as the background is shown. The waves are redrawn each time their
+// fastest line has moved about stepPixels rather than at the display's rate: smooth to the
+// eye, and cheap while the screen sits idle.
 class AnimatedWaveBackground : public QWidget {
     Q_OBJECT
 public:
     static constexpr int cycleMs = 14000;
-    static constexpr int frameMs = 50;
+    static constexpr qreal stepPixels = 2;
+    // Frames last this long at least (tall windows) and at most (short ones).
+    static constexpr int shortestFrameMs = 50;
+    static constexpr int longestFrameMs = 100;
+    // The length of a frame at a height: as long as the fastest wave line takes for stepPixels.
+    static int frameMsFor(int height);
 
     explicit AnimatedWaveBackground(QWidget* parent = nullptr);
 
@@ -32,9 +37,10 @@ public:
 
     static QColor fillColour(bool dark);
 
-    // The picture within area (in this widget's coordinates), strongly blurred: for the
-    // frosted surfaces laid over it.
-    QImage blurredArea(const QRect& area) const;
+    // The picture within area (in this widget's coordinates) at a tenth of its size: stretched
+    // smoothly over area, a strongly blurred copy for the frosted surfaces laid over it.
+    QImage shrunkArea(const QRect& area) const;
+    static constexpr int blurShrink = 10;
     // How far the blur carries a change of the picture, in pixels.
     static constexpr int blurSpread = 22;
 
@@ -43,8 +49,14 @@ public:
     // A widget over this one that paints its own copy of the picture everywhere but in its
     // rounded corners: a tick does not repaint what lies beneath it.
     void setCover(QWidget* cover, int cornerRadius);
-    // The area a tick repaints: the band, less what the cover hides.
+    // The area a tick may repaint: the band, less what the cover hides. A tick repaints only
+    // the pixels of it that the wave lines crossed.
     QRegion tickArea() const;
+
+    // Draws image at at, within region only, one rectangle of it at a time: so Qt copies the
+    // pixels row by row instead of blending them span by span on worker threads.
+    static void drawImageWithin(QPainter& painter, const QRegion& region, const QPoint& at,
+                                const QImage& image);
 
 Q_SIGNALS:
     // A tick moved the waves on (after the repaint was asked for).
@@ -52,21 +64,22 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void advance();
+    // Brings the band's pixels to the current picture; gives the area that changed.
+    QRegion drawBand();
 
     QTimer m_frames;
     QElapsedTimer m_clock; // since the cycle point m_startValue
     qreal m_startValue = 0;
     quint64 m_frame = 0;
     WavePainter m_painter;
-    // The band as the current tick drew it; made on the first paint after a tick.
-    QImage m_band;
-    quint64 m_bandFrame = 0;
-    QSize m_bandCanvas;
+    // The band as the last tick drew it.
+    WaveBand m_band;
     QPointer<QWidget> m_cover;
     int m_coverRadius = 0;
 };

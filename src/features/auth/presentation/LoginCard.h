@@ -30,9 +30,12 @@ private:
     bool m_dark = false;
     // The card's picture: the blurred waves behind it, tinted, rounded and edged. Kept while
     // the waves behind, the card's place and the theme stand; a caret blinking in a field
-    // repaints the card too.
+    // repaints the card too. When the waves move, only the rows over them are made again.
     QImage m_face;
+    // The card's rounded shape as coverage, for cutting the face's corners.
+    QImage m_shape;
     bool m_faceStale = true;
+    QRect m_staleRows; // of a stale face; the whole card when empty
     quint64 m_facesMade = 0;
     quint64 m_blurredFrame = 0;
     QRect m_faceArea;

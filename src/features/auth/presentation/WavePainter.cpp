@@ -50,6 +50,67 @@ QColor withOpacity(QRgb rgb, qreal opacity) {
     return colour;
 }
 
+// Writes the waves over the fill into the rows of an RGB32 image, one column at a time.
+class WaveRows {
+public:
+    WaveRows(QImage& image, int top, const QSize& canvas, QRgb fill, bool dark)
+        : m_bits(image.bits())
+        , m_bytesPerLine(image.bytesPerLine())
+        , m_top(top)
+        , m_w(canvas.width())
+        , m_h(canvas.height())
+        , m_fill(fill)
+        , m_colours(dark ? darkColours : lightColours) {}
+
+    // Where each wave line crosses the next column (from 0 on), in band rows: the mean of its
+    // two ends, as the path runs straight between whole columns.
+    std::array<qreal, 3> nextColumn(qreal t) {
+        std::array<qreal, 3> line{};
+        for (int shape = 0; shape < 3; ++shape) {
+            const qreal left = m_x == 0 ? waveY(shape, 0, t, m_w, m_h) : m_right[shape];
+            m_right[shape] = waveY(shape, m_x + 1, t, m_w, m_h);
+            line[shape] = (left + m_right[shape]) / 2 - m_top;
+        }
+        ++m_x;
+        return line;
+    }
+
+    void write(int x, const std::array<qreal, 3>& line, int firstRow, int lastRow) const {
+        std::array<std::array<qreal, 3>, 3> colour{};
+        const qreal across = (x + 0.5) / m_w;
+        for (int shape = 0; shape < 3; ++shape) {
+            const QRgb from = m_colours[shape].from;
+            const QRgb to = m_colours[shape].to;
+            colour[shape] = {qRed(from) + (qRed(to) - qRed(from)) * across,
+                             qGreen(from) + (qGreen(to) - qGreen(from)) * across,
+                             qBlue(from) + (qBlue(to) - qBlue(from)) * across};
+        }
+        uchar* pixel = m_bits + qsizetype(firstRow) * m_bytesPerLine + qsizetype(x) * 4;
+        for (int row = firstRow; row <= lastRow; ++row, pixel += m_bytesPerLine) {
+            qreal r = qRed(m_fill), g = qGreen(m_fill), b = qBlue(m_fill);
+            for (int shape = 0; shape < 3; ++shape) {
+                // The share of this pixel above the line, which the shape covers.
+                const qreal a = m_colours[shape].opacity * std::clamp(line[shape] - row, 0.0, 1.0);
+                r += (colour[shape][0] - r) * a;
+                g += (colour[shape][1] - g) * a;
+                b += (colour[shape][2] - b) * a;
+            }
+            *reinterpret_cast<QRgb*>(pixel) = qRgb(qRound(r), qRound(g), qRound(b));
+        }
+    }
+
+private:
+    uchar* m_bits;
+    qsizetype m_bytesPerLine;
+    int m_top;
+    qreal m_w;
+    qreal m_h;
+    QRgb m_fill;
+    const std::array<WaveColours, 3>& m_colours;
+    int m_x = 0;
+    std::array<qreal, 3> m_right{};
+};
+
 } // namespace
 
 QPainterPath WavePainter::wavePath(int shape, qreal t, const QSizeF& size) {
@@ -66,39 +127,79 @@ QPainterPath WavePainter::wavePath(int shape, qreal t, const QSizeF& size) {
 }
 
 void WavePainter::paintRows(QImage& image, int top, const QSize& size, QRgb fill) const {
-    const auto& colours = dark ? darkColours : lightColours;
-    const int w = size.width();
-    const qreal h = size.height();
-    if (w <= 0 || image.width() < w || image.format() != QImage::Format_RGB32)
+    if (size.width() <= 0 || image.width() < size.width() || image.format() != QImage::Format_RGB32)
         return;
-    const int rows = image.height();
-    for (int x = 0; x < w; ++x) {
-        // Per column: where each wave line crosses it (the mean of its two ends, as the path
-        // runs straight between whole columns) and its colour there.
-        std::array<qreal, 3> line{};
-        std::array<std::array<qreal, 3>, 3> colour{};
-        const qreal across = (x + 0.5) / w;
-        for (int shape = 0; shape < 3; ++shape) {
-            line[shape] = (waveY(shape, x, t, w, h) + waveY(shape, x + 1, t, w, h)) / 2 - top;
-            const QRgb from = colours[shape].from;
-            const QRgb to = colours[shape].to;
-            colour[shape] = {qRed(from) + (qRed(to) - qRed(from)) * across,
-                             qGreen(from) + (qGreen(to) - qGreen(from)) * across,
-                             qBlue(from) + (qBlue(to) - qBlue(from)) * across};
-        }
-        for (int row = 0; row < rows; ++row) {
-            qreal r = qRed(fill), g = qGreen(fill), b = qBlue(fill);
-            for (int shape = 0; shape < 3; ++shape) {
-                // The share of this pixel above the line, which the shape covers.
-                const qreal a = colours[shape].opacity * std::clamp(line[shape] - row, 0.0, 1.0);
-                r += (colour[shape][0] - r) * a;
-                g += (colour[shape][1] - g) * a;
-                b += (colour[shape][2] - b) * a;
-            }
-            reinterpret_cast<QRgb*>(image.scanLine(row))[x] = qRgb(qRound(r), qRound(g), qRound(b));
-        }
+    WaveRows rows(image, top, size, fill, dark);
+    for (int x = 0; x < size.width(); ++x) {
+        const std::array<qreal, 3> line = rows.nextColumn(t);
+        rows.write(x, line, 0, image.height() - 1);
     }
 }
+
+QRegion WaveBand::draw(const WavePainter& waves, const QSize& canvas, int top, int rows,
+                       QRgb fill) {
+    const int w = canvas.width();
+    if (w <= 0 || rows <= 0)
+        return {};
+    const bool whole = m_image.size() != QSize(w, rows) || m_canvas != canvas || m_top != top ||
+                       m_fill != fill || m_drawn.dark != waves.dark ||
+                       m_lines.size() != std::size_t(w);
+    if (!whole && !waves.shouldRepaint(m_drawn))
+        return {};
+    if (m_image.size() != QSize(w, rows))
+        m_image = QImage(w, rows, QImage::Format_RGB32);
+    WaveRows writer(m_image, top, canvas, fill, waves.dark);
+    m_lines.resize(w);
+    QRegion changed;
+    // Per strip and wave line, the rows it swept.
+    std::array<int, 3> low{};
+    std::array<int, 3> high{};
+    for (int x = 0; x < w; ++x) {
+        if (x % stripWidth == 0) {
+            low.fill(rows);
+            high.fill(-1);
+        }
+        const std::array<qreal, 3> line = writer.nextColumn(waves.t);
+        if (whole) {
+            writer.write(x, line, 0, rows - 1);
+        } else {
+            // A pixel's share under a line changes only between the line's old and new rows.
+            for (int shape = 0; shape < 3; ++shape) {
+                const qreal from = std::min(line[shape], m_lines[x][shape]);
+                const qreal to = std::max(line[shape], m_lines[x][shape]);
+                const int first = std::max(0, static_cast<int>(std::floor(from)) - 1);
+                const int last = std::min(rows - 1, static_cast<int>(std::ceil(to)));
+                if (first > last)
+                    continue;
+                writer.write(x, line, first, last);
+                low[shape] = std::min(low[shape], first);
+                high[shape] = std::max(high[shape], last);
+            }
+        }
+        m_lines[x] = line;
+        if (!whole && (x % stripWidth == stripWidth - 1 || x == w - 1)) {
+            const int left = x - x % stripWidth;
+            for (int shape = 0; shape < 3; ++shape)
+                if (low[shape] <= high[shape])
+                    changed +=
+                        QRect(left, top + low[shape], x - left + 1, high[shape] - low[shape] + 1);
+        }
+    }
+    m_drawn = waves;
+    m_canvas = canvas;
+    m_top = top;
+    m_fill = fill;
+    return whole ? QRegion(0, top, w, rows) : changed;
+}
+
+namespace {
+QLinearGradient waveGradient(const WaveColours& colours, qreal width) {
+    QLinearGradient gradient(0, 0, width, 0);
+    gradient.setColorAt(0, withOpacity(colours.from, colours.opacity));
+    gradient.setColorAt(1, withOpacity(colours.to, colours.opacity));
+    return gradient;
+}
+} // namespace
 
 void WavePainter::paint(QPainter& painter, const QSizeF& size) const {
     const auto& colours = dark ? darkColours : lightColours;
@@ -106,13 +207,16 @@ void WavePainter::paint(QPainter& painter, const QSizeF& size) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     for (int shape = 0; shape < 3; ++shape) {
-        QLinearGradient gradient(0, 0, size.width(), 0);
-        gradient.setColorAt(0, withOpacity(colours[shape].from, colours[shape].opacity));
-        gradient.setColorAt(1, withOpacity(colours[shape].to, colours[shape].opacity));
-        painter.setBrush(gradient);
+        painter.setBrush(waveGradient(colours[shape], size.width()));
         painter.drawPath(wavePath(shape, t, size));
     }
     painter.restore();
+}
+
+void WavePainter::paintCovered(QPainter& painter, const QRect& area, const QSizeF& size) const {
+    const auto& colours = dark ? darkColours : lightColours;
+    for (int shape = 0; shape < 3; ++shape)
+        painter.fillRect(area, waveGradient(colours[shape], size.width()));
 }
 
 } // namespace kiv

@@ -2,7 +2,13 @@
 
 #include <QImage>
 #include <QPainterPath>
+#include <QRegion>
 #include <QSizeF>
+
+#include <algorithm>
+#include <array>
+#include <numbers>
+#include <vector>
 
 class QPainter;
 
@@ -20,8 +26,16 @@ struct WavePainter {
     // below them the picture never changes.
     static constexpr qreal highestReach = 0.32 - 0.04;
     static constexpr qreal lowestReach = 0.38 + 0.045;
+    // How fast the fastest wave line moves at most, in shares of the height per unit of t:
+    // amplitude times turns per cycle.
+    static constexpr qreal fastestSweep = std::max(
+        {0.045 * 2 * std::numbers::pi, 0.055 * 2 * std::numbers::pi, 0.04 * 4 * std::numbers::pi});
 
     void paint(QPainter& painter, const QSizeF& size) const;
+    // The same picture within area of a canvas of the given size, for rows above the highest
+    // reach, where every shape covers everything: without the paths, which cost the same to
+    // fill however little of them is shown.
+    void paintCovered(QPainter& painter, const QRect& area, const QSizeF& size) const;
     // The same picture over a fill, for the rows from top down of a canvas of the given size,
     // written straight into image (as wide as the canvas): no path filling, which is what makes
     // a frame costly.
@@ -29,6 +43,28 @@ struct WavePainter {
     bool shouldRepaint(const WavePainter& previous) const {
         return previous.t != t || previous.dark != dark;
     }
+};
+
+// The rows of the waves written over the fill, kept from one moment to the next: moving on
+// rewrites only the pixels a wave line crossed, which in a tick are a few per column.
+class WaveBand {
+public:
+    // Columns of this width share one rectangle per wave line in the area a change reports.
+    static constexpr int stripWidth = 64;
+
+    // Brings the rows from top (height rows) of a canvas of the given size to the picture of
+    // waves over fill, and gives the area (in canvas coordinates) whose pixels may have changed.
+    QRegion draw(const WavePainter& waves, const QSize& canvas, int top, int rows, QRgb fill);
+    const QImage& image() const { return m_image; }
+
+private:
+    QImage m_image;
+    // Per column, where each wave line crossed it when last drawn (in band rows).
+    std::vector<std::array<qreal, 3>> m_lines;
+    WavePainter m_drawn;
+    QSize m_canvas;
+    int m_top = 0;
+    QRgb m_fill = 0;
 };
 
 } // namespace kiv

@@ -3,6 +3,7 @@
 #include "features/auth/presentation/WavePainter.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
@@ -32,6 +33,30 @@ std::optional<QPoint> firstDifference(const QImage& a, const QImage& b) {
                 return QPoint(x, y);
     return std::nullopt;
 }
+
+// The largest difference of one colour channel between two pictures of one size.
+int worstChannelDifference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            worst = std::max({worst, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                              std::abs(p.blue() - q.blue())});
+        }
+    return worst;
+}
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -113,6 +138,15 @@ private Q_SLOTS:
         const QColor between = image.pixelColor(0, 132);
         QVERIFY(!near(between, frontWaveLeft));
         QVERIFY(!near(between, fill));
+
+        // Above, in and below the band, each painted its own way: the picture of the paths.
+        QImage paths(image.size(), QImage::Format_RGB32);
+        paths.fill(fill);
+        QPainter painter(&paths);
+        WavePainter{background.value(), dark}.paint(painter, background.size());
+        painter.end();
+        const int worst = worstChannelDifference(image, paths);
+        QVERIFY2(worst <= 6, qPrintable(QString::number(worst)));
     }
 
     // A tick writes the band row by row instead of filling the paths: the same picture.
@@ -137,16 +171,72 @@ private Q_SLOTS:
         const int top = 100;
         QImage rows(size.width(), 90, QImage::Format_RGB32);
         waves.paintRows(rows, top, size, fill);
-        int worst = 0;
-        for (int y = 0; y < rows.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
-                const QColor a = paths.pixelColor(x, top + y);
-                const QColor b = rows.pixelColor(x, y);
-                worst = std::max({worst, std::abs(a.red() - b.red()),
-                                  std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
-            }
+        const int worst =
+            worstChannelDifference(paths.copy(0, top, size.width(), rows.height()), rows);
         // Only the edge pixels' coverage is worked out differently.
         QVERIFY2(worst <= 6, qPrintable(QString::number(worst)));
+    }
+
+    // The band kept between ticks rewrites only the pixels the lines crossed: after every step
+    // it equals a drawing from scratch, and every pixel that changed lies in the area it gives.
+    void bandRedrawsOnlyWhatChanged_data() {
+        QTest::addColumn<QList<qreal>>("moments");
+        QTest::addColumn<bool>("darkLast");  // the theme turns for the last moment
+        QTest::addColumn<int>("widthLast");  // of the canvas at the last moment
+        QTest::addColumn<bool>("ticksOnly"); // every step a tick's length
+        QList<qreal> ticks;
+        for (int i = 0; i < 12; ++i)
+            ticks << 0.3 + i / 280.0;
+        QTest::newRow("ticks") << ticks << false << 640 << true;
+        QTest::newRow("across the cycle's end")
+            << QList<qreal>{0.995, 0.998, 0.001, 0.004} << false << 640 << true;
+        QTest::newRow("a jump") << QList<qreal>{0.1, 0.6, 0.61} << false << 640 << false;
+        QTest::newRow("theme turns") << QList<qreal>{0.2, 0.21, 0.22} << true << 640 << false;
+        QTest::newRow("canvas resized") << QList<qreal>{0.2, 0.21, 0.22} << false << 600 << false;
+    }
+    void bandRedrawsOnlyWhatChanged() {
+        QFETCH(QList<qreal>, moments);
+        QFETCH(bool, darkLast);
+        QFETCH(int, widthLast);
+        QFETCH(bool, ticksOnly);
+        WaveBand band;
+        QImage previous;
+        for (qsizetype i = 0; i < moments.size(); ++i) {
+            const bool last = i == moments.size() - 1;
+            const WavePainter waves{moments[i], last && darkLast};
+            const QSize canvas(last ? widthLast : 640, 400);
+            const int top = 100;
+            const int rows = 90;
+            const QRgb fill = AnimatedWaveBackground::fillColour(waves.dark).rgb();
+            const QRegion changed = band.draw(waves, canvas, top, rows, fill);
+            QImage fresh(canvas.width(), rows, QImage::Format_RGB32);
+            waves.paintRows(fresh, top, canvas, fill);
+            QCOMPARE(band.image(), fresh);
+            if (!previous.isNull() && previous.size() == fresh.size()) {
+                for (int y = 0; y < rows; ++y)
+                    for (int x = 0; x < canvas.width(); ++x)
+                        if (previous.pixel(x, y) != fresh.pixel(x, y))
+                            QVERIFY2(changed.contains(QPoint(x, top + y)),
+                                     qPrintable(QStringLiteral("unreported change at %1, %2 of %3")
+                                                    .arg(x)
+                                                    .arg(y)
+                                                    .arg(i)));
+            } else {
+                QCOMPARE(changed, QRegion(0, top, canvas.width(), rows));
+            }
+            // A tick's area is a small share of the band.
+            if (i > 0 && ticksOnly) {
+                qint64 pixels = 0;
+                for (const QRect& r : changed)
+                    pixels += qint64(r.width()) * r.height();
+                QVERIFY2(pixels < canvas.width() * rows / 3, qPrintable(QString::number(pixels)));
+            }
+            previous = fresh;
+        }
+        // Nothing moved, nothing to repaint.
+        const WavePainter same{moments.last(), darkLast};
+        const QRgb fill = AnimatedWaveBackground::fillColour(same.dark).rgb();
+        QVERIFY(band.draw(same, QSize(widthLast, 400), 100, 90, fill).isEmpty());
     }
 
     void repaintsOnlyOnChange() {
@@ -154,6 +244,40 @@ private Q_SLOTS:
         QVERIFY(!painter.shouldRepaint(WavePainter{0.5, false}));
         QVERIFY(painter.shouldRepaint(WavePainter{0.25, false}));
         QVERIFY(painter.shouldRepaint(WavePainter{0.5, true}));
+    }
+
+    // A frame lasts as long as the fastest line takes to move a step: lines move no more than
+    // that (smooth) and about that much (cheap), unless the bounds on a frame hold it.
+    void paceFollowsTheWaves_data() {
+        QTest::addColumn<int>("height");
+        QTest::newRow("short window") << 300;
+        QTest::newRow("middling") << 600;
+        QTest::newRow("1440 by 900") << 900;
+        QTest::newRow("tall") << 2160;
+    }
+    void paceFollowsTheWaves() {
+        QFETCH(int, height);
+        const int frame = AnimatedWaveBackground::frameMsFor(height);
+        QVERIFY(frame >= AnimatedWaveBackground::shortestFrameMs);
+        QVERIFY(frame <= AnimatedWaveBackground::longestFrameMs);
+        const QSizeF size(200, height);
+        const qreal dt = qreal(frame) / AnimatedWaveBackground::cycleMs;
+        qreal moved = 0;
+        for (int shape = 0; shape < 3; ++shape)
+            for (int step = 0; step < 200; ++step) {
+                const QPainterPath now = WavePainter::wavePath(shape, step / 200.0, size);
+                const QPainterPath next = WavePainter::wavePath(shape, step / 200.0 + dt, size);
+                for (int i = 1; i < now.elementCount() - 2; ++i)
+                    moved = std::max(moved, std::abs(next.elementAt(i).y - now.elementAt(i).y));
+            }
+        // Only where the shortest frame holds it (very tall windows) may a line move further.
+        if (frame > AnimatedWaveBackground::shortestFrameMs)
+            QVERIFY2(moved <= AnimatedWaveBackground::stepPixels,
+                     qPrintable(QString::number(moved)));
+        if (frame > AnimatedWaveBackground::shortestFrameMs &&
+            frame < AnimatedWaveBackground::longestFrameMs)
+            QVERIFY2(moved > 0.95 * AnimatedWaveBackground::stepPixels,
+                     qPrintable(QString::number(moved)));
     }
 
     void runsOnlyWhileShown() {
@@ -182,10 +306,11 @@ private Q_SLOTS:
         QVERIFY(background->isAnimating());
     }
 
-    // A tick repaints only the band, and not beneath the card, which draws its own blurred copy
-    // of the waves: after many ticks what is on screen must still equal a fresh rendering, in
-    // the card's rounded corners and where the card's parent clips it too, and the card's blur
-    // must have followed the waves.
+    // A tick repaints only where the waves moved, and not beneath the card, which draws its own
+    // blurred copy of the waves and renews only its rows over them: after many ticks what is on
+    // screen must still equal a fresh rendering, in the card's rounded corners and where the
+    // card's parent clips it too, and the card's blur must have followed the waves. Nothing
+    // outside the band repaints, and what lies on the card only when its blur is renewed.
     void ticksLeaveNothingStale_data() {
         QTest::addColumn<int>("clipHeight"); // of the card's parent
         QTest::newRow("card whole") << 400;
@@ -202,8 +327,17 @@ private Q_SLOTS:
         // Across the band (rows 110 to 172), its top corners inside it.
         auto* card = new LoginCard(background, clip);
         card->setGeometry(100, 120, 200, 200);
+        auto* onCard = new QLabel(QStringLiteral("Orvane KIV"), card);
+        onCard->setGeometry(40, 30, 120, 20); // clear of the rounded corners
+        auto* aboveBand = new QWidget(&window);
+        aboveBand->setGeometry(0, 0, 400, 48);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+        PaintCounter outside;
+        aboveBand->installEventFilter(&outside);
+        PaintCounter onFace;
+        onCard->installEventFilter(&onFace);
         QVERIFY(!background->tickArea().contains(QPoint(200, 140)));
         QVERIFY(background->tickArea().contains(QPoint(101, 121)));
 
@@ -213,10 +347,21 @@ private Q_SLOTS:
         while (background->frame() < start + 14)
             QVERIFY(ticks.wait(2000));
         QVERIFY(card->facesMade() > firstFaces);
+        // Until a tick whose repaint renews the card's blur: then the face on screen is the
+        // one a card made from scratch now would show.
+        for (;;) {
+            const quint64 faces = card->facesMade();
+            QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+            if (card->facesMade() > faces)
+                break;
+            QVERIFY(ticks.wait(2000));
+        }
+        QCOMPARE(outside.paints, 0);
+        QVERIFY2(onFace.paints <= int(card->facesMade() - firstFaces),
+                 qPrintable(QString::number(onFace.paints)));
 
-        // Paint what the last tick asked for, then compare before the next one.
-        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
         const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
+        card->setDark(false); // the same theme: a face made whole
         const QImage fresh = window.grab().toImage();
         const std::optional<QPoint> stale = firstDifference(onScreen, fresh);
         QVERIFY2(!stale,
