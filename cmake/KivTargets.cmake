@@ -301,4 +301,9 @@ function(kiv_add_test name)
         TIMEOUT ${ARG_TIMEOUT}
         LABELS "${ARG_LABELS}"
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
+    if(KIV_SANITIZERS)
+        # The undefined-behaviour checker reports and goes on, so its report must fail the test.
+        set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION
+            "runtime error: ;ERROR: AddressSanitizer;ERROR: LeakSanitizer")
+    endif()
 endfunction()
