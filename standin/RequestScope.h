@@ -63,11 +63,11 @@ void routeTo(StandInServer& server, const char* method, const char* path,
 // Small readers of the stand-in's own.
 std::optional<QString> stringAt(const Json& object, const char* key);
 QString stringOr(const Json& object, const char* key, const QString& fallback = QString());
+// A JSON string as UTF-8; empty when absent, null or of another type.
+std::string textOf(const Json& object, const char* key);
 std::string utf8(const QString& text);
 // The body as a JSON object, or the 400 refusal.
 std::variant<Json, StandInReply> objectBody(const StandInRequest& request);
-StandInReply validationError(const QString& message);
-StandInReply missingRecord(const QString& message);
 QString freshRecordId();
 QString nowIso();
 
