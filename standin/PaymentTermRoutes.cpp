@@ -2,6 +2,7 @@
 
 #include "standin/CompanyScope.h"
 #include "standin/ProcurementSeed.h"
+#include "standin/RequestScope.h"
 #include "standin/StandInReply.h"
 #include "standin/StandInServer.h"
 #include "standin/WireFields.h"

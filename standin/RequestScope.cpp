@@ -99,6 +99,27 @@ std::string utf8(const QString& text) {
     return text.toStdString();
 }
 
+StandInReply unauthorized() {
+    return StandInReply::error(401, QStringLiteral("UNAUTHORIZED"),
+                               QStringLiteral("Sign in to continue."));
+}
+
+StandInReply forbidden(const char* code, const QString& message) {
+    return StandInReply::error(403, QString::fromLatin1(code), message);
+}
+
+StandInReply validationError(const QString& message) {
+    return StandInReply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
+}
+
+StandInReply missingRecord(const QString& message) {
+    return StandInReply::error(404, QStringLiteral("NOT_FOUND"), message);
+}
+
+StandInReply conflict(const char* code, const QString& message) {
+    return StandInReply::error(409, QString::fromLatin1(code), message);
+}
+
 std::variant<Json, StandInReply> objectBody(const StandInRequest& request) {
     std::optional<Json> body = request.json();
     if (!body || !body->is_object())

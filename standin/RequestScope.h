@@ -68,6 +68,12 @@ std::string textOf(const Json& object, const char* key);
 std::string utf8(const QString& text);
 // The body as a JSON object, or the 400 refusal.
 std::variant<Json, StandInReply> objectBody(const StandInRequest& request);
+// The service's refusals that many endpoints share.
+StandInReply unauthorized();                                      // 401 "UNAUTHORIZED"
+StandInReply forbidden(const char* code, const QString& message); // 403
+StandInReply validationError(const QString& message);             // 400 "VALIDATION_ERROR"
+StandInReply missingRecord(const QString& message);               // 404 "NOT_FOUND"
+StandInReply conflict(const char* code, const QString& message);  // 409
 QString freshRecordId();
 QString nowIso();
 

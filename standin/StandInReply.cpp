@@ -46,25 +46,4 @@ StandInReply StandInReply::withHeader(const QByteArray& name, const QByteArray& 
     return copy;
 }
 
-StandInReply unauthorized() {
-    return StandInReply::error(401, QStringLiteral("UNAUTHORIZED"),
-                               QStringLiteral("Sign in to continue."));
-}
-
-StandInReply forbidden(const char* code, const QString& message) {
-    return StandInReply::error(403, QString::fromLatin1(code), message);
-}
-
-StandInReply validationError(const QString& message) {
-    return StandInReply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
-}
-
-StandInReply missingRecord(const QString& message) {
-    return StandInReply::error(404, QStringLiteral("NOT_FOUND"), message);
-}
-
-StandInReply conflict(const char* code, const QString& message) {
-    return StandInReply::error(409, QString::fromLatin1(code), message);
-}
-
 } // namespace kiv::standin

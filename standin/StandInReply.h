@@ -37,11 +37,4 @@ struct StandInReply {
     bool isStream() const { return static_cast<bool>(streamOpened); }
 };
 
-// The service's refusals that many endpoints share.
-StandInReply unauthorized();                                      // 401 "UNAUTHORIZED"
-StandInReply forbidden(const char* code, const QString& message); // 403
-StandInReply validationError(const QString& message);             // 400 "VALIDATION_ERROR"
-StandInReply missingRecord(const QString& message);               // 404 "NOT_FOUND"
-StandInReply conflict(const char* code, const QString& message);  // 409
-
 } // namespace kiv::standin
