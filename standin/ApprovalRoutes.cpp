@@ -48,7 +48,7 @@ Json* requestInStore(StandInServer& server, const QString& id, const QString& st
 }
 
 // The request as the service shows it, without the stand-in's own keys.
-Json visible(const Json& entry) {
+Json withoutStore(const Json& entry) {
     Json copy = entry;
     copy.erase("store_id");
     return copy;
@@ -92,7 +92,7 @@ StandInReply file(StandInServer& server, const StandInRequest& request) {
                 stringOr(entry, "requester_id") == scope.session->userId &&
                 stringOr(entry, "operation") == operation &&
                 stringOr(entry["proposal"], "idempotency_key") == key)
-                return StandInReply::json(visible(entry));
+                return StandInReply::json(withoutStore(entry));
         }
     }
 
@@ -111,10 +111,10 @@ StandInReply file(StandInServer& server, const StandInRequest& request) {
     entry["expires_at"] = utf8(now.addDays(7).toString(Qt::ISODateWithMs));
     entry["store_id"] = utf8(scope.storeId);
     requests.push_back(entry);
-    return StandInReply::json(visible(entry), 201);
+    return StandInReply::json(withoutStore(entry), 201);
 }
 
-StandInReply list(StandInServer& server, const StandInRequest& request, bool inbox) {
+StandInReply listApprovals(StandInServer& server, const StandInRequest& request, bool inbox) {
     auto scoped = scopeOf(server, request);
     if (auto* refusal = std::get_if<StandInReply>(&scoped))
         return *refusal;
@@ -127,7 +127,7 @@ StandInReply list(StandInServer& server, const StandInRequest& request, bool inb
             continue;
         const bool own = stringOr(entry, "requester_id") == scope.session->userId;
         if (inbox ? (decider && !own && stringOr(entry, "status") == u"pending") : own)
-            out.push_back(visible(entry));
+            out.push_back(withoutStore(entry));
     }
     if (!inbox)
         std::reverse(out.begin(), out.end());
@@ -167,7 +167,7 @@ StandInReply decide(StandInServer& server, const StandInRequest& request) {
     (*entry)["decided_by"] = utf8(scope.session->userId);
     (*entry)["decided_at"] = utf8(nowIso());
     (*entry)["decision_reason"] = utf8(reason);
-    return StandInReply::json(visible(*entry));
+    return StandInReply::json(withoutStore(*entry));
 }
 
 } // namespace
@@ -178,10 +178,12 @@ void registerApprovalRoutes(StandInServer& server) {
     StandInServer* srv = &server;
     server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/approvals/requests"),
                  [srv](const StandInRequest& request) { return file(*srv, request); });
-    server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/approvals/inbox"),
-                 [srv](const StandInRequest& request) { return list(*srv, request, true); });
-    server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/approvals/requests/mine"),
-                 [srv](const StandInRequest& request) { return list(*srv, request, false); });
+    server.route(
+        QStringLiteral("GET"), QStringLiteral("/api/v1/approvals/inbox"),
+        [srv](const StandInRequest& request) { return listApprovals(*srv, request, true); });
+    server.route(
+        QStringLiteral("GET"), QStringLiteral("/api/v1/approvals/requests/mine"),
+        [srv](const StandInRequest& request) { return listApprovals(*srv, request, false); });
     server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/approvals/requests/:id/decisions"),
                  [srv](const StandInRequest& request) { return decide(*srv, request); });
 }

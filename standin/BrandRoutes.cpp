@@ -1,5 +1,7 @@
 #include "standin/BrandRoutes.h"
 
+#include "standin/DemoSeed.h"
+#include "standin/RequestScope.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInReply.h"
 #include "standin/StandInServer.h"
@@ -12,17 +14,9 @@ namespace kiv::standin {
 
 namespace {
 
-const char* const kRetail = "b1000000-0000-4000-8000-000000000001";
-const char* const kWholesale = "b1000000-0000-4000-8000-000000000002";
-
 // Keys a brand write may set, besides "code".
-const char* const kTextKeys[] = {"name",   "description", "origin",
-                                 "vendor", "website",     "warranty_notes"};
-
-std::string textOf(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+const char* const kBrandTextKeys[] = {"name",   "description", "origin",
+                                      "vendor", "website",     "warranty_notes"};
 
 Json brand(const char* id, const char* company, const char* code, const char* name,
            const char* description, const char* origin, int products, const char* vendor,
@@ -42,21 +36,22 @@ Json brand(const char* id, const char* company, const char* code, const char* na
 
 Json demoBrands() {
     return Json::array({
-        brand("e7000000-0000-4000-8000-000000000001", kRetail, "VOLTEDGE", "VoltEdge",
+        brand("e7000000-0000-4000-8000-000000000001", kRetailCompanyId, "VOLTEDGE", "VoltEdge",
               "Chargers, cables and power banks.", "Taiwan", 18, "Pacific Components Ltd.",
               "https://voltedge.example", "12 months against manufacturing faults.", "active"),
-        brand("e7000000-0000-4000-8000-000000000002", kRetail, "CLICKWELL", "Clickwell",
+        brand("e7000000-0000-4000-8000-000000000002", kRetailCompanyId, "CLICKWELL", "Clickwell",
               "Keyboards, mice and desk accessories.", "Germany", 11, "Northwind Supplies",
               "https://clickwell.example", "24 months, return to vendor.", "active"),
-        brand("e7000000-0000-4000-8000-000000000003", kRetail, "PAPERMILL-CO", "Papermill & Co.",
-              "Office paper and notebooks.", "Portugal", 7, "Northwind Supplies", "", "", "active"),
-        brand("e7000000-0000-4000-8000-000000000004", kRetail, "BRIGHTLINE", "Brightline",
+        brand("e7000000-0000-4000-8000-000000000003", kRetailCompanyId, "PAPERMILL-CO",
+              "Papermill & Co.", "Office paper and notebooks.", "Portugal", 7, "Northwind Supplies",
+              "", "", "active"),
+        brand("e7000000-0000-4000-8000-000000000004", kRetailCompanyId, "BRIGHTLINE", "Brightline",
               "Desk and task lighting.", "China", 0, "Pacific Components Ltd.", "", "6 months.",
               "archived"),
-        brand("e7000000-0000-4000-8000-000000000005", kWholesale, "HARBOUR-FOODS", "Harbour Foods",
-              "Dry goods in catering packs.", "Netherlands", 23, "Harbour Wholesale BV",
-              "https://harbourfoods.example", "", "active"),
-        brand("e7000000-0000-4000-8000-000000000006", kWholesale, "NORDPAK", "Nordpak",
+        brand("e7000000-0000-4000-8000-000000000005", kWholesaleCompanyId, "HARBOUR-FOODS",
+              "Harbour Foods", "Dry goods in catering packs.", "Netherlands", 23,
+              "Harbour Wholesale BV", "https://harbourfoods.example", "", "active"),
+        brand("e7000000-0000-4000-8000-000000000006", kWholesaleCompanyId, "NORDPAK", "Nordpak",
               "Packaging and shipping materials.", "Sweden", 9, "Nordpak AB", "", "", "active"),
     });
 }
@@ -87,8 +82,8 @@ bool mayWorkIn(const Json& workspace, const QString& userId, const std::string& 
 }
 
 // The caller's company, or the refusal to answer with.
-std::optional<StandInReply> refusal(StandInServer& server, const StandInRequest& request,
-                                    std::string* companyId) {
+std::optional<StandInReply> companyRefusal(StandInServer& server, const StandInRequest& request,
+                                           std::string* companyId) {
     const StandInSessions::Session* session = nullptr;
     if (auto refused = sessionRefusal(server, request, &session))
         return refused;
@@ -97,10 +92,6 @@ std::optional<StandInReply> refusal(StandInServer& server, const StandInRequest&
         return StandInReply::error(403, QStringLiteral("COMPANY_ACCESS_DENIED"),
                                    QStringLiteral("You have no access to this company."));
     return std::nullopt;
-}
-
-StandInReply invalid(const QString& message) {
-    return StandInReply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
 }
 
 Json shown(const Json& entry) {
@@ -117,8 +108,8 @@ Json* findBrand(Json& list, const std::string& companyId, const std::string& id)
     return nullptr;
 }
 
-bool codeTaken(const Json& list, const std::string& companyId, const QString& code,
-               const std::string& exceptId) {
+bool brandCodeTaken(const Json& list, const std::string& companyId, const QString& code,
+                    const std::string& exceptId) {
     for (const Json& entry : list) {
         if (textOf(entry, "company_id") == companyId && textOf(entry, "id") != exceptId &&
             QString::fromStdString(textOf(entry, "code")).compare(code, Qt::CaseInsensitive) == 0)
@@ -132,30 +123,30 @@ bool codeTaken(const Json& list, const std::string& companyId, const QString& co
 std::optional<StandInReply> applyWrite(const Json& list, const std::string& companyId,
                                        const Json& body, Json& entry) {
     Json next = entry;
-    for (const char* key : kTextKeys) {
+    for (const char* key : kBrandTextKeys) {
         if (!body.contains(key))
             continue;
         if (!body[key].is_string() && !body[key].is_null())
-            return invalid(QStringLiteral("%1 must be text.").arg(QLatin1String(key)));
+            return validationError(QStringLiteral("%1 must be text.").arg(QLatin1String(key)));
         next[key] = body[key].is_null() ? std::string() : body[key].get<std::string>();
     }
     if (body.contains("code")) {
         if (!body["code"].is_string())
-            return invalid(QStringLiteral("code must be text."));
+            return validationError(QStringLiteral("code must be text."));
         next["code"] = body["code"];
     }
     if (body.contains("status")) {
         const std::string status = textOf(body, "status");
         if (status != "active" && status != "archived")
-            return invalid(QStringLiteral("status must be active or archived."));
+            return validationError(QStringLiteral("status must be active or archived."));
         next["status"] = status;
     }
     const QString code = QString::fromStdString(textOf(next, "code")).trimmed();
     if (code.isEmpty())
-        return invalid(QStringLiteral("A brand needs a code."));
+        return validationError(QStringLiteral("A brand needs a code."));
     if (QString::fromStdString(textOf(next, "name")).trimmed().isEmpty())
-        return invalid(QStringLiteral("A brand needs a name."));
-    if (codeTaken(list, companyId, code, textOf(entry, "id")))
+        return validationError(QStringLiteral("A brand needs a name."));
+    if (brandCodeTaken(list, companyId, code, textOf(entry, "id")))
         return StandInReply::error(
             409, QStringLiteral("BRAND_CODE_EXISTS"),
             QStringLiteral("A brand with the code %1 already exists.").arg(code));
@@ -163,7 +154,7 @@ std::optional<StandInReply> applyWrite(const Json& list, const std::string& comp
     return std::nullopt;
 }
 
-StandInReply notFound() {
+StandInReply brandNotFound() {
     return StandInReply::error(404, QStringLiteral("BRAND_NOT_FOUND"),
                                QStringLiteral("No such brand."));
 }
@@ -184,7 +175,7 @@ void registerBrandRoutes(StandInServer& server) {
 
     server.route(QStringLiteral("GET"), collection, [srv](const StandInRequest& request) {
         std::string companyId;
-        if (auto refused = refusal(*srv, request, &companyId))
+        if (auto refused = companyRefusal(*srv, request, &companyId))
             return *refused;
         Json out = Json::array();
         for (const Json& entry : brands(*srv)) {
@@ -196,11 +187,11 @@ void registerBrandRoutes(StandInServer& server) {
 
     server.route(QStringLiteral("POST"), collection, [srv](const StandInRequest& request) {
         std::string companyId;
-        if (auto refused = refusal(*srv, request, &companyId))
+        if (auto refused = companyRefusal(*srv, request, &companyId))
             return *refused;
         const std::optional<Json> body = request.json();
         if (!body || !body->is_object())
-            return invalid(QStringLiteral("The body must be a JSON object."));
+            return validationError(QStringLiteral("The body must be a JSON object."));
         Json& list = brands(*srv);
         Json entry = {{"id", newBrandId(list)},
                       {"company_id", companyId},
@@ -221,16 +212,16 @@ void registerBrandRoutes(StandInServer& server) {
 
     server.route(QStringLiteral("PATCH"), one, [srv](const StandInRequest& request) {
         std::string companyId;
-        if (auto refused = refusal(*srv, request, &companyId))
+        if (auto refused = companyRefusal(*srv, request, &companyId))
             return *refused;
         Json& list = brands(*srv);
         Json* entry =
             findBrand(list, companyId, request.pathParam(QStringLiteral("id")).toStdString());
         if (!entry)
-            return notFound();
+            return brandNotFound();
         const std::optional<Json> body = request.json();
         if (!body || !body->is_object())
-            return invalid(QStringLiteral("The body must be a JSON object."));
+            return validationError(QStringLiteral("The body must be a JSON object."));
         if (auto refused = applyWrite(list, companyId, *body, *entry))
             return *refused;
         return StandInReply::json(shown(*entry));
@@ -238,12 +229,12 @@ void registerBrandRoutes(StandInServer& server) {
 
     server.route(QStringLiteral("DELETE"), one, [srv](const StandInRequest& request) {
         std::string companyId;
-        if (auto refused = refusal(*srv, request, &companyId))
+        if (auto refused = companyRefusal(*srv, request, &companyId))
             return *refused;
         Json* entry = findBrand(brands(*srv), companyId,
                                 request.pathParam(QStringLiteral("id")).toStdString());
         if (!entry)
-            return notFound();
+            return brandNotFound();
         (*entry)["status"] = "archived";
         return StandInReply::noContent();
     });

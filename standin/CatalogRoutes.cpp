@@ -20,52 +20,33 @@ namespace kiv::standin {
 
 namespace {
 
-const char* const kTextKeys[] = {"sku",
-                                 "name",
-                                 "barcode",
-                                 "short_description",
-                                 "description",
-                                 "brand_name",
-                                 "model",
-                                 "unit_name",
-                                 "sku_mode",
-                                 "code_type",
-                                 "supplier_name",
-                                 "supplier_sku",
-                                 "manufacturer_part_number",
-                                 "hs_code",
-                                 "inventory_mode"};
+const char* const kProductTextKeys[] = {"sku",
+                                        "name",
+                                        "barcode",
+                                        "short_description",
+                                        "description",
+                                        "brand_name",
+                                        "model",
+                                        "unit_name",
+                                        "sku_mode",
+                                        "code_type",
+                                        "supplier_name",
+                                        "supplier_sku",
+                                        "manufacturer_part_number",
+                                        "hs_code",
+                                        "inventory_mode"};
 const char* const kReferenceKeys[] = {"primary_category_id", "unit_id", "supplier_id"};
 const char* const kDecimalKeys[] = {"price", "cost", "tax_rate", "low_threshold",
                                     "critical_threshold"};
 const char* const kFlagKeys[] = {"tax_inclusive", "allow_backorders", "serial_tracking",
                                  "lot_tracking", "publish_to_sales_channels"};
 
-std::string textOf(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 std::string trimmedLower(const std::string& text) {
     return QString::fromStdString(text).trimmed().toLower().toStdString();
 }
 
-std::string isoTime(const QDateTime& time) {
-    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")).toStdString();
-}
-
 std::string now() {
     return isoTime(QDateTime::currentDateTimeUtc());
-}
-
-std::string newId() {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-}
-
-std::string fixed2(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    return buffer;
 }
 
 // A JSON number, or text in decimal syntax.
@@ -82,16 +63,12 @@ std::optional<double> decimalOf(const Json& value) {
     return text.trimmed().toDouble();
 }
 
-StandInReply invalid(const QString& message) {
-    return StandInReply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
-}
-
-StandInReply notFound() {
+StandInReply productNotFound() {
     return StandInReply::error(404, QStringLiteral("NOT_FOUND"),
                                QStringLiteral("Product not found."));
 }
 
-const Json* findById(const Json& list, const std::string& id) {
+const Json* entryWithId(const Json& list, const std::string& id) {
     if (!list.is_array())
         return nullptr;
     for (const Json& entry : list) {
@@ -122,7 +99,7 @@ Json& catalogArea(StandInServer& server) {
         ++index;
         const std::string storeId = textOf(store, "id");
         const std::string companyId = textOf(store, "company_id");
-        const Json* company = findById(workspace["companies"], companyId);
+        const Json* company = entryWithId(workspace["companies"], companyId);
         CatalogSeedStore seed;
         seed.index = index;
         seed.companyId = companyId;
@@ -173,7 +150,7 @@ bool isStorageAddress(const std::string& path) {
 // Takes the keys of body that are present into product, checking each. Returns the message
 // of the first unusable value.
 std::optional<QString> applyFields(const Json& body, Json& product, const Json& categories) {
-    for (const char* key : kTextKeys) {
+    for (const char* key : kProductTextKeys) {
         if (!body.contains(key))
             continue;
         if (!body[key].is_string())
@@ -245,7 +222,7 @@ std::optional<QString> applyFields(const Json& body, Json& product, const Json& 
                 if (trimmedLower(textOf(old, "sku_suffix")) == trimmedLower(suffix))
                     id = textOf(old, "id");
             }
-            Json stored = {{"id", id.empty() ? newId() : id},
+            Json stored = {{"id", id.empty() ? utf8(freshRecordId()) : id},
                            {"name", textOf(variant, "name")},
                            {"option", textOf(variant, "option")},
                            {"sku_suffix", suffix}};
@@ -293,7 +270,7 @@ std::optional<QString> applyFields(const Json& body, Json& product, const Json& 
                 continue;
             const auto size = entry.find("size_bytes");
             media.push_back(
-                {{"id", textOf(entry, "id").empty() ? newId() : textOf(entry, "id")},
+                {{"id", textOf(entry, "id").empty() ? utf8(freshRecordId()) : textOf(entry, "id")},
                  {"file_name", textOf(entry, "file_name")},
                  {"url", path},
                  {"mime_type", textOf(entry, "mime_type")},
@@ -313,14 +290,14 @@ std::optional<QString> applyFields(const Json& body, Json& product, const Json& 
     for (const Json& id : product["category_ids"])
         referenced.push_back(id.get<std::string>());
     for (const std::string& id : referenced) {
-        if (!findById(categories, id))
+        if (!entryWithId(categories, id))
             return QStringLiteral("Category %1 does not exist.").arg(QString::fromStdString(id));
     }
     return std::nullopt;
 }
 
 Json blankProduct(const std::string& companyId, const std::string& currency) {
-    return {{"id", newId()},
+    return {{"id", utf8(freshRecordId())},
             {"company_id", companyId},
             {"sku", ""},
             {"name", ""},
@@ -383,7 +360,7 @@ Json* productIn(Json& catalog, const QString& id) {
 }
 
 std::string displayNameOf(const StandInServer& server, const QString& userId) {
-    const Json* user = findById(server.state().workspace()["users"], userId.toStdString());
+    const Json* user = entryWithId(server.state().workspace()["users"], userId.toStdString());
     return user ? textOf(*user, "display_name") : std::string();
 }
 
@@ -447,7 +424,7 @@ void productRoute(StandInServer& server, const char* method, const char* pattern
                [handler](const StandInRequest& request, const RequestScope& scope, Json& catalog) {
                    Json* stored = productIn(catalog, request.pathParam(QStringLiteral("id")));
                    if (!stored)
-                       return notFound();
+                       return productNotFound();
                    return handler(request, scope, catalog, *stored);
                });
 }
@@ -455,17 +432,17 @@ void productRoute(StandInServer& server, const char* method, const char* pattern
 std::optional<StandInReply> refuseProductBody(const std::optional<Json>& body,
                                               const RequestScope& scope) {
     if (!body || !body->is_object())
-        return invalid(QStringLiteral("The body must be a JSON object."));
+        return validationError(QStringLiteral("The body must be a JSON object."));
     if (body->contains("company_id") &&
         textOf(*body, "company_id") != scope.companyId.toStdString())
-        return invalid(QStringLiteral("company_id does not match the selected company."));
+        return validationError(QStringLiteral("company_id does not match the selected company."));
     return std::nullopt;
 }
 
 // Applies body to product and checks the result against the rest of the catalog.
 std::optional<StandInReply> refuseChange(const Json& body, Json& product, Json& catalog) {
     if (auto problem = applyFields(body, product, catalog["categories"]))
-        return invalid(*problem);
+        return validationError(*problem);
     const std::string conflict =
         conflictingSku(product, takenSkus(catalog["products"], textOf(product, "id")));
     if (!conflict.empty())
@@ -504,13 +481,14 @@ void registerCatalogRoutes(StandInServer& server) {
                 bool ok = false;
                 limit = request.queryValue(QStringLiteral("limit")).toInt(&ok);
                 if (!ok || limit < 1 || limit > 500)
-                    return invalid(QStringLiteral("limit must be a whole number from 1 to 500."));
+                    return validationError(
+                        QStringLiteral("limit must be a whole number from 1 to 500."));
             }
             const bool filtered = request.query.hasQueryItem(QStringLiteral("status"));
             const std::string status = request.queryValue(QStringLiteral("status")).toStdString();
             if (filtered && status != "active" && status != "archived" && status != "draft" &&
                 status != "deleted")
-                return invalid(
+                return validationError(
                     QStringLiteral("status must be active, archived, draft or deleted."));
             std::vector<const Json*> matching;
             for (const Json& product : catalog["products"]) {
@@ -534,11 +512,11 @@ void registerCatalogRoutes(StandInServer& server) {
             if (auto refusal = refuseProductBody(body, scope))
                 return *refusal;
             const Json* company =
-                findById(srv->state().workspace()["companies"], scope.companyId.toStdString());
+                entryWithId(srv->state().workspace()["companies"], scope.companyId.toStdString());
             const std::string currency = company ? textOf(*company, "currency_code") : "";
             if (textOf(*body, "currency_code").empty() ||
                 textOf(*body, "currency_code") != currency)
-                return invalid(
+                return validationError(
                     QStringLiteral("currency_code must be the company's functional currency."));
             Json product = blankProduct(scope.companyId.toStdString(), currency);
             if (auto refusal = refuseChange(*body, product, catalog))
@@ -596,19 +574,20 @@ void registerCatalogRoutes(StandInServer& server) {
         [](const StandInRequest& request, const RequestScope&, Json& catalog) {
             const std::optional<Json> body = request.json();
             if (!body || !body->is_object())
-                return invalid(QStringLiteral("The body must be a JSON object."));
+                return validationError(QStringLiteral("The body must be a JSON object."));
             static const QRegularExpression codeShape(
                 QRegularExpression::anchoredPattern(QStringLiteral("[A-Z0-9]+(_[A-Z0-9]+)*")));
             const QString code = QString::fromStdString(textOf(*body, "code"));
             const QString name = QString::fromStdString(textOf(*body, "name")).trimmed();
             if (!codeShape.match(code).hasMatch() || name.isEmpty())
-                return invalid(QStringLiteral("A category needs a code of A to Z, 0 to 9 and "
-                                              "\"_\", and a name."));
+                return validationError(
+                    QStringLiteral("A category needs a code of A to Z, 0 to 9 and "
+                                   "\"_\", and a name."));
             const auto parent = body->find("parent_id");
             const bool hasParent = parent != body->end() && !parent->is_null();
             if (hasParent && (!parent->is_string() ||
-                              !findById(catalog["categories"], parent->get<std::string>())))
-                return invalid(QStringLiteral("The parent category does not exist."));
+                              !entryWithId(catalog["categories"], parent->get<std::string>())))
+                return validationError(QStringLiteral("The parent category does not exist."));
             for (const Json& existing : catalog["categories"]) {
                 if (QString::fromStdString(textOf(existing, "code"))
                         .compare(code, Qt::CaseInsensitive) == 0)
@@ -616,7 +595,7 @@ void registerCatalogRoutes(StandInServer& server) {
                         409, QStringLiteral("CATEGORY_CODE_CONFLICT"),
                         QStringLiteral("A category with the code %1 already exists.").arg(code));
             }
-            const Json category = {{"id", newId()},
+            const Json category = {{"id", utf8(freshRecordId())},
                                    {"code", code.toStdString()},
                                    {"name", name.toStdString()},
                                    {"description", ""},
@@ -638,7 +617,7 @@ void registerCatalogRoutes(StandInServer& server) {
                     403, QStringLiteral("COMPANY_MISMATCH"),
                     QStringLiteral("The company in the path is not the selected company."));
             const Json* company =
-                findById(srv->state().workspace()["companies"], scope.companyId.toStdString());
+                entryWithId(srv->state().workspace()["companies"], scope.companyId.toStdString());
             const std::string functional = company ? textOf(*company, "currency_code") : "";
             Json currencies = Json::array();
             for (const char* code : {"USD", "EUR", "GBP"})

@@ -443,12 +443,6 @@ const Tier kTiers[3][5] = {
 
 const char* const kHsCodes[] = {"8471.60", "8544.42", "4820.10"};
 
-std::string fixed2(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    return buffer;
-}
-
 // Prices end in .99 above 10, in .49 or .99 below.
 double shelfPrice(double raw) {
     if (raw >= 10)
@@ -484,10 +478,6 @@ std::string lower(std::string text) {
     for (char& c : text)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-std::string isoTime(const QDateTime& time) {
-    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")).toStdString();
 }
 
 Json category(const std::string& id, const char* code, const char* name, const Json& parent,
@@ -788,6 +778,16 @@ Json demoCatalog(const CatalogSeedStore& store) {
         products.push_back(std::move(product));
     }
     return {{"categories", categoriesOf(store.index)}, {"products", products}};
+}
+
+std::string fixed2(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    return buffer;
+}
+
+std::string isoTime(const QDateTime& time) {
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")).toStdString();
 }
 
 } // namespace kiv::standin

@@ -2,6 +2,8 @@
 
 #include "standin/StandInJson.h"
 
+#include <QDateTime>
+
 #include <string>
 
 namespace kiv::standin {
@@ -21,5 +23,10 @@ struct CatalogSeedStore {
 // several brands and tiers per product line, some with variants, warehouse defaults and
 // images, some archived, drafts or deleted.
 Json demoCatalog(const CatalogSeedStore& store);
+
+// A price with two decimals ("12.50") and a time as ISO-8601 UTC with milliseconds, as the
+// catalog writes them.
+std::string fixed2(double value);
+std::string isoTime(const QDateTime& time);
 
 } // namespace kiv::standin

@@ -1,5 +1,6 @@
 #include "standin/CompanyScope.h"
 
+#include "standin/RequestScope.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInServer.h"
 
@@ -7,12 +8,7 @@ namespace kiv::standin {
 
 namespace {
 
-std::string textOf(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-const Json* userById(const Json& workspace, const std::string& userId) {
+const Json* userRecord(const Json& workspace, const std::string& userId) {
     const auto users = workspace.find("users");
     if (users == workspace.end() || !users->is_array())
         return nullptr;
@@ -25,7 +21,7 @@ const Json* userById(const Json& workspace, const std::string& userId) {
 
 // The permissions the user holds in the store; empty for none.
 Json permissionsIn(const Json& workspace, const QString& userId, const QString& storeId) {
-    const Json* user = userById(workspace, userId.toStdString());
+    const Json* user = userRecord(workspace, userId.toStdString());
     if (!user)
         return Json::array();
     for (const Json& grant : user->value("store_permissions", Json::array())) {
@@ -33,10 +29,6 @@ Json permissionsIn(const Json& workspace, const QString& userId, const QString& 
             return grant.value("permissions", Json::array());
     }
     return Json::array();
-}
-
-StandInReply forbidden(const char* code, const char* message) {
-    return StandInReply::error(403, QString::fromLatin1(code), QString::fromLatin1(message));
 }
 
 } // namespace
@@ -55,8 +47,7 @@ std::variant<CompanyScope, StandInReply> companyScopeOf(StandInServer& server,
     const StandInSessions* sessions = StandInSessions::of(server);
     const StandInSessions::Session* session = sessions ? sessions->sessionFor(request) : nullptr;
     if (!session)
-        return StandInReply::error(401, QStringLiteral("UNAUTHORIZED"),
-                                   QStringLiteral("Sign in to continue."));
+        return unauthorized();
     if (QString::fromUtf8(request.header("X-Tenant-Id")) != session->tenantId)
         return forbidden("TENANT_MISMATCH", "The workspace header does not match the session.");
     const QString companyId = QString::fromUtf8(request.header("X-Company-Id"));
@@ -88,7 +79,7 @@ std::variant<CompanyScope, StandInReply> companyScopeOf(StandInServer& server,
         (storeCompany != companyId || permissionsIn(workspace, session->userId, storeId).empty()))
         return forbidden("STORE_FORBIDDEN", "You may not work in this store.");
 
-    const Json* user = userById(workspace, session->userId.toStdString());
+    const Json* user = userRecord(workspace, session->userId.toStdString());
     return CompanyScope{.userId = session->userId,
                         .userName = user ? QString::fromStdString(textOf(*user, "display_name"))
                                          : session->email,

@@ -10,8 +10,6 @@ namespace kiv::standin {
 
 namespace {
 
-const QString kWritePermission = QStringLiteral("inventory.write");
-
 // Dispatched lines that customers may send back, and one damaged return already waiting
 // in Central Store's quarantine cage (its two units are on hand there).
 Json exceptionSeed() {
@@ -57,11 +55,7 @@ Json* inStore(Json& workspace, const char* list, const QString& id, const QStrin
     return nullptr;
 }
 
-StandInReply conflict(const char* code, const QString& message) {
-    return StandInReply::error(409, QString::fromLatin1(code), message);
-}
-
-Json visible(const Json& entry) {
+Json exceptionShown(const Json& entry) {
     Json copy = entry;
     copy.erase("store_id");
     for (const char* key : {"quantity", "remaining_quantity", "shortage_quantity"}) {
@@ -72,7 +66,7 @@ Json visible(const Json& entry) {
 }
 
 StandInReply receiveReturn(StandInServer& server, const StandInRequest& request) {
-    auto s = writeScopeOf(server, request, kWritePermission);
+    auto s = writeScopeOf(server, request, kInventoryWritePermission);
     if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
     const auto& [scope, body] = std::get<ScopedWrite>(s);
@@ -146,13 +140,13 @@ StandInReply listQuarantine(StandInServer& server, const StandInRequest& request
     for (const Json& item : exceptionWorkspace(server)["quarantine_items"]) {
         if (stringOr(item, "store_id") == storeId &&
             (status.isEmpty() || stringOr(item, "status") == status))
-            out.push_back(visible(item));
+            out.push_back(exceptionShown(item));
     }
     return StandInReply::json(out);
 }
 
 StandInReply disposeQuarantine(StandInServer& server, const StandInRequest& request) {
-    auto s = writeScopeOf(server, request, kWritePermission);
+    auto s = writeScopeOf(server, request, kInventoryWritePermission);
     if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
     const auto& [scope, body] = std::get<ScopedWrite>(s);
@@ -201,14 +195,14 @@ StandInReply disposeQuarantine(StandInServer& server, const StandInRequest& requ
     (*item)["remaining_quantity"] = 0.0;
     (*item)["status"] = action == u"restock" ? "restocked" : "disposed";
     (*item)["disposition"] = utf8(action);
-    const Json answer = visible(*item);
+    const Json answer = exceptionShown(*item);
     markExecuted(approval);
     rememberAnswer(workspace, scope.storeId, key, answer);
     return StandInReply::json(answer);
 }
 
 StandInReply createReplenishment(StandInServer& server, const StandInRequest& request) {
-    auto s = writeScopeOf(server, request, kWritePermission);
+    auto s = writeScopeOf(server, request, kInventoryWritePermission);
     if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
     const auto& [scope, body] = std::get<ScopedWrite>(s);
@@ -270,7 +264,7 @@ StandInReply createReplenishment(StandInServer& server, const StandInRequest& re
 }
 
 StandInReply transferTaskAction(StandInServer& server, const StandInRequest& request) {
-    auto s = writeScopeOf(server, request, kWritePermission);
+    auto s = writeScopeOf(server, request, kInventoryWritePermission);
     if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
     const auto& [scope, body] = std::get<ScopedWrite>(s);
@@ -287,7 +281,7 @@ StandInReply transferTaskAction(StandInServer& server, const StandInRequest& req
     const QString status = stringOr(*task, "status");
     // A repeated action (a resend after a lost answer) finds the task already in its state.
     if (status == done)
-        return StandInReply::json(visible(*task));
+        return StandInReply::json(exceptionShown(*task));
     if (status != u"open")
         return conflict("TASK_NOT_OPEN", QStringLiteral("This transfer task is already closed."));
     if (action == u"execute") {
@@ -304,7 +298,7 @@ StandInReply transferTaskAction(StandInServer& server, const StandInRequest& req
     (*task)["status"] = utf8(done);
     if (body.contains("reason"))
         (*task)["reason"] = body["reason"];
-    return StandInReply::json(visible(*task));
+    return StandInReply::json(exceptionShown(*task));
 }
 
 } // namespace

@@ -12,8 +12,6 @@ namespace kiv::standin {
 
 namespace {
 
-const QString kWritePermission = QStringLiteral("inventory.write");
-
 StandInReply balances(StandInServer& server, const StandInRequest& request) {
     auto s = scopeOf(server, request);
     if (auto* refusal = std::get_if<StandInReply>(&s))
@@ -109,7 +107,7 @@ StandInReply changeRefused(const QString& reason) {
 }
 
 StandInReply transfer(StandInServer& server, const StandInRequest& request) {
-    auto s = writeScopeOf(server, request, kWritePermission);
+    auto s = writeScopeOf(server, request, kInventoryWritePermission);
     if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
     const auto& [scope, body] = std::get<ScopedWrite>(s);
@@ -146,7 +144,7 @@ StandInReply transfer(StandInServer& server, const StandInRequest& request) {
 }
 
 StandInReply adjustment(StandInServer& server, const StandInRequest& request) {
-    auto s = writeScopeOf(server, request, kWritePermission);
+    auto s = writeScopeOf(server, request, kInventoryWritePermission);
     if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
     const auto& [scope, body] = std::get<ScopedWrite>(s);

@@ -1,5 +1,6 @@
 #include "standin/NotificationRoutes.h"
 
+#include "standin/RequestScope.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInReply.h"
 #include "standin/StandInServer.h"
@@ -11,11 +12,6 @@ namespace kiv::standin {
 namespace {
 
 const char* const kDemoEmail = "demo@kiv.test";
-
-std::string textOf(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 std::string isoAgo(const QDateTime& now, int minutes) {
     return now.addSecs(-qint64(minutes) * 60)
@@ -79,14 +75,14 @@ Json demoEntries(const QDateTime& now) {
     });
 }
 
-StandInReply notFound() {
+StandInReply notificationNotFound() {
     return StandInReply::error(404, QStringLiteral("NOTIFICATION_NOT_FOUND"),
                                QStringLiteral("No such notification."));
 }
 
 // The caller's session, or the refusal to answer with.
-std::optional<StandInReply> refusal(StandInServer& server, const StandInRequest& request,
-                                    QString* userId) {
+std::optional<StandInReply> signedInUser(StandInServer& server, const StandInRequest& request,
+                                         QString* userId) {
     const StandInSessions::Session* session = nullptr;
     if (auto refused = sessionRefusal(server, request, &session))
         return refused;
@@ -98,7 +94,7 @@ std::optional<StandInReply> refusal(StandInServer& server, const StandInRequest&
 StandInReply stamp(StandInServer& server, const StandInRequest& request, const char* field,
                    bool keepEarlier) {
     QString userId;
-    if (auto refused = refusal(server, request, &userId))
+    if (auto refused = signedInUser(server, request, &userId))
         return *refused;
     const std::string id = request.pathParam(QStringLiteral("id")).toStdString();
     for (Json& entry : notifications(server)) {
@@ -108,7 +104,7 @@ StandInReply stamp(StandInServer& server, const StandInRequest& request, const c
             entry[field] = isoAgo(QDateTime::currentDateTimeUtc(), 0);
         return StandInReply::noContent();
     }
-    return notFound();
+    return notificationNotFound();
 }
 
 } // namespace
@@ -132,7 +128,7 @@ void registerNotificationRoutes(StandInServer& server) {
     server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/notifications/inbox"),
                  [srv](const StandInRequest& request) {
                      QString userId;
-                     if (auto refused = refusal(*srv, request, &userId))
+                     if (auto refused = signedInUser(*srv, request, &userId))
                          return *refused;
                      Json inbox = Json::array();
                      for (const Json& entry : notifications(*srv)) {

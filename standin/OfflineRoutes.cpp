@@ -1,5 +1,6 @@
 #include "standin/OfflineRoutes.h"
 
+#include "standin/RequestScope.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInReply.h"
 #include "standin/StandInServer.h"
@@ -93,23 +94,6 @@ Json offlineSeed() {
 )json");
 }
 
-std::optional<QString> textAt(const Json& object, const char* key) {
-    if (!object.is_object())
-        return std::nullopt;
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
-QString textOf(const Json& object, const char* key) {
-    return textAt(object, key).value_or(QString());
-}
-
-std::string key(const QString& text) {
-    return text.toStdString();
-}
-
 Json& offlineArea(StandInServer& server) {
     Json& workspace = server.state().workspace();
     if (!workspace.contains("offline") || !workspace["offline"].is_object())
@@ -120,10 +104,10 @@ Json& offlineArea(StandInServer& server) {
         for (const char* list : {"assigned_picks", "assigned_counts"}) {
             for (const Json& line : area[list]) {
                 const QString id =
-                    textOf(line, list == std::string("assigned_picks") ? "id" : "sessionId");
+                    stringOr(line, list == std::string("assigned_picks") ? "id" : "sessionId");
                 const auto version = line.find("resourceVersion");
                 if (!id.isEmpty() && version != line.end() && version->is_number_integer())
-                    area["resource_versions"][key(id)] = version->get<qint64>();
+                    area["resource_versions"][utf8(id)] = version->get<qint64>();
             }
         }
     }
@@ -135,9 +119,9 @@ Json& offlineArea(StandInServer& server) {
 Json visibleLines(const Json& lines, const QString& storeId, const QString* userId) {
     Json out = Json::array();
     for (const Json& line : lines) {
-        if (textOf(line, "store_id") != storeId)
+        if (stringOr(line, "store_id") != storeId)
             continue;
-        if (userId && textOf(line, "assignee_id") != *userId)
+        if (userId && stringOr(line, "assignee_id") != *userId)
             continue;
         Json copy = line;
         copy.erase("store_id");
@@ -147,28 +131,15 @@ Json visibleLines(const Json& lines, const QString& storeId, const QString* user
     return out;
 }
 
-StandInReply unauthorized() {
-    return StandInReply::error(401, QStringLiteral("UNAUTHORIZED"),
-                               QStringLiteral("Sign in to continue."));
-}
-
-StandInReply invalidBody(const QString& message) {
-    return StandInReply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
-}
-
-StandInReply forbidden(const char* code, const QString& message) {
-    return StandInReply::error(403, QString::fromLatin1(code), message);
-}
-
 // The session of the request with its store, or the refusal.
-struct Scope {
+struct OfflineScope {
     const StandInSessions::Session* session = nullptr;
     QString companyId;
     QString storeId;
 };
 
 std::optional<StandInReply> refusalFor(StandInServer& server, const StandInRequest& request,
-                                       Scope* scope) {
+                                       OfflineScope* scope) {
     StandInSessions* sessions = StandInSessions::of(server);
     scope->session = sessions ? sessions->sessionFor(request) : nullptr;
     if (!scope->session)
@@ -186,24 +157,24 @@ std::optional<StandInReply> refusalFor(StandInServer& server, const StandInReque
 
 // The issued authorization named by grant, or the refusal.
 std::optional<StandInReply> grantRefusal(const Json& workspace, const QString& grant,
-                                         const QString& deviceId, const Scope& scope) {
+                                         const QString& deviceId, const OfflineScope& scope) {
     const auto issued = workspace.find("offline_authorizations");
     const Json* found = nullptr;
     if (issued != workspace.end() && issued->is_array()) {
         for (const Json& entry : *issued) {
-            if (textOf(entry, "offline_authorization") == grant)
+            if (stringOr(entry, "offline_authorization") == grant)
                 found = &entry;
         }
     }
-    if (grant.isEmpty() || !found || textOf(*found, "user_id") != scope.session->userId ||
-        textOf(*found, "tenant_id") != scope.session->tenantId)
+    if (grant.isEmpty() || !found || stringOr(*found, "user_id") != scope.session->userId ||
+        stringOr(*found, "tenant_id") != scope.session->tenantId)
         return forbidden("OFFLINE_AUTHORIZATION_INVALID",
                          QStringLiteral("The offline authorization is not valid."));
-    if (textOf(*found, "store_id") != scope.storeId ||
-        textOf(*found, "company_id") != scope.companyId)
+    if (stringOr(*found, "store_id") != scope.storeId ||
+        stringOr(*found, "company_id") != scope.companyId)
         return forbidden("STORE_MISMATCH",
                          QStringLiteral("The offline authorization is for another store."));
-    if (textOf(*found, "device_id") != deviceId || deviceId != scope.session->deviceId)
+    if (stringOr(*found, "device_id") != deviceId || deviceId != scope.session->deviceId)
         return forbidden("DEVICE_MISMATCH",
                          QStringLiteral("The offline authorization is for another device."));
     const auto expiresAt = found->find("expires_at");
@@ -216,16 +187,16 @@ std::optional<StandInReply> grantRefusal(const Json& workspace, const QString& g
 
 // What the replay decides for one command it has not seen before.
 QString outcomeFor(Json& area, const Json& command) {
-    const QString resourceId = textOf(command, "resourceId");
+    const QString resourceId = stringOr(command, "resourceId");
     if (!resourceId.isEmpty()) {
-        const QString rule = textOf(area["outcomes"], key(resourceId).c_str());
+        const QString rule = stringOr(area["outcomes"], utf8(resourceId).c_str());
         if (!rule.isEmpty())
             return rule;
     }
-    const QString commandId = textOf(command, "commandId");
-    if (!kOfflineCommandTypes.contains(textOf(command, "commandType")) ||
-        textOf(command, "idempotencyKey") != QStringLiteral("offline:") + commandId ||
-        textOf(command, "resourceType").isEmpty())
+    const QString commandId = stringOr(command, "commandId");
+    if (!kOfflineCommandTypes.contains(stringOr(command, "commandType")) ||
+        stringOr(command, "idempotencyKey") != QStringLiteral("offline:") + commandId ||
+        stringOr(command, "resourceType").isEmpty())
         return QStringLiteral("rejected");
     const auto lastKnown = command.find("lastKnownVersion");
     if (lastKnown == command.end() || !lastKnown->is_number_integer())
@@ -233,10 +204,10 @@ QString outcomeFor(Json& area, const Json& command) {
     if (resourceId.isEmpty())
         return QStringLiteral("applied");
     Json& versions = area["resource_versions"];
-    const auto current = versions.find(key(resourceId));
+    const auto current = versions.find(utf8(resourceId));
     if (current != versions.end() && lastKnown->get<qint64>() < current->get<qint64>())
         return QStringLiteral("conflict");
-    versions[key(resourceId)] = lastKnown->get<qint64>() + 1;
+    versions[utf8(resourceId)] = lastKnown->get<qint64>() + 1;
     return QStringLiteral("applied");
 }
 
@@ -248,7 +219,7 @@ void registerOfflineRoutes(StandInServer& server) {
 
     server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/kiv/offline/snapshot"),
                  [srv](const StandInRequest& request) {
-                     Scope scope;
+                     OfflineScope scope;
                      if (auto refusal = refusalFor(*srv, request, &scope))
                          return *refusal;
                      const Json& area = offlineArea(*srv);
@@ -272,17 +243,17 @@ void registerOfflineRoutes(StandInServer& server) {
     server.route(
         QStringLiteral("POST"), QStringLiteral("/api/v1/kiv/offline/replay"),
         [srv](const StandInRequest& request) {
-            Scope scope;
+            OfflineScope scope;
             if (auto refusal = refusalFor(*srv, request, &scope))
                 return *refusal;
             const std::optional<Json> body = request.json();
             if (!body || !body->is_object())
-                return invalidBody(QStringLiteral("The body must be a JSON object."));
-            const auto grant = textAt(*body, "offlineAuthorization");
-            const auto deviceId = textAt(*body, "deviceId");
+                return validationError(QStringLiteral("The body must be a JSON object."));
+            const auto grant = stringAt(*body, "offlineAuthorization");
+            const auto deviceId = stringAt(*body, "deviceId");
             const auto commands = body->find("commands");
             if (!grant || !deviceId || commands == body->end() || !commands->is_array())
-                return invalidBody(
+                return validationError(
                     QStringLiteral("offlineAuthorization, deviceId and commands are required."));
             if (auto refusal = grantRefusal(srv->state().workspace(), *grant, *deviceId, scope))
                 return *refusal;
@@ -290,23 +261,23 @@ void registerOfflineRoutes(StandInServer& server) {
             Json& area = offlineArea(*srv);
             Json answer = Json::array();
             for (const Json& command : *commands) {
-                const auto commandId = textAt(command, "commandId");
+                const auto commandId = stringAt(command, "commandId");
                 if (!commandId)
                     continue; // nothing to answer it by
-                const QString idempotencyKey = textOf(command, "idempotencyKey");
+                const QString idempotencyKey = stringOr(command, "idempotencyKey");
                 Json& processed = area["processed"];
-                if (!idempotencyKey.isEmpty() && processed.contains(key(idempotencyKey))) {
-                    answer.push_back({{"commandId", key(*commandId)},
-                                      {"status", processed[key(idempotencyKey)]["status"]}});
+                if (!idempotencyKey.isEmpty() && processed.contains(utf8(idempotencyKey))) {
+                    answer.push_back({{"commandId", utf8(*commandId)},
+                                      {"status", processed[utf8(idempotencyKey)]["status"]}});
                     continue;
                 }
                 const QString outcome = outcomeFor(area, command);
                 if (outcome == QLatin1String("unanswered"))
                     continue;
                 if (!idempotencyKey.isEmpty())
-                    processed[key(idempotencyKey)] = {{"command", command},
-                                                      {"status", key(outcome)}};
-                answer.push_back({{"commandId", key(*commandId)}, {"status", key(outcome)}});
+                    processed[utf8(idempotencyKey)] = {{"command", command},
+                                                       {"status", utf8(outcome)}};
+                answer.push_back({{"commandId", utf8(*commandId)}, {"status", utf8(outcome)}});
             }
             return StandInReply::json(answer);
         });
@@ -315,9 +286,9 @@ void registerOfflineRoutes(StandInServer& server) {
 void setOfflineOutcome(StandInServer& server, const QString& resourceId, const QString& outcome) {
     Json& outcomes = offlineArea(server)["outcomes"];
     if (outcome.isEmpty())
-        outcomes.erase(key(resourceId));
+        outcomes.erase(utf8(resourceId));
     else if (kOutcomes.contains(outcome))
-        outcomes[key(resourceId)] = key(outcome);
+        outcomes[utf8(resourceId)] = utf8(outcome);
 }
 
 Json processedOfflineCommands(const StandInServer& server) {

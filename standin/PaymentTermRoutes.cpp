@@ -2,6 +2,7 @@
 
 #include "standin/CompanyScope.h"
 #include "standin/ProcurementSeed.h"
+#include "standin/RequestScope.h"
 #include "standin/StandInReply.h"
 #include "standin/StandInServer.h"
 #include "standin/WireFields.h"
@@ -24,21 +25,17 @@ Json& termsOf(Json& workspace, const QString& companyId) {
     return byCompany[company];
 }
 
-StandInReply invalid(const QString& message) {
-    return StandInReply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
-}
-
 // Reads a term from a creation or update body; the refusal when it breaks a rule.
 std::variant<Json, StandInReply> termFrom(const std::optional<Json>& body) {
     if (!body || !body->is_object())
-        return invalid(QStringLiteral("The body must be a JSON object."));
+        return validationError(QStringLiteral("The body must be a JSON object."));
     const auto code = filledTextField(*body, "code");
     const auto name = filledTextField(*body, "displayName");
     const auto dueDays = integerField(*body, "dueDays");
     if (!code || !name)
-        return invalid(QStringLiteral("code and displayName are required."));
+        return validationError(QStringLiteral("code and displayName are required."));
     if (!dueDays || *dueDays < 0 || *dueDays > 3650)
-        return invalid(QStringLiteral("dueDays must be a whole number of days from 0."));
+        return validationError(QStringLiteral("dueDays must be a whole number of days from 0."));
     Json term = Json::object();
     term["code"] = code->trimmed().toStdString();
     term["displayName"] = name->trimmed().toStdString();
@@ -50,7 +47,8 @@ std::variant<Json, StandInReply> termFrom(const std::optional<Json>& body) {
     } else {
         const auto value = decimalField(*body, "discountPercent");
         if (!percent->is_string() || !value || *value < 0 || *value > 100)
-            return invalid(QStringLiteral("discountPercent must be decimal text from 0 to 100."));
+            return validationError(
+                QStringLiteral("discountPercent must be decimal text from 0 to 100."));
         term["discountPercent"] = decimalWire(*value);
     }
     const auto days = body->find("discountDays");
@@ -59,19 +57,21 @@ std::variant<Json, StandInReply> termFrom(const std::optional<Json>& body) {
     } else {
         const auto value = integerField(*body, "discountDays");
         if (!value || *value < 0 || *value > *dueDays)
-            return invalid(QStringLiteral("discountDays must be a whole number up to dueDays."));
+            return validationError(
+                QStringLiteral("discountDays must be a whole number up to dueDays."));
         term["discountDays"] = *value;
     }
     for (const char* flag : {"isActive", "isSystemDefault"}) {
         const auto it = body->find(flag);
         if (it != body->end() && !it->is_boolean())
-            return invalid(QStringLiteral("%1 must be true or false.").arg(QLatin1String(flag)));
+            return validationError(
+                QStringLiteral("%1 must be true or false.").arg(QLatin1String(flag)));
     }
     term["isActive"] = body->value("isActive", true);
     term["isSystemDefault"] = body->value("isSystemDefault", false);
     const auto sortOrder = body->find("sortOrder");
     if (sortOrder != body->end() && !sortOrder->is_number_integer())
-        return invalid(QStringLiteral("sortOrder must be a whole number."));
+        return validationError(QStringLiteral("sortOrder must be a whole number."));
     term["sortOrder"] = body->value("sortOrder", 0);
     return term;
 }

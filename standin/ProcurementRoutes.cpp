@@ -3,6 +3,7 @@
 #include "standin/CompanyScope.h"
 #include "standin/PaymentTermRoutes.h"
 #include "standin/ProcurementSeed.h"
+#include "standin/RequestScope.h"
 #include "standin/StandInReply.h"
 #include "standin/StandInServer.h"
 #include "standin/StockBalances.h"
@@ -28,14 +29,8 @@ using ScopedHandler =
 
 // --- answers
 
-StandInReply invalid(const QString& message) {
-    return StandInReply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
-}
 StandInReply notFound(const char* code, const QString& message) {
     return StandInReply::error(404, QString::fromLatin1(code), message);
-}
-StandInReply conflict(const char* code, const QString& message) {
-    return StandInReply::error(409, QString::fromLatin1(code), message);
 }
 StandInReply transitionRefused(const char* what, const std::string& status, const QString& action) {
     return conflict("INVALID_STATUS_TRANSITION",
@@ -44,11 +39,6 @@ StandInReply transitionRefused(const char* what, const std::string& status, cons
 }
 
 // --- the company's documents
-
-std::string textOf(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 double numberOf(const Json& object, const char* key) {
     const auto it = object.find(key);
@@ -61,10 +51,6 @@ Json* byId(Json& list, const std::string& id) {
             return &entry;
     }
     return nullptr;
-}
-
-std::string newId() {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
 }
 
 // The next number of a kind in the company ("PO-2026-0045").
@@ -176,10 +162,10 @@ StandInReply moveStatus(Json& list, const StandInRequest& request, const StatusR
     const auto action = body ? textField(*body, "action") : std::nullopt;
     const auto reason = body ? optionalTextValue(*body, "reason") : std::nullopt;
     if (!action || !reason)
-        return invalid(QStringLiteral("action is required; reason is text or null."));
+        return validationError(QStringLiteral("action is required; reason is text or null."));
     const auto move = moves.find(*action);
     if (move == moves.end())
-        return invalid(QStringLiteral("Unknown action \"%1\".").arg(*action));
+        return validationError(QStringLiteral("Unknown action \"%1\".").arg(*action));
     const std::string status = textOf(*record, "status");
     Json changed = *record;
     if (!move->second.first.count(status) || !allowed(changed, *action, *reason))
@@ -194,24 +180,24 @@ StandInReply moveStatus(Json& list, const StandInRequest& request, const StatusR
 std::variant<Json, StandInReply> supplierFrom(const Json& workspace, const QString& companyId,
                                               const std::optional<Json>& body) {
     if (!body || !body->is_object())
-        return invalid(QStringLiteral("The body must be a JSON object."));
+        return validationError(QStringLiteral("The body must be a JSON object."));
     const auto name = filledTextField(*body, "name");
     if (!name)
-        return invalid(QStringLiteral("name is required."));
+        return validationError(QStringLiteral("name is required."));
     Json supplier = Json::object();
     supplier["name"] = name->trimmed().toStdString();
     for (const char* key : {"contactName", "email", "phone", "address"}) {
         const auto value = optionalTextValue(*body, key);
         if (!value)
-            return invalid(QStringLiteral("%1 must be text.").arg(QLatin1String(key)));
+            return validationError(QStringLiteral("%1 must be text.").arg(QLatin1String(key)));
         supplier[key] = value->is_null() ? "" : value->get<std::string>();
     }
     const auto termId = optionalTextValue(*body, "defaultPaymentTermId");
     if (!termId)
-        return invalid(QStringLiteral("defaultPaymentTermId must be text or null."));
+        return validationError(QStringLiteral("defaultPaymentTermId must be text or null."));
     if (!termId->is_null() &&
         !findPaymentTerm(workspace, companyId, QString::fromStdString(termId->get<std::string>())))
-        return invalid(QStringLiteral("The payment term does not exist."));
+        return validationError(QStringLiteral("The payment term does not exist."));
     supplier["defaultPaymentTermId"] = *termId;
     return supplier;
 }
@@ -235,7 +221,7 @@ StandInReply createSupplier(StandInServer& server, const CompanyScope& scope, Js
     Json fields = std::get<Json>(read);
     if (supplierNameTaken(company["suppliers"], fields["name"].get<std::string>(), std::string()))
         return conflict("SUPPLIER_EXISTS", QStringLiteral("A supplier with this name exists."));
-    Json supplier = {{"id", newId()}};
+    Json supplier = {{"id", utf8(freshRecordId())}};
     supplier.update(fields);
     supplier["status"] = "active";
     company["suppliers"].push_back(supplier);
@@ -270,7 +256,8 @@ StandInReply setSupplierStatus(StandInServer& server, const CompanyScope& scope,
     static const std::set<QString> statuses{QStringLiteral("active"), QStringLiteral("blocked"),
                                             QStringLiteral("archived")};
     if (!status || !statuses.count(*status))
-        return invalid(QStringLiteral("status must be \"active\", \"blocked\" or \"archived\"."));
+        return validationError(
+            QStringLiteral("status must be \"active\", \"blocked\" or \"archived\"."));
     (*supplier)["status"] = status->toStdString();
     return StandInReply::json(supplierOut(server.state().workspace(), scope.companyId, *supplier));
 }
@@ -281,7 +268,7 @@ StandInReply createOrder(StandInServer& server, const CompanyScope& scope, Json&
                          const StandInRequest& request) {
     const std::optional<Json> body = request.json();
     if (!body || !body->is_object())
-        return invalid(QStringLiteral("The body must be a JSON object."));
+        return validationError(QStringLiteral("The body must be a JSON object."));
     const auto supplierId = filledTextField(*body, "supplierId");
     const auto currency = filledTextField(*body, "currencyCode");
     const auto expected = dateField(*body, "expectedDelivery");
@@ -292,29 +279,29 @@ StandInReply createOrder(StandInServer& server, const CompanyScope& scope, Json&
     const auto sourceRequestId = optionalTextValue(*body, "sourceRequestId");
     if (!supplierId || !currency || currency->size() != 3 || !expected || !termId || !orderNumber ||
         !warehouseId || !notes || !sourceRequestId)
-        return invalid(QStringLiteral(
+        return validationError(QStringLiteral(
             "supplierId, currencyCode (three letters), expectedDelivery (YYYY-MM-DD) and "
             "paymentTermId are required; orderNumber, warehouseId, notes and sourceRequestId "
             "are text or null."));
     const auto items = body->find("items");
     if (items == body->end() || !items->is_array() || items->empty())
-        return invalid(QStringLiteral("An order needs at least one item."));
+        return validationError(QStringLiteral("An order needs at least one item."));
 
     const Json* supplier = byId(company["suppliers"], supplierId->toStdString());
     if (!supplier)
-        return invalid(QStringLiteral("The supplier does not exist."));
+        return validationError(QStringLiteral("The supplier does not exist."));
     if (textOf(*supplier, "status") != "active")
         return conflict("SUPPLIER_NOT_ACTIVE",
                         QStringLiteral("Orders can only be placed with active suppliers."));
     const Json* term = findPaymentTerm(server.state().workspace(), scope.companyId, *termId);
     if (!term || !term->value("isActive", true))
-        return invalid(QStringLiteral("The payment term does not exist or is inactive."));
+        return validationError(QStringLiteral("The payment term does not exist or is inactive."));
 
     Json* requisition = nullptr;
     if (!sourceRequestId->is_null()) {
         requisition = byId(company["requisitions"], sourceRequestId->get<std::string>());
         if (!requisition)
-            return invalid(QStringLiteral("The purchase request does not exist."));
+            return validationError(QStringLiteral("The purchase request does not exist."));
         if (textOf(*requisition, "status") != "approved")
             return conflict("REQUISITION_NOT_APPROVED",
                             QStringLiteral("Only an approved purchase request becomes an order."));
@@ -326,9 +313,9 @@ StandInReply createOrder(StandInServer& server, const CompanyScope& scope, Json&
         const auto quantity = decimalField(item, "quantity");
         const auto unitCost = decimalField(item, "unitCost");
         if (!productId || !quantity || *quantity <= 0 || !unitCost || *unitCost < 0)
-            return invalid(QStringLiteral(
+            return validationError(QStringLiteral(
                 "Each item needs a productId, a quantity above 0 and a unit cost of 0 or more."));
-        lines.push_back({{"id", newId()},
+        lines.push_back({{"id", utf8(freshRecordId())},
                          {"productId", productId->toStdString()},
                          {"quantity", *quantity},
                          {"unitCost", *unitCost},
@@ -344,7 +331,7 @@ StandInReply createOrder(StandInServer& server, const CompanyScope& scope, Json&
                             QStringLiteral("An order with this number exists."));
     }
 
-    Json order = {{"id", newId()},
+    Json order = {{"id", utf8(freshRecordId())},
                   {"orderNumber", number},
                   {"supplierId", supplierId->toStdString()},
                   {"items", lines},
@@ -413,12 +400,13 @@ StandInReply postReceipt(StandInServer& server, const CompanyScope& scope, Json&
                                    QStringLiteral("You may not receive goods in this store."));
     const std::optional<Json> body = request.json();
     if (!body || !body->is_object())
-        return invalid(QStringLiteral("The body must be a JSON object."));
+        return validationError(QStringLiteral("The body must be a JSON object."));
     const auto orderId = filledTextField(*body, "purchaseOrderId");
     const auto warehouseId = filledTextField(*body, "warehouseId");
     const auto lines = body->find("lines");
     if (!orderId || !warehouseId || lines == body->end() || !lines->is_array() || lines->empty())
-        return invalid(QStringLiteral("purchaseOrderId, warehouseId and lines are required."));
+        return validationError(
+            QStringLiteral("purchaseOrderId, warehouseId and lines are required."));
     Json* order = byId(company["purchaseOrders"], orderId->toStdString());
     if (!order)
         return notFound("PURCHASE_ORDER_NOT_FOUND", QStringLiteral("No such purchase order."));
@@ -438,13 +426,13 @@ StandInReply postReceipt(StandInServer& server, const CompanyScope& scope, Json&
         const auto reason = optionalTextValue(line, "rejectionReason");
         if (!lineId || !accepted || !rejected || *accepted < 0 || *rejected < 0 || !reason ||
             (*accepted == 0 && *rejected == 0))
-            return invalid(QStringLiteral(
+            return validationError(QStringLiteral(
                 "Each line needs its purchaseOrderLineId and accepted and rejected quantities of "
                 "0 or more, not both 0."));
         if (*accepted > 0 && (!location || location->trimmed().isEmpty()))
-            return invalid(QStringLiteral("Accepted goods need a stock location."));
+            return validationError(QStringLiteral("Accepted goods need a stock location."));
         if (!byId((*order)["items"], lineId->toStdString()))
-            return invalid(QStringLiteral("The line is not part of this order."));
+            return validationError(QStringLiteral("The line is not part of this order."));
         acceptedByLine[lineId->toStdString()] += *accepted;
         received.push_back({{"purchaseOrderLineId", lineId->toStdString()},
                             {"stockLocationId", location.value_or(QString()).toStdString()},
@@ -481,7 +469,7 @@ StandInReply postReceipt(StandInServer& server, const CompanyScope& scope, Json&
     else if (any)
         (*order)["status"] = "partially_received";
 
-    Json receipt = {{"id", newId()},
+    Json receipt = {{"id", utf8(freshRecordId())},
                     {"receiptNumber", nextNumber(company, "GR")},
                     {"purchaseOrderId", orderId->toStdString()},
                     {"warehouseId", warehouseId->toStdString()},
@@ -502,7 +490,7 @@ StandInReply createRequisition(StandInServer&, const CompanyScope& scope, Json& 
                                const StandInRequest& request) {
     const std::optional<Json> body = request.json();
     if (!body || !body->is_object())
-        return invalid(QStringLiteral("The body must be a JSON object."));
+        return validationError(QStringLiteral("The body must be a JSON object."));
     const auto department = filledTextField(*body, "department");
     const auto costCenter = filledTextField(*body, "costCenter");
     const auto urgency = filledTextField(*body, "urgency");
@@ -511,8 +499,9 @@ StandInReply createRequisition(StandInServer&, const CompanyScope& scope, Json& 
     const auto items = body->find("items");
     if (!department || !costCenter || !urgency || !requiredBy || !notes || items == body->end() ||
         !items->is_array() || items->empty())
-        return invalid(QStringLiteral("department, costCenter, urgency, requiredBy (YYYY-MM-DD) "
-                                      "and at least one item are required."));
+        return validationError(
+            QStringLiteral("department, costCenter, urgency, requiredBy (YYYY-MM-DD) "
+                           "and at least one item are required."));
     Json lines = Json::array();
     for (const Json& item : *items) {
         const auto productId = filledTextField(item, "productId");
@@ -520,14 +509,15 @@ StandInReply createRequisition(StandInServer&, const CompanyScope& scope, Json& 
         const auto unitCost = decimalField(item, "estimatedUnitCost");
         const auto lineNotes = optionalTextValue(item, "notes");
         if (!productId || !quantity || *quantity <= 0 || !unitCost || *unitCost < 0 || !lineNotes)
-            return invalid(QStringLiteral("Each item needs a productId, a quantity above 0 and an "
-                                          "estimated unit cost of 0 or more."));
+            return validationError(
+                QStringLiteral("Each item needs a productId, a quantity above 0 and an "
+                               "estimated unit cost of 0 or more."));
         lines.push_back({{"productId", productId->toStdString()},
                          {"quantity", *quantity},
                          {"estimatedUnitCost", *unitCost},
                          {"notes", *lineNotes}});
     }
-    Json requisition = {{"id", newId()},
+    Json requisition = {{"id", utf8(freshRecordId())},
                         {"requestNumber", nextNumber(company, "PR")},
                         {"department", department->trimmed().toStdString()},
                         {"costCenter", costCenter->trimmed().toStdString()},
@@ -556,7 +546,7 @@ StandInReply requisitionAction(StandInServer&, const CompanyScope&, Json& compan
     if (const std::optional<Json> body = request.json();
         body && textField(*body, "action") == QStringLiteral("reject") &&
         !filledTextField(*body, "reason"))
-        return invalid(QStringLiteral("A rejection needs a reason."));
+        return validationError(QStringLiteral("A rejection needs a reason."));
     const StatusRecord kind{"purchase request", "REQUISITION_NOT_FOUND",
                             "No such purchase request."};
     return moveStatus(
@@ -584,7 +574,7 @@ StandInReply createBill(StandInServer&, const CompanyScope&, Json& company,
                         const StandInRequest& request) {
     const std::optional<Json> body = request.json();
     if (!body || !body->is_object())
-        return invalid(QStringLiteral("The body must be a JSON object."));
+        return validationError(QStringLiteral("The body must be a JSON object."));
     const auto invoiceNumber = filledTextField(*body, "supplierInvoiceNumber");
     const auto supplierId = filledTextField(*body, "supplierId");
     const auto orderId = filledTextField(*body, "purchaseOrderId");
@@ -596,23 +586,24 @@ StandInReply createBill(StandInServer&, const CompanyScope&, Json& company,
         const auto it = body->find(key);
         const auto value = decimalField(*body, key);
         if (it == body->end() || !it->is_string() || !value || *value < 0)
-            return invalid(
+            return validationError(
                 QStringLiteral("%1 must be decimal text of 0 or more.").arg(QLatin1String(key)));
         amounts[key] = *value;
     }
     if (!invoiceNumber || !supplierId || !orderId || !invoiceDate || !currency || !notes)
-        return invalid(QStringLiteral("supplierInvoiceNumber, supplierId, purchaseOrderId, "
-                                      "invoiceDate (YYYY-MM-DD) and currencyCode are required."));
+        return validationError(
+            QStringLiteral("supplierInvoiceNumber, supplierId, purchaseOrderId, "
+                           "invoiceDate (YYYY-MM-DD) and currencyCode are required."));
     if (!byId(company["suppliers"], supplierId->toStdString()))
-        return invalid(QStringLiteral("The supplier does not exist."));
+        return validationError(QStringLiteral("The supplier does not exist."));
     const Json* order = byId(company["purchaseOrders"], orderId->toStdString());
     if (!order)
-        return invalid(QStringLiteral("The purchase order does not exist."));
+        return validationError(QStringLiteral("The purchase order does not exist."));
     if (textOf(*order, "supplierId") != supplierId->toStdString())
         return conflict("ORDER_OF_ANOTHER_SUPPLIER",
                         QStringLiteral("The purchase order belongs to another supplier."));
     if (textOf(*order, "currencyCode") != currency->toStdString())
-        return invalid(QStringLiteral("The bill's currency differs from the order's."));
+        return validationError(QStringLiteral("The bill's currency differs from the order's."));
     for (const Json& bill : company["bills"]) {
         if (textOf(bill, "supplierId") == supplierId->toStdString() &&
             textOf(bill, "supplierInvoiceNumber") == invoiceNumber->toStdString())
@@ -625,7 +616,7 @@ StandInReply createBill(StandInServer&, const CompanyScope&, Json& company,
     const char* match = receivedWorth == 0                            ? "unmatched"
                         : std::fabs(subtotal - receivedWorth) < kCent ? "matched"
                                                                       : "variance";
-    Json bill = {{"id", newId()},
+    Json bill = {{"id", utf8(freshRecordId())},
                  {"billNumber", nextNumber(company, "BILL")},
                  {"supplierInvoiceNumber", invoiceNumber->toStdString()},
                  {"supplierId", supplierId->toStdString()},
@@ -661,7 +652,7 @@ StandInReply createPayment(StandInServer&, const CompanyScope&, Json& company,
                            const StandInRequest& request) {
     const std::optional<Json> body = request.json();
     if (!body || !body->is_object())
-        return invalid(QStringLiteral("The body must be a JSON object."));
+        return validationError(QStringLiteral("The body must be a JSON object."));
     const auto supplierId = filledTextField(*body, "supplierId");
     const auto paymentDate = dateField(*body, "paymentDate");
     const auto method = filledTextField(*body, "method");
@@ -669,8 +660,9 @@ StandInReply createPayment(StandInServer&, const CompanyScope&, Json& company,
     const auto allocations = body->find("allocations");
     if (!supplierId || !paymentDate || !method || !reference || allocations == body->end() ||
         !allocations->is_array() || allocations->empty())
-        return invalid(QStringLiteral("supplierId, paymentDate (YYYY-MM-DD), method and at least "
-                                      "one allocation are required."));
+        return validationError(
+            QStringLiteral("supplierId, paymentDate (YYYY-MM-DD), method and at least "
+                           "one allocation are required."));
     std::map<std::string, double> byBill;
     Json stored = Json::array();
     double total = 0;
@@ -680,11 +672,12 @@ StandInReply createPayment(StandInServer&, const CompanyScope&, Json& company,
         const auto amount = decimalField(allocation, "amount");
         if (!billId || amountValue == allocation.end() || !amountValue->is_string() || !amount ||
             *amount <= 0)
-            return invalid(QStringLiteral("Each allocation needs a billId and an amount above 0 "
-                                          "as decimal text."));
+            return validationError(
+                QStringLiteral("Each allocation needs a billId and an amount above 0 "
+                               "as decimal text."));
         const Json* bill = byId(company["bills"], billId->toStdString());
         if (!bill)
-            return invalid(QStringLiteral("The bill does not exist."));
+            return validationError(QStringLiteral("The bill does not exist."));
         if (textOf(*bill, "supplierId") != supplierId->toStdString())
             return conflict("BILL_OF_ANOTHER_SUPPLIER",
                             QStringLiteral("The bill belongs to another supplier."));
@@ -706,7 +699,7 @@ StandInReply createPayment(StandInServer&, const CompanyScope&, Json& company,
         bill["paidAmount"] = paid;
         bill["status"] = paid + kCent >= numberOf(bill, "totalAmount") ? "paid" : "partially_paid";
     }
-    Json payment = {{"id", newId()},
+    Json payment = {{"id", utf8(freshRecordId())},
                     {"paymentNumber", nextNumber(company, "PMT")},
                     {"supplierId", supplierId->toStdString()},
                     {"amount", total},

@@ -1,5 +1,6 @@
 #include "standin/ProcurementSeed.h"
 
+#include "standin/DemoSeed.h"
 #include "standin/WireFields.h"
 
 #include <QDateTime>
@@ -11,8 +12,6 @@ namespace kiv::standin {
 
 namespace {
 
-const char* const kRetail = "b1000000-0000-4000-8000-000000000001";
-const char* const kWholesale = "b1000000-0000-4000-8000-000000000002";
 const char* const kCentralWarehouse = "e1000000-0000-4000-8000-000000000001";
 const char* const kNorthWarehouse = "e1000000-0000-4000-8000-000000000009";
 
@@ -34,7 +33,7 @@ std::string term(int n) {
 std::string order(int n) {
     return id("a6000000", n);
 }
-std::string line(int n) {
+std::string lineId(int n) {
     return id("a7000000", n);
 }
 
@@ -71,7 +70,7 @@ Json supplierJson(int n, const char* name, const char* contact, const char* emai
 }
 
 Json item(int lineNo, int productNo, double quantity, double unitCost, double received) {
-    return {{"id", line(lineNo)},
+    return {{"id", lineId(lineNo)},
             {"productId", product(productNo)},
             {"quantity", quantity},
             {"unitCost", unitCost},
@@ -116,14 +115,14 @@ Json requisitionLine(int productNo, double quantity, double unitCost, Json notes
 
 Json paymentTermSeed() {
     Json terms = Json::object();
-    terms[kRetail] = Json::array({
+    terms[kRetailCompanyId] = Json::array({
         termJson(1, "DUE", "Due on receipt", 0, nullptr, nullptr, false, 10),
         termJson(2, "NET15", "Net 15", 15, nullptr, nullptr, false, 20),
         termJson(3, "NET30", "Net 30", 30, nullptr, nullptr, true, 30),
         termJson(4, "NET60", "Net 60", 60, nullptr, nullptr, false, 40),
         termJson(5, "2-10-NET30", "2/10 Net 30", 30, "2.0", 10, false, 50),
     });
-    terms[kWholesale] = Json::array({
+    terms[kWholesaleCompanyId] = Json::array({
         termJson(11, "NET30", "Net 30", 30, nullptr, nullptr, true, 10),
         termJson(12, "NET45", "Net 45", 45, nullptr, nullptr, false, 20),
     });
@@ -383,8 +382,8 @@ Json procurementSeed(const QDate& today) {
     wholesale["counters"] = {{"PO", 107}, {"PR", 0}, {"GR", 0}, {"BILL", 0}, {"PMT", 0}};
 
     Json seed = Json::object();
-    seed[kRetail] = std::move(retail);
-    seed[kWholesale] = std::move(wholesale);
+    seed[kRetailCompanyId] = std::move(retail);
+    seed[kWholesaleCompanyId] = std::move(wholesale);
     return seed;
 }
 

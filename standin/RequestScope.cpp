@@ -9,11 +9,6 @@ namespace kiv::standin {
 
 namespace {
 
-std::string textOf(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // The element of the workspace list whose "id" is id, or null.
 const Json* findById(const Json& workspace, const char* list, const std::string& id) {
     const auto entries = workspace.find(list);
@@ -39,10 +34,6 @@ bool holdsStorePermission(const Json& user, const std::string& storeId) {
     return false;
 }
 
-StandInReply forbidden(const char* code, const char* message) {
-    return StandInReply::error(403, QString::fromLatin1(code), QString::fromUtf8(message));
-}
-
 } // namespace
 
 std::optional<StandInReply> refuseOutsideScope(StandInServer& server, const StandInRequest& request,
@@ -50,8 +41,7 @@ std::optional<StandInReply> refuseOutsideScope(StandInServer& server, const Stan
     StandInSessions* sessions = StandInSessions::of(server);
     scope->session = sessions ? sessions->sessionFor(request) : nullptr;
     if (!scope->session)
-        return StandInReply::error(401, QStringLiteral("UNAUTHORIZED"),
-                                   QStringLiteral("Sign in to continue."));
+        return unauthorized();
     if (QString::fromUtf8(request.header("X-Tenant-Id")) != scope->session->tenantId)
         return forbidden("TENANT_MISMATCH", "The workspace header does not match the session.");
 
@@ -100,8 +90,22 @@ QString stringOr(const Json& object, const char* key, const QString& fallback) {
     return stringAt(object, key).value_or(fallback);
 }
 
+std::string textOf(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 std::string utf8(const QString& text) {
     return text.toStdString();
+}
+
+StandInReply unauthorized() {
+    return StandInReply::error(401, QStringLiteral("UNAUTHORIZED"),
+                               QStringLiteral("Sign in to continue."));
+}
+
+StandInReply forbidden(const char* code, const QString& message) {
+    return StandInReply::error(403, QString::fromLatin1(code), message);
 }
 
 StandInReply validationError(const QString& message) {
@@ -110,6 +114,10 @@ StandInReply validationError(const QString& message) {
 
 StandInReply missingRecord(const QString& message) {
     return StandInReply::error(404, QStringLiteral("NOT_FOUND"), message);
+}
+
+StandInReply conflict(const char* code, const QString& message) {
+    return StandInReply::error(409, QString::fromLatin1(code), message);
 }
 
 std::variant<Json, StandInReply> objectBody(const StandInRequest& request) {

@@ -63,11 +63,17 @@ void routeTo(StandInServer& server, const char* method, const char* path,
 // Small readers of the stand-in's own.
 std::optional<QString> stringAt(const Json& object, const char* key);
 QString stringOr(const Json& object, const char* key, const QString& fallback = QString());
+// A JSON string as UTF-8; empty when absent, null or of another type.
+std::string textOf(const Json& object, const char* key);
 std::string utf8(const QString& text);
 // The body as a JSON object, or the 400 refusal.
 std::variant<Json, StandInReply> objectBody(const StandInRequest& request);
-StandInReply validationError(const QString& message);
-StandInReply missingRecord(const QString& message);
+// The service's refusals that many endpoints share.
+StandInReply unauthorized();                                      // 401 "UNAUTHORIZED"
+StandInReply forbidden(const char* code, const QString& message); // 403
+StandInReply validationError(const QString& message);             // 400 "VALIDATION_ERROR"
+StandInReply missingRecord(const QString& message);               // 404 "NOT_FOUND"
+StandInReply conflict(const char* code, const QString& message);  // 409
 QString freshRecordId();
 QString nowIso();
 

@@ -1,5 +1,6 @@
 #include "standin/SessionRoutes.h"
 
+#include "standin/RequestScope.h"
 #include "standin/StandInReply.h"
 #include "standin/StandInServer.h"
 #include "standin/StandInStream.h"
@@ -21,34 +22,14 @@ QString randomToken(const char* prefix) {
     return QString::fromLatin1(prefix) + QString::fromLatin1(bytes.toHex());
 }
 
-std::optional<QString> textAt(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
-QString textOf(const Json& object, const char* key) {
-    return textAt(object, key).value_or(QString());
-}
-
 bool flagAt(const Json& object, const char* key) {
     const auto it = object.find(key);
     return it != object.end() && it->is_boolean() && it->get<bool>();
 }
 
-StandInReply unauthorized() {
-    return StandInReply::error(401, QStringLiteral("UNAUTHORIZED"),
-                               QStringLiteral("Sign in to continue."));
-}
-
-StandInReply invalidBody(const QString& message) {
-    return StandInReply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
-}
-
 Json* userById(Json& workspace, const QString& userId) {
     for (Json& user : workspace["users"]) {
-        if (textOf(user, "id") == userId)
+        if (stringOr(user, "id") == userId)
             return &user;
     }
     return nullptr;
@@ -59,7 +40,7 @@ const Json* storeById(const Json& workspace, const QString& storeId) {
     if (stores == workspace.end())
         return nullptr;
     for (const Json& store : *stores) {
-        if (textOf(store, "id") == storeId)
+        if (stringOr(store, "id") == storeId)
             return &store;
     }
     return nullptr;
@@ -70,8 +51,8 @@ QString tenantOfCompany(const Json& workspace, const QString& companyId) {
     if (companies == workspace.end())
         return {};
     for (const Json& company : *companies) {
-        if (textOf(company, "id") == companyId)
-            return textOf(company, "tenant_id");
+        if (stringOr(company, "id") == companyId)
+            return stringOr(company, "tenant_id");
     }
     return {};
 }
@@ -80,13 +61,13 @@ QString tenantOfCompany(const Json& workspace, const QString& companyId) {
 bool holdsPermission(const Json& workspace, const Json& user, const QString& permission,
                      const QString& companyId, const QString& storeId) {
     const Json* store = storeById(workspace, storeId);
-    if (!store || textOf(*store, "company_id") != companyId)
+    if (!store || stringOr(*store, "company_id") != companyId)
         return false;
     const auto grants = user.find("store_permissions");
     if (grants == user.end())
         return false;
     for (const Json& grant : *grants) {
-        if (textOf(grant, "store_id") != storeId)
+        if (stringOr(grant, "store_id") != storeId)
             continue;
         const auto permissions = grant.find("permissions");
         if (permissions == grant.end())
@@ -209,20 +190,22 @@ void registerSessionRoutes(StandInServer& server) {
         [srv, sessions](const StandInRequest& request) {
             const std::optional<Json> body = request.json();
             if (!body || !body->is_object())
-                return invalidBody(QStringLiteral("The body must be a JSON object."));
-            const auto email = textAt(*body, "email");
-            const auto password = textAt(*body, "password");
-            const auto deviceId = textAt(*body, "device_id");
+                return validationError(QStringLiteral("The body must be a JSON object."));
+            const auto email = stringAt(*body, "email");
+            const auto password = stringAt(*body, "password");
+            const auto deviceId = stringAt(*body, "device_id");
             if (!email || !password || !deviceId || deviceId->isEmpty())
-                return invalidBody(QStringLiteral("email, password and device_id are required."));
+                return validationError(
+                    QStringLiteral("email, password and device_id are required."));
             const auto takeOverIt = body->find("take_over_existing_session");
             if (takeOverIt != body->end() && !takeOverIt->is_boolean())
-                return invalidBody(QStringLiteral("take_over_existing_session must be a boolean."));
+                return validationError(
+                    QStringLiteral("take_over_existing_session must be a boolean."));
             const bool takeOver = flagAt(*body, "take_over_existing_session");
 
             Json& workspace = srv->state().workspace();
             const Json* found = srv->state().findUserByEmail(*email);
-            const QString userId = found ? textOf(*found, "id") : QString();
+            const QString userId = found ? stringOr(*found, "id") : QString();
             if (!found || !srv->state().passwordMatches(userId, *password))
                 return StandInReply::error(401, QStringLiteral("INVALID_CREDENTIALS"),
                                            QStringLiteral("The email or password is incorrect."));
@@ -230,7 +213,7 @@ void registerSessionRoutes(StandInServer& server) {
 
             QString recoveryCodeUsed;
             if (flagAt(user, "mfa_required")) {
-                const QString code = textOf(*body, "mfa_code");
+                const QString code = stringOr(*body, "mfa_code");
                 if (code.isEmpty())
                     return StandInReply::error(
                         401, QStringLiteral("MFA_REQUIRED"),
@@ -261,7 +244,7 @@ void registerSessionRoutes(StandInServer& server) {
             user["active_session_elsewhere"] = false;
             if (!recoveryCodeUsed.isEmpty())
                 sessions->m_usedRecoveryCodes.append(recoveryCodeUsed);
-            const QString tenantId = textOf(workspace["tenant"], "id");
+            const QString tenantId = stringOr(workspace["tenant"], "id");
             const QString token = sessions->openSession(userId, tenantId, *email, *deviceId);
             return StandInReply::json({{"access_token", token.toStdString()},
                                        {"token_type", "Bearer"},
@@ -299,7 +282,7 @@ void registerSessionRoutes(StandInServer& server) {
                      const Json& workspace = srv->state().workspace();
                      Json stores = Json::array();
                      for (const Json& store : workspace["stores"]) {
-                         if (tenantOfCompany(workspace, textOf(store, "company_id")) ==
+                         if (tenantOfCompany(workspace, stringOr(store, "company_id")) ==
                              session->tenantId)
                              stores.push_back(store);
                      }
@@ -313,13 +296,13 @@ void registerSessionRoutes(StandInServer& server) {
                          return *refusal;
                      const std::optional<Json> body = request.json();
                      if (!body || !body->is_object())
-                         return invalidBody(QStringLiteral("The body must be a JSON object."));
-                     const auto permission = textAt(*body, "permission");
-                     const auto moduleKey = textAt(*body, "module_key");
-                     const auto companyId = textAt(*body, "company_id");
-                     const auto storeId = textAt(*body, "store_id");
+                         return validationError(QStringLiteral("The body must be a JSON object."));
+                     const auto permission = stringAt(*body, "permission");
+                     const auto moduleKey = stringAt(*body, "module_key");
+                     const auto companyId = stringAt(*body, "company_id");
+                     const auto storeId = stringAt(*body, "store_id");
                      if (!permission || !moduleKey || !companyId || !storeId)
-                         return invalidBody(QStringLiteral(
+                         return validationError(QStringLiteral(
                              "permission, module_key, company_id and store_id are required."));
                      Json& workspace = srv->state().workspace();
                      const Json* user = userById(workspace, session->userId);
@@ -342,13 +325,13 @@ void registerSessionRoutes(StandInServer& server) {
                                            QStringLiteral("Choose a store first."));
             const std::optional<Json> body = request.json();
             if (!body || !body->is_object())
-                return invalidBody(QStringLiteral("The body must be a JSON object."));
+                return validationError(QStringLiteral("The body must be a JSON object."));
             const auto minutes = body->find("requested_minutes");
             if (minutes == body->end() || !minutes->is_number_integer() ||
                 minutes->get<int>() < 1 || minutes->get<int>() > kMaxOfflineMinutes)
-                return invalidBody(
+                return validationError(
                     QStringLiteral("requested_minutes must be a whole number from 1 to 120."));
-            if (textOf(*body, "device_id") != session->deviceId)
+            if (stringOr(*body, "device_id") != session->deviceId)
                 return StandInReply::error(
                     403, QStringLiteral("DEVICE_MISMATCH"),
                     QStringLiteral("The device does not match the session."));
@@ -380,9 +363,9 @@ void registerSessionRoutes(StandInServer& server) {
                  [sessions](const StandInRequest& request) {
                      const std::optional<Json> body = request.json();
                      const auto email =
-                         body && body->is_object() ? textAt(*body, "email") : std::nullopt;
+                         body && body->is_object() ? stringAt(*body, "email") : std::nullopt;
                      if (!email)
-                         return invalidBody(QStringLiteral("email is required."));
+                         return validationError(QStringLiteral("email is required."));
                      return StandInReply::json({{"revoked", sessions->revokeSessionsOf(*email)}});
                  });
 }

@@ -10,6 +10,9 @@ namespace kiv::standin {
 
 class StandInServer;
 
+// The store permission every stock-changing write needs.
+inline const QString kInventoryWritePermission = QStringLiteral("inventory.write");
+
 // The stock of the stand-in's stores, kept in the workspace document, in the bins of the
 // warehouse area ("warehouse": "warehouses" with their store_id, "locations" with their
 // warehouse_id, code, kind and status):

@@ -12,8 +12,6 @@ namespace kiv::standin {
 
 namespace {
 
-const QString kWritePermission = QStringLiteral("inventory.write");
-
 // The count the offline snapshot assigns to the demo account.
 Json stocktakeSeed() {
     return Json::parse(R"json(
@@ -93,11 +91,7 @@ Json detailOf(const Json& entry) {
     return detail;
 }
 
-StandInReply conflict(const char* code, const QString& message) {
-    return StandInReply::error(409, QString::fromLatin1(code), message);
-}
-
-StandInReply list(StandInServer& server, const StandInRequest& request) {
+StandInReply listStocktakes(StandInServer& server, const StandInRequest& request) {
     auto s = scopeOf(server, request);
     if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
@@ -122,7 +116,7 @@ StandInReply detail(StandInServer& server, const StandInRequest& request) {
 }
 
 StandInReply create(StandInServer& server, const StandInRequest& request) {
-    auto s = writeScopeOf(server, request, kWritePermission);
+    auto s = writeScopeOf(server, request, kInventoryWritePermission);
     if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
     const auto& [scope, body] = std::get<ScopedWrite>(s);
@@ -175,7 +169,7 @@ StandInReply create(StandInServer& server, const StandInRequest& request) {
 }
 
 StandInReply observe(StandInServer& server, const StandInRequest& request) {
-    auto s = writeScopeOf(server, request, kWritePermission);
+    auto s = writeScopeOf(server, request, kInventoryWritePermission);
     if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
     const auto& [scope, body] = std::get<ScopedWrite>(s);
@@ -204,7 +198,7 @@ StandInReply observe(StandInServer& server, const StandInRequest& request) {
 }
 
 StandInReply act(StandInServer& server, const StandInRequest& request) {
-    auto s = writeScopeOf(server, request, kWritePermission);
+    auto s = writeScopeOf(server, request, kInventoryWritePermission);
     if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
     const auto& [scope, body] = std::get<ScopedWrite>(s);
@@ -285,7 +279,7 @@ StandInReply act(StandInServer& server, const StandInRequest& request) {
 void registerStocktakeRoutes(StandInServer& server) {
     // Seeded now: see stockWorkspace().
     stocktakes(server);
-    routeTo(server, "GET", "/api/v1/kiv/inventory/stocktakes", list);
+    routeTo(server, "GET", "/api/v1/kiv/inventory/stocktakes", listStocktakes);
     routeTo(server, "GET", "/api/v1/kiv/inventory/stocktakes/:id", detail);
     routeTo(server, "POST", "/api/v1/kiv/inventory/stocktakes", create);
     routeTo(server, "POST", "/api/v1/kiv/inventory/stocktakes/:id/observations", observe);

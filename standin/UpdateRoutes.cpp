@@ -1,5 +1,6 @@
 #include "standin/UpdateRoutes.h"
 
+#include "standin/RequestScope.h"
 #include "standin/StandInServer.h"
 
 #include <QCryptographicHash>
@@ -99,11 +100,6 @@ void appendString(std::string& out, const std::string& text) {
         }
     }
     out += '"';
-}
-
-std::string textOf(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 // The integer part, as the client reads a number.

@@ -1,5 +1,6 @@
 #include "standin/WarehouseRoutes.h"
 
+#include "standin/RequestScope.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInReply.h"
 #include "standin/StandInServer.h"
@@ -14,21 +15,6 @@ namespace kiv::standin {
 
 namespace {
 
-std::string key(const QString& text) {
-    return text.toStdString();
-}
-
-QString textOf(const Json& object, const char* name) {
-    const auto it = object.find(name);
-    if (it == object.end() || !it->is_string())
-        return {};
-    return QString::fromStdString(it->get<std::string>());
-}
-
-QString newId() {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
 Json& area(StandInServer& server) {
     Json& workspace = server.state().workspace();
     if (!workspace.contains("warehouse") || !workspace["warehouse"].is_object())
@@ -36,31 +22,22 @@ Json& area(StandInServer& server) {
     return workspace["warehouse"];
 }
 
-StandInReply notFound(const QString& message) {
-    return StandInReply::error(404, QStringLiteral("NOT_FOUND"), message);
-}
-
-StandInReply invalid(const QString& message) {
-    return StandInReply::error(400, QStringLiteral("VALIDATION_ERROR"), message);
-}
-
 StandInReply invalidState(const QString& message) {
     return StandInReply::error(409, QStringLiteral("INVALID_STATE"), message);
 }
 
 // Who asks: the session's tenant, and for store-scoped endpoints the store.
-struct Scope {
+struct WarehouseScope {
     QString tenantId;
     QString storeId;
 };
 
-std::optional<StandInReply> refusal(StandInServer& server, const StandInRequest& request,
-                                    bool needsStore, Scope* scope) {
+std::optional<StandInReply> warehouseRefusal(StandInServer& server, const StandInRequest& request,
+                                             bool needsStore, WarehouseScope* scope) {
     const StandInSessions* sessions = StandInSessions::of(server);
     const StandInSessions::Session* session = sessions ? sessions->sessionFor(request) : nullptr;
     if (!session)
-        return StandInReply::error(401, QStringLiteral("UNAUTHORIZED"),
-                                   QStringLiteral("Sign in to continue."));
+        return unauthorized();
     if (QString::fromUtf8(request.header("X-Tenant-Id")) != session->tenantId)
         return StandInReply::error(
             403, QStringLiteral("TENANT_MISMATCH"),
@@ -76,12 +53,12 @@ std::optional<StandInReply> refusal(StandInServer& server, const StandInRequest&
     const Json& workspace = server.state().workspace();
     bool companyOfTenant = false;
     for (const Json& company : workspace["companies"])
-        companyOfTenant = companyOfTenant || (textOf(company, "id") == companyId &&
-                                              textOf(company, "tenant_id") == session->tenantId);
+        companyOfTenant = companyOfTenant || (stringOr(company, "id") == companyId &&
+                                              stringOr(company, "tenant_id") == session->tenantId);
     bool storeOfCompany = false;
     for (const Json& store : workspace["stores"])
-        storeOfCompany = storeOfCompany || (textOf(store, "id") == scope->storeId &&
-                                            textOf(store, "company_id") == companyId);
+        storeOfCompany = storeOfCompany || (stringOr(store, "id") == scope->storeId &&
+                                            stringOr(store, "company_id") == companyId);
     if (!companyOfTenant || !storeOfCompany)
         return StandInReply::error(403, QStringLiteral("STORE_FORBIDDEN"),
                                    QStringLiteral("This store is not part of your workspace."));
@@ -91,19 +68,19 @@ std::optional<StandInReply> refusal(StandInServer& server, const StandInRequest&
 // The record of the list with that id and the given owner key (store or warehouse), or null.
 Json* findIn(Json& list, const QString& id, const char* ownerKey, const QString& owner) {
     for (Json& entry : list) {
-        if (textOf(entry, "id") == id && textOf(entry, ownerKey) == owner)
+        if (stringOr(entry, "id") == id && stringOr(entry, ownerKey) == owner)
             return &entry;
     }
     return nullptr;
 }
 
 // A record as the service answers it: without the keys only the stand-in reads.
-Json visible(Json record, const char* ownerKey) {
+Json withoutOwner(Json record, const char* ownerKey) {
     record.erase(ownerKey);
     return record;
 }
 
-std::optional<Json> objectBody(const StandInRequest& request) {
+std::optional<Json> bodyObject(const StandInRequest& request) {
     std::optional<Json> body = request.json();
     if (!body || !body->is_object())
         return std::nullopt;
@@ -161,11 +138,11 @@ const std::initializer_list<const char*> kBinFields{"code",
                                                     "map_x",
                                                     "map_y"};
 
-bool codeTaken(const Json& bins, const QString& warehouseId, const QString& code,
-               const QString& exceptId) {
+bool binCodeTaken(const Json& bins, const QString& warehouseId, const QString& code,
+                  const QString& exceptId) {
     for (const Json& bin : bins) {
-        if (textOf(bin, "warehouse_id") == warehouseId && textOf(bin, "code") == code &&
-            textOf(bin, "id") != exceptId)
+        if (stringOr(bin, "warehouse_id") == warehouseId && stringOr(bin, "code") == code &&
+            stringOr(bin, "id") != exceptId)
             return true;
     }
     return false;
@@ -191,10 +168,10 @@ bool allPicked(const Json& dispatch) {
 Json warehouseDispatchItem(StandInServer& server, const QString& dispatchId,
                            const QString& itemId) {
     for (const Json& dispatch : area(server)["dispatches"]) {
-        if (textOf(dispatch, "id") != dispatchId)
+        if (stringOr(dispatch, "id") != dispatchId)
             continue;
         for (const Json& item : dispatch["items"]) {
-            if (textOf(item, "id") == itemId)
+            if (stringOr(item, "id") == itemId)
                 return item;
         }
     }
@@ -206,181 +183,183 @@ void registerWarehouseRoutes(StandInServer& server) {
     area(server);
 
     // A handler that runs with the request's scope once it is allowed.
-    using ScopedHandler = std::function<StandInReply(const StandInRequest&, const Scope&)>;
+    using ScopedHandler = std::function<StandInReply(const StandInRequest&, const WarehouseScope&)>;
     const auto scoped = [srv](bool needsStore, ScopedHandler handler) {
         return [srv, needsStore, handler](const StandInRequest& request) {
-            Scope scope;
-            if (auto refused = refusal(*srv, request, needsStore, &scope))
+            WarehouseScope scope;
+            if (auto refused = warehouseRefusal(*srv, request, needsStore, &scope))
                 return *refused;
             return handler(request, scope);
         };
     };
 
     server.route("GET", "/api/v1/warehouses",
-                 scoped(false, [srv](const StandInRequest&, const Scope& scope) {
+                 scoped(false, [srv](const StandInRequest&, const WarehouseScope& scope) {
                      Json out = Json::array();
                      for (const Json& row : area(*srv)["core_warehouses"]) {
-                         if (textOf(row, "tenant_id") == scope.tenantId)
-                             out.push_back(visible(row, "tenant_id"));
+                         if (stringOr(row, "tenant_id") == scope.tenantId)
+                             out.push_back(withoutOwner(row, "tenant_id"));
                      }
                      return StandInReply::json(out);
                  }));
 
     server.route("GET", "/api/v1/kiv/warehouses",
-                 scoped(true, [srv](const StandInRequest&, const Scope& scope) {
+                 scoped(true, [srv](const StandInRequest&, const WarehouseScope& scope) {
                      Json out = Json::array();
                      for (const Json& row : area(*srv)["warehouses"]) {
-                         if (textOf(row, "store_id") == scope.storeId)
-                             out.push_back(visible(row, "store_id"));
+                         if (stringOr(row, "store_id") == scope.storeId)
+                             out.push_back(withoutOwner(row, "store_id"));
                      }
                      return StandInReply::json(out);
                  }));
 
     server.route("POST", "/api/v1/kiv/warehouses",
-                 scoped(true, [srv](const StandInRequest& request, const Scope& scope) {
-                     const std::optional<Json> body = objectBody(request);
+                 scoped(true, [srv](const StandInRequest& request, const WarehouseScope& scope) {
+                     const std::optional<Json> body = bodyObject(request);
                      if (!body)
-                         return invalid(QStringLiteral("The body must be a JSON object."));
-                     if (textOf(*body, "name").trimmed().isEmpty())
-                         return invalid(QStringLiteral("name is required."));
-                     if (body->contains("store_id") && textOf(*body, "store_id") != scope.storeId)
+                         return validationError(QStringLiteral("The body must be a JSON object."));
+                     if (stringOr(*body, "name").trimmed().isEmpty())
+                         return validationError(QStringLiteral("name is required."));
+                     if (body->contains("store_id") && stringOr(*body, "store_id") != scope.storeId)
                          return StandInReply::error(
                              403, QStringLiteral("STORE_MISMATCH"),
                              QStringLiteral("Warehouses are created in the selected store."));
-                     Json record{{"id", key(newId())}, {"store_id", key(scope.storeId)}};
+                     Json record{{"id", utf8(freshRecordId())}, {"store_id", utf8(scope.storeId)}};
                      takeOver(record, *body, kWarehouseFields);
                      area(*srv)["warehouses"].push_back(record);
-                     return StandInReply::json(visible(record, "store_id"), 201);
+                     return StandInReply::json(withoutOwner(record, "store_id"), 201);
                  }));
 
     server.route("PATCH", "/api/v1/kiv/warehouses/:id",
-                 scoped(true, [srv](const StandInRequest& request, const Scope& scope) {
+                 scoped(true, [srv](const StandInRequest& request, const WarehouseScope& scope) {
                      Json* record = findIn(area(*srv)["warehouses"], request.pathParam("id"),
                                            "store_id", scope.storeId);
                      if (!record)
-                         return notFound(QStringLiteral("Warehouse not found."));
-                     const std::optional<Json> body = objectBody(request);
+                         return missingRecord(QStringLiteral("Warehouse not found."));
+                     const std::optional<Json> body = bodyObject(request);
                      if (!body)
-                         return invalid(QStringLiteral("The body must be a JSON object."));
+                         return validationError(QStringLiteral("The body must be a JSON object."));
                      takeOver(*record, *body, kWarehouseFields);
-                     return StandInReply::json(visible(*record, "store_id"));
+                     return StandInReply::json(withoutOwner(*record, "store_id"));
                  }));
 
     // The warehouse named in the path, when it belongs to the request's store.
-    const auto warehouseOf = [srv](const StandInRequest& request, const Scope& scope) {
+    const auto warehouseOf = [srv](const StandInRequest& request, const WarehouseScope& scope) {
         return findIn(area(*srv)["warehouses"], request.pathParam("id"), "store_id", scope.storeId);
     };
 
-    server.route(
-        "GET", "/api/v1/kiv/warehouses/:id/locations",
-        scoped(true, [srv, warehouseOf](const StandInRequest& request, const Scope& scope) {
-            if (!warehouseOf(request, scope))
-                return notFound(QStringLiteral("Warehouse not found."));
-            Json out = Json::array();
-            for (const Json& bin : area(*srv)["locations"]) {
-                if (textOf(bin, "warehouse_id") == request.pathParam("id"))
-                    out.push_back(bin);
-            }
-            return StandInReply::json(out);
-        }));
+    server.route("GET", "/api/v1/kiv/warehouses/:id/locations",
+                 scoped(true, [srv, warehouseOf](const StandInRequest& request,
+                                                 const WarehouseScope& scope) {
+                     if (!warehouseOf(request, scope))
+                         return missingRecord(QStringLiteral("Warehouse not found."));
+                     Json out = Json::array();
+                     for (const Json& bin : area(*srv)["locations"]) {
+                         if (stringOr(bin, "warehouse_id") == request.pathParam("id"))
+                             out.push_back(bin);
+                     }
+                     return StandInReply::json(out);
+                 }));
 
-    server.route(
-        "POST", "/api/v1/kiv/warehouses/:id/locations",
-        scoped(true, [srv, warehouseOf](const StandInRequest& request, const Scope& scope) {
-            if (!warehouseOf(request, scope))
-                return notFound(QStringLiteral("Warehouse not found."));
-            const std::optional<Json> body = objectBody(request);
-            if (!body)
-                return invalid(QStringLiteral("The body must be a JSON object."));
-            const QString code = textOf(*body, "code");
-            if (code.trimmed().isEmpty())
-                return invalid(QStringLiteral("code is required."));
-            Json& bins = area(*srv)["locations"];
-            if (codeTaken(bins, request.pathParam("id"), code, QString()))
-                return codeConflict();
-            Json record{{"id", key(newId())},
-                        {"warehouse_id", key(request.pathParam("id"))},
-                        {"item_count", "0.0"}};
-            takeOver(record, *body, kBinFields);
-            bins.push_back(record);
-            return StandInReply::json(record, 201);
-        }));
+    server.route("POST", "/api/v1/kiv/warehouses/:id/locations",
+                 scoped(true, [srv, warehouseOf](const StandInRequest& request,
+                                                 const WarehouseScope& scope) {
+                     if (!warehouseOf(request, scope))
+                         return missingRecord(QStringLiteral("Warehouse not found."));
+                     const std::optional<Json> body = bodyObject(request);
+                     if (!body)
+                         return validationError(QStringLiteral("The body must be a JSON object."));
+                     const QString code = stringOr(*body, "code");
+                     if (code.trimmed().isEmpty())
+                         return validationError(QStringLiteral("code is required."));
+                     Json& bins = area(*srv)["locations"];
+                     if (binCodeTaken(bins, request.pathParam("id"), code, QString()))
+                         return codeConflict();
+                     Json record{{"id", utf8(freshRecordId())},
+                                 {"warehouse_id", utf8(request.pathParam("id"))},
+                                 {"item_count", "0.0"}};
+                     takeOver(record, *body, kBinFields);
+                     bins.push_back(record);
+                     return StandInReply::json(record, 201);
+                 }));
 
     // The bin named in the path, inside the warehouse of the path and the request's store.
     const auto binOf = [srv, warehouseOf](const StandInRequest& request,
-                                          const Scope& scope) -> Json* {
+                                          const WarehouseScope& scope) -> Json* {
         if (!warehouseOf(request, scope))
             return nullptr;
         return findIn(area(*srv)["locations"], request.pathParam("binId"), "warehouse_id",
                       request.pathParam("id"));
     };
 
-    server.route("PATCH", "/api/v1/kiv/warehouses/:id/locations/:binId",
-                 scoped(true, [srv, binOf](const StandInRequest& request, const Scope& scope) {
-                     Json* record = binOf(request, scope);
-                     if (!record)
-                         return notFound(QStringLiteral("Location not found."));
-                     const std::optional<Json> body = objectBody(request);
-                     if (!body)
-                         return invalid(QStringLiteral("The body must be a JSON object."));
-                     if (body->contains("code") &&
-                         codeTaken(area(*srv)["locations"], request.pathParam("id"),
-                                   textOf(*body, "code"), request.pathParam("binId")))
-                         return codeConflict();
-                     takeOver(*record, *body, kBinFields);
-                     return StandInReply::json(*record);
-                 }));
+    server.route(
+        "PATCH", "/api/v1/kiv/warehouses/:id/locations/:binId",
+        scoped(true, [srv, binOf](const StandInRequest& request, const WarehouseScope& scope) {
+            Json* record = binOf(request, scope);
+            if (!record)
+                return missingRecord(QStringLiteral("Location not found."));
+            const std::optional<Json> body = bodyObject(request);
+            if (!body)
+                return validationError(QStringLiteral("The body must be a JSON object."));
+            if (body->contains("code") &&
+                binCodeTaken(area(*srv)["locations"], request.pathParam("id"),
+                             stringOr(*body, "code"), request.pathParam("binId")))
+                return codeConflict();
+            takeOver(*record, *body, kBinFields);
+            return StandInReply::json(*record);
+        }));
 
-    server.route("DELETE", "/api/v1/kiv/warehouses/:id/locations/:binId",
-                 scoped(true, [srv, binOf](const StandInRequest& request, const Scope& scope) {
-                     const Json* record = binOf(request, scope);
-                     if (!record)
-                         return notFound(QStringLiteral("Location not found."));
-                     Json& bins = area(*srv)["locations"];
-                     for (auto it = bins.begin(); it != bins.end(); ++it) {
-                         if (&*it == record) {
-                             bins.erase(it);
-                             break;
-                         }
-                     }
-                     return StandInReply::noContent();
-                 }));
+    server.route(
+        "DELETE", "/api/v1/kiv/warehouses/:id/locations/:binId",
+        scoped(true, [srv, binOf](const StandInRequest& request, const WarehouseScope& scope) {
+            const Json* record = binOf(request, scope);
+            if (!record)
+                return missingRecord(QStringLiteral("Location not found."));
+            Json& bins = area(*srv)["locations"];
+            for (auto it = bins.begin(); it != bins.end(); ++it) {
+                if (&*it == record) {
+                    bins.erase(it);
+                    break;
+                }
+            }
+            return StandInReply::noContent();
+        }));
 
     server.route("GET", "/api/v1/kiv/warehouse/dispatches",
-                 scoped(true, [srv](const StandInRequest&, const Scope& scope) {
+                 scoped(true, [srv](const StandInRequest&, const WarehouseScope& scope) {
                      Json out = Json::array();
                      for (const Json& row : area(*srv)["dispatches"]) {
-                         if (textOf(row, "store_id") == scope.storeId)
-                             out.push_back(visible(row, "store_id"));
+                         if (stringOr(row, "store_id") == scope.storeId)
+                             out.push_back(withoutOwner(row, "store_id"));
                      }
                      return StandInReply::json(out);
                  }));
 
-    const auto dispatchOf = [srv](const StandInRequest& request, const Scope& scope) {
+    const auto dispatchOf = [srv](const StandInRequest& request, const WarehouseScope& scope) {
         return findIn(area(*srv)["dispatches"], request.pathParam("id"), "store_id", scope.storeId);
     };
 
     server.route(
         "PATCH", "/api/v1/kiv/warehouse/dispatches/:id/items/:itemId",
-        scoped(true, [dispatchOf](const StandInRequest& request, const Scope& scope) {
+        scoped(true, [dispatchOf](const StandInRequest& request, const WarehouseScope& scope) {
             Json* dispatch = dispatchOf(request, scope);
             if (!dispatch)
-                return notFound(QStringLiteral("Dispatch not found."));
+                return missingRecord(QStringLiteral("Dispatch not found."));
             Json* item = nullptr;
             for (Json& line : (*dispatch)["items"]) {
-                if (textOf(line, "id") == request.pathParam("itemId"))
+                if (stringOr(line, "id") == request.pathParam("itemId"))
                     item = &line;
             }
             if (!item)
-                return notFound(QStringLiteral("Dispatch line not found."));
-            const std::optional<Json> body = objectBody(request);
+                return missingRecord(QStringLiteral("Dispatch line not found."));
+            const std::optional<Json> body = bodyObject(request);
             const auto picked = body ? body->find("is_picked") : Json::const_iterator();
             const auto version = body ? body->find("resource_version") : Json::const_iterator();
             if (!body || picked == body->end() || !picked->is_boolean() || version == body->end() ||
                 !version->is_number_integer())
-                return invalid(
+                return validationError(
                     QStringLiteral("is_picked (boolean) and resource_version are required."));
-            if (textOf(*dispatch, "status") != QLatin1String("picking"))
+            if (stringOr(*dispatch, "status") != QLatin1String("picking"))
                 return invalidState(QStringLiteral("Only dispatches being picked take picks."));
             if (version->get<qint64>() != (*item)["resource_version"].get<qint64>())
                 return StandInReply::error(
@@ -388,49 +367,51 @@ void registerWarehouseRoutes(StandInServer& server) {
                     QStringLiteral("This line was changed meanwhile. Reload and try again."));
             (*item)["is_picked"] = picked->get<bool>();
             (*item)["resource_version"] = version->get<qint64>() + 1;
-            return StandInReply::json(visible(*dispatch, "store_id"));
+            return StandInReply::json(withoutOwner(*dispatch, "store_id"));
         }));
 
-    server.route("POST", "/api/v1/kiv/warehouse/dispatches/:id/pack",
-                 scoped(true, [dispatchOf](const StandInRequest& request, const Scope& scope) {
-                     Json* dispatch = dispatchOf(request, scope);
-                     if (!dispatch)
-                         return notFound(QStringLiteral("Dispatch not found."));
-                     if (textOf(*dispatch, "status") != QLatin1String("picking"))
-                         return invalidState(
-                             QStringLiteral("Only dispatches being picked can be packed."));
-                     if (!allPicked(*dispatch))
-                         return invalidState(QStringLiteral("Pick every line before packing."));
-                     (*dispatch)["status"] = "packed";
-                     return StandInReply::json(visible(*dispatch, "store_id"));
-                 }));
+    server.route(
+        "POST", "/api/v1/kiv/warehouse/dispatches/:id/pack",
+        scoped(true, [dispatchOf](const StandInRequest& request, const WarehouseScope& scope) {
+            Json* dispatch = dispatchOf(request, scope);
+            if (!dispatch)
+                return missingRecord(QStringLiteral("Dispatch not found."));
+            if (stringOr(*dispatch, "status") != QLatin1String("picking"))
+                return invalidState(QStringLiteral("Only dispatches being picked can be packed."));
+            if (!allPicked(*dispatch))
+                return invalidState(QStringLiteral("Pick every line before packing."));
+            (*dispatch)["status"] = "packed";
+            return StandInReply::json(withoutOwner(*dispatch, "store_id"));
+        }));
 
-    server.route("POST", "/api/v1/kiv/warehouse/dispatches/:id/dispatch",
-                 scoped(true, [dispatchOf](const StandInRequest& request, const Scope& scope) {
-                     Json* dispatch = dispatchOf(request, scope);
-                     if (!dispatch)
-                         return notFound(QStringLiteral("Dispatch not found."));
-                     if (textOf(*dispatch, "status") != QLatin1String("packed"))
-                         return invalidState(QStringLiteral("Pack the dispatch before shipping."));
-                     (*dispatch)["status"] = "dispatched";
-                     return StandInReply::json(visible(*dispatch, "store_id"));
-                 }));
+    server.route(
+        "POST", "/api/v1/kiv/warehouse/dispatches/:id/dispatch",
+        scoped(true, [dispatchOf](const StandInRequest& request, const WarehouseScope& scope) {
+            Json* dispatch = dispatchOf(request, scope);
+            if (!dispatch)
+                return missingRecord(QStringLiteral("Dispatch not found."));
+            if (stringOr(*dispatch, "status") != QLatin1String("packed"))
+                return invalidState(QStringLiteral("Pack the dispatch before shipping."));
+            (*dispatch)["status"] = "dispatched";
+            return StandInReply::json(withoutOwner(*dispatch, "store_id"));
+        }));
 
     server.route(
         "POST", "/api/v1/kiv/warehouse/dispatches/:id/cancel",
-        scoped(true, [dispatchOf](const StandInRequest& request, const Scope& scope) {
+        scoped(true, [dispatchOf](const StandInRequest& request, const WarehouseScope& scope) {
             Json* dispatch = dispatchOf(request, scope);
             if (!dispatch)
-                return notFound(QStringLiteral("Dispatch not found."));
-            const std::optional<Json> body = objectBody(request);
-            if (!body || textOf(*body, "reason").trimmed().isEmpty())
-                return invalid(QStringLiteral("A reason is required to cancel a dispatch."));
-            const QString status = textOf(*dispatch, "status");
+                return missingRecord(QStringLiteral("Dispatch not found."));
+            const std::optional<Json> body = bodyObject(request);
+            if (!body || stringOr(*body, "reason").trimmed().isEmpty())
+                return validationError(
+                    QStringLiteral("A reason is required to cancel a dispatch."));
+            const QString status = stringOr(*dispatch, "status");
             if (status == QLatin1String("dispatched") || status == QLatin1String("cancelled"))
                 return invalidState(QStringLiteral("This dispatch can no longer be cancelled."));
             (*dispatch)["status"] = "cancelled";
             (*dispatch)["cancel_reason"] = (*body)["reason"];
-            return StandInReply::json(visible(*dispatch, "store_id"));
+            return StandInReply::json(withoutOwner(*dispatch, "store_id"));
         }));
 }
 

@@ -1,5 +1,7 @@
 #include "standin/WarehouseSeed.h"
 
+#include "standin/DemoSeed.h"
+
 #include <QString>
 
 #include <array>
@@ -10,8 +12,6 @@ namespace kiv::standin {
 namespace {
 
 const std::string kTenant = "a1000000-0000-4000-8000-000000000001";
-const std::string kRetail = "b1000000-0000-4000-8000-000000000001";
-const std::string kWholesale = "b1000000-0000-4000-8000-000000000002";
 const std::string kCentralStore = "c1000000-0000-4000-8000-000000000001";
 const std::string kNorthStore = "c1000000-0000-4000-8000-000000000003";
 
@@ -107,8 +107,8 @@ void addBins(Json& bins, int warehouse, int first, const char* prefix) {
     }
 }
 
-Json line(int n, int variant, const char* name, const char* sku, const char* quantity,
-          const std::string& location, bool picked, int version) {
+Json dispatchLine(int n, int variant, const char* name, const char* sku, const char* quantity,
+                  const std::string& location, bool picked, int version) {
     return Json{{"id", numbered("a3000000", n)}, {"product_variant_id", variantId(variant)},
                 {"product_name", name},          {"product_sku", sku},
                 {"quantity", quantity},          {"stock_location_id", location},
@@ -177,43 +177,46 @@ Json warehouseSeed() {
     const std::string reserve = binId(103);
     Json dispatches = Json::array({
         dispatch(1, kCentralStore, "picking", "Harbour Cafe", "2026-01-05T08:30:00.000Z",
-                 Json::array({line(1, 1, "USB-C Cable 1 m", "CAB-USBC-1M", "4.0", aisleA, false, 3),
-                              line(2, 2, "Wireless Mouse", "MOU-WL-01", "2.0", aisleB, true, 5)})),
-        dispatch(2, kCentralStore, "picking", "North Office Supplies", "2026-01-06T10:00:00.000Z",
                  Json::array(
-                     {line(3, 3, "A4 Paper, 500 sheets", "PAP-A4-500", "10.0", aisleA, false, 1)})),
-        dispatch(
-            3, kCentralStore, "picking", "Beacon Books", "2026-01-06T11:15:00.000Z",
-            Json::array({line(4, 1, "USB-C Cable 1 m", "CAB-USBC-1M", "1.0", aisleA, false, 2)})),
+                     {dispatchLine(1, 1, "USB-C Cable 1 m", "CAB-USBC-1M", "4.0", aisleA, false, 3),
+                      dispatchLine(2, 2, "Wireless Mouse", "MOU-WL-01", "2.0", aisleB, true, 5)})),
+        dispatch(2, kCentralStore, "picking", "North Office Supplies", "2026-01-06T10:00:00.000Z",
+                 Json::array({dispatchLine(3, 3, "A4 Paper, 500 sheets", "PAP-A4-500", "10.0",
+                                           aisleA, false, 1)})),
+        dispatch(3, kCentralStore, "picking", "Beacon Books", "2026-01-06T11:15:00.000Z",
+                 Json::array({dispatchLine(4, 1, "USB-C Cable 1 m", "CAB-USBC-1M", "1.0", aisleA,
+                                           false, 2)})),
         // Two lines of one variant from different bins.
         dispatch(
             4, kCentralStore, "picking", "Riverside Clinic", "2026-01-07T09:05:00.000Z",
-            Json::array({line(5, 1, "USB-C Cable 1 m", "CAB-USBC-1M", "6.0", aisleA, false, 1),
-                         line(6, 1, "USB-C Cable 1 m", "CAB-USBC-1M", "4.0", reserve, false, 1),
-                         line(7, 4, "Desk Lamp LED", "LMP-LED-02", "1.0", aisleB, true, 2)})),
+            Json::array(
+                {dispatchLine(5, 1, "USB-C Cable 1 m", "CAB-USBC-1M", "6.0", aisleA, false, 1),
+                 dispatchLine(6, 1, "USB-C Cable 1 m", "CAB-USBC-1M", "4.0", reserve, false, 1),
+                 dispatchLine(7, 4, "Desk Lamp LED", "LMP-LED-02", "1.0", aisleB, true, 2)})),
         dispatch(5, kCentralStore, "packed", "Harbour Cafe", "2026-01-04T14:40:00.000Z",
-                 Json::array({line(8, 2, "Wireless Mouse", "MOU-WL-01", "3.0", aisleB, true, 4)})),
-        dispatch(6, kCentralStore, "dispatched", "Summit Gym", "2026-01-02T16:20:00.000Z",
                  Json::array(
-                     {line(9, 3, "A4 Paper, 500 sheets", "PAP-A4-500", "20.0", aisleA, true, 3)})),
-        dispatch(
-            7, kCentralStore, "cancelled", "Beacon Books", "2026-01-03T12:00:00.000Z",
-            Json::array({line(10, 4, "Desk Lamp LED", "LMP-LED-02", "2.0", aisleB, false, 2)})),
-        dispatch(
-            8, kCentralStore, "on_hold", "Riverside Clinic", "2026-01-07T15:30:00.000Z",
-            Json::array({line(11, 2, "Wireless Mouse", "MOU-WL-01", "1.0", aisleB, false, 1)})),
+                     {dispatchLine(8, 2, "Wireless Mouse", "MOU-WL-01", "3.0", aisleB, true, 4)})),
+        dispatch(6, kCentralStore, "dispatched", "Summit Gym", "2026-01-02T16:20:00.000Z",
+                 Json::array({dispatchLine(9, 3, "A4 Paper, 500 sheets", "PAP-A4-500", "20.0",
+                                           aisleA, true, 3)})),
+        dispatch(7, kCentralStore, "cancelled", "Beacon Books", "2026-01-03T12:00:00.000Z",
+                 Json::array({dispatchLine(10, 4, "Desk Lamp LED", "LMP-LED-02", "2.0", aisleB,
+                                           false, 2)})),
+        dispatch(8, kCentralStore, "on_hold", "Riverside Clinic", "2026-01-07T15:30:00.000Z",
+                 Json::array({dispatchLine(11, 2, "Wireless Mouse", "MOU-WL-01", "1.0", aisleB,
+                                           false, 1)})),
         dispatch(9, kNorthStore, "picking", "Portland Print Shop", "2026-01-06T08:00:00.000Z",
-                 Json::array({line(12, 3, "A4 Paper, 500 sheets", "PAP-A4-500", "40.0", binId(9),
-                                   false, 1)})),
+                 Json::array({dispatchLine(12, 3, "A4 Paper, 500 sheets", "PAP-A4-500", "40.0",
+                                           binId(9), false, 1)})),
     });
     dispatches[6]["cancel_reason"] = "Customer changed the order";
 
     Json core = Json::array({
-        coreWarehouse(1, kRetail, "Central Distribution Center", "CDC", "active"),
-        coreWarehouse(2, kRetail, "Central Returns Hub", "CRH", "active"),
-        coreWarehouse(3, kRetail, "Downtown Backroom", "DTB", "active"),
-        coreWarehouse(4, kRetail, "Old Harbour Store Room", "OHS", "archived"),
-        coreWarehouse(9, kWholesale, "North Depot Warehouse", "NDW", "active"),
+        coreWarehouse(1, kRetailCompanyId, "Central Distribution Center", "CDC", "active"),
+        coreWarehouse(2, kRetailCompanyId, "Central Returns Hub", "CRH", "active"),
+        coreWarehouse(3, kRetailCompanyId, "Downtown Backroom", "DTB", "active"),
+        coreWarehouse(4, kRetailCompanyId, "Old Harbour Store Room", "OHS", "archived"),
+        coreWarehouse(9, kWholesaleCompanyId, "North Depot Warehouse", "NDW", "active"),
     });
 
     return Json{{"warehouses", std::move(warehouses)},

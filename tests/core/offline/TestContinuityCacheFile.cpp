@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(written, failAfter < 0 && !throws);
         QCOMPARE(error.isEmpty(), written || throws);
         QCOMPARE(file.read(), std::optional<QByteArray>(expected));
-        QCOMPARE(filesIn(directory), QStringList{ContinuityCacheFile::fileName});
+        QCOMPARE(cacheFilesIn(directory), QStringList{ContinuityCacheFile::fileName});
     }
 
     // The temporary copies that interrupted writes leave go, and nothing else does.
