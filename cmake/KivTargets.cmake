@@ -226,7 +226,8 @@ function(_kiv_test_main out)
     if(NOT TARGET kiv_test_main)
         add_library(kiv_test_main STATIC "${PROJECT_SOURCE_DIR}/tests/support/TestRegistry.cpp"
                                          "${PROJECT_SOURCE_DIR}/tests/support/TestRegistry.h")
-        kiv_target_defaults(kiv_test_main)
+        # One small unit: no precompiled header (it links less than the level it would get).
+        _kiv_warnings(kiv_test_main)
         target_link_libraries(kiv_test_main PUBLIC Qt6::Test)
         set_target_properties(kiv_test_main PROPERTIES AUTOMOC OFF)
     endif()
