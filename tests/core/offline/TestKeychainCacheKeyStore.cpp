@@ -1,30 +1,13 @@
+#include "StandInFixture.h"
+
 #include "core/offline/KeychainCacheKeyStore.h"
 
-#include <QEventLoop>
 #include <QTest>
 
-#include <exception>
-#include <optional>
-#include <type_traits>
-
 using namespace kiv;
+using namespace kiv::testing;
 
 namespace {
-
-template <class T> T awaitKeyTask(QCoro::Task<T>&& task) {
-    QEventLoop loop;
-    bool done = false;
-    std::optional<T> result;
-    auto wait = [&]() -> QCoro::Task<> {
-        result.emplace(co_await task);
-        done = true;
-        loop.quit();
-    };
-    auto waiting = wait();
-    if (!done)
-        loop.exec();
-    return std::move(*result);
-}
 
 using Outcome = CacheKeyStore::ReadResult::Outcome;
 
@@ -43,10 +26,10 @@ private Q_SLOTS:
         if (insidePrivateKeyring() || !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
             QSKIP("A D-Bus session is running here; the case needs a machine without one.");
         KeychainCacheKeyStore store;
-        const CacheKeyStore::ReadResult read = awaitKeyTask(store.read(CacheKeyStore::entryName));
+        const CacheKeyStore::ReadResult read = runToEnd(store.read(CacheKeyStore::entryName));
         QCOMPARE(int(read.outcome), int(Outcome::failed));
         QVERIFY(!read.error.isEmpty());
-        const CacheKeyResult key = awaitKeyTask(obtainCacheKey(store));
+        const CacheKeyResult key = runToEnd(obtainCacheKey(store));
         QVERIFY(!key.key);
     }
 
@@ -55,19 +38,18 @@ private Q_SLOTS:
             QSKIP("Runs only inside a private keyring (dbus-run-session and gnome-keyring-daemon "
                   "through with-private-keyring.sh), never against the user's own keychain.");
         KeychainCacheKeyStore store(QStringLiteral("kiv.continuity.cache.key.v1.test"));
-        const CacheKeyStore::ReadResult missing =
-            awaitKeyTask(store.read(CacheKeyStore::entryName));
+        const CacheKeyStore::ReadResult missing = runToEnd(store.read(CacheKeyStore::entryName));
         QCOMPARE(int(missing.outcome), int(Outcome::notFound));
 
-        const CacheKeyResult created = awaitKeyTask(obtainCacheKey(store));
+        const CacheKeyResult created = runToEnd(obtainCacheKey(store));
         QVERIFY2(created.key, qPrintable(created.error));
         QCOMPARE(created.key->size(), 32);
-        const CacheKeyStore::ReadResult stored = awaitKeyTask(store.read(CacheKeyStore::entryName));
+        const CacheKeyStore::ReadResult stored = runToEnd(store.read(CacheKeyStore::entryName));
         QCOMPARE(int(stored.outcome), int(Outcome::found));
         QCOMPARE(stored.text,
                  QString::fromLatin1(created.key->toBase64(QByteArray::Base64UrlEncoding)));
 
-        const CacheKeyResult again = awaitKeyTask(obtainCacheKey(store));
+        const CacheKeyResult again = runToEnd(obtainCacheKey(store));
         QCOMPARE(again.key, created.key);
     }
 };
