@@ -38,6 +38,18 @@ if(KIV_FAST_LINKER)
     endif()
 endif()
 
+# moc follows every include of the file it reads, down through the toolkit and the standard
+# library, only to learn macros our headers never use from them; each run then takes seconds.
+# A wrapper hands moc the project's own include folders only. The generated code is the same.
+option(KIV_MOC_OWN_INCLUDES "Run moc with the project's own include folders only" ON)
+if(KIV_MOC_OWN_INCLUDES)
+    get_target_property(KIV_MOC_EXECUTABLE Qt6::moc LOCATION)
+    configure_file("${CMAKE_CURRENT_LIST_DIR}/moc-own-includes.sh.in"
+                   "${CMAKE_BINARY_DIR}/moc-own-includes.sh" @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
+
 # The headers nearly every file includes, by level. Each level's set is compiled once, in a
 # target of its own, and reused by every target of that level (see kiv_target_defaults).
 set(KIV_PCH_HEADERS_base
@@ -158,6 +170,10 @@ endfunction()
 # Project-wide compile options for our own targets; every target of the project calls it.
 function(kiv_target_defaults target)
     _kiv_warnings(${target})
+    if(KIV_MOC_OWN_INCLUDES)
+        set_target_properties(${target} PROPERTIES
+            AUTOMOC_EXECUTABLE "${CMAKE_BINARY_DIR}/moc-own-includes.sh")
+    endif()
     if(KIV_PRECOMPILED_HEADERS)
         # A deferred call's arguments are read when it runs, so the name is spliced in now.
         cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
@@ -174,7 +190,7 @@ function(_kiv_unity_build target dirs)
             UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KIV_UNITY_BATCH_SIZE})
         # GCC takes the .cpp files a unity source includes for headers and then warns about
         # file-local types in coroutine frames, which is harmless in a source file.
-        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
     list(JOIN dirs "," folders)
     set_property(GLOBAL APPEND PROPERTY KIV_UNITY_LIBRARIES "${target}=${folders}")

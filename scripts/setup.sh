@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
-    build-essential cmake ninja-build ccache pkg-config git ca-certificates openssl
+    build-essential clang cmake ninja-build ccache pkg-config git ca-certificates openssl
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev
     libqt6svg6 qt6-qpa-plugins libgl-dev
     qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libssl-dev

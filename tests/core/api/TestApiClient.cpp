@@ -32,8 +32,8 @@ void playScript(QPointer<standin::StandInStream> stream, Script script) {
         stream->end();
         return;
     }
-    const auto [waitMs, bytes] = script.takeFirst();
-    QTimer::singleShot(waitMs, stream, [stream, bytes, script] {
+    const auto [waitMs, chunk] = script.takeFirst();
+    QTimer::singleShot(waitMs, stream, [stream, bytes = chunk, script] {
         if (!stream)
             return;
         stream->writeChunk(bytes);

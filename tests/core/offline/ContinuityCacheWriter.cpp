@@ -24,27 +24,29 @@ public:
 
 constexpr int capturesInFlight = 3;
 
-QCoro::Task<> captureOne(ContinuityNotifier& continuity, int size) {
-    try {
-        // Named before the wait: GCC 12 destroys an aggregate made in a co_await twice.
-        Json payload = Json::object();
-        payload["countedQuantity"] = "12.0";
-        payload["note"] = std::string(size, 'n');
-        OfflineCapture request{.commandType = QStringLiteral("cycle_count_observation"),
-                               .resourceType = QStringLiteral("stocktake_session"),
-                               .resourceId = QStringLiteral("session-1"),
-                               .lastKnownVersion = 1,
-                               .payload = std::move(payload)};
-        auto capturing = continuity.capture(std::move(request));
-        const OfflineCommand command = co_await std::move(capturing);
-        std::printf("captured %s\n", qPrintable(command.commandId));
-        std::fflush(stdout);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "capture failed: %s\n", e.what());
-        QCoreApplication::exit(1);
-        co_return;
+// One of the writers in flight: captures, waits for the save, and captures again until killed.
+QCoro::Task<> keepCapturing(ContinuityNotifier& continuity, int size) {
+    for (;;) {
+        try {
+            // Named before the wait: GCC 12 destroys an aggregate made in a co_await twice.
+            Json payload = Json::object();
+            payload["countedQuantity"] = "12.0";
+            payload["note"] = std::string(size, 'n');
+            OfflineCapture request{.commandType = QStringLiteral("cycle_count_observation"),
+                                   .resourceType = QStringLiteral("stocktake_session"),
+                                   .resourceId = QStringLiteral("session-1"),
+                                   .lastKnownVersion = 1,
+                                   .payload = std::move(payload)};
+            auto capturing = continuity.capture(std::move(request));
+            const OfflineCommand command = co_await std::move(capturing);
+            std::printf("captured %s\n", qPrintable(command.commandId));
+            std::fflush(stdout);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "capture failed: %s\n", e.what());
+            QCoreApplication::exit(1);
+            co_return;
+        }
     }
-    captureOne(continuity, size);
 }
 
 } // namespace
@@ -83,6 +85,6 @@ int main(int argc, char** argv) {
                    .offlineAuthorizationExpiresAt = QDateTime::currentDateTimeUtc().addDays(1)});
     ContinuityNotifier& continuity = continuityProvider.notifier(container);
     for (int i = 0; i < capturesInFlight; ++i)
-        captureOne(continuity, noteBytes);
+        keepCapturing(continuity, noteBytes);
     return app.exec();
 }
