@@ -35,11 +35,6 @@ void registerServiceRoutes(StandInServer& server) {
     registerInventoryRoutes(server);
     registerStocktakeRoutes(server);
     registerInventoryExceptionRoutes(server);
-    registerCatalogRoutes(server);
-    registerWarehouseRoutes(server);
-    registerBrandRoutes(server);
-    registerPaymentTermRoutes(server);
-    registerProcurementRoutes(server);
 }
 
 } // namespace kiv::standin

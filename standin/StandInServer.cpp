@@ -30,6 +30,14 @@ StandInReply internalError(const QString& what) {
                                QStringLiteral("The stand-in failed to answer: ") + what);
 }
 
+// The workspace as the areas seed it: every server of a process starts from the same one, and
+// building it again (thousands of catalog entries) was most of what a test spent on a fresh
+// server. Empty until the first server has seeded it.
+std::optional<Json>& seededWorkspace() {
+    static std::optional<Json> seeded;
+    return seeded;
+}
+
 } // namespace
 
 // Qt's server does the HTTP parsing and TLS; every complete request comes to us with its
@@ -54,10 +62,13 @@ private:
 StandInServer::StandInServer(StandInOptions options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_state(demoWorkspace(), m_options.accountPassword)
+    , m_state(seededWorkspace() ? *seededWorkspace() : demoWorkspace(), m_options.accountPassword)
     , m_http(new HttpEndpoint(this)) {
     registerControlRoutes();
+    // Each area seeds what the workspace lacks, so a copy of a seeded one is left as it is.
     registerServiceRoutes(*this);
+    if (!seededWorkspace())
+        seededWorkspace() = m_state.workspace();
 }
 
 StandInServer::~StandInServer() = default;

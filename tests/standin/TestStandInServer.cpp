@@ -492,6 +492,20 @@ private Q_SLOTS:
         QVERIFY(!locked.state().passwordMatches(demoId, kPassword));
     }
 
+    // Servers of one process share the seed, never each other's changes.
+    void everyServerStartsFromTheSeed() {
+        const Json seeded = m_server->state().workspace();
+        QVERIFY(seeded.contains("catalog"));
+        QVERIFY(seeded.contains("warehouse"));
+        m_server->state().workspace()["catalog"]["stores"].clear();
+        m_server->state().workspace()["changed"] = true;
+
+        StandInServer next(testOptions());
+        QVERIFY(next.state().workspace() == seeded);
+        next.state().workspace()["stores"].clear();
+        QVERIFY(StandInServer(testOptions()).state().workspace() == seeded);
+    }
+
     void startFailsClearly_data() {
         QTest::addColumn<QString>("certificate");
         QTest::addColumn<QString>("key");

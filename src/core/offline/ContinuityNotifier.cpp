@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QCoroFuture>
+#include <QCoroTimer>
 #include <QDateTime>
 #include <QIODevice>
 #include <QPointer>
@@ -190,6 +191,12 @@ QCoro::Task<> ContinuityNotifier::initialize() {
         }
         m_ready.open();
 
+        // A read done before it was awaited brings start-up here inside the call that made
+        // this notifier; that caller finishes first (a sign-out drops the session there), and
+        // the snapshot is asked for with the session as it then stands.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!self)
+            co_return;
         if (m_connectivity->isConnected()) {
             co_await refreshSnapshot();
             if (!self)

@@ -283,10 +283,13 @@ QCoro::Task<> AuthNotifier::revokeRejectedSession() {
     }
     if (!self)
         co_return;
-    co_await clearContinuityCache();
+    // The clear takes the session's identity when it starts; nothing may use the revoked
+    // session while the file is being cleared.
+    auto cleared = clearContinuityCache();
+    clearLocalSession();
+    co_await std::move(cleared);
     if (!self)
         co_return;
-    clearLocalSession();
     if (unexpected)
         std::rethrow_exception(unexpected);
 }
