@@ -53,9 +53,9 @@ QColor withOpacity(QRgb rgb, qreal opacity) {
 // Writes the waves over the fill into the rows of an RGB32 image, one column at a time.
 class WaveRows {
 public:
-    WaveRows(QImage& image, int top, const QSize& canvas, QRgb fill, bool dark)
-        : m_bits(image.bits())
-        , m_bytesPerLine(image.bytesPerLine())
+    WaveRows(QImage* image, int top, const QSize& canvas, QRgb fill, bool dark)
+        : m_bits(image ? image->bits() : nullptr)
+        , m_bytesPerLine(image ? image->bytesPerLine() : 0)
         , m_top(top)
         , m_w(canvas.width())
         , m_h(canvas.height())
@@ -76,6 +76,13 @@ public:
     }
 
     void write(int x, const std::array<qreal, 3>& line, int firstRow, int lastRow) const {
+        writeColumn(m_bits + qsizetype(firstRow) * m_bytesPerLine + qsizetype(x) * 4,
+                    m_bytesPerLine, x, line, firstRow, lastRow);
+    }
+
+    // Writes canvas column x's band rows firstRow to lastRow downwards from pixel.
+    void writeColumn(uchar* pixel, qsizetype bytesPerLine, int x, const std::array<qreal, 3>& line,
+                     int firstRow, int lastRow) const {
         std::array<std::array<qreal, 3>, 3> colour{};
         const qreal across = (x + 0.5) / m_w;
         for (int shape = 0; shape < 3; ++shape) {
@@ -85,17 +92,26 @@ public:
                              qGreen(from) + (qGreen(to) - qGreen(from)) * across,
                              qBlue(from) + (qBlue(to) - qBlue(from)) * across};
         }
-        uchar* pixel = m_bits + qsizetype(firstRow) * m_bytesPerLine + qsizetype(x) * 4;
-        for (int row = firstRow; row <= lastRow; ++row, pixel += m_bytesPerLine) {
-            qreal r = qRed(m_fill), g = qGreen(m_fill), b = qBlue(m_fill);
-            for (int shape = 0; shape < 3; ++shape) {
-                // The share of this pixel above the line, which the shape covers.
-                const qreal a = m_colours[shape].opacity * std::clamp(line[shape] - row, 0.0, 1.0);
-                r += (colour[shape][0] - r) * a;
-                g += (colour[shape][1] - g) * a;
-                b += (colour[shape][2] - b) * a;
+        // Away from the lines a column's pixels repeat: blended once per run.
+        std::array<qreal, 3> blended{-1, -1, -1};
+        QRgb value = 0;
+        for (int row = firstRow; row <= lastRow; ++row, pixel += bytesPerLine) {
+            // The share of this pixel above each line, which its shape covers.
+            const std::array<qreal, 3> cover{std::clamp(line[0] - row, 0.0, 1.0),
+                                             std::clamp(line[1] - row, 0.0, 1.0),
+                                             std::clamp(line[2] - row, 0.0, 1.0)};
+            if (cover != blended) {
+                qreal r = qRed(m_fill), g = qGreen(m_fill), b = qBlue(m_fill);
+                for (int shape = 0; shape < 3; ++shape) {
+                    const qreal a = m_colours[shape].opacity * cover[shape];
+                    r += (colour[shape][0] - r) * a;
+                    g += (colour[shape][1] - g) * a;
+                    b += (colour[shape][2] - b) * a;
+                }
+                value = qRgb(qRound(r), qRound(g), qRound(b));
+                blended = cover;
             }
-            *reinterpret_cast<QRgb*>(pixel) = qRgb(qRound(r), qRound(g), qRound(b));
+            *reinterpret_cast<QRgb*>(pixel) = value;
         }
     }
 
@@ -129,7 +145,7 @@ QPainterPath WavePainter::wavePath(int shape, qreal t, const QSizeF& size) {
 void WavePainter::paintRows(QImage& image, int top, const QSize& size, QRgb fill) const {
     if (size.width() <= 0 || image.width() < size.width() || image.format() != QImage::Format_RGB32)
         return;
-    WaveRows rows(image, top, size, fill, dark);
+    WaveRows rows(&image, top, size, fill, dark);
     for (int x = 0; x < size.width(); ++x) {
         const std::array<qreal, 3> line = rows.nextColumn(t);
         rows.write(x, line, 0, image.height() - 1);
@@ -141,14 +157,11 @@ QRegion WaveBand::draw(const WavePainter& waves, const QSize& canvas, int top, i
     const int w = canvas.width();
     if (w <= 0 || rows <= 0)
         return {};
-    const bool whole = m_image.size() != QSize(w, rows) || m_canvas != canvas || m_top != top ||
-                       m_fill != fill || m_drawn.dark != waves.dark ||
-                       m_lines.size() != std::size_t(w);
+    const bool whole = m_rows != rows || m_canvas != canvas || m_top != top || m_fill != fill ||
+                       m_drawn.dark != waves.dark || m_lines.size() != std::size_t(w);
     if (!whole && !waves.shouldRepaint(m_drawn))
         return {};
-    if (m_image.size() != QSize(w, rows))
-        m_image = QImage(w, rows, QImage::Format_RGB32);
-    WaveRows writer(m_image, top, canvas, fill, waves.dark);
+    WaveRows lines(nullptr, top, canvas, fill, waves.dark);
     m_lines.resize(w);
     QRegion changed;
     // Per strip and wave line, the rows it swept.
@@ -159,10 +172,8 @@ QRegion WaveBand::draw(const WavePainter& waves, const QSize& canvas, int top, i
             low.fill(rows);
             high.fill(-1);
         }
-        const std::array<qreal, 3> line = writer.nextColumn(waves.t);
-        if (whole) {
-            writer.write(x, line, 0, rows - 1);
-        } else {
+        const std::array<qreal, 3> line = lines.nextColumn(waves.t);
+        if (!whole) {
             // A pixel's share under a line changes only between the line's old and new rows.
             for (int shape = 0; shape < 3; ++shape) {
                 const qreal from = std::min(line[shape], m_lines[x][shape]);
@@ -171,7 +182,6 @@ QRegion WaveBand::draw(const WavePainter& waves, const QSize& canvas, int top, i
                 const int last = std::min(rows - 1, static_cast<int>(std::ceil(to)));
                 if (first > last)
                     continue;
-                writer.write(x, line, first, last);
                 low[shape] = std::min(low[shape], first);
                 high[shape] = std::max(high[shape], last);
             }
@@ -188,8 +198,35 @@ QRegion WaveBand::draw(const WavePainter& waves, const QSize& canvas, int top, i
     m_drawn = waves;
     m_canvas = canvas;
     m_top = top;
+    m_rows = rows;
     m_fill = fill;
     return whole ? QRegion(0, top, w, rows) : changed;
+}
+
+void WaveBand::paint(QPainter& painter, const QRegion& area) {
+    const QRect band = QRect(0, m_top, int(m_lines.size()), m_rows);
+    if (band.isEmpty())
+        return;
+    if (m_strip.height() < m_rows)
+        m_strip = QImage(stripWidth, m_rows, QImage::Format_RGB32);
+    const WaveRows writer(nullptr, m_top, m_canvas, m_fill, m_drawn.dark);
+    uchar* const bits = m_strip.bits();
+    const qsizetype bytesPerLine = m_strip.bytesPerLine();
+    for (const QRect& rect : area& band) {
+        // A strip at a time through one small picture, written from the kept lines.
+        for (int left = rect.left(); left <= rect.right(); left += stripWidth) {
+            const QRect part(QPoint(left, rect.top()),
+                             QPoint(std::min(rect.right(), left + stripWidth - 1), rect.bottom()));
+            const int first = part.top() - m_top;
+            for (int x = part.left(); x <= part.right(); ++x)
+                writer.writeColumn(bits + qsizetype(x - left) * 4, bytesPerLine, x,
+                                   m_lines[std::size_t(x)], first, part.bottom() - m_top);
+            // One rectangle as the clip: Qt copies the rows instead of blending span by span.
+            painter.setClipRect(part);
+            painter.drawImage(part.topLeft(), m_strip, QRect(QPoint(0, 0), part.size()));
+        }
+    }
+    painter.setClipping(false);
 }
 
 namespace {
