@@ -92,26 +92,30 @@ public:
                              qGreen(from) + (qGreen(to) - qGreen(from)) * across,
                              qBlue(from) + (qBlue(to) - qBlue(from)) * across};
         }
-        // Away from the lines a column's pixels repeat: blended once per run.
-        std::array<qreal, 3> blended{-1, -1, -1};
-        QRgb value = 0;
-        for (int row = firstRow; row <= lastRow; ++row, pixel += bytesPerLine) {
-            // The share of this pixel above each line, which its shape covers.
-            const std::array<qreal, 3> cover{std::clamp(line[0] - row, 0.0, 1.0),
-                                             std::clamp(line[1] - row, 0.0, 1.0),
-                                             std::clamp(line[2] - row, 0.0, 1.0)};
-            if (cover != blended) {
-                qreal r = qRed(m_fill), g = qGreen(m_fill), b = qBlue(m_fill);
-                for (int shape = 0; shape < 3; ++shape) {
-                    const qreal a = m_colours[shape].opacity * cover[shape];
-                    r += (colour[shape][0] - r) * a;
-                    g += (colour[shape][1] - g) * a;
-                    b += (colour[shape][2] - b) * a;
-                }
-                value = qRgb(qRound(r), qRound(g), qRound(b));
-                blended = cover;
+        // Away from the lines a column's pixels repeat: one blend per run of rows.
+        for (int row = firstRow; row <= lastRow;) {
+            // The share of this row's pixel above each line, which its shape covers, and the
+            // last row each share holds for: all of it above the line, none below, a part once.
+            std::array<qreal, 3> cover{};
+            int runEnd = lastRow;
+            for (int shape = 0; shape < 3; ++shape) {
+                const qreal above = line[shape] - row;
+                cover[shape] = std::clamp(above, 0.0, 1.0);
+                if (above >= 1)
+                    runEnd = std::min(runEnd, row + static_cast<int>(std::floor(above - 1)));
+                else if (above > 0)
+                    runEnd = row;
             }
-            *reinterpret_cast<QRgb*>(pixel) = value;
+            qreal r = qRed(m_fill), g = qGreen(m_fill), b = qBlue(m_fill);
+            for (int shape = 0; shape < 3; ++shape) {
+                const qreal a = m_colours[shape].opacity * cover[shape];
+                r += (colour[shape][0] - r) * a;
+                g += (colour[shape][1] - g) * a;
+                b += (colour[shape][2] - b) * a;
+            }
+            const QRgb value = qRgb(qRound(r), qRound(g), qRound(b));
+            for (; row <= runEnd; ++row, pixel += bytesPerLine)
+                *reinterpret_cast<QRgb*>(pixel) = value;
         }
     }
 
@@ -205,25 +209,31 @@ QRegion WaveBand::draw(const WavePainter& waves, const QSize& canvas, int top, i
 
 void WaveBand::paint(QPainter& painter, const QRegion& area) {
     const QRect band = QRect(0, m_top, int(m_lines.size()), m_rows);
-    if (band.isEmpty())
+    const QRegion shown = area & band;
+    if (shown.isEmpty())
         return;
     if (m_strip.height() < m_rows)
         m_strip = QImage(stripWidth, m_rows, QImage::Format_RGB32);
     const WaveRows writer(nullptr, m_top, m_canvas, m_fill, m_drawn.dark);
     uchar* const bits = m_strip.bits();
     const qsizetype bytesPerLine = m_strip.bytesPerLine();
-    for (const QRect& rect : area& band) {
-        // A strip at a time through one small picture, written from the kept lines.
-        for (int left = rect.left(); left <= rect.right(); left += stripWidth) {
-            const QRect part(QPoint(left, rect.top()),
-                             QPoint(std::min(rect.right(), left + stripWidth - 1), rect.bottom()));
-            const int first = part.top() - m_top;
-            for (int x = part.left(); x <= part.right(); ++x)
-                writer.writeColumn(bits + qsizetype(x - left) * 4, bytesPerLine, x,
-                                   m_lines[std::size_t(x)], first, part.bottom() - m_top);
+    const QRect bounds = shown.boundingRect();
+    for (int left = bounds.left() - bounds.left() % stripWidth; left <= bounds.right();
+         left += stripWidth) {
+        const QRegion part = shown & QRect(left, band.top(), stripWidth, band.height());
+        if (part.isEmpty())
+            continue;
+        // Each column once, over all the rows the strip shows; a tick's area is many thin
+        // rectangles, and setting a column up costs more than its pixels.
+        const QRect written = part.boundingRect();
+        for (int x = written.left(); x <= written.right(); ++x)
+            writer.writeColumn(bits + qsizetype(x - written.left()) * 4, bytesPerLine, x,
+                               m_lines[std::size_t(x)], written.top() - m_top,
+                               written.bottom() - m_top);
+        for (const QRect& rect : part) {
             // One rectangle as the clip: Qt copies the rows instead of blending span by span.
-            painter.setClipRect(part);
-            painter.drawImage(part.topLeft(), m_strip, QRect(QPoint(0, 0), part.size()));
+            painter.setClipRect(rect);
+            painter.drawImage(rect.topLeft(), m_strip, rect.translated(-written.topLeft()));
         }
     }
     painter.setClipping(false);
