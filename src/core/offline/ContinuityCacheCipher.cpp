@@ -1,7 +1,6 @@
 #include "core/offline/ContinuityCacheCipher.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include "core/utils/CryptoLibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -19,8 +18,20 @@ using CipherContext = ContinuityCacheCipher::CipherContext;
 // encodes alone, and small enough to stay in memory already in use.
 constexpr qsizetype sealPieceBytes = 48 * 1024;
 
+const crypto::Library& openSsl() {
+    return crypto::library();
+}
+
+// A new cipher context, or none when the library cannot be loaded or the context not made.
+CipherContext newContextIfAny() {
+    const crypto::Library* ssl = crypto::loadedLibrary();
+    if (!ssl)
+        return CipherContext(nullptr, nullptr);
+    return CipherContext(ssl->EVP_CIPHER_CTX_new(), ssl->EVP_CIPHER_CTX_free);
+}
+
 CipherContext newContext() {
-    CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    CipherContext context = newContextIfAny();
     if (!context)
         throw std::runtime_error("The cipher is unavailable.");
     return context;
@@ -60,11 +71,13 @@ ContinuityCacheCipher::Sealing::Sealing(const QByteArray& key, Output output)
     if (key.size() != keyBytes)
         throw std::runtime_error("The cache key must be 32 bytes.");
     unsigned char* nonce = m_head;
-    if (RAND_bytes(nonce, nonceBytes) != 1)
+    if (openSsl().RAND_bytes(nonce, nonceBytes) != 1)
         throw std::runtime_error("The secure random source is unavailable.");
-    if (EVP_EncryptInit_ex(m_context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(m_context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceBytes, nullptr) != 1 ||
-        EVP_EncryptInit_ex(m_context.get(), nullptr, nullptr, bytes(key), nonce) != 1)
+    if (openSsl().EVP_EncryptInit_ex(m_context.get(), openSsl().EVP_aes_256_gcm(), nullptr, nullptr,
+                                     nullptr) != 1 ||
+        openSsl().EVP_CIPHER_CTX_ctrl(m_context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceBytes,
+                                      nullptr) != 1 ||
+        openSsl().EVP_EncryptInit_ex(m_context.get(), nullptr, nullptr, bytes(key), nonce) != 1)
         throw sealFailure();
     m_ciphertext.resize(sealPieceBytes + 2);
     // The head's place: nonce, tag and the first two bytes of ciphertext encode to these.
@@ -75,7 +88,8 @@ ContinuityCacheCipher::Sealing::Sealing(const QByteArray& key, Output output)
 void ContinuityCacheCipher::Sealing::add(QByteArrayView plaintext) {
     const auto encrypt = [this](const char* from, qsizetype length, unsigned char* to) {
         int written = 0;
-        if (EVP_EncryptUpdate(m_context.get(), to, &written, bytes(from), int(length)) != 1 ||
+        if (openSsl().EVP_EncryptUpdate(m_context.get(), to, &written, bytes(from), int(length)) !=
+                1 ||
             written != length)
             throw sealFailure();
     };
@@ -108,9 +122,10 @@ void ContinuityCacheCipher::Sealing::encode(qsizetype length, bool last) {
 QByteArray ContinuityCacheCipher::Sealing::finish() {
     int finalWritten = 0;
     unsigned char* tag = m_head + nonceBytes;
-    if (EVP_EncryptFinal_ex(m_context.get(), bytes(m_ciphertext) + m_carry, &finalWritten) != 1 ||
+    if (openSsl().EVP_EncryptFinal_ex(m_context.get(), bytes(m_ciphertext) + m_carry,
+                                      &finalWritten) != 1 ||
         finalWritten != 0 ||
-        EVP_CIPHER_CTX_ctrl(m_context.get(), EVP_CTRL_GCM_GET_TAG, tagBytes, tag) != 1)
+        openSsl().EVP_CIPHER_CTX_ctrl(m_context.get(), EVP_CTRL_GCM_GET_TAG, tagBytes, tag) != 1)
         throw sealFailure();
     encode(m_carry, true);
     return QByteArray::fromRawData(reinterpret_cast<const char*>(m_head),
@@ -120,7 +135,7 @@ QByteArray ContinuityCacheCipher::Sealing::finish() {
 
 ContinuityCacheCipher::Opening::Opening(const QByteArray& key)
     : m_key(key)
-    , m_context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free) {
+    , m_context(newContextIfAny()) {
     m_failed = !m_context || m_key.size() != keyBytes;
 }
 
@@ -157,7 +172,8 @@ bool ContinuityCacheCipher::Opening::finish(QByteArray& plaintext) {
         return false;       // shorter than the nonce and the tag
     unsigned char rest[16]; // GCM gives nothing here; the room is for the call
     int finalWritten = 0;
-    return EVP_DecryptFinal_ex(m_context.get(), rest, &finalWritten) == 1 && finalWritten == 0;
+    return openSsl().EVP_DecryptFinal_ex(m_context.get(), rest, &finalWritten) == 1 &&
+           finalWritten == 0;
 }
 
 bool ContinuityCacheCipher::Opening::decode(QByteArrayView text, bool last, QByteArray& plaintext) {
@@ -185,14 +201,14 @@ bool ContinuityCacheCipher::Opening::decode(QByteArrayView text, bool last, QByt
         data = data.sliced(take);
         if (m_head.size() < nonceBytes + tagBytes)
             return true;
-        if (EVP_DecryptInit_ex(m_context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) !=
-                1 ||
-            EVP_CIPHER_CTX_ctrl(m_context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceBytes, nullptr) !=
-                1 ||
-            EVP_DecryptInit_ex(m_context.get(), nullptr, nullptr, bytes(m_key), bytes(m_head)) !=
-                1 ||
-            EVP_CIPHER_CTX_ctrl(m_context.get(), EVP_CTRL_GCM_SET_TAG, tagBytes,
-                                m_head.data() + nonceBytes) != 1)
+        if (openSsl().EVP_DecryptInit_ex(m_context.get(), openSsl().EVP_aes_256_gcm(), nullptr,
+                                         nullptr, nullptr) != 1 ||
+            openSsl().EVP_CIPHER_CTX_ctrl(m_context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceBytes,
+                                          nullptr) != 1 ||
+            openSsl().EVP_DecryptInit_ex(m_context.get(), nullptr, nullptr, bytes(m_key),
+                                         bytes(m_head)) != 1 ||
+            openSsl().EVP_CIPHER_CTX_ctrl(m_context.get(), EVP_CTRL_GCM_SET_TAG, tagBytes,
+                                          m_head.data() + nonceBytes) != 1)
             return fail();
         m_started = true;
     }
@@ -201,8 +217,8 @@ bool ContinuityCacheCipher::Opening::decode(QByteArrayView text, bool last, QByt
     const qsizetype size = plaintext.size();
     plaintext.resize(size + data.size());
     int written = 0;
-    if (EVP_DecryptUpdate(m_context.get(), bytes(plaintext) + size, &written, bytes(data.data()),
-                          int(data.size())) != 1 ||
+    if (openSsl().EVP_DecryptUpdate(m_context.get(), bytes(plaintext) + size, &written,
+                                    bytes(data.data()), int(data.size())) != 1 ||
         written != data.size())
         return fail();
     return true;
@@ -219,8 +235,8 @@ bool ContinuityCacheCipher::Opening::decodeGroups(QByteArrayView text) {
     const qsizetype expected = text.size() / 4 * 3;
     m_decoded.resize(expected);
     return text.size() % 4 == 0 &&
-           EVP_DecodeBlock(reinterpret_cast<unsigned char*>(m_decoded.data()), bytes(m_text),
-                           int(text.size())) == expected;
+           openSsl().EVP_DecodeBlock(reinterpret_cast<unsigned char*>(m_decoded.data()),
+                                     bytes(m_text), int(text.size())) == expected;
 }
 
 bool ContinuityCacheCipher::Opening::fail() {
@@ -257,7 +273,7 @@ std::optional<QByteArray> ContinuityCacheCipher::open(QByteArray sealed) const {
 
 QByteArray ContinuityCacheCipher::generateKey() {
     QByteArray key(keyBytes, '\0');
-    if (RAND_bytes(bytes(key), keyBytes) != 1)
+    if (openSsl().RAND_bytes(bytes(key), keyBytes) != 1)
         throw std::runtime_error("The secure random source is unavailable.");
     return key;
 }

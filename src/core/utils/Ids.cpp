@@ -1,9 +1,9 @@
 #include "core/utils/Ids.h"
 
+#include "core/utils/CryptoLibrary.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
-
-#include <openssl/rand.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -33,7 +33,7 @@ QString offlineIdempotencyKey(const QString& commandId) {
 
 QString uuidV4() {
     unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1)
+    if (crypto::library().RAND_bytes(bytes, sizeof bytes) != 1)
         throw std::runtime_error("The secure random source is unavailable.");
     bytes[6] = (bytes[6] & 0x0f) | 0x40;
     bytes[8] = (bytes[8] & 0x3f) | 0x80;

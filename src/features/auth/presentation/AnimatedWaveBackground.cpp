@@ -119,20 +119,7 @@ void AnimatedWaveBackground::paintEvent(QPaintEvent* event) {
     if (band.isEmpty() || !band.intersects(shown))
         return;
     drawBand();
-    drawImageWithin(painter, event->region() & band, band.topLeft(), m_band.image());
-}
-
-void AnimatedWaveBackground::drawImageWithin(QPainter& painter, const QRegion& region,
-                                             const QPoint& at, const QImage& image) {
-    const QRect bounds(at, image.deviceIndependentSize().toSize());
-    for (const QRect& rect : region) {
-        const QRect part = rect & bounds;
-        if (part.isEmpty())
-            continue;
-        painter.setClipRect(part);
-        painter.drawImage(at, image);
-    }
-    painter.setClipping(false);
+    m_band.paint(painter, event->region() & band);
 }
 
 void AnimatedWaveBackground::showEvent(QShowEvent* event) {

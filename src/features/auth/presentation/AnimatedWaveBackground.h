@@ -53,11 +53,6 @@ public:
     // the pixels of it that the wave lines crossed.
     QRegion tickArea() const;
 
-    // Draws image at at, within region only, one rectangle of it at a time: so Qt copies the
-    // pixels row by row instead of blending them span by span on worker threads.
-    static void drawImageWithin(QPainter& painter, const QRegion& region, const QPoint& at,
-                                const QImage& image);
-
 Q_SIGNALS:
     // A tick moved the waves on (after the repaint was asked for).
     void advanced();

@@ -6,12 +6,18 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace kiv {
 
 namespace {
 constexpr int radius = 24;
 // Under the card's tint the blurred waves barely move: a new blur every few frames is enough.
 constexpr quint64 framesPerBlur = 6;
+
+QColor tintColour(bool dark) {
+    return dark ? QColor(30, 41, 59, 190) : QColor(255, 255, 255, 205);
+}
 } // namespace
 
 LoginCard::LoginCard(AnimatedWaveBackground* backdrop, QWidget* parent)
@@ -26,7 +32,6 @@ LoginCard::LoginCard(AnimatedWaveBackground* backdrop, QWidget* parent)
 void LoginCard::setDark(bool dark) {
     m_dark = dark;
     m_faceStale = true;
-    m_staleRows = QRect();
     update();
 }
 
@@ -40,80 +45,80 @@ void LoginCard::backdropAdvanced() {
     const QRect rows = QRect(0, band.top() + origin.y(), width(), band.height()) & rect();
     if (rows.isEmpty())
         return;
-    // Rows already stale stay so: the whole card, or the rows of an earlier tick.
-    if (!m_faceStale)
-        m_staleRows = rows;
-    else if (!m_staleRows.isEmpty())
-        m_staleRows |= rows;
     m_faceStale = true;
     update(rows);
 }
 
-const QImage& LoginCard::face() {
+namespace {
+
+// image with its outermost pixels copied once more around it: stretched smoothly, its edges
+// then keep their own colour, as a picture drawn on its own does, instead of the opposite edge's.
+QImage withCopiedEdges(const QImage& image) {
+    QImage padded(image.width() + 2, image.height() + 2, image.format());
+    for (int y = 0; y < padded.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(
+            image.constScanLine(std::clamp(y - 1, 0, image.height() - 1)));
+        auto* to = reinterpret_cast<QRgb*>(padded.scanLine(y));
+        to[0] = from[0];
+        std::copy(from, from + image.width(), to + 1);
+        to[padded.width() - 1] = from[image.width() - 1];
+    }
+    return padded;
+}
+
+} // namespace
+
+void LoginCard::renewBlur() {
     const QPoint origin =
         m_backdrop ? m_backdrop->mapFrom(window(), mapTo(window(), QPoint(0, 0))) : QPoint();
     const QRect area(origin, size());
     const bool behind = m_backdrop && m_backdrop->window() == window();
     const QSize backdropSize = behind ? m_backdrop->size() : QSize();
     const bool backdropDark = behind && m_backdrop->isDark();
-    const qreal ratio = devicePixelRatioF();
-    const bool samePlace = !m_face.isNull() && m_faceArea == area &&
-                           m_faceBackdropSize == backdropSize &&
-                           m_faceBackdropDark == backdropDark && m_faceRatio == ratio;
+    const bool samePlace = m_faceArea == area && m_faceBackdropSize == backdropSize &&
+                           m_faceBackdropDark == backdropDark;
     if (samePlace && !m_faceStale)
-        return m_face;
-    const QRect rows = samePlace && !m_staleRows.isEmpty() ? m_staleRows & rect() : rect();
+        return;
     m_faceStale = false;
-    m_staleRows = QRect();
     m_faceArea = area;
     m_faceBackdropSize = backdropSize;
     m_faceBackdropDark = backdropDark;
-    m_faceRatio = ratio;
     ++m_facesMade;
-
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    // Made again into the same memory: fresh pages cost more than the drawing.
-    if (m_face.size() != size() * ratio || m_face.devicePixelRatio() != ratio) {
-        m_face = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        m_face.setDevicePixelRatio(ratio);
-        m_shape = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        m_shape.setDevicePixelRatio(ratio);
-        m_shape.fill(Qt::transparent);
-        QPainter cut(&m_shape);
-        cut.setRenderHint(QPainter::Antialiasing);
-        cut.fillPath(shape, Qt::white);
+    if (!behind || area.isEmpty()) {
+        m_blur = QImage();
+        return;
     }
-    const QColor tint = m_dark ? QColor(30, 41, 59, 190) : QColor(255, 255, 255, 205);
-    const QColor edge = m_dark ? QColor(255, 255, 255, 28) : QColor(255, 255, 255, 235);
-    QPainter painter(&m_face);
-    painter.setClipRect(rows);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (behind) {
-        m_blurredFrame = m_backdrop->frame();
-        // Tinted while small: the same as tinting the stretched picture, at a hundredth of it.
-        QImage blurred = m_backdrop->shrunkArea(area);
-        QPainter tinting(&blurred);
-        tinting.fillRect(blurred.rect(), tint);
-        tinting.end();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(rect()), blurred);
-    } else {
-        painter.fillRect(rows, tint);
-    }
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(QPoint(0, 0), m_shape);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(edge, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(shape);
-    return m_face;
+    m_blurredFrame = m_backdrop->frame();
+    // Tinted while small: the same as tinting the stretched picture, at a hundredth of it.
+    QImage blurred = m_backdrop->shrunkArea(area);
+    QPainter tinting(&blurred);
+    tinting.fillRect(blurred.rect(), tintColour(m_dark));
+    tinting.end();
+    m_blur = withCopiedEdges(blurred);
 }
 
-void LoginCard::paintEvent(QPaintEvent* event) {
+void LoginCard::paintEvent(QPaintEvent*) {
+    renewBlur();
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     QPainter painter(this);
-    AnimatedWaveBackground::drawImageWithin(painter, event->region(), QPoint(0, 0), face());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    if (m_blur.isNull()) {
+        painter.setBrush(tintColour(m_dark));
+    } else {
+        // The blur stretched over the card, its copied edge pixels just outside it.
+        const qreal sx = qreal(width()) / (m_blur.width() - 2);
+        const qreal sy = qreal(height()) / (m_blur.height() - 2);
+        QBrush stretched(m_blur);
+        stretched.setTransform(QTransform::fromTranslate(-sx, -sy).scale(sx, sy));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setBrush(stretched);
+    }
+    painter.drawPath(shape);
+    painter.setPen(QPen(m_dark ? QColor(255, 255, 255, 28) : QColor(255, 255, 255, 235), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
 }
 
 } // namespace kiv

@@ -16,7 +16,7 @@ public:
     explicit LoginCard(AnimatedWaveBackground* backdrop, QWidget* parent = nullptr);
 
     void setDark(bool dark);
-    // Counts the faces composed so far (blur, tint and edge together).
+    // Counts the blurs made so far (the card's picture renewed).
     quint64 facesMade() const { return m_facesMade; }
 
 protected:
@@ -24,24 +24,23 @@ protected:
 
 private:
     void backdropAdvanced();
-    const QImage& face();
+    // Makes the blur again when it is stale or the card has moved.
+    void renewBlur();
 
     QPointer<AnimatedWaveBackground> m_backdrop;
     bool m_dark = false;
-    // The card's picture: the blurred waves behind it, tinted, rounded and edged. Kept while
-    // the waves behind, the card's place and the theme stand; a caret blinking in a field
-    // repaints the card too. When the waves move, only the rows over them are made again.
-    QImage m_face;
-    // The card's rounded shape as coverage, for cutting the face's corners.
-    QImage m_shape;
+    // The blurred waves behind the card, tinted, at a tenth of its size and with one more
+    // pixel copied around each edge: stretched over the card and cut by its rounded shape when
+    // painted, so no card-sized picture is kept. Kept while the waves behind, the card's place
+    // and the theme stand; when the waves move, it is made again every few frames and only the
+    // rows over them are repainted.
+    QImage m_blur;
     bool m_faceStale = true;
-    QRect m_staleRows; // of a stale face; the whole card when empty
     quint64 m_facesMade = 0;
     quint64 m_blurredFrame = 0;
     QRect m_faceArea;
     QSize m_faceBackdropSize;
     bool m_faceBackdropDark = false;
-    qreal m_faceRatio = 0;
 };
 
 } // namespace kiv

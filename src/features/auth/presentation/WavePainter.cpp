@@ -53,9 +53,9 @@ QColor withOpacity(QRgb rgb, qreal opacity) {
 // Writes the waves over the fill into the rows of an RGB32 image, one column at a time.
 class WaveRows {
 public:
-    WaveRows(QImage& image, int top, const QSize& canvas, QRgb fill, bool dark)
-        : m_bits(image.bits())
-        , m_bytesPerLine(image.bytesPerLine())
+    WaveRows(QImage* image, int top, const QSize& canvas, QRgb fill, bool dark)
+        : m_bits(image ? image->bits() : nullptr)
+        , m_bytesPerLine(image ? image->bytesPerLine() : 0)
         , m_top(top)
         , m_w(canvas.width())
         , m_h(canvas.height())
@@ -76,6 +76,13 @@ public:
     }
 
     void write(int x, const std::array<qreal, 3>& line, int firstRow, int lastRow) const {
+        writeColumn(m_bits + qsizetype(firstRow) * m_bytesPerLine + qsizetype(x) * 4,
+                    m_bytesPerLine, x, line, firstRow, lastRow);
+    }
+
+    // Writes canvas column x's band rows firstRow to lastRow downwards from pixel.
+    void writeColumn(uchar* pixel, qsizetype bytesPerLine, int x, const std::array<qreal, 3>& line,
+                     int firstRow, int lastRow) const {
         std::array<std::array<qreal, 3>, 3> colour{};
         const qreal across = (x + 0.5) / m_w;
         for (int shape = 0; shape < 3; ++shape) {
@@ -85,17 +92,30 @@ public:
                              qGreen(from) + (qGreen(to) - qGreen(from)) * across,
                              qBlue(from) + (qBlue(to) - qBlue(from)) * across};
         }
-        uchar* pixel = m_bits + qsizetype(firstRow) * m_bytesPerLine + qsizetype(x) * 4;
-        for (int row = firstRow; row <= lastRow; ++row, pixel += m_bytesPerLine) {
+        // Away from the lines a column's pixels repeat: one blend per run of rows.
+        for (int row = firstRow; row <= lastRow;) {
+            // The share of this row's pixel above each line, which its shape covers, and the
+            // last row each share holds for: all of it above the line, none below, a part once.
+            std::array<qreal, 3> cover{};
+            int runEnd = lastRow;
+            for (int shape = 0; shape < 3; ++shape) {
+                const qreal above = line[shape] - row;
+                cover[shape] = std::clamp(above, 0.0, 1.0);
+                if (above >= 1)
+                    runEnd = std::min(runEnd, row + static_cast<int>(std::floor(above - 1)));
+                else if (above > 0)
+                    runEnd = row;
+            }
             qreal r = qRed(m_fill), g = qGreen(m_fill), b = qBlue(m_fill);
             for (int shape = 0; shape < 3; ++shape) {
-                // The share of this pixel above the line, which the shape covers.
-                const qreal a = m_colours[shape].opacity * std::clamp(line[shape] - row, 0.0, 1.0);
+                const qreal a = m_colours[shape].opacity * cover[shape];
                 r += (colour[shape][0] - r) * a;
                 g += (colour[shape][1] - g) * a;
                 b += (colour[shape][2] - b) * a;
             }
-            *reinterpret_cast<QRgb*>(pixel) = qRgb(qRound(r), qRound(g), qRound(b));
+            const QRgb value = qRgb(qRound(r), qRound(g), qRound(b));
+            for (; row <= runEnd; ++row, pixel += bytesPerLine)
+                *reinterpret_cast<QRgb*>(pixel) = value;
         }
     }
 
@@ -129,7 +149,7 @@ QPainterPath WavePainter::wavePath(int shape, qreal t, const QSizeF& size) {
 void WavePainter::paintRows(QImage& image, int top, const QSize& size, QRgb fill) const {
     if (size.width() <= 0 || image.width() < size.width() || image.format() != QImage::Format_RGB32)
         return;
-    WaveRows rows(image, top, size, fill, dark);
+    WaveRows rows(&image, top, size, fill, dark);
     for (int x = 0; x < size.width(); ++x) {
         const std::array<qreal, 3> line = rows.nextColumn(t);
         rows.write(x, line, 0, image.height() - 1);
@@ -141,14 +161,11 @@ QRegion WaveBand::draw(const WavePainter& waves, const QSize& canvas, int top, i
     const int w = canvas.width();
     if (w <= 0 || rows <= 0)
         return {};
-    const bool whole = m_image.size() != QSize(w, rows) || m_canvas != canvas || m_top != top ||
-                       m_fill != fill || m_drawn.dark != waves.dark ||
-                       m_lines.size() != std::size_t(w);
+    const bool whole = m_rows != rows || m_canvas != canvas || m_top != top || m_fill != fill ||
+                       m_drawn.dark != waves.dark || m_lines.size() != std::size_t(w);
     if (!whole && !waves.shouldRepaint(m_drawn))
         return {};
-    if (m_image.size() != QSize(w, rows))
-        m_image = QImage(w, rows, QImage::Format_RGB32);
-    WaveRows writer(m_image, top, canvas, fill, waves.dark);
+    WaveRows lines(nullptr, top, canvas, fill, waves.dark);
     m_lines.resize(w);
     QRegion changed;
     // Per strip and wave line, the rows it swept.
@@ -159,10 +176,8 @@ QRegion WaveBand::draw(const WavePainter& waves, const QSize& canvas, int top, i
             low.fill(rows);
             high.fill(-1);
         }
-        const std::array<qreal, 3> line = writer.nextColumn(waves.t);
-        if (whole) {
-            writer.write(x, line, 0, rows - 1);
-        } else {
+        const std::array<qreal, 3> line = lines.nextColumn(waves.t);
+        if (!whole) {
             // A pixel's share under a line changes only between the line's old and new rows.
             for (int shape = 0; shape < 3; ++shape) {
                 const qreal from = std::min(line[shape], m_lines[x][shape]);
@@ -171,7 +186,6 @@ QRegion WaveBand::draw(const WavePainter& waves, const QSize& canvas, int top, i
                 const int last = std::min(rows - 1, static_cast<int>(std::ceil(to)));
                 if (first > last)
                     continue;
-                writer.write(x, line, first, last);
                 low[shape] = std::min(low[shape], first);
                 high[shape] = std::max(high[shape], last);
             }
@@ -188,8 +202,41 @@ QRegion WaveBand::draw(const WavePainter& waves, const QSize& canvas, int top, i
     m_drawn = waves;
     m_canvas = canvas;
     m_top = top;
+    m_rows = rows;
     m_fill = fill;
     return whole ? QRegion(0, top, w, rows) : changed;
+}
+
+void WaveBand::paint(QPainter& painter, const QRegion& area) {
+    const QRect band = QRect(0, m_top, int(m_lines.size()), m_rows);
+    const QRegion shown = area & band;
+    if (shown.isEmpty())
+        return;
+    if (m_strip.height() < m_rows)
+        m_strip = QImage(stripWidth, m_rows, QImage::Format_RGB32);
+    const WaveRows writer(nullptr, m_top, m_canvas, m_fill, m_drawn.dark);
+    uchar* const bits = m_strip.bits();
+    const qsizetype bytesPerLine = m_strip.bytesPerLine();
+    const QRect bounds = shown.boundingRect();
+    for (int left = bounds.left() - bounds.left() % stripWidth; left <= bounds.right();
+         left += stripWidth) {
+        const QRegion part = shown & QRect(left, band.top(), stripWidth, band.height());
+        if (part.isEmpty())
+            continue;
+        // Each column once, over all the rows the strip shows; a tick's area is many thin
+        // rectangles, and setting a column up costs more than its pixels.
+        const QRect written = part.boundingRect();
+        for (int x = written.left(); x <= written.right(); ++x)
+            writer.writeColumn(bits + qsizetype(x - written.left()) * 4, bytesPerLine, x,
+                               m_lines[std::size_t(x)], written.top() - m_top,
+                               written.bottom() - m_top);
+        for (const QRect& rect : part) {
+            // One rectangle as the clip: Qt copies the rows instead of blending span by span.
+            painter.setClipRect(rect);
+            painter.drawImage(rect.topLeft(), m_strip, rect.translated(-written.topLeft()));
+        }
+    }
+    painter.setClipping(false);
 }
 
 namespace {

@@ -45,26 +45,31 @@ struct WavePainter {
     }
 };
 
-// The rows of the waves written over the fill, kept from one moment to the next: moving on
-// rewrites only the pixels a wave line crossed, which in a tick are a few per column.
+// Where the wave lines cross each column of the band, kept from one moment to the next:
+// moving on reports only the pixels a wave line crossed, which in a tick are a few per column,
+// and a repaint writes just the pixels it shows, so no band-sized picture is kept.
 class WaveBand {
 public:
-    // Columns of this width share one rectangle per wave line in the area a change reports.
+    // Columns of this width share one rectangle per wave line in the area a change reports,
+    // and are written through one picture of this width.
     static constexpr int stripWidth = 64;
 
-    // Brings the rows from top (height rows) of a canvas of the given size to the picture of
+    // Moves the rows from top (height rows) of a canvas of the given size to the picture of
     // waves over fill, and gives the area (in canvas coordinates) whose pixels may have changed.
     QRegion draw(const WavePainter& waves, const QSize& canvas, int top, int rows, QRgb fill);
-    const QImage& image() const { return m_image; }
+    // Paints the band's pixels within area (in canvas coordinates), as last drawn.
+    void paint(QPainter& painter, const QRegion& area);
 
 private:
-    QImage m_image;
     // Per column, where each wave line crossed it when last drawn (in band rows).
     std::vector<std::array<qreal, 3>> m_lines;
     WavePainter m_drawn;
     QSize m_canvas;
     int m_top = 0;
+    int m_rows = 0;
     QRgb m_fill = 0;
+    // Reused: fresh memory costs more than writing the pixels.
+    QImage m_strip;
 };
 
 } // namespace kiv

@@ -47,6 +47,16 @@ int worstChannelDifference(const QImage& a, const QImage& b) {
     return worst;
 }
 
+// The band's rows as it paints them all.
+QImage paintedBand(WaveBand& band, int width, int top, int rows) {
+    QImage image(width, rows, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.translate(0, -top);
+    band.paint(painter, QRegion(0, top, width, rows));
+    return image;
+}
+
 // Counts the paint events of the widgets it watches.
 class PaintCounter : public QObject {
 public:
@@ -177,8 +187,9 @@ private Q_SLOTS:
         QVERIFY2(worst <= 6, qPrintable(QString::number(worst)));
     }
 
-    // The band kept between ticks rewrites only the pixels the lines crossed: after every step
-    // it equals a drawing from scratch, and every pixel that changed lies in the area it gives.
+    // The band kept between ticks reports only the pixels the lines crossed: after every step
+    // it paints a drawing from scratch, every pixel that changed lies in the area it gives, and
+    // repainting just that area brings what was shown up to date.
     void bandRedrawsOnlyWhatChanged_data() {
         QTest::addColumn<QList<qreal>>("moments");
         QTest::addColumn<bool>("darkLast");  // the theme turns for the last moment
@@ -201,6 +212,7 @@ private Q_SLOTS:
         QFETCH(bool, ticksOnly);
         WaveBand band;
         QImage previous;
+        QImage onScreen;
         for (qsizetype i = 0; i < moments.size(); ++i) {
             const bool last = i == moments.size() - 1;
             const WavePainter waves{moments[i], last && darkLast};
@@ -211,7 +223,15 @@ private Q_SLOTS:
             const QRegion changed = band.draw(waves, canvas, top, rows, fill);
             QImage fresh(canvas.width(), rows, QImage::Format_RGB32);
             waves.paintRows(fresh, top, canvas, fill);
-            QCOMPARE(band.image(), fresh);
+            QCOMPARE(paintedBand(band, canvas.width(), top, rows), fresh);
+            // What a widget shows: only the area given repainted, strip by strip.
+            if (onScreen.size() != fresh.size())
+                onScreen = QImage(fresh.size(), QImage::Format_RGB32);
+            QPainter screen(&onScreen);
+            screen.translate(0, -top);
+            band.paint(screen, changed);
+            screen.end();
+            QCOMPARE(onScreen, fresh);
             if (!previous.isNull() && previous.size() == fresh.size()) {
                 for (int y = 0; y < rows; ++y)
                     for (int x = 0; x < canvas.width(); ++x)
