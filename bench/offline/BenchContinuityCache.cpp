@@ -128,6 +128,13 @@ long pageFaults() {
     return usage.ru_minflt + usage.ru_majflt;
 }
 
+// CPU time of every thread of the process, for work that crosses to the cache's thread.
+double processCpuMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -221,6 +228,8 @@ int main(int argc, char** argv) {
     }
 
     double loadMs = 0;
+    double notifierCpuMs = 0;
+    long notifierFaults = 0;
     double captureMs = 0;
     double uiThreadMs = 0;
     qsizetype loaded = 0;
@@ -229,9 +238,13 @@ int main(int argc, char** argv) {
         configure(container, keys, path);
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = processCpuMillis();
+        const long faultsBefore = pageFaults();
         ContinuityNotifier& continuity = continuityProvider.notifier(container);
         wait(continuity.whenStarted());
         loadMs = millisSince(timer);
+        notifierCpuMs = processCpuMillis() - cpuBefore;
+        notifierFaults = pageFaults() - faultsBefore;
         loaded = container.read(continuityProvider).commands.size();
 
         // Each capture writes the whole cache: the cost of one capture at this size, and of it
@@ -279,8 +292,9 @@ int main(int argc, char** argv) {
     std::printf("  of it, measured apart: read %.1f ms, base64 and decryption %.1f ms, the rest "
                 "(commands) %.1f ms (as one JSON value first: %.1f ms)\n",
                 readMs, openMs, loadPhaseMs - readMs - openMs, valueMs);
-    std::printf("load at start-up of %lld commands, through the notifier: %.1f ms\n",
-                qlonglong(loaded), loadMs);
+    std::printf("load at start-up of %lld commands, through the notifier: %.1f ms (processor %.1f "
+                "ms, %ld pages first touched)\n",
+                qlonglong(loaded), loadMs, notifierCpuMs, notifierFaults);
     std::printf("capture with its save at this size: %.2f ms (mean of %d)\n",
                 captureMs / measuredCaptures, measuredCaptures);
     std::printf("  of it on the UI thread: %.2f ms\n", uiThreadMs / measuredCaptures);

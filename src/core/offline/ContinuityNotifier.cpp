@@ -227,14 +227,18 @@ std::shared_ptr<ContinuityNotifier::Save> ContinuityNotifier::applyLoaded(CacheL
     ContinuityCacheDocument& document = loaded.document;
     QList<OfflineCommand> mine;
     std::vector<FiledCommands> others;
-    for (const OfflineCommand& command : document.commands) {
-        const auto filed = document.commandIdentities.find(command.commandId);
-        const CacheIdentity& identity =
-            filed != document.commandIdentities.end() ? filed->second : document.identity;
-        if (session && identity == *session)
-            mine.append(command);
-        else
-            addFiled(others, identity, {command});
+    if (document.commandIdentities.empty() && session && document.identity == *session) {
+        mine = std::move(document.commands); // all the session's: no copy into fresh pages
+    } else {
+        for (OfflineCommand& command : document.commands) {
+            const auto filed = document.commandIdentities.find(command.commandId);
+            const CacheIdentity& identity =
+                filed != document.commandIdentities.end() ? filed->second : document.identity;
+            if (session && identity == *session)
+                mine.append(std::move(command));
+            else
+                addFiled(others, identity, {std::move(command)});
+        }
     }
     bool ownersFile = session && document.identity == *session;
     for (const std::optional<CacheIdentity>& cleared : clears) {
