@@ -194,6 +194,8 @@ int main(int argc, char** argv) {
     double loadCpuMs = 0;
     long loadFaults = 0;
     double valueMs = 0;
+    double replayMs = 0;
+    qsizetype replayBytes = 0;
     {
         QElapsedTimer timer;
         timer.start();
@@ -277,6 +279,13 @@ int main(int argc, char** argv) {
         valueMs = millisSince(timer);
         if (asValue.commands.size() != document.commands.size())
             std::fprintf(stderr, "the readers differ\n");
+
+        // What a replay of them all costs the UI thread before it sends: the body and its text.
+        timer.restart();
+        replayBytes = replayRequestText(QStringLiteral("ofa_bench"), QStringLiteral("bench-host"),
+                                        document.commands)
+                          .size();
+        replayMs = millisSince(timer);
     }
 
     std::printf("commands: %d, cache file: %.1f KiB\n", count, QFileInfo(path).size() / 1024.0);
@@ -295,6 +304,8 @@ int main(int argc, char** argv) {
     std::printf("load at start-up of %lld commands, through the notifier: %.1f ms (processor %.1f "
                 "ms, %ld pages first touched)\n",
                 qlonglong(loaded), loadMs, notifierCpuMs, notifierFaults);
+    std::printf("replay body of %d commands (JSON and its text, %.1f KiB): %.1f ms\n", count - 1,
+                replayBytes / 1024.0, replayMs);
     std::printf("capture with its save at this size: %.2f ms (mean of %d)\n",
                 captureMs / measuredCaptures, measuredCaptures);
     std::printf("  of it on the UI thread: %.2f ms\n", uiThreadMs / measuredCaptures);

@@ -669,6 +669,21 @@ QByteArray compactJson(const Json& value) {
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
+QByteArray replayRequestText(const QString& offlineAuthorization, const QString& deviceId,
+                             const QList<OfflineCommand>& commands) {
+    std::string text;
+    JsonText out(text, 128 + std::size_t(commands.size()) * expectedBytesPerCommand);
+    out.open('{');
+    out.key("offlineAuthorization").text(offlineAuthorization);
+    out.key("deviceId").text(deviceId);
+    out.key("commands").open('[');
+    for (const OfflineCommand& command : commands)
+        writeCommand(out, command);
+    out.close(']');
+    out.close('}');
+    return QByteArray::fromStdString(text);
+}
+
 Json ContinuityCacheDocument::toJson() const {
     Json json = Json::object();
     identity.writeTo(json);

@@ -458,20 +458,15 @@ QCoro::Task<> ContinuityNotifier::replay() {
         }
         setState(state().copyWith({.status = ContinuityStatus::syncing}));
 
-        Json body = Json::object();
-        body["offlineAuthorization"] = toStd(*session->offlineAuthorization);
-        body["deviceId"] = toStd(session->deviceId);
-        Json commands = Json::array();
-        for (const OfflineCommand& command : pending)
-            commands.push_back(command.toJson());
-        body["commands"] = std::move(commands);
+        QByteArray body =
+            replayRequestText(*session->offlineAuthorization, session->deviceId, pending);
 
         m_replaying = true;
         const int generation = m_generation;
         const auto client = ref().read(apiClientProvider);
         std::optional<Json> answer;
         try {
-            answer = (co_await client->post(replayPath, std::move(body))).body;
+            answer = (co_await client->send("POST", replayPath, std::move(body))).body;
         } catch (...) {
             // No answer, an error status or an unreadable body: the commands stay pending.
         }

@@ -167,6 +167,15 @@ private Q_SLOTS:
         document.commandIdentities[text] = central();
         QCOMPARE(document.toBytes(), toJsonBytes(document.toJson()));
 
+        // A replay's request, written the same way.
+        Json replay = Json::object();
+        replay["offlineAuthorization"] = text.toStdString();
+        replay["deviceId"] = text.toStdString();
+        replay["commands"] = Json::array();
+        for (const OfflineCommand& each : document.commands)
+            replay["commands"].push_back(each.toJson());
+        QCOMPARE(replayRequestText(text, text, document.commands), toJsonBytes(replay));
+
         // A save's content: the others' commands follow, named by their identity.
         CacheIdentity north = central();
         north.storeId = QStringLiteral("store-2");
