@@ -67,28 +67,22 @@ public:
         return *this;
     }
     JsonText& key(const char* name) {
-        if (m_needsComma)
-            m_out.push_back(',');
+        separate();
         m_out.push_back('"');
         m_out.append(name);
         m_out.append("\":");
-        m_needsComma = false;
         return *this;
     }
     JsonText& key(std::string_view utf8) {
-        if (m_needsComma)
-            m_out.push_back(',');
+        separate();
         quotedUtf8(utf8);
         m_out.push_back(':');
-        m_needsComma = false;
         return *this;
     }
     JsonText& key(const QString& name) {
-        if (m_needsComma)
-            m_out.push_back(',');
+        separate();
         quoted(name);
         m_out.push_back(':');
-        m_needsComma = false;
         return *this;
     }
     // After a value inside an object or an array.
@@ -97,16 +91,13 @@ public:
         return *this;
     }
     JsonText& open(char bracket) {
-        if (m_needsComma)
-            m_out.push_back(',');
+        separate();
         m_out.push_back(bracket);
-        m_needsComma = false;
         return *this;
     }
     JsonText& close(char bracket) {
         m_out.push_back(bracket);
-        m_needsComma = true;
-        return *this;
+        return next();
     }
     JsonText& text(const QString& value) {
         quoted(value);
@@ -120,21 +111,18 @@ public:
         return text(*value);
     }
     JsonText& utf8Text(std::string_view utf8) {
-        if (m_needsComma)
-            m_out.push_back(',');
+        separate();
         quotedUtf8(utf8);
         return next();
     }
     // A value written as it stands.
     JsonText& scalar(std::string_view text) {
-        if (m_needsComma)
-            m_out.push_back(',');
+        separate();
         m_out.append(text);
         return next();
     }
     template <class Integer> JsonText& number(Integer value) {
-        if (m_needsComma)
-            m_out.push_back(',');
+        separate();
         char digits[24];
         const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
         m_out.append(digits, end);
@@ -142,13 +130,18 @@ public:
     }
     // Straight into the text, as dump() would write it.
     JsonText& json(const Json& value) {
-        if (m_needsComma)
-            m_out.push_back(',');
+        separate();
         m_values.dump(value, false, false, 0);
         return next();
     }
 
 private:
+    // The comma before a key or a value that follows another.
+    void separate() {
+        if (m_needsComma)
+            m_out.push_back(',');
+        m_needsComma = false;
+    }
     void quoted(const QString& value) {
         m_out.push_back('"');
         const char16_t* chars = reinterpret_cast<const char16_t*>(value.constData());
