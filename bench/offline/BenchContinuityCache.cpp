@@ -1,6 +1,7 @@
 // Offline continuity cache at N commands: saving it (and where that time goes), loading it at
-// start-up, and one capture (which writes the whole encrypted cache again on the cache's
-// thread) with the UI thread's share of it. Prints figures, asserts nothing.
+// start-up, one capture (which writes the whole encrypted cache again on the cache's thread)
+// with the UI thread's share of it, and the request text of a replay of every command.
+// Prints figures, asserts nothing.
 // Usage: bench_continuity_cache <commands>; run once per size, since peak memory only grows
 // (bench/run-continuity-cache.sh runs 1, 100 and 10,000).
 #include "../common/BenchFigures.h"
