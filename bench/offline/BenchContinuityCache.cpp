@@ -1,6 +1,7 @@
 // Offline continuity cache at N commands: saving it (and where that time goes), loading it at
-// start-up, and one capture (which writes the whole encrypted cache again on the cache's
-// thread) with the UI thread's share of it. Prints figures, asserts nothing.
+// start-up, one capture (which writes the whole encrypted cache again on the cache's thread)
+// with the UI thread's share of it, and the request text of a replay of every command.
+// Prints figures, asserts nothing.
 // Usage: bench_continuity_cache <commands>; run once per size, since peak memory only grows
 // (bench/run-continuity-cache.sh runs 1, 100 and 10,000).
 #include "../common/BenchFigures.h"
@@ -128,6 +129,13 @@ long pageFaults() {
     return usage.ru_minflt + usage.ru_majflt;
 }
 
+// CPU time of every thread of the process, for work that crosses to the cache's thread.
+double processCpuMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +195,8 @@ int main(int argc, char** argv) {
     double loadCpuMs = 0;
     long loadFaults = 0;
     double valueMs = 0;
+    double replayMs = 0;
+    qsizetype replayBytes = 0;
     {
         QElapsedTimer timer;
         timer.start();
@@ -221,6 +231,8 @@ int main(int argc, char** argv) {
     }
 
     double loadMs = 0;
+    double notifierCpuMs = 0;
+    long notifierFaults = 0;
     double captureMs = 0;
     double uiThreadMs = 0;
     qsizetype loaded = 0;
@@ -229,9 +241,13 @@ int main(int argc, char** argv) {
         configure(container, keys, path);
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = processCpuMillis();
+        const long faultsBefore = pageFaults();
         ContinuityNotifier& continuity = continuityProvider.notifier(container);
         wait(continuity.whenStarted());
         loadMs = millisSince(timer);
+        notifierCpuMs = processCpuMillis() - cpuBefore;
+        notifierFaults = pageFaults() - faultsBefore;
         loaded = container.read(continuityProvider).commands.size();
 
         // Each capture writes the whole cache: the cost of one capture at this size, and of it
@@ -264,6 +280,13 @@ int main(int argc, char** argv) {
         valueMs = millisSince(timer);
         if (asValue.commands.size() != document.commands.size())
             std::fprintf(stderr, "the readers differ\n");
+
+        // What a replay of them all costs the UI thread before it sends: the body and its text.
+        timer.restart();
+        replayBytes = replayRequestText(QStringLiteral("ofa_bench"), QStringLiteral("bench-host"),
+                                        document.commands)
+                          .size();
+        replayMs = millisSince(timer);
     }
 
     std::printf("commands: %d, cache file: %.1f KiB\n", count, QFileInfo(path).size() / 1024.0);
@@ -279,8 +302,11 @@ int main(int argc, char** argv) {
     std::printf("  of it, measured apart: read %.1f ms, base64 and decryption %.1f ms, the rest "
                 "(commands) %.1f ms (as one JSON value first: %.1f ms)\n",
                 readMs, openMs, loadPhaseMs - readMs - openMs, valueMs);
-    std::printf("load at start-up of %lld commands, through the notifier: %.1f ms\n",
-                qlonglong(loaded), loadMs);
+    std::printf("load at start-up of %lld commands, through the notifier: %.1f ms (processor %.1f "
+                "ms, %ld pages first touched)\n",
+                qlonglong(loaded), loadMs, notifierCpuMs, notifierFaults);
+    std::printf("replay body of %d commands (JSON and its text, %.1f KiB): %.1f ms\n", count - 1,
+                replayBytes / 1024.0, replayMs);
     std::printf("capture with its save at this size: %.2f ms (mean of %d)\n",
                 captureMs / measuredCaptures, measuredCaptures);
     std::printf("  of it on the UI thread: %.2f ms\n", uiThreadMs / measuredCaptures);

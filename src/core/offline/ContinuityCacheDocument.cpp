@@ -56,25 +56,33 @@ public:
 
     static constexpr std::size_t pieceBytes = 48 * 1024;
 
+    // Empty again, for another value written into the same text.
+    void reset() {
+        m_out.clear();
+        m_needsComma = false;
+    }
+
     JsonText& raw(std::string_view text) {
         m_out.append(text);
         return *this;
     }
     JsonText& key(const char* name) {
-        if (m_needsComma)
-            m_out.push_back(',');
+        separate();
         m_out.push_back('"');
         m_out.append(name);
         m_out.append("\":");
-        m_needsComma = false;
+        return *this;
+    }
+    JsonText& key(std::string_view utf8) {
+        separate();
+        quotedUtf8(utf8);
+        m_out.push_back(':');
         return *this;
     }
     JsonText& key(const QString& name) {
-        if (m_needsComma)
-            m_out.push_back(',');
+        separate();
         quoted(name);
         m_out.push_back(':');
-        m_needsComma = false;
         return *this;
     }
     // After a value inside an object or an array.
@@ -83,16 +91,13 @@ public:
         return *this;
     }
     JsonText& open(char bracket) {
-        if (m_needsComma)
-            m_out.push_back(',');
+        separate();
         m_out.push_back(bracket);
-        m_needsComma = false;
         return *this;
     }
     JsonText& close(char bracket) {
         m_out.push_back(bracket);
-        m_needsComma = true;
-        return *this;
+        return next();
     }
     JsonText& text(const QString& value) {
         quoted(value);
@@ -105,7 +110,19 @@ public:
         }
         return text(*value);
     }
-    JsonText& number(qint64 value) {
+    JsonText& utf8Text(std::string_view utf8) {
+        separate();
+        quotedUtf8(utf8);
+        return next();
+    }
+    // A value written as it stands.
+    JsonText& scalar(std::string_view text) {
+        separate();
+        m_out.append(text);
+        return next();
+    }
+    template <class Integer> JsonText& number(Integer value) {
+        separate();
         char digits[24];
         const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
         m_out.append(digits, end);
@@ -113,11 +130,18 @@ public:
     }
     // Straight into the text, as dump() would write it.
     JsonText& json(const Json& value) {
+        separate();
         m_values.dump(value, false, false, 0);
         return next();
     }
 
 private:
+    // The comma before a key or a value that follows another.
+    void separate() {
+        if (m_needsComma)
+            m_out.push_back(',');
+        m_needsComma = false;
+    }
     void quoted(const QString& value) {
         m_out.push_back('"');
         const char16_t* chars = reinterpret_cast<const char16_t*>(value.constData());
@@ -130,6 +154,22 @@ private:
             }
             escapeAscii(char(chars[i]));
         }
+        m_out.push_back('"');
+    }
+    // Valid UTF-8, as the parser hands it over: only quotes, backslashes and control
+    // characters are escaped, as dump() escapes them.
+    void quotedUtf8(std::string_view utf8) {
+        m_out.push_back('"');
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+            const auto c = static_cast<unsigned char>(utf8[i]);
+            if (c >= 0x20 && c != '"' && c != '\\')
+                continue;
+            m_out.append(utf8.substr(run, i - run));
+            escapeAscii(char(c));
+            run = i + 1;
+        }
+        m_out.append(utf8.substr(run));
         m_out.push_back('"');
     }
     void escapeAscii(char c) {
@@ -201,7 +241,8 @@ void writeCommand(JsonText& out, const OfflineCommand& command) {
     out.key("resourceId").text(command.resourceId);
     out.key("lastKnownVersion").number(command.lastKnownVersion);
     out.key("occurredAt").text(isoUtc(command.occurredAt, command.occurredAtMicroseconds));
-    out.key("payload").json(command.payload.json());
+    const QByteArrayView payload = command.payload.text();
+    out.key("payload").raw(std::string_view(payload.data(), std::size_t(payload.size()))).next();
     out.key("state").text(command.state);
     out.close('}');
 }
@@ -309,27 +350,35 @@ public:
     using Value = OfflineCommandKeys::Value;
 
     bool null() {
-        return scalar([](Dom& dom) { return dom.null(); }, [](Value& slot) { slot.setNull(); });
+        return scalar([](Dom& dom) { return dom.null(); }, [](Value& slot) { slot.setNull(); },
+                      [](JsonText& text) { text.scalar("null"); });
     }
     bool boolean(bool value) {
         return scalar([value](Dom& dom) { return dom.boolean(value); },
-                      [](Value& slot) { slot.setOther(); });
+                      [](Value& slot) { slot.setOther(); },
+                      [value](JsonText& text) { text.scalar(value ? "true" : "false"); });
     }
     bool number_integer(number_integer_t value) {
         return scalar([value](Dom& dom) { return dom.number_integer(value); },
-                      [value](Value& slot) { slot.setInteger(value); });
+                      [value](Value& slot) { slot.setInteger(value); },
+                      [value](JsonText& text) { text.number(value); });
     }
     bool number_unsigned(number_unsigned_t value) {
         return scalar([value](Dom& dom) { return dom.number_unsigned(value); },
-                      [value](Value& slot) { slot.setUnsigned(value); });
+                      [value](Value& slot) { slot.setUnsigned(value); },
+                      [value](JsonText& text) { text.number(value); });
     }
-    bool number_float(number_float_t value, const string_t& text) {
-        return scalar([value, &text](Dom& dom) { return dom.number_float(value, text); },
-                      [](Value& slot) { slot.setOther(); });
+    // Written as dump() writes a fraction (2048.0 stays 2048.0), not as the parser's token,
+    // which carries the locale's decimal point.
+    bool number_float(number_float_t value, const string_t& written) {
+        return scalar([value, &written](Dom& dom) { return dom.number_float(value, written); },
+                      [](Value& slot) { slot.setOther(); },
+                      [value](JsonText& text) { text.json(Json(value)); });
     }
     bool string(string_t& value) {
         return scalar([&value](Dom& dom) { return dom.string(value); },
-                      [this, &value](Value& slot) { slot.setText(text(value)); });
+                      [this, &value](Value& slot) { slot.setText(text(value)); },
+                      [&value](JsonText& text) { text.utf8Text(value); });
     }
     bool binary(binary_t&) { return false; } // never in JSON text
 
@@ -340,13 +389,17 @@ public:
         return open([size](Dom& dom) { return dom.start_array(size); }, false);
     }
     bool end_object() {
-        return close([](Dom& dom) { return dom.end_object(); });
+        return close([](Dom& dom) { return dom.end_object(); }, '}');
     }
     bool end_array() {
-        return close([](Dom& dom) { return dom.end_array(); });
+        return close([](Dom& dom) { return dom.end_array(); }, ']');
     }
 
     bool key(string_t& name) {
+        if (m_payloadDepth > 0) {
+            m_payloadText.key(std::string_view(name));
+            return true;
+        }
         if (m_copy)
             return m_copy->dom.key(name);
         if (m_level == Level::top)
@@ -387,7 +440,12 @@ private:
         int depth = 0;
     };
 
-    template <class ToDom, class ToSlot> bool scalar(ToDom&& toDom, ToSlot&& toSlot) {
+    template <class ToDom, class ToSlot, class ToText>
+    bool scalar(ToDom&& toDom, ToSlot&& toSlot, ToText&& toText) {
+        if (m_payloadDepth > 0) {
+            toText(m_payloadText);
+            return true;
+        }
         if (m_copy)
             return toDom(m_copy->dom);
         switch (m_level) {
@@ -419,6 +477,11 @@ private:
     }
 
     template <class ToDom> bool open(ToDom&& toDom, bool object) {
+        if (m_payloadDepth > 0) {
+            ++m_payloadDepth;
+            m_payloadText.open(object ? '{' : '[');
+            return true;
+        }
         if (m_copy) {
             ++m_copy->depth;
             return toDom(m_copy->dom);
@@ -453,8 +516,12 @@ private:
             return true;
         case Level::command:
             if (m_slot == Slot::payload && object) {
+                // Kept as its compact text, which the save writes back as it stands.
                 m_keys.payloadKind.kind = Value::Kind::object;
-                return startCopy(m_keys.payload, toDom);
+                m_payloadText.reset();
+                m_payloadText.open('{');
+                m_payloadDepth = 1;
+                return true;
             }
             if (m_slot == Slot::payload)
                 m_keys.payloadKind.setOther();
@@ -467,7 +534,14 @@ private:
         return false;
     }
 
-    template <class ToDom> bool close(ToDom&& toDom) {
+    template <class ToDom> bool close(ToDom&& toDom, char bracket) {
+        if (m_payloadDepth > 0) {
+            m_payloadText.close(bracket);
+            if (--m_payloadDepth == 0)
+                m_keys.payload = CommandPayload::fromCompactText(
+                    QByteArray(m_payloadBuffer.data(), qsizetype(m_payloadBuffer.size())));
+            return true;
+        }
         if (m_copy) {
             const bool fine = toDom(m_copy->dom);
             if (--m_copy->depth == 0)
@@ -548,6 +622,10 @@ private:
     std::unordered_map<std::string, QString> m_texts;
     Json m_ignored;
     std::optional<Copy> m_copy;
+    // The payload being read, as text; its memory serves every command.
+    int m_payloadDepth = 0;
+    std::string m_payloadBuffer;
+    JsonText m_payloadText{m_payloadBuffer, 1024};
 };
 
 // The text as the parser reads it, one piece at a time, as next hands them over.
@@ -582,6 +660,21 @@ QString cacheTimeText(const QDateTime& time) {
 QByteArray compactJson(const Json& value) {
     const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+QByteArray replayRequestText(const QString& offlineAuthorization, const QString& deviceId,
+                             const QList<OfflineCommand>& commands) {
+    std::string text;
+    JsonText out(text, 128 + std::size_t(commands.size()) * expectedBytesPerCommand);
+    out.open('{');
+    out.key("offlineAuthorization").text(offlineAuthorization);
+    out.key("deviceId").text(deviceId);
+    out.key("commands").open('[');
+    for (const OfflineCommand& command : commands)
+        writeCommand(out, command);
+    out.close(']');
+    out.close('}');
+    return QByteArray::fromStdString(text);
 }
 
 Json ContinuityCacheDocument::toJson() const {

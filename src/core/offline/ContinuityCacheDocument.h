@@ -98,4 +98,10 @@ QString cacheTimeText(const QDateTime& time);
 // Compact UTF-8 JSON of a value, as the cache holds it.
 QByteArray compactJson(const Json& value);
 
+// The replay request's text: "offlineAuthorization", "deviceId" and "commands" (each as
+// OfflineCommand::toJson writes it), the same bytes as the dump of that object, written
+// straight from the commands so that no payload is parsed.
+QByteArray replayRequestText(const QString& offlineAuthorization, const QString& deviceId,
+                             const QList<OfflineCommand>& commands);
+
 } // namespace kiv

@@ -234,14 +234,18 @@ std::shared_ptr<ContinuityNotifier::Save> ContinuityNotifier::applyLoaded(CacheL
     ContinuityCacheDocument& document = loaded.document;
     QList<OfflineCommand> mine;
     std::vector<FiledCommands> others;
-    for (const OfflineCommand& command : document.commands) {
-        const auto filed = document.commandIdentities.find(command.commandId);
-        const CacheIdentity& identity =
-            filed != document.commandIdentities.end() ? filed->second : document.identity;
-        if (session && identity == *session)
-            mine.append(command);
-        else
-            addFiled(others, identity, {command});
+    if (document.commandIdentities.empty() && session && document.identity == *session) {
+        mine = std::move(document.commands); // all the session's: no copy into fresh pages
+    } else {
+        for (OfflineCommand& command : document.commands) {
+            const auto filed = document.commandIdentities.find(command.commandId);
+            const CacheIdentity& identity =
+                filed != document.commandIdentities.end() ? filed->second : document.identity;
+            if (session && identity == *session)
+                mine.append(std::move(command));
+            else
+                addFiled(others, identity, {std::move(command)});
+        }
     }
     bool ownersFile = session && document.identity == *session;
     for (const std::optional<CacheIdentity>& cleared : clears) {
@@ -461,20 +465,15 @@ QCoro::Task<> ContinuityNotifier::replay() {
         }
         setState(state().copyWith({.status = ContinuityStatus::syncing}));
 
-        Json body = Json::object();
-        body["offlineAuthorization"] = toStd(*session->offlineAuthorization);
-        body["deviceId"] = toStd(session->deviceId);
-        Json commands = Json::array();
-        for (const OfflineCommand& command : pending)
-            commands.push_back(command.toJson());
-        body["commands"] = std::move(commands);
+        QByteArray body =
+            replayRequestText(*session->offlineAuthorization, session->deviceId, pending);
 
         m_replaying = true;
         const int generation = m_generation;
         const auto client = ref().read(apiClientProvider);
         std::optional<Json> answer;
         try {
-            answer = (co_await client->post(replayPath, std::move(body))).body;
+            answer = (co_await client->send("POST", replayPath, std::move(body))).body;
         } catch (...) {
             // No answer, an error status or an unreadable body: the commands stay pending.
         }

@@ -43,18 +43,28 @@ void assign(OfflineCommandKeys::Value& slot, const Json& value) {
         slot.setOther();
 }
 
-const std::shared_ptr<const Json>& emptyObject() {
-    static const std::shared_ptr<const Json> empty = std::make_shared<const Json>(Json::object());
-    return empty;
-}
-
 } // namespace
 
 CommandPayload::CommandPayload()
-    : m_json(emptyObject()) {}
+    : m_text(QByteArrayLiteral("{}")) {}
 
-CommandPayload::CommandPayload(Json json)
-    : m_json(std::make_shared<const Json>(std::move(json))) {}
+CommandPayload::CommandPayload(const Json& json)
+    : m_text(QByteArray::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::replace))) {
+}
+
+CommandPayload CommandPayload::fromCompactText(QByteArray text) {
+    CommandPayload payload;
+    payload.m_text = std::move(text);
+    return payload;
+}
+
+Json CommandPayload::json() const {
+    return Json::parse(m_text.cbegin(), m_text.cend());
+}
+
+bool CommandPayload::operator==(const CommandPayload& other) const {
+    return m_text == other.m_text || json() == other.json();
+}
 
 OfflineCommand OfflineCommand::withState(const QString& newState) const {
     OfflineCommand copy = *this;
@@ -114,7 +124,7 @@ OfflineCommand OfflineCommand::fromJson(const Json& json) {
         if (key == "payload") {
             keys.payloadKind.kind = value.is_object() ? Kind::object : Kind::other;
             if (value.is_object())
-                keys.payload = value;
+                keys.payload = CommandPayload(value);
         } else if (OfflineCommandKeys::Value* slot = keys.find(key)) {
             assign(*slot, value);
         }

@@ -2,34 +2,43 @@
 
 #include "core/utils/Json.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 #include <string_view>
 
 namespace kiv {
 
-// A command's payload: an immutable JSON object shared between copies, so that copying the
-// list of thousands of commands at every capture copies no JSON.
+// A command's payload: an immutable JSON object kept as its compact text, shared between
+// copies. Thousands of loaded commands then hold one small block each instead of a tree of
+// values; the text is parsed only where the payload is read, and saved back as it stands.
 class CommandPayload {
 public:
-    CommandPayload();
-    CommandPayload(Json json); // NOLINT: a payload is written as its JSON
+    CommandPayload();                 // {}
+    CommandPayload(const Json& json); // NOLINT: a payload is written as its JSON
+    // Text that is already compact JSON, as a save writes it (the cache's reader makes it).
+    static CommandPayload fromCompactText(QByteArray text);
 
-    const Json& json() const { return *m_json; }
-    operator const Json&() const { return *m_json; } // NOLINT
-    const Json* operator->() const { return m_json.get(); }
-    const Json& operator*() const { return *m_json; }
+    QByteArrayView text() const { return m_text; }
+    // Parsed anew on every call.
+    Json json() const;
 
-    bool operator==(const CommandPayload& other) const {
-        return m_json == other.m_json || *m_json == *other.m_json;
-    }
+    // payload->at("key"): reads from a value parsed for this one expression.
+    struct Parsed {
+        Json value;
+        const Json* operator->() const { return &value; }
+    };
+    Parsed operator->() const { return {json()}; }
+
+    // The same value, whatever its text (a key given twice, a number written otherwise).
+    bool operator==(const CommandPayload& other) const;
 
 private:
-    std::shared_ptr<const Json> m_json;
+    QByteArray m_text;
 };
 
 // One command's values as a reader meets them, before the rules of OfflineCommand::fromJson
@@ -59,7 +68,7 @@ struct OfflineCommandKeys {
     Value commandId, idempotencyKey, sequenceNumber, commandType, resourceType, resourceId,
         lastKnownVersion, occurredAt, state;
     Value payloadKind; // object or other; the object itself is payload
-    Json payload = {};
+    CommandPayload payload = {};
 
     // The value of key, none for a key commands do not have ("payload" included).
     Value* find(std::string_view key);

@@ -167,6 +167,15 @@ private Q_SLOTS:
         document.commandIdentities[text] = central();
         QCOMPARE(document.toBytes(), toJsonBytes(document.toJson()));
 
+        // A replay's request, written the same way.
+        Json replay = Json::object();
+        replay["offlineAuthorization"] = text.toStdString();
+        replay["deviceId"] = text.toStdString();
+        replay["commands"] = Json::array();
+        for (const OfflineCommand& each : document.commands)
+            replay["commands"].push_back(each.toJson());
+        QCOMPARE(replayRequestText(text, text, document.commands), toJsonBytes(replay));
+
         // A save's content: the others' commands follow, named by their identity.
         CacheIdentity north = central();
         north.storeId = QStringLiteral("store-2");
@@ -183,6 +192,53 @@ private Q_SLOTS:
             ContinuityCacheDocument::fromJson(*parseJson(content.toBytes()));
         QCOMPARE(read.commands, same.commands);
         QCOMPARE(read.commandIdentities, same.commandIdentities);
+    }
+
+    // A payload is kept as its text: read from the file, it is replayed and saved again as the
+    // library writes the value, whatever its shape.
+    void payloadSurvivesTheFile_data() {
+        QTest::addColumn<QByteArray>("written"); // as the file holds it
+        QTest::addColumn<QByteArray>("saved");   // as a save writes it back
+        const auto same = [](const char* row, const QByteArray& text) {
+            QTest::newRow(row) << text << text;
+        };
+        same("empty object", "{}");
+        same("nested", R"({"lines":[{"id":"l1","qty":"2.0","tags":[]},{"id":"l2","x":{"y":{}}}]})");
+        same("keys in their own order", R"({"zone":"B","aisle":1,"bin":null})");
+        same("whole and fractional numbers", R"({"whole":2048,"fraction":2048.0,"half":-0.5})");
+        same(
+            "big numbers",
+            R"({"beyond53":9007199254740993,"unsigned":18446744073709551615,"tiny":1e-07,"huge":1e+100})");
+        same("literals", R"({"t":true,"f":false,"n":null})");
+        same("unicode", "{\"note\":\"Caf\xc3\xa9 \xe2\x82\xac"
+                        "5 \xf0\x9f\x93\xa6\",\"\xc3\x85\":1}");
+        same("escapes", "{\"s\":\"a\\\"b\\\\c\\n\\t\\u0001\\u001f\x7f\"}");
+        QTest::newRow("written otherwise")
+            << QByteArray(R"({ "n" : 1.50, "e" : 1E3, "u" : "\u00e9\/", "a" : [ 1 , 2 ] })")
+            << QByteArray("{\"n\":1.5,\"e\":1000.0,\"u\":\"\xc3\xa9/\",\"a\":[1,2]}");
+    }
+    void payloadSurvivesTheFile() {
+        QFETCH(QByteArray, written);
+        QFETCH(QByteArray, saved);
+        const Json original = Json::parse(written.toStdString());
+        const auto sampleWith = [](const QByteArray& payload) {
+            return toJsonBytes(sample().toJson())
+                .replace(R"("payload":{"lines":[]})", QByteArray("\"payload\":").append(payload));
+        };
+        const QByteArray text = sampleWith(written);
+
+        const ContinuityCacheDocument read = ContinuityCacheDocument::fromBytes(text);
+        QCOMPARE(read.commands.size(), 2);
+        const OfflineCommand& command = read.commands.at(0);
+        QCOMPARE(command.payload.text().toByteArray(), saved);
+        QCOMPARE_JSON(command.payload.json(), original);
+        QCOMPARE_JSON(command.toJson().at("payload"), original); // as a replay sends it
+        QCOMPARE(command,
+                 ContinuityCacheDocument::fromJson(Json::parse(text.toStdString())).commands.at(0));
+
+        ContinuityCacheContent content{read.identity, read.lastSyncAt, read.commands, {}, {}};
+        content.snapshotText = std::make_shared<const QByteArray>(compactJson(*read.snapshot));
+        QCOMPARE(content.toBytes(), sampleWith(saved));
     }
 
     void readerRefuses_data() {
