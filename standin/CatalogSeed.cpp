@@ -474,6 +474,16 @@ std::string ean13(int store, int serial) {
     return digits;
 }
 
+// "-<n>", or nothing for the first of a kind (the first store, the first picture). Appended,
+// not "-" + text: GCC 12 warns falsely about the inserting operator+ when optimising.
+std::string numberSuffix(int n) {
+    if (n == 1)
+        return {};
+    std::string suffix = "-";
+    suffix += std::to_string(n);
+    return suffix;
+}
+
 std::string lower(std::string text) {
     for (char& c : text)
         c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -532,7 +542,7 @@ Json mediaFor(const std::string& sku, int count) {
     Json media = Json::array();
     const std::string stem = lower(sku);
     for (int i = 0; i < count; ++i) {
-        const std::string file = stem + (i == 0 ? "" : "-" + std::to_string(i + 1)) + ".svg";
+        const std::string file = stem + numberSuffix(i + 1) + ".svg";
         media.push_back({{"id", "media-" + stem + "-" + std::to_string(i + 1)},
                          {"file_name", file},
                          {"url", "/media/products/" + file},
@@ -743,7 +753,7 @@ Json demoCatalog(const CatalogSeedStore& store) {
             if (*tier.word)
                 name += std::string(" ") + tier.word;
             const std::string sku = std::string(line.stem) + "-" + brand.code + "-" + tier.code +
-                                    (store.index == 1 ? "" : "-" + std::to_string(store.index));
+                                    numberSuffix(store.index);
             const double price =
                 shelfPrice(line.price * tier.factor * (store.index == 1 ? 1.0 : 0.92));
             const bool withVariants = !line.options.empty() && model % 2 == 0;
@@ -758,9 +768,7 @@ Json demoCatalog(const CatalogSeedStore& store) {
         const Line& line = lines()[1];
         Json product = productJson(
             store,
-            {uuid("a9", store.index, serial),
-             "HPH-NC-TRAVEL-PRO" +
-                 (store.index == 1 ? std::string() : "-" + std::to_string(store.index)),
+            {uuid("a9", store.index, serial), "HPH-NC-TRAVEL-PRO" + numberSuffix(store.index),
              "Voltra Studio Wireless Noise-Cancelling Over-Ear Headphones with Travel Case, "
              "USB-C Fast Charging and Detachable Boom Microphone",
              "Voltra", 329, &line},

@@ -5,12 +5,12 @@
 namespace kiv {
 
 QList<PurchaseRequestLine> PurchaseRequest::items() const {
-    QList<PurchaseRequestLine> lines;
-    lines.append(PurchaseRequestLine{
-        .productId = productId,
-        .quantity = quantity,
-        .estimatedUnitCost = quantity == 0 ? 0 : estimatedCost / quantity,
-    });
+    // The first line is filled in place: GCC 12 warns falsely that a temporary's empty notes
+    // may be read uninitialised when optimising.
+    QList<PurchaseRequestLine> lines(1);
+    lines.front().productId = productId;
+    lines.front().quantity = quantity;
+    lines.front().estimatedUnitCost = quantity == 0 ? 0 : estimatedCost / quantity;
     lines.append(additionalLines);
     return lines;
 }

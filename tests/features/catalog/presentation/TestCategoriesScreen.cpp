@@ -259,8 +259,8 @@ private slots:
                 list.push_back({{"id", QString("d0000000-0000-4000-8000-0000000000%1")
                                            .arg(i, 2, 10, QChar('0'))
                                            .toStdString()},
-                                {"code", "C" + std::to_string(i)},
-                                {"name", "Category " + std::to_string(100 + i)},
+                                {"code", QStringLiteral("C%1").arg(i).toStdString()},
+                                {"name", QStringLiteral("Category %1").arg(100 + i).toStdString()},
                                 {"parent_id", nullptr},
                                 {"status", "active"}});
             standin::storeCatalog(f.server, centralStore)["categories"] = list;
