@@ -11,9 +11,9 @@ using strictjson::ReadError;
 
 using Kind = OfflineCommandKeys::Value::Kind;
 
-QString textOf(OfflineCommandKeys::Value& value, const char* key) {
+QString textOf(const OfflineCommandKeys::Value& value, const char* key) {
     if (value.kind == Kind::text)
-        return std::move(value.text);
+        return value.text;
     if (value.kind == Kind::missing)
         throw ReadError(
             QStringLiteral("Offline command: \"%1\" is missing").arg(QLatin1String(key)));
@@ -95,27 +95,25 @@ void OfflineCommandKeys::Value::setUnsigned(quint64 value) {
 }
 
 OfflineCommandKeys::Value* OfflineCommandKeys::find(std::string_view key) {
-    // By length first: a streamed load asks this for every key of every command.
-    switch (key.size()) {
-    case 5:
-        return key == "state" ? &state : nullptr;
-    case 9:
-        return key == "commandId" ? &commandId : nullptr;
-    case 10:
-        return key == "resourceId" ? &resourceId : key == "occurredAt" ? &occurredAt : nullptr;
-    case 11:
-        return key == "commandType" ? &commandType : nullptr;
-    case 12:
-        return key == "resourceType" ? &resourceType : nullptr;
-    case 14:
-        return key == "idempotencyKey"   ? &idempotencyKey
-               : key == "sequenceNumber" ? &sequenceNumber
-                                         : nullptr;
-    case 16:
-        return key == "lastKnownVersion" ? &lastKnownVersion : nullptr;
-    default:
-        return nullptr;
-    }
+    if (key == "commandId")
+        return &commandId;
+    if (key == "idempotencyKey")
+        return &idempotencyKey;
+    if (key == "sequenceNumber")
+        return &sequenceNumber;
+    if (key == "commandType")
+        return &commandType;
+    if (key == "resourceType")
+        return &resourceType;
+    if (key == "resourceId")
+        return &resourceId;
+    if (key == "lastKnownVersion")
+        return &lastKnownVersion;
+    if (key == "occurredAt")
+        return &occurredAt;
+    if (key == "state")
+        return &state;
+    return nullptr;
 }
 
 OfflineCommand OfflineCommand::fromJson(const Json& json) {
