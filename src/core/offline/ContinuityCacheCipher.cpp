@@ -3,7 +3,6 @@
 #include "core/utils/CryptoLibrary.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -47,17 +46,24 @@ const unsigned char* bytes(const char* data) {
     return reinterpret_cast<const unsigned char*>(data);
 }
 
-// Every character as OpenSSL's decoder should see it: see decodeGroups.
-constexpr std::array<char, 256> toStandardAlphabet = [] {
-    std::array<char, 256> table{};
-    for (std::size_t c = 0; c < table.size(); ++c)
-        table[c] = char(c);
-    table['-'] = '+';
-    table['_'] = '/';
-    for (const char refused : {'+', '/', '=', ' ', '\t', '\n', '\r', '\f', '\v'})
-        table[static_cast<unsigned char>(refused)] = '*';
-    return table;
-}();
+// Characters as OpenSSL's decoder should see them: see decodeGroups. Sixteen at a time in
+// the compiler's vector types (a table lookup a character took half of the decoding).
+using SixteenBytes = unsigned char __attribute__((vector_size(16)));
+
+SixteenBytes standardAlphabetOf(SixteenBytes u) {
+    const auto all = [](char c) { return SixteenBytes{} + static_cast<unsigned char>(c); };
+    const auto refused = (u == all('+')) | (u == all('/')) | (u == all('=')) | (u == all(' ')) |
+                         (SixteenBytes(u - all('\t')) <= all('\r' - '\t'));
+    SixteenBytes standard = u == all('-') ? all('+') : u;
+    standard = u == all('_') ? all('/') : standard;
+    return refused ? all('*') : standard;
+}
+
+char standardAlphabetOf(char c) {
+    SixteenBytes u{};
+    u[0] = static_cast<unsigned char>(c);
+    return static_cast<char>(standardAlphabetOf(u)[0]);
+}
 
 std::runtime_error sealFailure() {
     return std::runtime_error("The cache could not be encrypted.");
@@ -230,8 +236,17 @@ bool ContinuityCacheCipher::Opening::decodeGroups(QByteArrayView text) {
     // and white space (which it would skip or accept) are swapped for a character it refuses.
     m_text.resize(text.size());
     char* to = m_text.data();
-    for (const char c : text)
-        *to++ = toStandardAlphabet[static_cast<unsigned char>(c)];
+    const char* from = text.data();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    for (; i + qsizetype(sizeof(SixteenBytes)) <= size; i += qsizetype(sizeof(SixteenBytes))) {
+        SixteenBytes group;
+        std::memcpy(&group, from + i, sizeof group);
+        group = standardAlphabetOf(group);
+        std::memcpy(to + i, &group, sizeof group);
+    }
+    for (; i < size; ++i)
+        to[i] = standardAlphabetOf(from[i]);
     const qsizetype expected = text.size() / 4 * 3;
     m_decoded.resize(expected);
     return text.size() % 4 == 0 &&

@@ -8,12 +8,14 @@
 
 #include <QIODevice>
 
+#include <array>
 #include <charconv>
 #include <functional>
 #include <istream>
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace kiv {
 
@@ -585,26 +587,32 @@ private:
             m_listError = why;
     }
 
-    Slot slotFor(const std::string& name) {
-        if (name == "payload")
+    Slot slotFor(std::string_view name) {
+        if (name == std::string_view("payload"))
             return Slot::payload;
         m_value = m_keys.find(name);
-        m_repeats = m_value == &m_keys.commandType || m_value == &m_keys.resourceType ||
-                    m_value == &m_keys.resourceId || m_value == &m_keys.state;
+        m_repeat = m_value == &m_keys.commandType    ? &m_lastTexts[0]
+                   : m_value == &m_keys.resourceType ? &m_lastTexts[1]
+                   : m_value == &m_keys.resourceId   ? &m_lastTexts[2]
+                   : m_value == &m_keys.state        ? &m_lastTexts[3]
+                                                     : nullptr;
         return m_value ? Slot::value : Slot::none;
     }
 
     // Types, resources and states repeat from command to command: one shared text each, so
-    // that thousands of commands do not hold thousands of copies.
+    // that thousands of commands do not hold thousands of copies. Most often a key holds what
+    // it held in the command before, which is looked at first.
     QString text(const std::string& value) {
-        if (!m_repeats)
+        if (!m_repeat)
             return toQString(value);
+        if (m_repeat->first == value)
+            return m_repeat->second;
         const auto known = m_texts.find(value);
-        if (known != m_texts.end())
-            return known->second;
-        QString read = toQString(value);
-        if (m_texts.size() < maxSharedTexts)
+        QString read = known != m_texts.end() ? known->second : toQString(value);
+        if (known == m_texts.end() && m_texts.size() < maxSharedTexts)
             m_texts.emplace(value, read);
+        m_repeat->first = value;
+        m_repeat->second = read;
         return read;
     }
 
@@ -617,7 +625,8 @@ private:
     OfflineCommandKeys m_keys;
     Slot m_slot = Slot::none;
     Value* m_value = nullptr;
-    bool m_repeats = false;
+    std::pair<std::string, QString>* m_repeat = nullptr; // the last text of this key
+    std::array<std::pair<std::string, QString>, 4> m_lastTexts;
     static constexpr std::size_t maxSharedTexts = 1024;
     std::unordered_map<std::string, QString> m_texts;
     Json m_ignored;
