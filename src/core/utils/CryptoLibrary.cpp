@@ -1,6 +1,6 @@
 #include "core/utils/CryptoLibrary.h"
 
-#include <dlfcn.h>
+#include <QLibrary>
 
 #include <optional>
 #include <stdexcept>
@@ -11,17 +11,18 @@ namespace {
 
 std::optional<Library> loadCryptoLibrary() {
     // The library the program was built against, found as the loader would have found it.
-    void* handle = dlopen(KIV_CRYPTO_LIBRARY_NAME, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
+    // It stays loaded for the rest of the run, as a linked library would (QLibrary's
+    // destructor leaves it loaded).
+    QLibrary crypto(QStringLiteral(KIV_CRYPTO_LIBRARY_NAME));
+    if (!crypto.load())
         return std::nullopt;
     Library library;
     bool complete = true;
 #define KIV_CRYPTO_RESOLVE(name)                                                                   \
-    library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                      \
+    library.name = reinterpret_cast<decltype(&::name)>(crypto.resolve(#name));                     \
     complete = complete && library.name;
     KIV_CRYPTO_FUNCTIONS(KIV_CRYPTO_RESOLVE)
 #undef KIV_CRYPTO_RESOLVE
-    // Stays loaded for the rest of the run, as a linked library would.
     if (!complete)
         return std::nullopt;
     return library;
