@@ -21,6 +21,8 @@ constexpr qreal expandableCardRadius = 12;
 // The clickable header; its children are laid out by the card, it paints the chevron.
 class CardHeader : public QAbstractButton {
 public:
+    bool chevron = true;
+
     explicit CardHeader(QWidget* parent)
         : QAbstractButton(parent) {
         setObjectName(QStringLiteral("expandableCardHeader"));
@@ -43,14 +45,16 @@ protected:
         if (underMouse())
             RoundedBox::paint(p, box, expandableCardRadius,
                               WidgetTheme::withAlpha(theme.text, 0.04));
-        const QRectF chevron(box.right() - 16 - 20, box.center().y() - 10, 20, 20);
-        p.save();
-        p.translate(chevron.center());
-        if (isChecked())
-            p.rotate(180);
-        AppIcon::paint(p, AppIcon::named(QStringLiteral("expand-more")), QRectF(-10, -10, 20, 20),
-                       theme.mutedText);
-        p.restore();
+        if (chevron) {
+            const QRectF arrow(box.right() - 16 - 20, box.center().y() - 10, 20, 20);
+            p.save();
+            p.translate(arrow.center());
+            if (isChecked())
+                p.rotate(180);
+            AppIcon::paint(p, AppIcon::named(QStringLiteral("expand-more")),
+                           QRectF(-10, -10, 20, 20), theme.mutedText);
+            p.restore();
+        }
         if (hasFocus())
             FocusRing::paint(p, box, expandableCardRadius, theme.primary);
     }
@@ -77,16 +81,20 @@ ExpandableCard::ExpandableCard(const QString& title, QWidget* parent)
     for (QLabel* label : {m_title, m_subtitle})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+    m_titleLine = new QHBoxLayout;
+    m_titleLine->setSpacing(10);
+    m_titleLine->addWidget(m_title);
+    m_titleLine->addStretch();
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(m_title);
+    texts->addLayout(m_titleLine);
     texts->addWidget(m_subtitle);
-    auto* row = new QHBoxLayout(m_header);
-    row->setContentsMargins(16, 12, 16 + 20 + 12, 12);
-    row->setSpacing(12);
-    row->addLayout(texts, 1);
+    m_row = new QHBoxLayout(m_header);
+    m_row->setContentsMargins(16, 12, 16 + 20 + 12, 12);
+    m_row->setSpacing(12);
+    m_row->addLayout(texts, 1);
     m_trailing->setSpacing(12);
-    row->addLayout(m_trailing);
+    m_row->addLayout(m_trailing);
     m_header->setAccessibleName(title);
 
     m_column->setContentsMargins(1, 1, 1, 1);
@@ -106,9 +114,21 @@ void ExpandableCard::setSubtitle(const QString& subtitle) {
     m_subtitle->setVisible(!subtitle.isEmpty());
 }
 
-void ExpandableCard::addTrailing(QWidget* widget) {
+void ExpandableCard::addBesideTitle(QWidget* widget) {
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_trailing->addWidget(widget);
+    m_titleLine->insertWidget(m_titleLine->count() - 1, widget, 0, Qt::AlignVCenter);
+}
+
+void ExpandableCard::addTrailing(QWidget* widget) {
+    if (!qobject_cast<QAbstractButton*>(widget))
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_trailing->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
+void ExpandableCard::setChevronVisible(bool visible) {
+    static_cast<CardHeader*>(m_header)->chevron = visible;
+    m_row->setContentsMargins(16, 12, visible ? 16 + 20 + 12 : 16, 12);
+    m_header->update();
 }
 
 void ExpandableCard::setBody(QWidget* body) {

@@ -20,8 +20,13 @@ public:
 
     void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);
-    // Widgets after the title, before the chevron, left to right.
+    // Widgets right after the title on its line (a status chip).
+    void addBesideTitle(QWidget* widget);
+    // Widgets at the right end, before the chevron, left to right. Buttons among them take
+    // their own clicks; anything else lets a click through to the header.
     void addTrailing(QWidget* widget);
+    // The chevron is shown by default; a header with an action button may go without it.
+    void setChevronVisible(bool visible);
     // The content shown when expanded; the card owns it.
     void setBody(QWidget* body);
     QWidget* body() const { return m_body; }
@@ -39,6 +44,8 @@ protected:
 private:
     QWidget* m_header;
     QLabel* m_title;
+    QHBoxLayout* m_titleLine;
+    QHBoxLayout* m_row;
     QLabel* m_subtitle;
     QHBoxLayout* m_trailing;
     QVBoxLayout* m_column;

@@ -165,7 +165,7 @@ private Q_SLOTS:
         auto* column = new QVBoxLayout(&page);
         auto* card = new ExpandableCard(QStringLiteral("PO-1001"));
         card->setSubtitle(QStringLiteral("Main warehouse"));
-        card->addTrailing(new StatusChip(QStringLiteral("Sent"), StatusPalette::blue()));
+        card->addBesideTitle(new StatusChip(QStringLiteral("Sent"), StatusPalette::blue()));
         card->setBody(new QLabel(QStringLiteral("2 items")));
         column->addWidget(card);
         page.show();
@@ -180,6 +180,27 @@ private Q_SLOTS:
         QVERIFY(!card->isExpanded());
         QVERIFY(!card->body()->isVisible());
         QCOMPARE(toggled.count(), 2);
+    }
+
+    void buttonInTheHeaderKeepsItsClick() {
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* card = new ExpandableCard(QStringLiteral("ST-7"));
+        auto* submit = new QToolButton;
+        submit->setText(QStringLiteral("Submit"));
+        int submitted = 0;
+        connect(submit, &QToolButton::clicked, this, [&submitted] { ++submitted; });
+        card->addTrailing(submit);
+        card->setChevronVisible(false);
+        card->setBody(new QLabel(QStringLiteral("lines")));
+        column->addWidget(card);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::mouseClick(submit, Qt::LeftButton);
+        QCOMPARE(submitted, 1);
+        QVERIFY(!card->isExpanded());
+        QTest::mouseClick(card->header(), Qt::LeftButton, {}, QPoint(8, 8));
+        QVERIFY(card->isExpanded());
     }
 
     void dateFieldReadsTheDateText_data() {

@@ -83,7 +83,7 @@ public:
 
         auto* open = new ExpandableCard(QStringLiteral("PO-2026-0042"));
         open->setSubtitle(QStringLiteral("Acme Supplies"));
-        open->addTrailing(new StatusChip(QStringLiteral("Sent"), StatusPalette::blue()));
+        open->addBesideTitle(new StatusChip(QStringLiteral("Sent"), StatusPalette::blue()));
         auto* amount = new QLabel(QStringLiteral("$1,240.00"));
         setTextRole(amount, TextRole::TitleMedium);
         open->addTrailing(amount);
