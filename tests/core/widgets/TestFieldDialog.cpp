@@ -1,4 +1,5 @@
 #include "core/widgets/AppButton.h"
+#include "core/widgets/DateField.h"
 #include "core/widgets/FieldDialog.h"
 
 #include <QCoroSignal>
@@ -176,6 +177,37 @@ private Q_SLOTS:
         if (closes)
             QCOMPARE(finished.first().first().toBool(), false);
         QCOMPARE(p.gate.sent, 0);
+    }
+
+    // Any field widget with a changed signal and a check plugs in, as a date field here.
+    void otherFieldWidgetsPlugIn() {
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        auto* dialog =
+            new FieldDialog(&window, QStringLiteral("New requisition"), QStringLiteral("Save"));
+        auto* required = new DateField;
+        required->setObjectName(QStringLiteral("requiredByField"));
+        required->setRequired(true);
+        dialog->addField(QStringLiteral("Required by"), required, &DateField::changed, [required] {
+            return required->isValid() ? QString() : QStringLiteral("Choose a date.");
+        });
+        int sent = 0;
+        dialog->setRequest([&sent]() -> QCoro::Task<std::optional<QString>> {
+            ++sent;
+            co_return std::nullopt;
+        });
+        dialog->open();
+        QVERIFY(!dialog->confirmButton()->isEnabled());
+        QTest::keyClicks(required->editor(), QStringLiteral("2026-13-01"));
+        QVERIFY(!dialog->confirmButton()->isEnabled());
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("requiredByFieldError"))->text(),
+                 QStringLiteral("Choose a date."));
+        required->editor()->clear();
+        QTest::keyClicks(required->editor(), QStringLiteral("2026-03-08"));
+        QVERIFY(dialog->confirmButton()->isEnabled());
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(sent, 1);
     }
 
     void decimalFieldRefusesWhatItCannotRead_data() {
