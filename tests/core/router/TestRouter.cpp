@@ -1,5 +1,5 @@
+#include "app/AppRouter.h"
 #include "core/api/ApiClientProvider.h"
-#include "core/router/AppRouter.h"
 #include "core/router/RouteErrorPage.h"
 #include "core/shell/ResponsiveLayout.h"
 #include "core/shell/ShellTimings.h"
