@@ -85,13 +85,14 @@ SidebarFooter::SidebarFooter(std::shared_ptr<const ShellSession> session, bool c
         if (onLogout)
             onLogout();
     });
-    m_session->listen(this, [this] { readUser(); });
+    if (m_session)
+        m_session->listen(this, [this] { readUser(); });
     readUser();
     setCollapsed(collapsed);
 }
 
 void SidebarFooter::readUser() {
-    const ShellUser user = m_session->user();
+    const ShellUser user = m_session ? m_session->user() : ShellUser{};
     m_name = displayName(user.name, user.email);
     m_email = user.email.value_or(QString());
     static_cast<Avatar*>(m_avatar)->setInitials(initials(m_name));

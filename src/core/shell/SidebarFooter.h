@@ -14,7 +14,7 @@ namespace kiv {
 class ShellIconButton;
 
 // The signed-in user at the foot of the desktop sidebar, with the sign-out button. Follows the
-// session for the user's name and e-mail.
+// session for the user's name and e-mail (without a session: the fallback name, no e-mail).
 class SidebarFooter : public QWidget {
     Q_OBJECT
 public:
