@@ -1,5 +1,4 @@
 #include "features/catalog/presentation/BrandListQuery.h"
-
 #include "features/catalog/presentation/CatalogPageParts.h"
 
 #include <QRegularExpression>

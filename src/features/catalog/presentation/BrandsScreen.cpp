@@ -1,4 +1,9 @@
 #include "features/catalog/presentation/BrandsScreen.h"
+#include "core/widgets/FormTextField.h"
+#include "core/widgets/ListCard.h"
+#include "core/widgets/PageHeader.h"
+#include "core/widgets/RowMenuButton.h"
+#include "features/catalog/presentation/CatalogPageParts.h"
 
 #include "core/api/ApiException.h"
 #include "core/api/TransportFailure.h"
@@ -17,7 +22,6 @@
 #include "features/catalog/data/BrandNotifier.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/catalog/presentation/BrandListQuery.h"
-#include "features/catalog/presentation/CatalogPageParts.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -67,7 +71,7 @@ QWidget* pairRow(QWidget* left, QWidget* right) {
 }
 
 QList<StickyTableColumn<Brand>> brandColumns(std::shared_ptr<QList<Product>> products,
-                                             std::function<void(Brand, QString)> onAction) {
+                                             std::function<void(Brand, BrandAction)> onAction) {
     using Column = StickyTableColumn<Brand>;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     QList<Column> columns;
@@ -135,14 +139,15 @@ QList<StickyTableColumn<Brand>> brandColumns(std::shared_ptr<QList<Product>> pro
          [onAction](const Brand& brand) {
              return TableCell::widget(
                  [brand, onAction](QWidget* parent) -> QWidget* {
-                     const QList<RowMenuEntry> entries = {
-                         {QStringLiteral("edit"), QStringLiteral("Edit"), QStringLiteral("edit")},
-                         {QStringLiteral("delete"), QStringLiteral("Delete"),
+                     const QList<RowMenuEntry<BrandAction>> entries = {
+                         {BrandAction::Edit, QStringLiteral("edit"), QStringLiteral("Edit"),
+                          QStringLiteral("edit")},
+                         {BrandAction::Delete, QStringLiteral("delete"), QStringLiteral("Delete"),
                           QStringLiteral("delete"), brand.isActive, true}};
-                     return rowMenuButton(
+                     return rowMenuButton<BrandAction>(
                          QStringLiteral("brandRowMenuButton"), QStringLiteral("Brand actions"),
                          entries,
-                         [brand, onAction](const QString& value) { onAction(brand, value); },
+                         [brand, onAction](BrandAction action) { onAction(brand, action); },
                          parent);
                  },
                  QStringLiteral("Brand actions"));
@@ -216,8 +221,8 @@ BrandsScreen::BrandsScreen(state::ProviderContainer& container, QWidget* parent)
 
     auto products = std::make_shared<QList<Product>>();
     m_table = new StickyResizableTable<Brand>(
-        brandColumns(products, [this](const Brand& brand,
-                                      const QString& action) { runAction(brand, action); }),
+        brandColumns(products,
+                     [this](const Brand& brand, BrandAction action) { runAction(brand, action); }),
         m_views);
     m_table->setObjectName(QStringLiteral("brandsTable"));
     m_table->setSelectable(true);
@@ -288,11 +293,16 @@ void BrandsScreen::setQuery(const QString& query) {
     render();
 }
 
-void BrandsScreen::runAction(const Brand& brand, const QString& action) {
-    if (action == QLatin1String("edit"))
+void BrandsScreen::runAction(const Brand& brand, BrandAction action) {
+    switch (action) {
+    case BrandAction::Edit:
         showBrandDialog(brand);
-    else if (action == QLatin1String("delete") && brand.isActive)
-        confirmDelete(brand);
+        break;
+    case BrandAction::Delete:
+        if (brand.isActive)
+            confirmDelete(brand);
+        break;
+    }
 }
 
 void BrandsScreen::showAddBrandDialog() {

@@ -28,6 +28,9 @@ template <typename T> class StickyResizableTable;
 // The brands directory: the company's brands searched, sorted and paged in the client, with
 // product counts, create, edit and archive. It watches the brand and catalog states and
 // changes brands only through the brand notifier.
+// What a brand row's menu offers.
+enum class BrandAction { Edit, Delete };
+
 class BrandsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -51,8 +54,7 @@ public:
     }
     void setPageSelected(bool selected) { m_list->setPageSelected(selected); }
 
-    // The row menu's entries, by value: "edit", "delete".
-    void runAction(const Brand& brand, const QString& action);
+    void runAction(const Brand& brand, BrandAction action);
     void showAddBrandDialog();
 
 private:

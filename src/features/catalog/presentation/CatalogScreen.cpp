@@ -1,4 +1,7 @@
 #include "features/catalog/presentation/CatalogScreen.h"
+#include "core/widgets/FormTextField.h"
+#include "core/widgets/ListCard.h"
+#include "core/widgets/PageHeader.h"
 
 #include "core/api/ApiException.h"
 #include "core/api/TransportFailure.h"
@@ -14,7 +17,6 @@
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/catalog/presentation/CatalogOverviewQuery.h"
-#include "features/catalog/presentation/CatalogPageParts.h"
 #include "features/catalog/presentation/ProductListQuery.h"
 #include "features/catalog/presentation/ProductTableColumns.h"
 

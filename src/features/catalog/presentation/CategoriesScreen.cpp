@@ -1,4 +1,9 @@
 #include "features/catalog/presentation/CategoriesScreen.h"
+#include "core/widgets/FormTextField.h"
+#include "core/widgets/ListCard.h"
+#include "core/widgets/PageHeader.h"
+#include "core/widgets/RowMenuButton.h"
+#include "features/catalog/presentation/CatalogPageParts.h"
 
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
@@ -12,7 +17,6 @@
 #include "core/widgets/ThemedIcon.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/CatalogNotifier.h"
-#include "features/catalog/presentation/CatalogPageParts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,7 +52,7 @@ struct CategoryTableContext {
     QHash<QString, int> counts;
     QSet<QString> expanded;
     std::function<void(const QString&)> onToggle;
-    std::function<void(const Category&, const QString&)> onAction;
+    std::function<void(const Category&, CategoryAction)> onAction;
 };
 
 // The elbow drawn in front of a child without children of its own.
@@ -197,27 +201,29 @@ categoryColumns(std::shared_ptr<const CategoryTableContext> context) {
     columns.append(
         {QStringLiteral("Status"), 112, 96, 160, 0, Qt::AlignCenter, Qt::AlignCenter,
          [](const CategoryTreeRow& row) { return activeStatusCell(row.category.isActive); }});
-    columns.append(
-        {QStringLiteral("Actions"), 78, 64, 110, 0, Qt::AlignCenter, Qt::AlignCenter,
-         [context](const CategoryTreeRow& row) {
-             return TableCell::widget(
-                 [context, category = row.category](QWidget* parent) -> QWidget* {
-                     const QList<RowMenuEntry> entries = {
-                         {QStringLiteral("add-child"), QStringLiteral("Add child"),
-                          QStringLiteral("add"), category.isActive},
-                         {QStringLiteral("edit"), QStringLiteral("Edit"), QStringLiteral("edit")},
-                         {QStringLiteral("delete"), QStringLiteral("Delete"),
-                          QStringLiteral("delete"), category.isActive, true}};
-                     return rowMenuButton(
-                         QStringLiteral("categoryRowMenuButton"),
-                         QStringLiteral("Category actions"), entries,
-                         [context, category](const QString& value) {
-                             context->onAction(category, value);
-                         },
-                         parent);
-                 },
-                 QStringLiteral("Category actions"));
-         }});
+    columns.append({QStringLiteral("Actions"), 78, 64, 110, 0, Qt::AlignCenter, Qt::AlignCenter,
+                    [context](const CategoryTreeRow& row) {
+                        return TableCell::widget(
+                            [context, category = row.category](QWidget* parent) -> QWidget* {
+                                const QList<RowMenuEntry<CategoryAction>> entries = {
+                                    {CategoryAction::AddChild, QStringLiteral("add-child"),
+                                     QStringLiteral("Add child"), QStringLiteral("add"),
+                                     category.isActive},
+                                    {CategoryAction::Edit, QStringLiteral("edit"),
+                                     QStringLiteral("Edit"), QStringLiteral("edit")},
+                                    {CategoryAction::Delete, QStringLiteral("delete"),
+                                     QStringLiteral("Delete"), QStringLiteral("delete"),
+                                     category.isActive, true}};
+                                return rowMenuButton<CategoryAction>(
+                                    QStringLiteral("categoryRowMenuButton"),
+                                    QStringLiteral("Category actions"), entries,
+                                    [context, category](CategoryAction action) {
+                                        context->onAction(category, action);
+                                    },
+                                    parent);
+                            },
+                            QStringLiteral("Category actions"));
+                    }});
     return columns;
 }
 
@@ -264,7 +270,7 @@ CategoriesScreen::CategoriesScreen(state::ProviderContainer& container, QWidget*
 
     auto context = std::make_shared<CategoryTableContext>();
     context->onToggle = [this](const QString& id) { toggleExpanded(id); };
-    context->onAction = [this](const Category& c, const QString& action) { runAction(c, action); };
+    context->onAction = [this](const Category& c, CategoryAction action) { runAction(c, action); };
     m_table = new StickyResizableTable<CategoryTreeRow>(categoryColumns(context), m_views);
     m_table->setObjectName(QStringLiteral("categoriesTable"));
     m_table->setSelectable(true);
@@ -347,13 +353,20 @@ void CategoriesScreen::focusToggleOf(const QString& id) {
     m_table->setFocus(Qt::OtherFocusReason);
 }
 
-void CategoriesScreen::runAction(const Category& category, const QString& action) {
-    if (action == QLatin1String("add-child") && category.isActive)
-        showAddCategoryDialog(category.id);
-    else if (action == QLatin1String("edit"))
+void CategoriesScreen::runAction(const Category& category, CategoryAction action) {
+    switch (action) {
+    case CategoryAction::AddChild:
+        if (category.isActive)
+            showAddCategoryDialog(category.id);
+        break;
+    case CategoryAction::Edit:
         showCategoryDialog(category, std::nullopt);
-    else if (action == QLatin1String("delete") && category.isActive)
-        confirmDelete(category);
+        break;
+    case CategoryAction::Delete:
+        if (category.isActive)
+            confirmDelete(category);
+        break;
+    }
 }
 
 void CategoriesScreen::showAddCategoryDialog(const std::optional<QString>& parentId) {

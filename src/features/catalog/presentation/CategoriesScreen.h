@@ -31,6 +31,9 @@ template <typename T> class StickyResizableTable;
 // The category tree in a paged, selectable table with product counts, and creating
 // categories at the top level or below a parent. It changes the catalog only through
 // creating categories; editing and deleting are explained, not done.
+// What a category row's menu offers.
+enum class CategoryAction { AddChild, Edit, Delete };
+
 class CategoriesScreen : public QWidget {
     Q_OBJECT
 public:
@@ -53,8 +56,7 @@ public:
     }
     void setPageSelected(bool selected) { m_list->setPageSelected(selected); }
 
-    // The row menu's entries, by value: "add-child", "edit", "delete".
-    void runAction(const Category& category, const QString& action);
+    void runAction(const Category& category, CategoryAction action);
     void showAddCategoryDialog(const std::optional<QString>& parentId = std::nullopt);
 
 private:

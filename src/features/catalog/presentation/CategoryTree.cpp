@@ -1,5 +1,4 @@
 #include "features/catalog/presentation/CategoryTree.h"
-
 #include "features/catalog/presentation/CatalogPageParts.h"
 
 #include <QHash>

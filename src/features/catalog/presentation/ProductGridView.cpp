@@ -1,6 +1,5 @@
 #include "features/catalog/presentation/ProductGridView.h"
-
-#include "features/catalog/presentation/CatalogPageParts.h"
+#include "core/widgets/RowMenuButton.h"
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AppIcon.h"

@@ -1,4 +1,6 @@
 #include "features/catalog/presentation/ProductsScreen.h"
+#include "core/widgets/ListCard.h"
+#include "core/widgets/PageHeader.h"
 
 #include "core/api/TransportFailure.h"
 #include "core/state/Providers.h"
@@ -18,7 +20,6 @@
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/BrandNotifier.h"
 #include "features/catalog/data/CatalogNotifier.h"
-#include "features/catalog/presentation/CatalogPageParts.h"
 #include "features/catalog/presentation/ProductCsvExport.h"
 #include "features/catalog/presentation/ProductCsvImportDialog.h"
 #include "features/catalog/presentation/ProductDetailsDialog.h"

@@ -1,4 +1,7 @@
 #include "features/catalog/presentation/UnitsScreen.h"
+#include "core/widgets/FormTextField.h"
+#include "core/widgets/ListCard.h"
+#include "core/widgets/PageHeader.h"
 
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
@@ -9,7 +12,6 @@
 #include "core/widgets/CardDialog.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/UnitNotifier.h"
-#include "features/catalog/presentation/CatalogPageParts.h"
 #include "features/catalog/presentation/UnitConversion.h"
 
 #include <QCheckBox>

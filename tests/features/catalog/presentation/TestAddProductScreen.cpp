@@ -1,4 +1,5 @@
 #include "CatalogTestSupport.h"
+#include "features/catalog/presentation/ProductEditorParts.h"
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
@@ -8,9 +9,7 @@
 #include "core/widgets/ResponsiveBoxRow.h"
 #include "core/widgets/ToggleSwitch.h"
 #include "features/catalog/presentation/AddProductScreen.h"
-#include "features/catalog/presentation/CatalogPageParts.h"
 #include "features/catalog/presentation/ProductCategoryDialog.h"
-#include "features/catalog/presentation/ProductEditorParts.h"
 #include "features/catalog/presentation/ProductMediaCard.h"
 #include "features/warehouse/data/CoreWarehouseNotifier.h"
 #include "standin/FileUploadRoutes.h"

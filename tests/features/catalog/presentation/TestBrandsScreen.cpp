@@ -1,4 +1,5 @@
 #include "CatalogTestSupport.h"
+#include "core/widgets/FormTextField.h"
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
@@ -7,7 +8,6 @@
 #include "core/widgets/TablePagination.h"
 #include "features/catalog/data/BrandNotifier.h"
 #include "features/catalog/presentation/BrandsScreen.h"
-#include "features/catalog/presentation/CatalogPageParts.h"
 #include "standin/StandInReply.h"
 
 #include <QAbstractItemModelTester>
@@ -186,7 +186,7 @@ private slots:
     void editSendsTheChangesAndShowsTheServiceName() {
         BrandsFixture p;
         QVERIFY(p.loaded());
-        p.page->runAction(p.brand(brightlineId), "edit");
+        p.page->runAction(p.brand(brightlineId), BrandAction::Edit);
         QCOMPARE(p.find<QLineEdit>("brandName")->text(), QString("Brightline"));
         QVERIFY(!p.find<QCheckBox>("brandActive")->isChecked());
         p.find<QCheckBox>("brandActive")->setChecked(true);
@@ -200,7 +200,7 @@ private slots:
         BrandsFixture p;
         QVERIFY(p.loaded());
         p.page->setBrandSelected(voltEdgeId, true);
-        p.page->runAction(p.brand(voltEdgeId), "delete");
+        p.page->runAction(p.brand(voltEdgeId), BrandAction::Delete);
         QCOMPARE(p.find<QLabel>("brandDeleteText")->text(),
                  QString("Delete \"VoltEdge\"? Product records keep their existing brand text."));
         p.click("brandDeleteConfirmButton");
@@ -209,7 +209,7 @@ private slots:
         QVERIFY(!p.brand(voltEdgeId).isActive);
         // Among the inactive brands, after every active one; no second archive offered.
         QCOMPARE(p.pageNames().last(), QString("VoltEdge"));
-        p.page->runAction(p.brand(voltEdgeId), "delete");
+        p.page->runAction(p.brand(voltEdgeId), BrandAction::Delete);
         QVERIFY(!p.find<CardDialog>("brandDeleteDialog"));
     }
 
@@ -228,7 +228,7 @@ private slots:
         p.f.server.addFault(
             "DELETE", path,
             StandInFault::status(status, standin::errorBody("E", toast.section(": ", 1))));
-        p.page->runAction(p.brand(voltEdgeId), "delete");
+        p.page->runAction(p.brand(voltEdgeId), BrandAction::Delete);
         p.click("brandDeleteConfirmButton");
         QVERIFY(QTest::qWaitFor([&] { return p.toast().startsWith(toast); }, 8000));
         auto* dialog = p.find<CardDialog>("brandDeleteDialog");

@@ -1,8 +1,8 @@
 #include "CatalogTestSupport.h"
+#include "core/widgets/FormTextField.h"
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/CardDialog.h"
-#include "features/catalog/presentation/CatalogPageParts.h"
 #include "features/catalog/presentation/CatalogScreen.h"
 #include "standin/StandInReply.h"
 
