@@ -1,6 +1,7 @@
 #include "features/catalog/presentation/BrandsScreen.h"
 #include "core/widgets/FormTextField.h"
 #include "core/widgets/ListCard.h"
+#include "core/widgets/ListPageFrame.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/RowMenuButton.h"
 #include "features/catalog/presentation/CatalogPageParts.h"
@@ -164,82 +165,52 @@ BrandsScreen::BrandsScreen(state::ProviderContainer& container, QWidget* parent)
     m_list = new PagedListState(
         defaultRowsPerPage, [this] { render(); }, this);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
+    column->setContentsMargins(0, 0, 0, 0);
 
     auto* add = addButton(
         QStringLiteral("Add Brand"), QStringLiteral("addBrandButton"),
         [this] { showAddBrandDialog(); }, this);
-    m_summary = addPageHeader(column, this, QStringLiteral("Brands Directory"), QString(), add);
+    m_frame = new ListPageFrame({QStringLiteral("brandsCard"), QStringLiteral("brandsLoading"),
+                                 QStringLiteral("brandLoadError"),
+                                 QStringLiteral("brandRetryButton"), QStringLiteral("brandsPager")},
+                                QStringLiteral("Brands Directory"), add, this);
+    column->addWidget(m_frame);
+    m_summary = m_frame->subtitle();
     m_summary->setObjectName(QStringLiteral("brandSummary"));
 
-    auto* toolbar = new QHBoxLayout;
-    toolbar->setSpacing(12);
     m_search = makeSearchField(
         QStringLiteral("brandSearch"), QStringLiteral("Search brands, origin, vendor..."),
-        QStringLiteral("Search brands"), [this](const QString& text) { setQuery(text); }, this);
+        QStringLiteral("Search brands"), [this](const QString& text) { setQuery(text); }, m_frame);
     m_search->setMaximumWidth(360);
-    toolbar->addWidget(m_search, 1);
-    m_selection = new SelectionStatusIndicator(0, this);
+    m_frame->toolbar()->addWidget(m_search, 1);
+    m_selection = new SelectionStatusIndicator(0, m_frame);
     m_selection->setObjectName(QStringLiteral("brandSelection"));
-    toolbar->addWidget(m_selection);
-    toolbar->addStretch(1);
-    column->addLayout(toolbar);
+    m_frame->toolbar()->addWidget(m_selection);
+    m_frame->toolbar()->addStretch(1);
 
-    m_views = addListCard(column, this, QStringLiteral("brandsCard"));
-
-    m_loading = new QWidget(m_views);
-    m_loading->setObjectName(QStringLiteral("brandsLoading"));
-    auto* loadingLayout = new QVBoxLayout(m_loading);
-    auto* spinner = new QProgressBar(m_loading);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setMaximumWidth(160);
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-
-    m_loadError = new QWidget(m_views);
-    m_loadError->setObjectName(QStringLiteral("brandLoadError"));
-    auto* errorLayout = new QVBoxLayout(m_loadError);
-    errorLayout->addStretch(1);
-    auto* errorText = new QLabel(QStringLiteral("Unable to load brands from KIV."), m_loadError);
-    errorText->setAlignment(Qt::AlignCenter);
-    errorLayout->addWidget(errorText);
-    auto* retry = new AppButton(
-        QStringLiteral("Retry"), [this] { brandProvider.notifier(m_container).refresh(); },
-        AppButtonVariant::Outline, AppButtonSize::Normal, m_loadError);
-    retry->setObjectName(QStringLiteral("brandRetryButton"));
-    errorLayout->addWidget(retry, 0, Qt::AlignCenter);
-    errorLayout->addStretch(1);
-
-    m_empty =
+    m_frame->setLoadFailed(QStringLiteral("Unable to load brands from KIV."),
+                           [this] { brandProvider.notifier(m_container).refresh(); });
+    m_frame->setEmptyView(
         emptyStateWithAction(QStringLiteral("brandsEmpty"), QStringLiteral("verified"),
                              QStringLiteral("No brands defined"),
                              addButton(
                                  QStringLiteral("Add Brand"), QStringLiteral("emptyAddBrandButton"),
                                  [this] { showAddBrandDialog(); }, nullptr),
-                             m_views);
+                             m_frame));
 
     auto products = std::make_shared<QList<Product>>();
     m_table = new StickyResizableTable<Brand>(
         brandColumns(products,
                      [this](const Brand& brand, BrandAction action) { runAction(brand, action); }),
-        m_views);
+        m_frame);
     m_table->setObjectName(QStringLiteral("brandsTable"));
     m_table->setSelectable(true);
     m_table->setSelectionColumnWidth(52);
     m_table->setHeaderHeight(52);
     m_table->setRowHeight(72);
     m_list->bindTable(m_table, brandId);
-
-    m_views->addWidget(m_loading);
-    m_views->addWidget(m_loadError);
-    m_views->addWidget(m_table);
-    m_views->addWidget(m_empty);
-
-    m_pager = new TablePagination(this);
-    m_pager->setObjectName(QStringLiteral("brandsPager"));
-    m_list->bindPager(m_pager, [this] { m_table->verticalScrollBar()->setValue(0); });
-    column->addWidget(m_pager);
+    m_frame->setBody(m_table);
+    m_list->bindPager(m_frame->pager(), [this] { m_table->verticalScrollBar()->setValue(0); });
     setTabOrder(add, m_search);
 
     // The counts read the catalog's products; the columns hold them between renders.
@@ -262,25 +233,17 @@ void BrandsScreen::render() {
                            .arg(active)
                            .arg(state.brands.size() - active));
 
-    const QList<Brand> matching = filterAndSortBrands(state.brands, m_query);
+    const QList<Brand>& matching = m_matching.matching(state.brands, BrandListQuery{m_query});
     m_matchingCount = int(matching.size());
     m_pageRows = m_list->takePage(matching, brandId);
     m_table->setRows(m_pageRows);
-
-    if (state.isLoading && state.brands.isEmpty())
-        m_views->setCurrentWidget(m_loading);
-    else if (state.errorMessage && matching.isEmpty())
-        m_views->setCurrentWidget(m_loadError);
-    else if (!matching.isEmpty())
-        m_views->setCurrentWidget(m_table);
-    else
-        m_views->setCurrentWidget(m_empty);
+    m_frame->show(listPageViewFor(state.isLoading, bool(state.errorMessage),
+                                  int(state.brands.size()), m_matchingCount));
 
     const QSet<QString>& selected = m_list->selectedIds();
     m_selection->setCount(int(selected.size()));
     m_selection->setVisible(!selected.isEmpty());
-    m_pager->setVisible(!matching.isEmpty());
-    m_list->showOn(m_table, m_pager);
+    m_list->showOn(m_table, m_frame->pager());
 }
 
 void BrandsScreen::setQuery(const QString& query) {

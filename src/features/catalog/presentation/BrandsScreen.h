@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/widgets/ListQueryCache.h"
 #include "core/widgets/PagedListState.h"
 #include "features/catalog/domain/Brand.h"
+#include "features/catalog/presentation/BrandListQuery.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -11,7 +13,6 @@
 
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
 
 namespace kiv {
 
@@ -19,10 +20,9 @@ namespace state {
 class ProviderContainer;
 }
 
-class EmptyStateView;
 class CardDialog;
 class SelectionStatusIndicator;
-class TablePagination;
+class ListPageFrame;
 template <typename T> class StickyResizableTable;
 
 // The brands directory: the company's brands searched, sorted and paged in the client, with
@@ -73,12 +73,9 @@ private:
     QLabel* m_summary = nullptr;
     QLineEdit* m_search = nullptr;
     SelectionStatusIndicator* m_selection = nullptr;
-    QStackedWidget* m_views = nullptr;
-    QWidget* m_loading = nullptr;
-    QWidget* m_loadError = nullptr;
-    QWidget* m_empty = nullptr;
+    ListPageFrame* m_frame = nullptr;
+    ListQueryCache<Brand, BrandListQuery> m_matching;
     StickyResizableTable<Brand>* m_table = nullptr;
-    TablePagination* m_pager = nullptr;
 };
 
 } // namespace kiv
