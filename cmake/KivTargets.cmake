@@ -208,11 +208,12 @@ function(_kiv_unity_names_test)
 endfunction()
 cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _kiv_unity_names_test)
 
-# kiv_add_layer(<target> DIRS <dir>... [LINKS <lib>...])
+# kiv_add_layer(<target> DIRS <dir>... [TREES <dir>...] [LINKS <lib>...])
 # A static library made of every .cpp/.h directly inside the given folders (relative
-# to src/). Folders are the unit of layering: a file's folder decides its library.
+# to src/), and of every one anywhere below a TREES folder (a presentation folder with a
+# folder per page). Folders are the unit of layering: a file's folder decides its library.
 function(kiv_add_layer target)
-    cmake_parse_arguments(ARG "" "" "DIRS;LINKS;RESOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;TREES;LINKS;RESOURCES" ${ARGN})
     set(sources)
     set(folders)
     foreach(dir IN LISTS ARG_DIRS)
@@ -222,6 +223,17 @@ function(kiv_add_layer target)
              "${PROJECT_SOURCE_DIR}/src/${dir}/*.h")
         list(APPEND sources ${found})
     endforeach()
+    foreach(dir IN LISTS ARG_TREES)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+             "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp"
+             "${PROJECT_SOURCE_DIR}/src/${dir}/*.h")
+        list(APPEND sources ${found})
+        foreach(file IN LISTS found)
+            get_filename_component(folder "${file}" DIRECTORY)
+            list(APPEND folders "${folder}")
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
     list(APPEND sources ${ARG_RESOURCES})
     if(sources)
         add_library(${target} STATIC ${sources})
@@ -261,6 +273,7 @@ function(_kiv_test_bundle out)
         kiv_target_defaults(${bundle})
         _kiv_unity_build(${bundle} "${CMAKE_CURRENT_SOURCE_DIR}")
         target_link_libraries(${bundle} PRIVATE ${main})
+        target_include_directories(${bundle} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
         target_compile_definitions(${bundle} PRIVATE
             KIV_DEV_DIR="${KIV_DEV_DIR}"
             KIV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -1,4 +1,5 @@
 #include "CatalogTestSupport.h"
+#include "ListPageDriver.h"
 #include "core/widgets/FormTextField.h"
 
 #include "core/theme/SnackBar.h"
@@ -7,7 +8,7 @@
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
 #include "features/catalog/data/BrandNotifier.h"
-#include "features/catalog/presentation/BrandsScreen.h"
+#include "features/catalog/presentation/brands/BrandsScreen.h"
 #include "standin/StandInReply.h"
 
 #include <QAbstractItemModelTester>
@@ -106,6 +107,41 @@ private slots:
         QVERIFY(!p.find<TablePagination>("brandsPager")->isVisible());
         p.page->setQuery(QString());
         QCOMPARE(table->model()->rowCount(), 4);
+    }
+
+    void typedThenActionShowsRows_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("search by origin") << "germany"
+                                          << "" << QStringList{"Clickwell"} << "";
+        QTest::newRow("search then edit") << "volt"
+                                          << "edit" << QStringList{"VoltEdge"} << "brandDialog";
+        QTest::newRow("search matches none") << "zzz"
+                                             << "" << QStringList{} << "";
+        QTest::newRow("clear shows every brand")
+            << ""
+            << "" << QStringList{"Clickwell", "Papermill & Co.", "VoltEdge", "Brightline"} << "";
+    }
+    void typedThenActionShowsRows() {
+        QFETCH(QString, typed);
+        QFETCH(QString, action);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, opened);
+        BrandsFixture p;
+        QVERIFY(p.loaded());
+        testing::ListPageDriver driver(p.page);
+        QVERIFY(driver.type("brandSearch", typed, true));
+        QCOMPARE(p.pageNames(), rows);
+        if (!action.isEmpty())
+            QVERIFY(driver.chooseRowAction("brandRowMenuButton", 0, action));
+        if (!opened.isEmpty())
+            QVERIFY(QTest::qWaitFor([&] {
+                auto* dialog = p.find<QWidget>(opened);
+                return dialog && dialog->isVisible();
+            }));
+        QCOMPARE(driver.pageText(), QString("Page 1 of 1"));
     }
 
     void selectionCountsInToolbarAndSurvivesSearch() {

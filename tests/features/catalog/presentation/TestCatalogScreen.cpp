@@ -3,7 +3,7 @@
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/CardDialog.h"
-#include "features/catalog/presentation/CatalogScreen.h"
+#include "features/catalog/presentation/overview/CatalogScreen.h"
 #include "standin/StandInReply.h"
 
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
-#include "features/catalog/presentation/CategoriesScreen.h"
+#include "features/catalog/presentation/categories/CategoriesScreen.h"
 #include "standin/StandInReply.h"
 
 #include <QAbstractItemModelTester>

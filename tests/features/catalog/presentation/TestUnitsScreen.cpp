@@ -3,7 +3,7 @@
 #include "core/widgets/CardDialog.h"
 #include "core/widgets/FormTextField.h"
 #include "features/catalog/data/UnitNotifier.h"
-#include "features/catalog/presentation/UnitsScreen.h"
+#include "features/catalog/presentation/units/UnitsScreen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
