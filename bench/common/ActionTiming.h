@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -36,6 +37,19 @@ inline ActionFigure medianActionMs(const std::function<void()>& action, int runs
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
     return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+}
+
+// The four figures of a list page, as both page benchmarks print them.
+inline void printListPageFigures(ActionFigure keystroke, ActionFigure sort, ActionFigure filter,
+                                 ActionFigure pageChange) {
+    const auto print = [](const char* label, ActionFigure figure) {
+        std::printf("  %-18s %8.2f ms %8.2f ms\n", label, figure.wallMs, figure.cpuMs);
+    };
+    print("search keystroke", keystroke);
+    print("sort change", sort);
+    print("filter apply", filter);
+    print("page change", pageChange);
+    std::printf("  frame budget       %8.2f ms (60 Hz)\n", 1000.0 / 60);
 }
 
 } // namespace kiv::bench

@@ -181,14 +181,7 @@ int main(int argc, char** argv) {
     std::printf("kit-built list page, %d rows (median of 9, ms of UI-thread work including the "
                 "repaint: wall clock, CPU time)\n",
                 count);
-    const auto print = [](const char* label, bench::ActionFigure figure) {
-        std::printf("  %-18s %8.2f ms %8.2f ms\n", label, figure.wallMs, figure.cpuMs);
-    };
-    print("search keystroke", keystroke);
-    print("sort change", sort);
-    print("filter apply", filter);
-    print("page change", pageChange);
-    std::printf("  frame budget       %8.2f ms (60 Hz)\n", 1000.0 / 60);
+    bench::printListPageFigures(keystroke, sort, filter, pageChange);
     std::printf("  peak memory        %8.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
     return 0;
 }

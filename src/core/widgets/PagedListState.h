@@ -57,6 +57,16 @@ public:
 
     // For changes the page renders itself (a new search, filters, a removed row).
     void resetPage() { m_pageIndex = 0; }
+    // A new search, filter or sort: kept in current, and the list renders from its first
+    // page. Returns false, and renders nothing, when next equals current.
+    template <typename Query> bool replaceQuery(Query& current, const Query& next) {
+        if (current == next)
+            return false;
+        current = next;
+        m_pageIndex = 0;
+        m_render();
+        return true;
+    }
     void deselect(const QString& id) { m_selected.remove(id); }
 
     // Clamps the page index to the list, keeps it, and returns the rows of that page.

@@ -247,13 +247,8 @@ void BrandsScreen::render() {
 }
 
 void BrandsScreen::setQuery(const QString& query) {
-    if (m_search->text() != query)
-        m_search->setText(query);
-    if (m_query == query)
-        return;
-    m_query = query;
-    m_list->resetPage();
-    render();
+    showSearchText(m_search, query);
+    m_list->replaceQuery(m_query, query);
 }
 
 void BrandsScreen::runAction(const Brand& brand, BrandAction action) {
