@@ -40,6 +40,12 @@ StandInFault StandInFault::dropAnswer() {
     return fault;
 }
 
+StandInFault StandInFault::malformedAnswer() {
+    StandInFault fault;
+    fault.kind = Kind::MalformedAnswer;
+    return fault;
+}
+
 StandInFault StandInFault::times(int requests) const {
     StandInFault copy = *this;
     copy.count = requests;
@@ -83,7 +89,8 @@ std::optional<StandInFault> StandInFault::fromJson(const Json& object, QString* 
     const auto kindIt = object.find("kind");
     if (kindIt == object.end() || !kindIt->is_string())
         return fail(QStringLiteral(
-            R"("kind" must be one of "delay", "status", "malformed_json", "drop".)"));
+            R"("kind" must be one of "delay", "status", "malformed_json", "malformed_answer", )"
+            R"("drop".)"));
     const std::string kind = kindIt->get<std::string>();
 
     StandInFault fault;
@@ -112,6 +119,8 @@ std::optional<StandInFault> StandInFault::fromJson(const Json& object, QString* 
         }
     } else if (kind == "malformed_json") {
         fault = malformedJson();
+    } else if (kind == "malformed_answer") {
+        fault = malformedAnswer();
     } else if (kind == "drop") {
         fault = drop();
     } else {

@@ -16,9 +16,11 @@ namespace kiv::standin {
 //   drop           close the connection without any answer
 //   dropAnswer     run the endpoint (its change is made), then close the connection without
 //                  its answer: what a client sees when an answer is lost on the way back
+//   malformedAnswer  run the endpoint (its change is made), then send a success answer with
+//                  its status but a broken JSON body (a refusal goes out as it is)
 // A status, malformed-JSON or drop fault may also wait delayMs before it acts.
 struct StandInFault {
-    enum class Kind { Delay, Status, MalformedJson, Drop, DropAnswer };
+    enum class Kind { Delay, Status, MalformedJson, Drop, DropAnswer, MalformedAnswer };
     static constexpr int kPersistent = -1;
 
     Kind kind = Kind::Delay;
@@ -34,6 +36,7 @@ struct StandInFault {
     static StandInFault malformedJson();
     static StandInFault drop();
     static StandInFault dropAnswer();
+    static StandInFault malformedAnswer();
 
     StandInFault times(int requests) const;
     StandInFault persistent() const;
@@ -43,7 +46,7 @@ struct StandInFault {
     //   {"kind": "status", "status": 503, "body": {"error": {...}}, "count": 2}
     //   {"kind": "status", "status": 500, "raw_body": "oops", "content_type": "text/plain"}
     //   {"kind": "delay", "delay_ms": 300, "persistent": true}
-    //   {"kind": "malformed_json"}, {"kind": "drop", "delay_ms": 50}
+    //   {"kind": "malformed_json"}, {"kind": "malformed_answer"}, {"kind": "drop", "delay_ms": 50}
     // Sets error and gives none when the object is not a valid fault.
     static std::optional<StandInFault> fromJson(const Json& object, QString* error);
 };

@@ -19,6 +19,8 @@ namespace kiv::standin {
 namespace {
 
 const QString kControlPrefix = QStringLiteral("/__standin/");
+// The body of a malformed answer: JSON cut off in the middle.
+const QByteArray kMalformedBody = R"({"data": [{"id": "1", "name": )";
 
 QString methodName(QHttpServerRequest::Method method) {
     const char* key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
@@ -227,14 +229,16 @@ void StandInServer::applyFault(const StandInFault& fault, StandInRequest request
                 StandInReply::bytes(fault.body, fault.contentType, fault.statusCode));
             return;
         case StandInFault::Kind::MalformedJson:
-            channel->writeAnswer(
-                StandInReply::bytes(R"({"data": [{"id": "1", "name": )", "application/json"));
+            channel->writeAnswer(StandInReply::bytes(kMalformedBody, "application/json"));
             return;
         case StandInFault::Kind::Drop:
             channel->drop();
             return;
         case StandInFault::Kind::DropAnswer:
-            answer(std::move(request), encodedPath, channel, true);
+            answer(std::move(request), encodedPath, channel, AnswerFate::Discard);
+            return;
+        case StandInFault::Kind::MalformedAnswer:
+            answer(std::move(request), encodedPath, channel, AnswerFate::Malform);
             return;
         }
     } catch (const std::exception& e) {
@@ -245,7 +249,7 @@ void StandInServer::applyFault(const StandInFault& fault, StandInRequest request
 }
 
 void StandInServer::answer(StandInRequest request, const QString& encodedPath,
-                           const std::shared_ptr<AnswerChannel>& channel, bool discardAnswer) {
+                           const std::shared_ptr<AnswerChannel>& channel, AnswerFate fate) {
     const Route* best = nullptr;
     QHash<QString, QString> parameters;
     bool pathKnown = false;
@@ -281,7 +285,10 @@ void StandInServer::answer(StandInRequest request, const QString& encodedPath,
     } catch (...) {
         reply = internalError(QStringLiteral("unknown exception"));
     }
-    if (discardAnswer)
+    if (fate == AnswerFate::Malform && !reply.isStream() && reply.status >= 200 &&
+        reply.status <= 299)
+        reply = StandInReply::bytes(kMalformedBody, "application/json", reply.status);
+    if (fate == AnswerFate::Discard)
         channel->drop();
     else if (reply.isStream())
         openStream(reply, std::move(request), channel);

@@ -96,9 +96,11 @@ private:
                                           const QString& encodedPath);
     void applyFault(const StandInFault& fault, StandInRequest request, const QString& encodedPath,
                     const std::shared_ptr<AnswerChannel>& channel);
-    // With discardAnswer the route runs and the connection closes without its answer.
+    // What becomes of the route's answer: sent, discarded (the connection closes without it) or,
+    // for a success, sent with a broken body.
+    enum class AnswerFate { Send, Discard, Malform };
     void answer(StandInRequest request, const QString& encodedPath,
-                const std::shared_ptr<AnswerChannel>& channel, bool discardAnswer = false);
+                const std::shared_ptr<AnswerChannel>& channel, AnswerFate fate = AnswerFate::Send);
     void openStream(const StandInReply& reply, StandInRequest request,
                     const std::shared_ptr<AnswerChannel>& channel);
     void registerControlRoutes();

@@ -3,8 +3,11 @@
 #include "core/api/ApiExchange.h"
 #include "core/config/AppConfig.h"
 
+#include <QIODevice>
 #include <QNetworkRequest>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace kiv {
 
@@ -13,6 +16,43 @@ namespace {
 bool isSuccess(int status) {
     return status >= 200 && status <= 299;
 }
+
+bool isRead(const QByteArray& method) {
+    return method == "GET" || method == "HEAD";
+}
+
+// A write's body that cannot be rewound. Qt's HTTP layer sends a request again, POST included,
+// when its connection closes before any answer, after rewinding the body; a body that refuses
+// the rewind makes it report the break instead, so the write reaches the service only once.
+class OneShotBody : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray bytes)
+        : m_bytes(std::move(bytes)) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+    bool reset() override { return false; }
+    bool seek(qint64 position) override {
+        return position == m_offset && QIODevice::seek(position);
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 count = std::min<qint64>(maxSize, m_bytes.size() - m_offset);
+        if (count <= 0)
+            return 0;
+        std::copy_n(m_bytes.constData() + m_offset, count, data);
+        m_offset += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_offset = 0;
+};
 
 // The body decoded by its content type; none when a JSON body does not parse.
 std::optional<Json> decodeBody(const QByteArray& raw, const QByteArray& contentType) {
@@ -37,15 +77,23 @@ bool isAbsoluteHttpUrl(const QString& path) {
 }
 
 ApiExchange::Timeouts timeoutsOf(const ApiClientOptions& options) {
-    return {options.connectTimeout, options.receiveTimeout};
+    return {options.connectTimeout, options.receiveTimeout, options.streamsMayPauseBeforeBody};
 }
 
 } // namespace
 
 ApiClientOptions ApiClientOptions::forService(const QUrl& baseUrl) {
     using namespace std::chrono_literals;
-    return {
-        baseUrl, 10s, 10s, {{"Content-Type", "application/json"}, {"Accept", "application/json"}}};
+    return {baseUrl,
+            10s,
+            10s,
+            {{"Content-Type", "application/json"}, {"Accept", "application/json"}},
+            true};
+}
+
+ApiClientOptions ApiClientOptions::forTransfers() {
+    using namespace std::chrono_literals;
+    return {QUrl(), 10s, 10s, {}, false};
 }
 
 RequestOptions RequestOptions::withHeader(const QByteArray& name, const QByteArray& value) const {
@@ -130,9 +178,15 @@ QNetworkReply* ApiClient::dispatch(const QByteArray& method, const QUrl& url,
         return m_network.sendCustomRequest(request, method, device);
     if (!body && method == "GET")
         return m_network.get(request);
-    if (!body && method == "DELETE")
-        return m_network.deleteResource(request);
-    return m_network.sendCustomRequest(request, method, body.value_or(QByteArray()));
+    if (isRead(method))
+        return m_network.sendCustomRequest(request, method, body.value_or(QByteArray()));
+
+    auto* once = new OneShotBody(body.value_or(QByteArray()));
+    if (!request.hasRawHeader("Content-Length"))
+        request.setHeader(QNetworkRequest::ContentLengthHeader, once->size());
+    QNetworkReply* reply = m_network.sendCustomRequest(request, method, once);
+    once->setParent(reply);
+    return reply;
 }
 
 void ApiClient::reportFailure(const TransportFailure& failure, const QNetworkRequest& sent) {
@@ -210,7 +264,8 @@ QCoro::Task<ApiResponse> ApiClient::exchange(QByteArray method, QUrl url,
         } else if (auto decoded = decodeBody(raw, contentTypeOf(response.headers))) {
             response.body = std::move(*decoded);
         } else if (success) {
-            failure = TransportFailure(TransportFailure::Kind::Other);
+            // Answered: whatever the caller makes of it, this is no "unreachable".
+            failure = TransportFailure(TransportFailure::Kind::UnreadableAnswer, response);
         }
         // A refusal whose JSON body is broken still counts as that refusal (a 401 must still
         // end the session); it just carries no body.

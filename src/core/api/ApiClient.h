@@ -33,10 +33,15 @@ struct ApiClientOptions {
     std::chrono::milliseconds connectTimeout{0}; // 0: no limit
     std::chrono::milliseconds receiveTimeout{0}; // 0: no limit
     HttpHeaders defaultHeaders = {};
+    // A streamed answer may stay quiet between its head and its first chunk (a long-lived
+    // event stream); otherwise the receive time-out bounds that wait too.
+    bool streamsMayPauseBeforeBody = false;
 
     // The shared client's settings: the base URL, 10 s to connect, 10 s to receive, JSON
-    // content type and accept headers.
+    // content type and accept headers, quiet event streams.
     static ApiClientOptions forService(const QUrl& baseUrl);
+    // For transfers to addresses that the service hands out: the same time-outs, nothing else.
+    static ApiClientOptions forTransfers();
 };
 
 // Per-request settings, built as RequestOptions().withQuery(...).withCancellation(...).
@@ -60,7 +65,8 @@ public:
 // An HTTP client on one QNetworkAccessManager. Paths are relative to the base URL. Every call
 // either gives an answer with a status from 200 to 299 or throws a TransportFailure. Redirects
 // are never followed: a 3xx answer is an ErrorStatus failure like any other refusal, so
-// headers meant for the service never reach another host.
+// headers meant for the service never reach another host. A request other than GET or HEAD is
+// sent once: when its connection breaks before an answer it fails instead of being resent.
 class ApiClient : public QObject {
     Q_OBJECT
 public:
@@ -95,6 +101,8 @@ public:
     // Sends the device's bytes as the body, read as the request goes out, never whole into
     // memory (with "Content-Length" among the options' headers). The device must stay open
     // until the call ends. The address is used exactly as given: no base URL, no query added.
+    // A device that can be rewound may be sent again when the connection breaks before an
+    // answer, so this suits idempotent transfers such as a PUT to a storage address.
     QCoro::Task<ApiResponse> upload(QByteArray method, QUrl url, QIODevice* body,
                                     RequestOptions options = RequestOptions());
 

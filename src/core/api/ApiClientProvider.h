@@ -22,10 +22,17 @@ inline const state::Provider<ApiClientOptions> apiClientOptionsProvider{
 inline const state::Provider<std::shared_ptr<ApiClient>> apiClientProvider{"apiClient",
                                                                            createSharedApiClient};
 
-// A client with default settings and no session headers, for transfers to addresses that the
-// service hands out (photo uploads) and installer downloads.
+// The transfer client's settings: the service time-outs without base URL or headers. Tests
+// override it to shorten the time-outs.
+inline const state::Provider<ApiClientOptions> transferClientOptionsProvider{
+    "transferClientOptions", [](state::Ref&) { return ApiClientOptions::forTransfers(); }};
+
+// A client without base URL, default headers or session headers, for transfers to addresses
+// that the service hands out (photo uploads) and installer downloads.
 inline const state::Provider<std::shared_ptr<ApiClient>> transferClientProvider{
-    "transferClient", [](state::Ref&) { return std::make_shared<ApiClient>(ApiClientOptions{}); }};
+    "transferClient", [](state::Ref& ref) {
+        return std::make_shared<ApiClient>(ref.read(transferClientOptionsProvider));
+    }};
 
 // The "Authorization" value of the session's requests.
 QByteArray bearerOf(const ApiSession& session);

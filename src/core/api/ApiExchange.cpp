@@ -33,6 +33,8 @@ TransportFailure::Kind kindOf(QNetworkReply::NetworkError error) {
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
     case QNetworkReply::UnknownProxyError:
+    // A write whose connection closed before any answer, which is not sent a second time.
+    case QNetworkReply::ContentReSendError:
         return TransportFailure::Kind::ConnectionFailure;
     case QNetworkReply::TimeoutError:
         return TransportFailure::Kind::ConnectTimeout;
@@ -59,7 +61,15 @@ ApiExchange::ApiExchange(QNetworkReply* reply, Timeouts timeouts,
                                    ? QStringLiteral("The connection to the service timed out.")
                                    : QStringLiteral("The service did not answer in time."));
     });
+    // Without a limit Qt's network thread keeps piling up the answer (a refusal of gigabytes)
+    // for as long as this thread does not read it.
+    reply->setReadBufferSize(readBufferLimit);
     connect(reply, &QNetworkReply::encrypted, this, &ApiExchange::connectionStands);
+    // Body bytes going out also show a standing connection (plain HTTP, a reused connection).
+    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
+        if (sent > 0)
+            connectionStands();
+    });
     connect(reply, &QNetworkReply::requestSent, this, &ApiExchange::requestSent);
     connect(reply, &QNetworkReply::metaDataChanged, this, &ApiExchange::headArrived);
     connect(reply, &QIODevice::readyRead, this, &ApiExchange::dataArrived);
@@ -145,7 +155,7 @@ void ApiExchange::headArrived() {
     const std::optional<int> status = statusOf(*m_reply);
     m_headReceived = status.has_value();
     m_errorAnswer = status && (*status < 200 || *status > 299);
-    if (m_body == Body::Streamed && !m_errorAnswer)
+    if (m_body == Body::Streamed && !m_errorAnswer && m_timeouts.streamMayPauseBeforeBody)
         m_timer.stop();
     else
         startTimer(m_timeouts.receive, TransportFailure::Kind::ReceiveTimeout);
@@ -165,6 +175,9 @@ void ApiExchange::dataArrived() {
             release(QNetworkReply::NoError, QString());
             return;
         }
+    } else if (m_body == Body::Whole && m_reply && m_reply->isOpen()) {
+        // Taken as it comes: the limited read buffer would hold the rest back otherwise.
+        m_rest += m_reply->readAll();
     }
     startTimer(m_timeouts.receive, TransportFailure::Kind::ReceiveTimeout);
     wake();

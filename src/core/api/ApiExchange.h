@@ -22,20 +22,23 @@ namespace kiv {
 //
 // The connect time-out runs until the connection stands; the receive time-out bounds the wait
 // for the head once the request is sent and each gap between chunks of the body, the wait for
-// the first chunk included. Only a streamed answer may stay quiet between the head and the
-// first chunk, which is what keeps a quiet event stream open.
+// the first chunk included. Only a streamed answer, when the time-outs allow it, may stay
+// quiet between the head and the first chunk, which is what keeps a quiet event stream open.
 //
 // The body of an answer outside 200 to 299 is kept only up to errorBodyLimit bytes: the answer
-// ends there, so a refusal of any size costs little memory.
+// ends there, so a refusal of any size costs little memory. Qt holds at most readBufferLimit
+// bytes that have not been read yet, also while the event loop is busy elsewhere.
 class ApiExchange : public QObject {
     Q_OBJECT
 public:
     struct Timeouts {
         std::chrono::milliseconds connect{0}; // 0: no limit
         std::chrono::milliseconds receive{0};
+        bool streamMayPauseBeforeBody = true;
     };
     enum class Body { Whole, Streamed };
     static constexpr qsizetype errorBodyLimit = 16 * 1024;
+    static constexpr qint64 readBufferLimit = 1024 * 1024;
 
     ApiExchange(QNetworkReply* reply, Timeouts timeouts,
                 std::shared_ptr<CancellationHandle> cancellation, Body body = Body::Whole);

@@ -18,4 +18,8 @@ bool gotNoAnswer(const TransportFailure& failure) {
     return !failure.response().has_value();
 }
 
+bool isUnreadableAnswer(const TransportFailure& failure) {
+    return failure.kind() == TransportFailure::Kind::UnreadableAnswer;
+}
+
 } // namespace kiv

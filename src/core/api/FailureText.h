@@ -13,7 +13,16 @@ namespace kiv {
 std::optional<QString> answerBodyText(const TransportFailure& failure);
 
 // The service gave no answer at all (connection failure, time-out, cancellation), as opposed
-// to refusing with an error status.
+// to refusing with an error status or answering with a body that could not be read.
 bool gotNoAnswer(const TransportFailure& failure);
+
+// The service accepted the request but its answer could not be read: a write may have been
+// made, so nothing is kept to be sent again.
+bool isUnreadableAnswer(const TransportFailure& failure);
+
+// What a write whose answer could not be read tells the user.
+inline const QString unreadableWriteAnswerMessage =
+    QStringLiteral("The service answered, but its answer could not be read. The change may have "
+                   "been made: reload before trying again.");
 
 } // namespace kiv

@@ -8,7 +8,9 @@ QCoro::Task<bool> sendWrite(std::shared_ptr<ApiClient> client, QByteArray method
     if (body)
         bytes = toJsonBytes(*body);
     try {
-        co_await client->send(method, path, bytes);
+        // Its body is never parsed: a success status says the write was made, readable or not.
+        co_await client->send(method, path, bytes,
+                              RequestOptions().withResponseType(ResponseType::Bytes));
     } catch (const TransportFailure&) {
         co_return false;
     }

@@ -12,9 +12,9 @@
 
 namespace kiv {
 
-// Sends one write whose answer is not read: true when the service accepted it, false when it
-// failed in transport (no answer, or a refusal). Touches no owner, so its caller checks its
-// own liveness after it.
+// Sends one write whose answer is not read: true when the service accepted it (any status
+// from 200 to 299, whatever its body), false when it failed in transport (no answer, or a
+// refusal). Touches no owner, so its caller checks its own liveness after it.
 QCoro::Task<bool> sendWrite(std::shared_ptr<ApiClient> client, QByteArray method, QString path,
                             std::optional<Json> body = std::nullopt);
 

@@ -10,8 +10,9 @@
 namespace kiv {
 
 // How the HTTP client reports a failed call: no answer at all (connection failure, time-out,
-// cancellation) or an answer with a status outside 200 to 299. Callers catch it apart from
-// every other failure; an answer of an unexpected shape is not one of these.
+// cancellation), an answer with a status outside 200 to 299, or a success answer whose body
+// could not be read. Callers catch it apart from every other failure; an answer that reads
+// but has an unexpected shape is not one of these.
 class TransportFailure : public std::exception {
 public:
     enum class Kind {
@@ -22,6 +23,9 @@ public:
         BadCertificate,
         ErrorStatus,
         Cancelled,
+        // A status from 200 to 299 whose body does not parse: the service answered, so a write
+        // may have been made. Carries the answer without its body, and no message of its own.
+        UnreadableAnswer,
         Other,
     };
 
@@ -32,7 +36,7 @@ public:
         , m_message(std::move(message)) {}
 
     Kind kind() const { return m_kind; }
-    // The answer, when one arrived (always for ErrorStatus).
+    // The answer, when one arrived (always for ErrorStatus and UnreadableAnswer).
     const std::optional<ApiResponse>& response() const { return m_response; }
     // The status of the answer; none without one.
     std::optional<int> statusCode() const;

@@ -2,16 +2,23 @@
 #include "IdSegmentRows.h"
 #include "StandInFixture.h"
 
+#include "bench/common/BenchFigures.h"
 #include "core/api/ApiException.h"
 #include "core/api/ApiExchange.h"
+#include "core/api/FailureText.h"
 #include "core/api/PathSegment.h"
 #include "core/config/AppConfig.h"
 
+#include <QBuffer>
 #include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 using namespace kiv;
 using namespace kiv::testing;
@@ -71,6 +78,96 @@ quint16 closedPort() {
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort(); // nothing listens once probe is gone
 }
+
+// A plain HTTP host on loopback that takes every connection and reads the request, then sends
+// `head` (when given) and nothing more, keeping the connection open.
+class SilentHost {
+public:
+    explicit SilentHost(QByteArray head = {}) {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this, head] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                auto seen = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QIODevice::readyRead, socket, [socket, head, seen] {
+                    const bool complete = seen->contains("\r\n\r\n");
+                    *seen += socket->readAll();
+                    if (!head.isEmpty() && !complete && seen->contains("\r\n\r\n"))
+                        socket->write(head);
+                });
+            }
+        });
+    }
+    QString url(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    QTcpServer m_server;
+};
+
+// A plain HTTP host in a thread of its own that answers every request with its status and a
+// body of 2 GB, poured as fast as the client takes it: the pouring goes on while the client's
+// thread is busy elsewhere.
+class FloodingHost {
+public:
+    explicit FloodingHost(QByteArray statusLine)
+        : m_statusLine(std::move(statusLine)) {
+        m_context->moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            m_context, [this] { listen(); }, Qt::BlockingQueuedConnection);
+    }
+    ~FloodingHost() {
+        QMetaObject::invokeMethod(
+            m_context, [context = m_context] { delete context; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    quint16 port() const { return m_port; }
+    qint64 written() const { return m_written.load(); }
+
+private:
+    static constexpr qint64 total = 2LL * 1024 * 1024 * 1024;
+
+    void listen() {
+        auto* server = new QTcpServer(m_context);
+        server->listen(QHostAddress::LocalHost, 0);
+        m_port = server->serverPort();
+        QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
+            while (QTcpSocket* socket = server->nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    void serve(QTcpSocket* socket) {
+        const QByteArray block(64 * 1024, 'x');
+        auto pour = [this, socket, block] {
+            while (socket->state() == QAbstractSocket::ConnectedState &&
+                   socket->bytesToWrite() < 1024 * 1024 && m_written.load() < total) {
+                socket->write(block);
+                m_written += block.size();
+            }
+        };
+        auto answered = std::make_shared<bool>(false);
+        QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket, pour, answered] {
+            socket->readAll();
+            if (std::exchange(*answered, true))
+                return;
+            socket->write(m_statusLine + "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                          QByteArray::number(total) + "\r\n\r\n");
+            pour();
+        });
+        QObject::connect(socket, &QIODevice::bytesWritten, socket, pour);
+        QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QByteArray m_statusLine;
+    QThread m_thread;
+    QObject* m_context = new QObject;
+    std::atomic<quint16> m_port = 0;
+    std::atomic<qint64> m_written = 0;
+};
 
 } // namespace
 
@@ -205,11 +302,52 @@ private Q_SLOTS:
             QCOMPARE(response.statusCode, 200);
             QCOMPARE(QString::fromStdString(response.body.dump()), decoded);
         } catch (const TransportFailure& failure) {
+            // An answer all the same: never taken for an unreachable service.
             QVERIFY2(decoded.isEmpty(), "the call should have succeeded");
-            QCOMPARE(failure.kind(), Kind::Other);
-            QVERIFY(!failure.response());
+            QCOMPARE(failure.kind(), Kind::UnreadableAnswer);
+            QVERIFY(isUnreadableAnswer(failure));
+            QVERIFY(!gotNoAnswer(failure));
+            QCOMPARE(failure.statusCode(), 200);
+            QVERIFY(failure.response()->body.is_null());
             QVERIFY(!failure.message());
         }
+    }
+
+    // More than Qt may hold unread at a time still arrives whole, however it is read.
+    void largeAnswersArriveWhole_data() {
+        QTest::addColumn<bool>("asBytes");
+        QTest::addColumn<bool>("streamed");
+        QTest::newRow("decoded") << false << false;
+        QTest::newRow("bytes") << true << false;
+        QTest::newRow("streamed") << false << true;
+    }
+
+    void largeAnswersArriveWhole() {
+        QFETCH(bool, asBytes);
+        QFETCH(bool, streamed);
+        const ResponseType type = asBytes ? ResponseType::Bytes : ResponseType::Json;
+        StandInFixture f;
+        QVERIFY(f.started);
+        QByteArray raw(5 * int(ApiExchange::readBufferLimit), 'x');
+        raw[raw.size() - 1] = 'y';
+        f.server.route("GET", "/test/large", [&](const standin::StandInRequest&) {
+            return standin::StandInReply::bytes(raw, "text/plain");
+        });
+        auto client = f.client();
+        QByteArray got;
+        if (streamed) {
+            std::unique_ptr<ApiStream> stream = runToEnd(client->openStream("GET", "/test/large"));
+            while (auto chunk = runToEnd(stream->nextChunk()))
+                got += *chunk;
+        } else {
+            const ApiResponse response =
+                runToEnd(client->get("/test/large", RequestOptions().withResponseType(type)));
+            got = type == ResponseType::Bytes
+                      ? response.bytes
+                      : QByteArray::fromStdString(response.body.get<std::string>());
+        }
+        QCOMPARE(got.size(), raw.size());
+        QVERIFY(got == raw);
     }
 
     void bytesAnswersKeepTheRawBody() {
@@ -278,6 +416,49 @@ private Q_SLOTS:
         QCOMPARE(failure->kind(), Kind::ErrorStatus);
         QCOMPARE(failure->statusCode(), 302);
         QCOMPARE(f.requestLines(), QStringList{"GET /test/moved"});
+    }
+
+    // A connection closed before any answer: Qt would send the request again; a write goes
+    // out once and fails, a read is tried again.
+    void writesAreSentOnce_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("withBody");
+        QTest::addColumn<int>("arrivals");
+        QTest::newRow("POST") << QByteArray("POST") << true << 1;
+        QTest::newRow("POST without a body") << QByteArray("POST") << false << 1;
+        QTest::newRow("PUT") << QByteArray("PUT") << true << 1;
+        QTest::newRow("PATCH") << QByteArray("PATCH") << true << 1;
+        QTest::newRow("DELETE") << QByteArray("DELETE") << false << 1;
+        QTest::newRow("DELETE with a body") << QByteArray("DELETE") << true << 1;
+        QTest::newRow("GET is tried again") << QByteArray("GET") << false << 2;
+    }
+
+    void writesAreSentOnce() {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, withBody);
+        QFETCH(int, arrivals);
+        StandInFixture f;
+        QVERIFY(f.started);
+        const QString verb = QString::fromLatin1(method);
+        f.server.route(verb, "/test/write", [](const standin::StandInRequest&) {
+            return standin::StandInReply::json({{"ok", true}});
+        });
+        f.server.addFault(verb, "/test/write", standin::StandInFault::drop());
+        const std::optional<QByteArray> body =
+            withBody ? std::optional(QByteArray(R"({"n": 1})")) : std::nullopt;
+        const auto failure = failureOf(f.client()->send(method, "/test/write", body));
+        QCOMPARE(f.requestsTo("/test/write").size(), arrivals);
+        if (arrivals > 1) {
+            QVERIFY(!failure);
+            return;
+        }
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), Kind::ConnectionFailure);
+        QVERIFY(gotNoAnswer(*failure));
+        // The next press is sent, with its body whole.
+        runToEnd(f.client()->send(method, "/test/write", body));
+        QCOMPARE(f.requestsTo("/test/write").size(), 2);
+        QCOMPARE(f.requestsTo("/test/write").last().body, body.value_or(QByteArray()));
     }
 
     void noConnectionIsAConnectionFailure() {
@@ -443,6 +624,52 @@ private Q_SLOTS:
         // The client went away long before the service had sent it all.
         QTRY_VERIFY(f.server.openStreams().isEmpty());
         QVERIFY2(*written < offered / 4, qPrintable(QString::number(*written)));
+    }
+
+    // Qt's network thread keeps reading while this thread is busy; what it holds unread is
+    // bounded, so a refusal of 2 GB never grows the process by much.
+    void hugeRefusalUnderABusyLoop_data() {
+        QTest::addColumn<bool>("streamed");
+        QTest::newRow("read whole") << false;
+        QTest::newRow("opening a stream") << true;
+    }
+
+    void hugeRefusalUnderABusyLoop() {
+        QFETCH(bool, streamed);
+        FloodingHost host("HTTP/1.1 500 Internal Server Error");
+        QVERIFY(host.port() != 0);
+        ApiClientOptions options = ApiClientOptions::forTransfers();
+        options.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(host.port()));
+        ApiClient client(options);
+        const bool peakReset = bench::resetPeakResident();
+        const long before = peakReset ? bench::residentKiB() : bench::peakResidentKiB();
+
+        // Busy once the pouring has begun: nothing here reads while the host goes on.
+        const auto busy = [&host] {
+            const bool pouring = QTest::qWaitFor([&host] { return host.written() > 0; });
+            QThread::msleep(1500);
+            return pouring;
+        };
+        std::optional<TransportFailure> failure;
+        if (streamed) {
+            QCoro::Task<std::unique_ptr<ApiStream>> opening = client.openStream("GET", "/huge");
+            QVERIFY(busy());
+            failure = failureOf(std::move(opening));
+        } else {
+            QCoro::Task<ApiResponse> whole = client.get("/huge");
+            QVERIFY(busy());
+            failure = failureOf(std::move(whole));
+        }
+
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), Kind::ErrorStatus);
+        QCOMPARE(failure->statusCode(), 500);
+        const QString text = toQString(failure->response()->body.get<std::string>());
+        QVERIFY(!text.isEmpty() && text.size() <= ApiExchange::errorBodyLimit);
+        const long grownKiB = bench::peakResidentKiB() - before;
+        QVERIFY2(grownKiB < 64 * 1024, qPrintable(QString::number(grownKiB)));
+        // The rest of the refusal was never fetched.
+        QVERIFY2(host.written() < 256 * 1024 * 1024, qPrintable(QString::number(host.written())));
     }
 
     void cancellation() {
@@ -619,6 +846,58 @@ private Q_SLOTS:
             QCOMPARE(f.container.read(apiSessionProvider).has_value(), before.has_value());
     }
 
+    // A storage or download host that takes the connection and then stays silent ends in a
+    // time-out, never a transfer that waits for ever.
+    void transferClientTimesOut_data() {
+        QTest::addColumn<QString>("transfer");
+        QTest::addColumn<bool>("handshake"); // times out connecting, else receiving
+        QTest::newRow("upload, no answer") << "upload" << false;
+        QTest::newRow("download, no answer") << "download" << false;
+        QTest::newRow("download, head but no body") << "download head" << false;
+        QTest::newRow("upload over TLS, no handshake") << "upload tls" << true;
+    }
+
+    void transferClientTimesOut() {
+        QFETCH(QString, transfer);
+        QFETCH(bool, handshake);
+        SilentHost host(transfer == u"download head"
+                            ? QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n")
+                            : QByteArray());
+        state::ProviderContainer container;
+        container.overrideWith(transferClientOptionsProvider, [](state::Ref&) {
+            ApiClientOptions options = ApiClientOptions::forTransfers();
+            options.connectTimeout = shortTimeout;
+            options.receiveTimeout = shortTimeout;
+            return options;
+        });
+        auto client = container.read(transferClientProvider);
+        std::optional<TransportFailure> failure;
+        if (transfer.startsWith(u"upload")) {
+            QBuffer photo;
+            photo.setData("\x89PNG", 4);
+            photo.open(QIODevice::ReadOnly);
+            const QUrl url = transfer == u"upload tls"
+                                 ? QUrl(QStringLiteral("https://localhost:%1/put").arg(host.port()))
+                                 : QUrl(host.url("/put"));
+            failure = failureOf(client->upload("PUT", url, &photo,
+                                               RequestOptions()
+                                                   .withHeader("Content-Length", "4")
+                                                   .withHeader("Content-Type", "image/png")));
+        } else {
+            try {
+                std::unique_ptr<ApiStream> stream =
+                    runToEnd(client->openStream("GET", host.url("/installer.msi")));
+                while (runToEnd(stream->nextChunk())) {
+                }
+            } catch (const TransportFailure& error) {
+                failure = error;
+            }
+        }
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), handshake ? Kind::ConnectTimeout : Kind::ReceiveTimeout);
+        QVERIFY(!failure->response());
+    }
+
     void transferClientIsPlain() {
         StandInFixture f;
         QVERIFY(f.started);
@@ -628,6 +907,9 @@ private Q_SLOTS:
         apiSessionProvider.set(f.container, session("company-1", "store-1"));
         auto transfer = f.container.read(transferClientProvider);
         QVERIFY(transfer != f.client());
+        QCOMPARE(transfer->options().connectTimeout, std::chrono::milliseconds(10s));
+        QCOMPARE(transfer->options().receiveTimeout, std::chrono::milliseconds(10s));
+        QVERIFY(!transfer->options().streamsMayPauseBeforeBody);
         const QString url = f.server.baseUrl().toString() + QStringLiteral("/storage/photo");
         runToEnd(transfer->send("PUT", url, QByteArray("\x89PNG", 4),
                                 RequestOptions().withHeader("Content-Type", "image/png")));

@@ -198,22 +198,23 @@ private Q_SLOTS:
                  QStringLiteral("approved"));
     }
 
-    // A filing whose answer is lost is resent by the network layer with the same proposal
-    // key; the service keeps one request.
-    void resentFilingKeepsOneRequest() {
+    // A filing whose answer is lost is not sent again behind the caller's back: it reaches the
+    // service once, which keeps one request, and the caller hears of no answer.
+    void filingWhoseAnswerIsLostIsSentOnce() {
         StandInFixture f;
         QVERIFY(f.started);
         signInAs(f, demoAccount);
         f.server.addFault("POST", ApprovalRepository::requestsPath, StandInFault::dropAnswer());
-        const QString id = fileSample(f);
-        const auto filed = f.requestsTo(ApprovalRepository::requestsPath);
-        QCOMPARE(filed.size(), 2);
-        QCOMPARE(filed[0].body, filed[1].body);
+        const auto failure = failureOf(approvalsOf(f).request(
+            approvalops::adjustmentPost, sampleProposal, QStringLiteral("Damaged"),
+            QStringLiteral("inventory_adjustment")));
+        QVERIFY(failure);
+        QVERIFY(!failure->response());
+        QCOMPARE(f.requestsTo(ApprovalRepository::requestsPath).size(), 1);
         int withKey = 0;
         for (const ApprovalRequestRecord& record : runToEnd(approvalsOf(f).mine()))
             withKey += record.proposal == sampleProposal ? 1 : 0;
         QCOMPARE(withKey, 1);
-        QCOMPARE_JSON(recordWithId(runToEnd(approvalsOf(f).mine()), id).proposal, sampleProposal);
     }
 
     void executePostsTheStoredProposal_data() {

@@ -178,9 +178,14 @@ private Q_SLOTS:
         QVERIFY(!result.id.isEmpty() && result.linkedWorkId != QStringLiteral("null"));
         const double source = onHandAt(f, cableVariant, aisleA);
         const double target = onHandAt(f, cableVariant, backroomShelf);
-        f.server.addFault("POST", "/api/v1/kiv/inventory/replenishment-transfer-tasks/:id/actions",
-                          StandInFault::dropAnswer());
-        runToEnd(exceptions.transferAction(result.linkedWorkId, QStringLiteral("execute")));
+        const QString actions = "/api/v1/kiv/inventory/replenishment-transfer-tasks/:id/actions";
+        f.server.addFault("POST", actions, StandInFault::dropAnswer());
+        // The answer is lost: the execution is not sent a second time, and it moved once.
+        QVERIFY(failureOf(exceptions.transferAction(result.linkedWorkId, "execute")));
+        int executions = 0;
+        for (const standin::StandInRequest& request : f.server.requests())
+            executions += request.path.endsWith(result.linkedWorkId + "/actions") ? 1 : 0;
+        QCOMPARE(executions, 1);
         QCOMPARE(onHandAt(f, cableVariant, aisleA), source - 4);
         QCOMPARE(onHandAt(f, cableVariant, backroomShelf), target + 4);
         QCOMPARE(failureMessage(exceptions.transferAction(
@@ -286,7 +291,7 @@ private Q_SLOTS:
         QTest::newRow("quarantine list malformed")
             << ExceptionCall::List << "GET"
             << "/api/v1/kiv/inventory/quarantine" << StandInFault::malformedJson()
-            << QStringLiteral("The server request failed.") << false;
+            << QStringLiteral("The server request failed.") << true;
     }
     void failuresReachTheCaller() {
         QFETCH(ExceptionCall, call);

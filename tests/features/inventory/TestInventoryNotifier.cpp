@@ -1,5 +1,6 @@
 #include "StockTestSupport.h"
 
+#include "core/api/FailureText.h"
 #include "core/offline/ContinuityTestSupport.h"
 #include "core/offline/JsonCompare.h"
 #include "features/catalog/data/CatalogNotifier.h"
@@ -302,8 +303,38 @@ private Q_SLOTS:
         QVERIFY(f.requestsTo(adjustmentsPath).isEmpty());
     }
 
-    // A transfer whose answer is lost is resent by the network layer with the same key; the
-    // stock moves once and the state is reloaded.
+    // The service took the write but its answer cannot be read: nothing is queued offline, the
+    // adjustment says that it may have been filed, the transfer counts as moved.
+    void writesWithAnUnreadableAnswer_data() {
+        QTest::addColumn<bool>("transfer");
+        QTest::addColumn<QString>("message"); // empty: no failure
+        QTest::newRow("adjustment") << false << unreadableWriteAnswerMessage;
+        QTest::newRow("transfer") << true << QString();
+    }
+    void writesWithAnUnreadableAnswer() {
+        QFETCH(bool, transfer);
+        QFETCH(QString, message);
+        ContinuityFixture f;
+        QVERIFY(f.started);
+        f.signIn();
+        f.startContinuity();
+        const double source = levelAt(loaded(f), cableVariant, aisleA)->quantity;
+        const QString path =
+            transfer ? InventoryNotifier::transfersPath : ApprovalRepository::requestsPath;
+        f.server.addFault("POST", path, StandInFault::malformedAnswer());
+        const QString shown =
+            transfer ? failureMessage(inventoryOf(f).transferStock(
+                           cableProduct, centralWarehouse, backroomWarehouse, "Refill", "TR-9", 2))
+                     : adjustFailure(f, cableProduct, centralWarehouse, 2);
+        QCOMPARE(shown, message.isEmpty() ? QStringLiteral("(no failure)") : message);
+        QVERIFY(f.state().commands.isEmpty());
+        QCOMPARE(f.requestsTo(path).size(), 1);
+        QCOMPARE(levelAt(f.container.read(inventoryProvider), cableVariant, aisleA)->quantity,
+                 transfer ? source - 2 : source);
+    }
+
+    // A transfer whose answer is lost is sent once: it fails as unanswered, the stock moves
+    // once and the state is reloaded.
     void transferBetweenWarehousesMovesOnce() {
         StandInFixture f;
         QVERIFY(f.started);
@@ -312,11 +343,11 @@ private Q_SLOTS:
         const double source = levelAt(before, cableVariant, aisleA)->quantity;
         const double target = levelAt(before, cableVariant, backroomShelf)->quantity;
         f.server.addFault("POST", InventoryNotifier::transfersPath, StandInFault::dropAnswer());
-        runToEnd(inventoryOf(f).transferStock(cableProduct, centralWarehouse, backroomWarehouse,
-                                              "Shelf refill", "TR-1", 6));
+        QCOMPARE(failureMessage(inventoryOf(f).transferStock(
+                     cableProduct, centralWarehouse, backroomWarehouse, "Shelf refill", "TR-1", 6)),
+                 InventoryNotifier::unreachableMessage);
         const auto sent = f.requestsTo(InventoryNotifier::transfersPath);
-        QCOMPARE(sent.size(), 2);
-        QCOMPARE(sent[0].body, sent[1].body);
+        QCOMPARE(sent.size(), 1);
         const Json body = *sent[0].json();
         QVERIFY(toQString(body["idempotency_key"]).startsWith(u"desktop-transfer-"));
         QCOMPARE(

@@ -375,6 +375,8 @@ private Q_SLOTS:
         QTest::addColumn<GoodsReceiptOutcome>("outcome");
         QTest::newRow("online") << "online" << GoodsReceiptOutcome::posted;
         QTest::newRow("unreachable") << "unreachable" << GoodsReceiptOutcome::draftQueued;
+        // Posted by the service: never queued to be received a second time.
+        QTest::newRow("posted, answer unreadable") << "unreadable" << GoodsReceiptOutcome::posted;
         QTest::newRow("unreachable, offline authorization expired")
             << "expired" << GoodsReceiptOutcome::failed;
         QTest::newRow("refused") << "refused" << GoodsReceiptOutcome::failed;
@@ -386,8 +388,10 @@ private Q_SLOTS:
         QVERIFY(f.loaded);
         f.startContinuity();
         const PurchaseOrder order = *f.order(sentOrder);
-        if (service != u"online" && service != u"refused")
+        if (service == u"unreachable" || service == u"expired")
             f.server.addFault("POST", receiptsPath, StandInFault::drop().persistent());
+        if (service == u"unreadable")
+            f.server.addFault("POST", receiptsPath, StandInFault::malformedAnswer());
         if (service == u"refused")
             f.server.addFault("POST", receiptsPath,
                               StandInFault::status(409, standin::errorBody("CLOSED", "Closed.")));
@@ -426,6 +430,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(commands.isEmpty());
         }
+        QCOMPARE(f.requestCount("POST", receiptsPath), 1);
         const double expectedStock = outcome == GoodsReceiptOutcome::posted ? 5 : 0;
         QCOMPARE(f.stock(standProduct, aisleBin), expectedStock);
         QCOMPARE(f.order(sentOrder)->status, outcome == GoodsReceiptOutcome::posted

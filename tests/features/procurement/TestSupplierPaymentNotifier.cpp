@@ -169,6 +169,29 @@ private Q_SLOTS:
         QCOMPARE(runToEnd(f.payments->createPayment(rest)), false); // nothing left to pay
     }
 
+    // The service recorded the payment but its answer cannot be read: a success, shown by the
+    // reload, so nobody pays the bill a second time.
+    void paymentWithAnUnreadableAnswerIsRecordedOnce() {
+        PaymentFixture f;
+        QVERIFY(f.loaded && f.paymentsLoaded);
+        std::optional<SupplierBill> approved; // open for payment
+        for (const SupplierBill& bill : f.paymentState().bills) {
+            if (bill.status == u"approved" || bill.status == u"partially_paid")
+                approved = bill;
+        }
+        QVERIFY(approved);
+        const qsizetype before = f.paymentState().payments.size();
+        f.server.addFault("POST", paymentsPath, StandInFault::malformedAnswer());
+        QVERIFY(runToEnd(f.payments->createPayment({.amount = 1,
+                                                    .billId = approved->id,
+                                                    .method = "Cheque",
+                                                    .paymentDate = QDateTime::currentDateTime(),
+                                                    .supplierId = approved->supplierId})));
+        QCOMPARE(f.requestCount("POST", paymentsPath), 1);
+        QCOMPARE(f.paymentState().payments.size(), before + 1);
+        QCOMPARE(f.bill(approved->supplierInvoiceNumber)->paidAmount, approved->paidAmount + 1);
+    }
+
     void writesThatFail_data() {
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<bool>("sent");

@@ -2,6 +2,7 @@
 
 #include "core/api/ApiClientProvider.h"
 #include "core/api/ApiSession.h"
+#include "core/api/FailureText.h"
 #include "core/config/AppConfig.h"
 #include "core/offline/ContinuityNotifier.h"
 #include "core/utils/Ids.h"
@@ -215,6 +216,9 @@ QCoro::Task<AdjustmentOutcome> InventoryNotifier::adjustStock(QString productId,
                                     QStringLiteral("inventory_adjustment"));
         co_return AdjustmentOutcome::pendingApproval;
     } catch (const TransportFailure& failure) {
+        // Filed, as far as anyone can tell: never queued to be filed a second time.
+        if (isUnreadableAnswer(failure))
+            throw StateError(unreadableWriteAnswerMessage);
         if (failure.response())
             throw StateError(apiError(failure));
     }
@@ -254,7 +258,7 @@ QCoro::Task<> InventoryNotifier::transferStock(QString productId, QString fromWa
     if (!destination)
         throw StateError(noDestinationMessage);
 
-    // One key per transfer: a resend of this request by the network layer carries it too.
+    // One key per transfer, so the service can tell a second delivery of this request.
     Json body = Json::object();
     body["idempotency_key"] = toStd(idempotencyKey(QStringLiteral("transfer")));
     body["product_variant_id"] = toStd(source->productVariantId);
@@ -267,7 +271,9 @@ QCoro::Task<> InventoryNotifier::transferStock(QString productId, QString fromWa
     const std::shared_ptr<ApiClient> client = ref().read(apiClientProvider);
     std::optional<TransportFailure> failed;
     try {
-        co_await client->post(transfersPath, body);
+        // The answer is not read: a success status means moved, also with a broken body.
+        co_await client->post(transfersPath, body,
+                              RequestOptions().withResponseType(ResponseType::Bytes));
     } catch (const TransportFailure& failure) {
         failed = failure;
     }

@@ -195,8 +195,10 @@ QCoro::Task<GoodsReceiptOutcome> ProcurementNotifier::receivePurchaseOrderRemote
     const auto client = ref().read(apiClientProvider);
     bool unanswered = false;
     try {
-        co_await client->post(goodsReceiptsPath,
-                              receivingBody(purchaseOrderId, warehouseId, *lines));
+        // The answer is not read: a success status means posted, also with a broken body.
+        const Json body = receivingBody(purchaseOrderId, warehouseId, *lines);
+        co_await client->post(goodsReceiptsPath, body,
+                              RequestOptions().withResponseType(ResponseType::Bytes));
     } catch (const TransportFailure& failure) {
         if (!gotNoAnswer(failure))
             co_return GoodsReceiptOutcome::failed;

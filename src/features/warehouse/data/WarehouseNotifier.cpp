@@ -5,6 +5,7 @@
 #include "core/api/ApiClientProvider.h"
 #include "core/api/ApiException.h"
 #include "core/api/ApiSession.h"
+#include "core/api/FailureText.h"
 #include "core/config/AppConfig.h"
 #include "core/offline/ContinuityNotifier.h"
 #include "core/utils/JsonRead.h"
@@ -43,18 +44,6 @@ QString dispatchPath(const QString& dispatchId, const QString& action) {
 QString itemPath(const QString& dispatchId, const QString& itemId) {
     return dispatchPath(dispatchId, QStringLiteral("items")) + QLatin1Char('/') +
            pathSegment(itemId);
-}
-
-// A success answer whose JSON does not parse comes back as a failure without answer or
-// message; the service did answer it, so it is neither "unreachable" nor a refusal.
-bool isUnreadableAnswer(const TransportFailure& failure) {
-    return !failure.response() && failure.kind() == TransportFailure::Kind::Other &&
-           !failure.message();
-}
-
-// No answer at all from the service: only then is a pick or packing captured offline.
-bool gotNoAnswer(const TransportFailure& failure) {
-    return !failure.response() && !isUnreadableAnswer(failure);
 }
 
 // The text of the answer's body, when the failure carried an answer with a body.
