@@ -69,7 +69,10 @@ std::map<std::string, CatalogEntry> catalogByVariant(StandInServer& server,
         // Stock of a product without variants is kept under a variant id of its own.
         if (id.size() > 2)
             out.emplace("a5" + id.substr(2), CatalogEntry{&product, nullptr});
-        for (const Json& variant : product.value("variants", Json::array())) {
+        const auto variants = product.find("variants");
+        if (variants == product.end() || !variants->is_array())
+            continue;
+        for (const Json& variant : *variants) {
             if (variant.is_object())
                 out[textOf(variant, "id")] = CatalogEntry{&product, &variant};
         }

@@ -119,6 +119,9 @@ private Q_SLOTS:
         QTest::newRow("no grouping") << 1234567.891 << "1234567.89";
         QTest::newRow("negative") << -3.0 << "-3.00";
         QTest::newRow("negative zero") << -0.0 << "0.00";
+        QTest::newRow("half away from zero") << 2.125 << "2.13";
+        QTest::newRow("negative half away from zero") << -2.125 << "-2.13";
+        QTest::newRow("just below half") << 6.755 << "6.75";
     }
     void amounts() {
         QFETCH(double, value);
