@@ -41,7 +41,6 @@ ReportStateView::ReportStateView(const QString& objectNamePrefix, const QString&
     emptyLabel->setObjectName(objectNamePrefix + QStringLiteral("EmptyText"));
     emptyLabel->setTextFormat(Qt::PlainText);
     emptyLabel->setAlignment(Qt::AlignCenter);
-    emptyLabel->setWordWrap(true);
     setTextRole(emptyLabel, TextRole::BodyLarge);
     auto* empty = new QVBoxLayout(m_empty);
     empty->addWidget(emptyLabel, 0, Qt::AlignCenter);

@@ -1,0 +1,133 @@
+// The valuation report and the dashboard with a large store: reading a 10,000-line valuation
+// answer, putting it on screen once read, scrolling it, and the dashboard's first paint once
+// its figures are read. Prints milliseconds (median and worst of several runs) against the
+// 60 Hz frame budget.
+#include "../common/BenchFigures.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/widgets/ReadOnlyReportTable.h"
+#include "features/reports/data/InventoryValuationProvider.h"
+#include "features/reports/data/ReportLoad.h"
+#include "features/reports/presentation/InventoryReportScreen.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace kiv;
+
+namespace {
+
+QByteArray valuationAnswer(int lines) {
+    Json list = Json::array();
+    const char* names[] = {"Wireless Mouse", "USB-C Cable 1 m", "A4 Paper, 500 sheets",
+                           "Desk Lamp LED",  "Notebook Stand",  "Laptop Sleeve 14\""};
+    for (int i = 0; i < lines; ++i) {
+        const std::string sku = "SKU-" + std::to_string(100000 + i);
+        list.push_back({{"product_sku", sku},
+                        {"product_name", std::string(names[i % 6]) + " " + std::to_string(i)},
+                        {"variant_sku", sku + "-V" + std::to_string(i % 4)},
+                        {"quantity", std::to_string(i % 500) + (i % 3 ? ".0" : ".5")},
+                        {"functional_currency_code", i % 17 ? Json("USD") : Json()},
+                        {"weighted_unit_cost", std::to_string(2 + i % 90) + ".25"},
+                        {"value", std::to_string((i % 500) * (2 + i % 90)) + ".75"}});
+    }
+    return toJsonBytes(list);
+}
+
+struct Figure {
+    double median = 0;
+    double worst = 0;
+};
+
+Figure measure(const std::function<void()>& action, int runs = 15) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.back()};
+}
+
+QList<InventoryValuationLine> readAnswer(const QByteArray& bytes) {
+    const std::optional<Json> parsed = parseJson(bytes);
+    return readReportList<InventoryValuationLine>(*parsed, &InventoryValuationLine::fromJson);
+}
+
+void print(const char* label, Figure figure) {
+    std::printf("  %-40s %8.2f ms %8.2f ms\n", label, figure.median, figure.worst);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ensureInterFont();
+    initWidgetResources();
+    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    const QByteArray answer = valuationAnswer(count);
+
+    const Figure parse = measure([&] { (void)parseJson(answer); });
+    const Figure read = measure([&] { (void)readAnswer(answer); });
+
+    // The page over a list that "arrives" whenever the test reloads: each load hands out the
+    // next of two copies, so every arrival puts new rows on screen.
+    const QList<InventoryValuationLine> first = readAnswer(answer);
+    const QList<InventoryValuationLine> second = readAnswer(answer);
+    int arrivals = 0;
+    state::ProviderContainer container;
+    container.overrideWith(inventoryValuationProvider, [&](state::Ref& ref) {
+        return std::make_unique<InventoryValuationNotifier>(
+            ref, [&](std::shared_ptr<ApiClient>) -> QCoro::Task<QList<InventoryValuationLine>> {
+                co_return ++arrivals % 2 ? first : second;
+            });
+    });
+    QWidget window;
+    window.resize(1440, 900);
+    auto* page = new InventoryReportScreen(container, &window);
+    page->resize(window.size());
+    window.show();
+    QCoreApplication::processEvents();
+    page->repaint();
+
+    auto& notifier = inventoryValuationProvider.notifier(container);
+    const Figure shown = measure([&] {
+        auto reload = notifier.reload();
+        page->repaint();
+    });
+    QScrollBar* bar = page->table()->table()->verticalScrollBar();
+    int step = 0;
+    const Figure scroll = measure(
+        [&] {
+            bar->setValue((++step * bar->pageStep()) % std::max(1, bar->maximum()));
+            page->repaint();
+        },
+        31);
+    const Figure wheelStep = measure(
+        [&] {
+            bar->setValue((bar->value() + bar->singleStep() * 3) % std::max(1, bar->maximum()));
+            page->repaint();
+        },
+        31);
+
+    std::printf("valuation report, %d lines, answer %.1f MiB (median and worst, ms on the UI "
+                "thread)\n",
+                count, double(answer.size()) / (1024.0 * 1024.0));
+    print("parse the answer (JSON)", parse);
+    print("read it: parse and line records", read);
+    print("on screen once read (rows set, repaint)", shown);
+    print("scroll a page (repaint)", scroll);
+    print("scroll three lines (repaint)", wheelStep);
+    std::printf("  %-40s %8.2f ms\n", "frame budget (60 Hz)", 1000.0 / 60);
+    std::printf("  %-40s %8.1f MiB\n", "peak memory", double(bench::peakResidentKiB()) / 1024.0);
+    return 0;
+}
