@@ -6,6 +6,8 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/ReadOnlyReportTable.h"
+#include "features/dashboard/data/DashboardMetricsProvider.h"
+#include "features/dashboard/presentation/DashboardScreen.h"
 #include "features/reports/data/InventoryValuationProvider.h"
 #include "features/reports/data/ReportLoad.h"
 #include "features/reports/presentation/InventoryReportScreen.h"
@@ -119,6 +121,46 @@ int main(int argc, char** argv) {
         },
         31);
 
+    // The dashboard: figures arriving on a shown page, and a page built and painted over figures
+    // already there (returning to it).
+    const auto metricsOf = [](int n) {
+        DashboardMetrics m;
+        m.productCount = 215 + n;
+        m.onHandQuantity = 5526.5 + n;
+        m.reservedQuantity = 32;
+        m.availableQuantity = 5494.5 + n;
+        m.lowStockProducts = 15;
+        m.inventoryValueByCurrency = {{QStringLiteral("USD"), 230447.13 + n},
+                                      {QStringLiteral("EUR"), 1200.5}};
+        return m;
+    };
+    int figures = 0;
+    container.overrideWith(dashboardMetricsProvider, [&](state::Ref& ref) {
+        return std::make_unique<DashboardMetricsNotifier>(
+            ref, [&](std::shared_ptr<ApiClient>) -> QCoro::Task<DashboardMetrics> {
+                co_return metricsOf(++figures % 2);
+            });
+    });
+    QWidget dashboardWindow;
+    dashboardWindow.resize(1440, 900);
+    auto* dashboard = new DashboardScreen(container, &dashboardWindow);
+    dashboard->resize(dashboardWindow.size());
+    dashboardWindow.show();
+    QCoreApplication::processEvents();
+    dashboard->repaint();
+    auto& figuresNotifier = dashboardMetricsProvider.notifier(container);
+    const Figure figuresShown = measure([&] {
+        auto reload = figuresNotifier.reload();
+        dashboard->repaint();
+    });
+    const Figure dashboardBuilt = measure([&] {
+        auto* again = new DashboardScreen(container, &dashboardWindow);
+        again->resize(dashboardWindow.size());
+        again->show();
+        again->repaint();
+        delete again;
+    });
+
     std::printf("valuation report, %d lines, answer %.1f MiB (median and worst, ms on the UI "
                 "thread)\n",
                 count, double(answer.size()) / (1024.0 * 1024.0));
@@ -127,6 +169,9 @@ int main(int argc, char** argv) {
     print("on screen once read (rows set, repaint)", shown);
     print("scroll a page (repaint)", scroll);
     print("scroll three lines (repaint)", wheelStep);
+    std::printf("dashboard\n");
+    print("figures on screen once read (repaint)", figuresShown);
+    print("page built and first painted", dashboardBuilt);
     std::printf("  %-40s %8.2f ms\n", "frame budget (60 Hz)", 1000.0 / 60);
     std::printf("  %-40s %8.1f MiB\n", "peak memory", double(bench::peakResidentKiB()) / 1024.0);
     return 0;

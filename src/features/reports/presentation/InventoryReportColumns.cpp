@@ -1,7 +1,7 @@
 #include "features/reports/presentation/InventoryReportColumns.h"
 
+#include "core/utils/QuantityText.h"
 #include "features/reports/domain/AmountText.h"
-#include "features/reports/presentation/QuantityTextStub.h"
 
 namespace kiv {
 

@@ -33,6 +33,7 @@ struct ValuationPage {
         window.resize(1440, 900);
         page = new InventoryReportScreen(f.container, &window);
         page->resize(window.size());
+        page->show();
         window.show();
     }
     bool settled() {
@@ -41,10 +42,7 @@ struct ValuationPage {
     }
     ReportViewState shown() const { return page->view()->shown(); }
     bool exportEnabled() const { return page->exportButton()->isEnabled(); }
-    QString toast() {
-        SnackBarHost* host = SnackBarHost::of(&window);
-        return host && host->current() ? host->current()->message() : QString();
-    }
+    QString toast() { return shownToast(window); }
     QAbstractItemModel* model() const { return page->table()->table()->model(); }
     QString cell(int row, int column) const {
         return model()->index(row, column).data().toString();
