@@ -10,7 +10,7 @@
 #include "features/dashboard/presentation/DashboardScreen.h"
 #include "features/reports/data/InventoryValuationProvider.h"
 #include "features/reports/data/ReportLoad.h"
-#include "features/reports/presentation/InventoryReportScreen.h"
+#include "features/reports/presentation/valuation/InventoryReportScreen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,6 +79,10 @@ int main(int argc, char** argv) {
     const QByteArray answer = valuationAnswer(count);
 
     const Figure parse = measure([&] { (void)parseJson(answer); });
+    const Json decoded = *parseJson(answer);
+    const Figure records = measure([&] {
+        (void)readReportList<InventoryValuationLine>(decoded, &InventoryValuationLine::fromJson);
+    });
     const Figure read = measure([&] { (void)readAnswer(answer); });
 
     // The page over a list that "arrives" whenever the test reloads: each load hands out the
@@ -106,18 +110,20 @@ int main(int argc, char** argv) {
         auto reload = notifier.reload();
         page->repaint();
     });
-    QScrollBar* bar = page->table()->table()->verticalScrollBar();
+    // A scroll repaints what moved: the table's rows (and its header, which scrolls with it).
+    StickyTableView* view = page->table()->table();
+    QScrollBar* bar = view->verticalScrollBar();
     int step = 0;
     const Figure scroll = measure(
         [&] {
             bar->setValue((++step * bar->pageStep()) % std::max(1, bar->maximum()));
-            page->repaint();
+            view->repaint();
         },
         31);
     const Figure wheelStep = measure(
         [&] {
             bar->setValue((bar->value() + bar->singleStep() * 3) % std::max(1, bar->maximum()));
-            page->repaint();
+            view->repaint();
         },
         31);
 
@@ -164,11 +170,12 @@ int main(int argc, char** argv) {
     std::printf("valuation report, %d lines, answer %.1f MiB (median and worst, ms on the UI "
                 "thread)\n",
                 count, double(answer.size()) / (1024.0 * 1024.0));
-    print("parse the answer (JSON)", parse);
-    print("read it: parse and line records", read);
+    print("decode the answer's JSON (the client)", parse);
+    print("read the line records from it", records);
+    print("both: bytes to line records", read);
     print("on screen once read (rows set, repaint)", shown);
-    print("scroll a page (repaint)", scroll);
-    print("scroll three lines (repaint)", wheelStep);
+    print("scroll a page (table repaint)", scroll);
+    print("scroll three lines (table repaint)", wheelStep);
     std::printf("dashboard\n");
     print("figures on screen once read (repaint)", figuresShown);
     print("page built and first painted", dashboardBuilt);

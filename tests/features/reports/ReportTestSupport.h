@@ -3,7 +3,6 @@
 #include "ApprovalTestSupport.h"
 #include "features/LoadFaults.h"
 
-#include "core/theme/SnackBar.h"
 #include "features/reports/data/ReportExporter.h"
 
 #include <QDir>
@@ -36,12 +35,6 @@ inline bool isValuationFileName(const QString& name, const QString& extension) {
         R"(^kiv-inventory-valuation-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.\d{3}(\d{3})?Z\.([a-z]+)$)"));
     const auto match = pattern.match(name);
     return match.hasMatch() && match.captured(2) == extension;
-}
-
-// The message of the toast on screen in window; empty when none shows.
-inline QString shownToast(QWidget& window) {
-    SnackBarHost* host = SnackBarHost::of(&window);
-    return host && host->current() ? host->current()->message() : QString();
 }
 
 } // namespace kiv::testing

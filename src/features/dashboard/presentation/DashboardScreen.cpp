@@ -3,11 +3,11 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/CircularProgress.h"
+#include "core/widgets/PageHeader.h"
 #include "features/dashboard/data/DashboardMetricsProvider.h"
 #include "features/dashboard/presentation/DashboardBody.h"
 #include "features/dashboard/presentation/DashboardTexts.h"
 #include "features/reports/presentation/ReportExportRun.h"
-#include "features/reports/presentation/ReportHeader.h"
 #include "features/reports/presentation/ReportStateView.h"
 
 #include <QDateTime>
@@ -50,7 +50,7 @@ DashboardScreen::DashboardScreen(state::ProviderContainer& container, QWidget* p
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(20);
-    column->addWidget(new ReportHeader(title, subtitle, m_export, content));
+    addPageHeader(column, content, title, subtitle, m_export);
     column->addWidget(m_refreshIndicator, 0, Qt::AlignHCenter);
     column->addWidget(m_view, 1);
 

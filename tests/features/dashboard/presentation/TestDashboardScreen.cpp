@@ -1,4 +1,4 @@
-#include "ReportTestSupport.h"
+#include "presentation/ReportPageSupport.h"
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"

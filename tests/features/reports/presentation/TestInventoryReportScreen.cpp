@@ -1,12 +1,12 @@
-#include "ReportTestSupport.h"
+#include "ReportPageSupport.h"
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/LoadFailureCard.h"
 #include "core/widgets/ReadOnlyReportTable.h"
 #include "features/reports/data/InventoryValuationProvider.h"
-#include "features/reports/presentation/InventoryReportColumns.h"
-#include "features/reports/presentation/InventoryReportScreen.h"
+#include "features/reports/presentation/valuation/InventoryReportColumns.h"
+#include "features/reports/presentation/valuation/InventoryReportScreen.h"
 #include "features/reports/presentation/ReportStateView.h"
 
 #include <QAbstractItemModelTester>

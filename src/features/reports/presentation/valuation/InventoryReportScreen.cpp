@@ -1,13 +1,13 @@
-#include "features/reports/presentation/InventoryReportScreen.h"
+#include "features/reports/presentation/valuation/InventoryReportScreen.h"
 
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/PageHeader.h"
 #include "core/widgets/ReadOnlyReportTable.h"
 #include "features/reports/data/InventoryValuationProvider.h"
-#include "features/reports/presentation/InventoryReportColumns.h"
 #include "features/reports/presentation/ReportExportRun.h"
-#include "features/reports/presentation/ReportHeader.h"
 #include "features/reports/presentation/ReportStateView.h"
+#include "features/reports/presentation/valuation/InventoryReportColumns.h"
 
 #include <QVBoxLayout>
 
@@ -32,8 +32,7 @@ InventoryReportScreen::InventoryReportScreen(state::ProviderContainer& container
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(20);
-    column->addWidget(
-        new ReportHeader(inventoryreport::title, inventoryreport::subtitle, m_export, this));
+    addPageHeader(column, this, inventoryreport::title, inventoryreport::subtitle, m_export);
     column->addWidget(m_view, 1);
 
     container.listen(inventoryValuationProvider, this, [this] { render(); });

@@ -1,4 +1,4 @@
-#include "features/reports/presentation/InventoryReportColumns.h"
+#include "features/reports/presentation/valuation/InventoryReportColumns.h"
 
 #include "core/utils/QuantityText.h"
 #include "features/reports/domain/AmountText.h"
