@@ -130,7 +130,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QFETCH(QStringList, cells);
         ValuationPage p;
-        p.answer(("[" + line.toStdString() + "]").c_str());
+        p.answer(QStringLiteral("[%1]").arg(line).toUtf8().constData());
         p.open();
         QVERIFY(p.settled());
         QStringList shown;
