@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -45,18 +46,30 @@ QByteArray valuationAnswer(int lines) {
 struct Figure {
     double median = 0;
     double worst = 0;
+    double cpuMedian = 0; // this thread's processor time: the work apart from waiting
+    double cpuWorst = 0;
 };
+
+double threadCpuMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
 
 Figure measure(const std::function<void()>& action, int runs = 15) {
     std::vector<double> ms;
+    std::vector<double> cpu;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadCpuMillis();
         action();
+        cpu.push_back(threadCpuMillis() - cpuStart);
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    std::sort(cpu.begin(), cpu.end());
+    return {ms[ms.size() / 2], ms.back(), cpu[cpu.size() / 2], cpu.back()};
 }
 
 QList<InventoryValuationLine> readAnswer(const QByteArray& bytes) {
@@ -65,7 +78,8 @@ QList<InventoryValuationLine> readAnswer(const QByteArray& bytes) {
 }
 
 void print(const char* label, Figure figure) {
-    std::printf("  %-40s %8.2f ms %8.2f ms\n", label, figure.median, figure.worst);
+    std::printf("  %-40s %8.2f %8.2f   %8.2f %8.2f\n", label, figure.median, figure.worst,
+                figure.cpuMedian, figure.cpuWorst);
 }
 
 } // namespace
@@ -167,8 +181,8 @@ int main(int argc, char** argv) {
         delete again;
     });
 
-    std::printf("valuation report, %d lines, answer %.1f MiB (median and worst, ms on the UI "
-                "thread)\n",
+    std::printf("valuation report, %d lines, answer %.1f MiB (ms on the UI thread: wall clock "
+                "median, worst; processor time median, worst)\n",
                 count, double(answer.size()) / (1024.0 * 1024.0));
     print("decode the answer's JSON (the client)", parse);
     print("read the line records from it", records);
