@@ -10,6 +10,7 @@
 #include "standin/OfflineRoutes.h"
 #include "standin/PaymentTermRoutes.h"
 #include "standin/ProcurementRoutes.h"
+#include "standin/ReportRoutes.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInServer.h"
 #include "standin/StocktakeRoutes.h"
@@ -35,6 +36,7 @@ void registerServiceRoutes(StandInServer& server) {
     registerInventoryRoutes(server);
     registerStocktakeRoutes(server);
     registerInventoryExceptionRoutes(server);
+    registerReportRoutes(server);
 }
 
 } // namespace kiv::standin

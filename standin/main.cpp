@@ -2,8 +2,8 @@
 #include "standin/StandInServer.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTextStream>
 
 using kiv::standin::StandInOptions;
@@ -19,7 +19,10 @@ int failWith(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // A GUI application only for the fonts of the PDF exports; it never opens a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kiv-standin"));
 
     const QString devDir = QStringLiteral(KIV_DEV_DIR);

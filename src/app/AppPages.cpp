@@ -25,7 +25,7 @@
 #include "features/procurement/presentation/SupplierPaymentsScreen.h"
 #include "features/procurement/presentation/SuppliersScreen.h"
 #include "features/reports/presentation/InventoryHealthReportScreen.h"
-#include "features/reports/presentation/InventoryReportScreen.h"
+#include "features/reports/presentation/valuation/InventoryReportScreen.h"
 #include "features/reports/presentation/ReservationReportScreen.h"
 #include "features/settings/presentation/ContinuityScreen.h"
 #include "features/settings/presentation/SettingsScreen.h"

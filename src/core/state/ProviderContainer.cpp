@@ -111,6 +111,17 @@ void ProviderContainer::invalidate(const ProviderBase& p) {
         element->rebuild();
 }
 
+void ProviderContainer::discard(const ProviderBase& p) {
+    auto* element = m_elements.take(&p);
+    if (!element)
+        return;
+    m_creationOrder.erase(std::remove(m_creationOrder.begin(), m_creationOrder.end(), &p),
+                          m_creationOrder.end());
+    // A child, so that it still goes with the container should no event loop run again.
+    element->setParent(this);
+    element->deleteLater();
+}
+
 void ProviderContainer::scheduleDisposalCheck(const ProviderBase& p) {
     QTimer::singleShot(0, this, [this, provider = &p] {
         auto* element = m_elements.value(provider);

@@ -142,6 +142,9 @@ public:
 
     // Throws away p's value (if any); the next read creates it again.
     void invalidate(const ProviderBase& p);
+    // Throws away p's value without building it again; the next read creates it afresh.
+    // Safe from inside a callback of that value: the element itself goes later.
+    void discard(const ProviderBase& p);
     bool contains(const ProviderBase& p) const { return m_elements.contains(&p); }
 
     // Replaces how p is created, for tests; must come before p is first read.

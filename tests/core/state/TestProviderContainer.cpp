@@ -159,6 +159,27 @@ private Q_SLOTS:
         QCOMPARE(CounterNotifier::destroyed, 1);
     }
 
+    // Discarded from inside a callback of the discarded value itself, as a session's end does.
+    void discardDropsWithoutRebuilding() {
+        ProviderContainer container;
+        QObject watcher;
+        bool heard = false;
+        counterProvider.notifier(container).increment();
+        container.listen(counterProvider, &watcher, [&] {
+            heard = true;
+            container.discard(counterProvider);
+        });
+        counterProvider.notifier(container).increment();
+        QVERIFY(heard);
+        QVERIFY(!container.contains(counterProvider));
+        QCOMPARE(CounterNotifier::created, 1);
+        QTRY_COMPARE(CounterNotifier::destroyed, 1);
+        QCOMPARE(container.read(counterProvider).count, 0);
+        QCOMPARE(CounterNotifier::created, 2);
+        container.discard(counterProvider);
+        container.discard(counterProvider);
+    }
+
     void overrideReplacesFactory() {
         ProviderContainer container;
         container.overrideWith(numberProvider, [](Ref&) { return 21; });

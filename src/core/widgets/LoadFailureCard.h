@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace kiv {
+
+// The card a view shows in place of its content after a failed load: a cloud-off icon, the
+// view's fixed title, the failure's text below it and a "Retry" text button, on the theme's
+// error colour.
+class LoadFailureCard : public QWidget {
+    Q_OBJECT
+public:
+    // Object names: prefix + "LoadFailed", "LoadFailedMessage", "RetryButton".
+    LoadFailureCard(const QString& objectNamePrefix, const QString& title,
+                    std::function<void()> onRetry, QWidget* parent = nullptr);
+
+    void setMessage(const QString& message);
+    QString title() const;
+    QString message() const;
+    QPushButton* retryButton() const { return m_retry; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyColors();
+
+    QLabel* m_icon = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_message = nullptr;
+    QPushButton* m_retry = nullptr;
+};
+
+} // namespace kiv

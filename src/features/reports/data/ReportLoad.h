@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/api/ApiClient.h"
+#include "core/utils/Json.h"
+
+#include <QList>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <stdexcept>
+
+namespace kiv {
+
+// A report load that failed; its message is what the failure card shows.
+class ReportLoadError : public std::runtime_error {
+public:
+    explicit ReportLoadError(const QString& message)
+        : std::runtime_error(message.toStdString()) {}
+};
+
+// GETs path and gives the decoded answer (null for an answer without a body). A failed
+// request throws ReportLoadError with the client's description of the failure.
+QCoro::Task<Json> fetchReportAnswer(std::shared_ptr<ApiClient> client, QString path);
+
+// The answer of a report list: null gives no lines, anything but a list throws
+// ReportLoadError, elements that are not objects are skipped and each object is read by read
+// (whose throw fails the whole list), in the answer's order.
+template <class T, class Read> QList<T> readReportList(const Json& answer, Read read) {
+    QList<T> lines;
+    if (answer.is_null())
+        return lines;
+    if (!answer.is_array())
+        throw ReportLoadError(QStringLiteral("The report answer is not a list."));
+    lines.reserve(qsizetype(answer.size()));
+    for (const Json& element : answer) {
+        if (element.is_object())
+            lines.append(read(element));
+    }
+    return lines;
+}
+
+} // namespace kiv
