@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kiv {
@@ -51,6 +52,15 @@ void CardDialog::addAction(QAbstractButton* button, bool isDefault) {
     m_actions->addWidget(button);
     if (isDefault)
         m_default = button;
+}
+
+QAbstractButton* CardDialog::addDismissAction(const QString& objectName, const QString& label) {
+    auto* button = new QPushButton(label);
+    button->setObjectName(objectName);
+    button->setProperty("variant", QStringLiteral("text"));
+    connect(button, &QPushButton::clicked, this, [this] { finish(false); });
+    addAction(button);
+    return button;
 }
 
 void CardDialog::open() {

@@ -29,6 +29,9 @@ public:
     // Adds a button to the action row (right-aligned, in order). The default one runs on
     // Enter when no button has the focus, and takes the focus when the dialog opens.
     void addAction(QAbstractButton* button, bool isDefault = false);
+    // Adds a text button that dismisses the dialog ("Cancel" unless told).
+    QAbstractButton* addDismissAction(const QString& objectName,
+                                      const QString& label = QStringLiteral("Cancel"));
 
     void open();
     bool isFinished() const { return m_finished; }

@@ -2,6 +2,7 @@
 
 #include "core/widgets/AppButton.h"
 #include "core/widgets/ListCard.h"
+#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/TablePagination.h"
 #include "core/widgets/WidgetCallback.h"
@@ -21,10 +22,11 @@ ListPageNames ListPageNames::withPrefix(const QString& prefix) {
 }
 
 ListPageFrame::ListPageFrame(const ListPageNames& names, const QString& title,
-                             QWidget* headerAction, QWidget* parent)
+                             QWidget* headerAction, QWidget* parent, ListPagePager pager)
     : QWidget(parent)
     , m_names(names) {
     auto* column = new QVBoxLayout(this);
+    m_column = column;
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
     m_subtitle = addPageHeader(column, this, title, QString(), headerAction);
@@ -34,6 +36,7 @@ ListPageFrame::ListPageFrame(const ListPageNames& names, const QString& title,
     column->addLayout(m_toolbar);
 
     m_views = addListCard(column, this, names.card);
+    m_card = m_views->parentWidget();
     m_loading = new QWidget(m_views);
     m_loading->setObjectName(names.loading);
     auto* loadingLayout = new QVBoxLayout(m_loading);
@@ -44,9 +47,36 @@ ListPageFrame::ListPageFrame(const ListPageNames& names, const QString& title,
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_views->addWidget(m_loading);
 
+    if (pager == ListPagePager::None)
+        return;
     m_pager = new TablePagination(this);
     m_pager->setObjectName(names.pager);
     column->addWidget(m_pager);
+}
+
+void ListPageFrame::setLoadErrorStrip(const QString& subtitle, std::function<void()> retry) {
+    const int cardIndex = m_column->indexOf(m_card);
+    m_loadingBar = new QProgressBar(this);
+    m_loadingBar->setObjectName(m_names.loading);
+    m_loadingBar->setRange(0, 0);
+    m_loadingBar->setTextVisible(false);
+    m_loadingBar->setFixedHeight(3);
+    m_loadingBar->hide();
+    m_column->insertWidget(cardIndex, m_loadingBar);
+    m_errorStrip = new LoadErrorStrip(
+        subtitle, [retry = std::move(retry)] { invokeWidgetCallback(retry); }, this);
+    m_errorStrip->hide();
+    m_column->insertWidget(cardIndex + 1, m_errorStrip);
+}
+
+void ListPageFrame::showLoadStatus(bool loading, const std::optional<QString>& error) {
+    if (!m_errorStrip)
+        return;
+    m_loadingBar->setVisible(loading);
+    m_errorStrip->setVisible(error.has_value());
+    if (error)
+        m_errorStrip->setError(*error);
+    m_errorStrip->setRetryEnabled(!loading);
 }
 
 void ListPageFrame::setLoadFailed(const QString& message, std::function<void()> retry) {
@@ -80,7 +110,8 @@ void ListPageFrame::setBody(QWidget* rows) {
 QWidget* ListPageFrame::viewWidget(ListPageView view) const {
     switch (view) {
     case ListPageView::Loading:
-        return m_loading;
+        // With the strip the bar above the card says it loads; the card shows what it has.
+        return m_errorStrip ? m_empty : m_loading;
     case ListPageView::LoadFailed:
         return m_loadFailed ? m_loadFailed : m_empty;
     case ListPageView::Empty:
@@ -95,7 +126,8 @@ void ListPageFrame::show(ListPageView view) {
     m_shown = view;
     if (QWidget* widget = viewWidget(view))
         m_views->setCurrentWidget(widget);
-    m_pager->setVisible(view == ListPageView::Rows);
+    if (m_pager)
+        m_pager->setVisible(view == ListPageView::Rows);
 }
 
 } // namespace kiv

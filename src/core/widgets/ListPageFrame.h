@@ -6,13 +6,17 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QHBoxLayout;
 class QLabel;
+class QProgressBar;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace kiv {
 
+class LoadErrorStrip;
 class TablePagination;
 
 // The object names of a list page's frame, by the page's own prefix ("brands" gives
@@ -25,6 +29,9 @@ struct ListPageNames {
     QString pager;
     static ListPageNames withPrefix(const QString& prefix);
 };
+
+// Whether the frame has a pager under the card; a list that shows every row has none.
+enum class ListPagePager { Shown, None };
 
 // The chrome and the states of a list page: the header (title, subtitle, action), a toolbar
 // row, a card holding the loading, load-failed, empty and rows views, and the pager under it.
@@ -41,16 +48,23 @@ class ListPageFrame : public QWidget {
     Q_OBJECT
 public:
     ListPageFrame(const ListPageNames& names, const QString& title, QWidget* headerAction,
-                  QWidget* parent = nullptr);
+                  QWidget* parent = nullptr, ListPagePager pager = ListPagePager::Shown);
 
     QLabel* subtitle() const { return m_subtitle; }
     QHBoxLayout* toolbar() const { return m_toolbar; }
+    // Null with ListPagePager::None.
     TablePagination* pager() const { return m_pager; }
     // The card's stack, for a page with a second rows view (a grid beside the table).
     QStackedWidget* views() const { return m_views; }
 
     // The message over an outlined "Retry" button that calls retry.
     void setLoadFailed(const QString& message, std::function<void()> retry);
+    // Instead of the load-failed view: a thin loading bar and an error strip with "Retry"
+    // above the card, which keeps showing the rows loaded before (or the empty view). The
+    // bar takes names.loading; set both through showLoadStatus at every render.
+    void setLoadErrorStrip(const QString& subtitle, std::function<void()> retry);
+    void showLoadStatus(bool loading, const std::optional<QString>& error);
+    LoadErrorStrip* errorStrip() const { return m_errorStrip; }
     void setEmptyView(QWidget* empty);
     void setBody(QWidget* rows);
 
@@ -61,6 +75,10 @@ public:
 
 private:
     ListPageNames m_names;
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_card = nullptr;
+    QProgressBar* m_loadingBar = nullptr;
+    LoadErrorStrip* m_errorStrip = nullptr;
     QLabel* m_subtitle = nullptr;
     QHBoxLayout* m_toolbar = nullptr;
     QStackedWidget* m_views = nullptr;

@@ -1,9 +1,12 @@
 #include "core/widgets/PagedListState.h"
 
+#include "core/widgets/ListPageFrame.h"
 #include "core/widgets/PageSelection.h"
 #include "core/widgets/TablePagination.h"
 #include "core/widgets/TablePaging.h"
 #include "core/widgets/WidgetCallback.h"
+
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -55,6 +58,11 @@ void PagedListState::showOn(StickyTableView* table, TablePagination* pager) cons
     table->setAllSelected(PageSelection::allSelected(m_pageIds, m_selected));
     table->refreshSelection();
     pager->setState(m_pageIndex, pageCount(), m_rowsPerPage, selectedCount());
+}
+
+void PagedListState::placeInFrame(ListPageFrame* frame, StickyTableView* table) {
+    frame->setBody(table);
+    bindPager(frame->pager(), [table] { table->verticalScrollBar()->setValue(0); });
 }
 
 void PagedListState::bindPager(TablePagination* pager, std::function<void()> afterChoice) {

@@ -14,6 +14,8 @@
 
 namespace kiv {
 
+class ListPageFrame;
+
 class TablePagination;
 
 // The view state of a paged, selectable list page: the page shown, the rows per page and the
@@ -109,8 +111,20 @@ public:
     // A page or size chosen in the pager; afterChoice runs once the page has rendered
     // (the pages move their table back to the top).
     void bindPager(TablePagination* pager, std::function<void()> afterChoice);
+    // A list page's table as the frame's rows: selectable, rows of 72 px under a 52 px header,
+    // paged by this state through the frame's pager, back at the top after a page choice.
+    template <typename T, typename IdOf>
+    void placeTable(ListPageFrame* frame, StickyResizableTable<T>* table, IdOf idOf) {
+        table->setSelectable(true);
+        table->setSelectionColumnWidth(52);
+        table->setHeaderHeight(52);
+        table->setRowHeight(72);
+        bindTable(table, idOf);
+        placeInFrame(frame, table);
+    }
 
 private:
+    void placeInFrame(ListPageFrame* frame, StickyTableView* table);
     TablePaging clampTo(int rowCount);
     template <typename RowAt, typename IdOf>
     void countMatchingSelected(int rowCount, RowAt rowAt, IdOf idOf) {

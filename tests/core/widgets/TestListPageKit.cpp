@@ -1,6 +1,7 @@
 #include "core/widgets/ListPageFrame.h"
 #include "core/widgets/ListPageView.h"
 #include "core/widgets/ListQueryCache.h"
+#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/PagedListState.h"
 #include "core/widgets/TablePagination.h"
 
@@ -234,6 +235,44 @@ private Q_SLOTS:
         QVERIFY(rows->isVisible());
         QVERIFY(frame.pager()->isVisible());
         QCOMPARE(frame.pager()->objectName(), QStringLiteral("kitPager"));
+    }
+
+    // A page that keeps its rows below a failed reload: the bar and the strip sit above the
+    // card, which never shows the spinner or a load-failed view.
+    void frameWithErrorStripKeepsTheCardAndHasNoPager() {
+        auto* rows = new QLabel(QStringLiteral("rows"));
+        auto* empty = new QLabel(QStringLiteral("empty"));
+        int retries = 0;
+        ListPageFrame frame({QStringLiteral("kitCard"), QStringLiteral("kitBar"), {}, {}, {}},
+                            QStringLiteral("Kit"), new QLabel(QStringLiteral("action")), nullptr,
+                            ListPagePager::None);
+        QVERIFY(!frame.pager());
+        frame.setLoadErrorStrip(QString(), [&] { ++retries; });
+        frame.setEmptyView(empty);
+        frame.setBody(rows);
+        frame.QWidget::show();
+        auto* bar = frame.findChild<QWidget*>(QStringLiteral("kitBar"));
+        QVERIFY(bar);
+
+        frame.showLoadStatus(true, std::nullopt);
+        frame.show(listPageViewFor(true, false, 0, 0));
+        QVERIFY(bar->isVisible());
+        QVERIFY(empty->isVisible());
+        QVERIFY(!frame.errorStrip()->isVisible());
+
+        frame.showLoadStatus(false, QStringLiteral("Offline"));
+        frame.show(listPageViewFor(false, true, 3, 3));
+        QVERIFY(!bar->isVisible());
+        QVERIFY(rows->isVisible());
+        QVERIFY(frame.errorStrip()->isVisible());
+        QCOMPARE(frame.errorStrip()->error(), QStringLiteral("Offline"));
+        QTest::mouseClick(frame.errorStrip()->retryButton(), Qt::LeftButton);
+        QCOMPARE(retries, 1);
+
+        frame.show(listPageViewFor(false, true, 0, 0));
+        QVERIFY(empty->isVisible());
+        frame.showLoadStatus(true, QStringLiteral("Offline"));
+        QVERIFY(!frame.errorStrip()->retryButton()->isEnabled());
     }
 };
 

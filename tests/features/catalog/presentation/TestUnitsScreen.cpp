@@ -7,10 +7,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace kiv;
 
@@ -86,6 +89,32 @@ private slots:
         p.page->deleteUnit(p.unit(name));
         QCOMPARE(!p.names().contains(name), deleted);
         QTEST(p.toast(), "toast");
+    }
+
+    // The row's own button runs the click that rebuilds the list; the address sanitizer
+    // catches a row freed under it.
+    void clickingARowsDeleteRebuildsTheListItSitsIn() {
+        UnitsFixture p;
+        const auto clickDelete = [&p](const QString& name) {
+            auto* row = p.find<QWidget>("unitRow_" + p.unit(name).id);
+            QVERIFY(row && row->isVisible());
+            auto* button = row->findChild<QToolButton*>("deleteUnitButton");
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+            // Shows the new rows and frees the old ones.
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        clickDelete("Box");
+        QVERIFY(!p.names().contains("Box"));
+        QCOMPARE(p.toast(), QString("Box deleted."));
+        QVERIFY(!p.find<QWidget>("unitRow_u-2"));
+        // The rebuilt rows answer too, and a refusal leaves them as they are.
+        clickDelete("Piece");
+        QCOMPARE(p.toast(), QString("Piece is a base unit used by other conversions."));
+        clickDelete("Carton");
+        QCOMPARE(p.names(), (QStringList{"Piece", "Kilogram", "Gram", "Liter", "Meter", "Dozen"}));
+        QCOMPARE(p.window.findChildren<QLabel*>("unitConversion").size(), 6);
     }
 
     void newUnitDefaultsFollowTheGroup() {

@@ -1,4 +1,5 @@
 #include "features/catalog/presentation/brands/BrandsScreen.h"
+#include "core/widgets/BackgroundWrite.h"
 #include "core/widgets/FormTextField.h"
 #include "core/widgets/ListCard.h"
 #include "core/widgets/ListPageFrame.h"
@@ -6,8 +7,6 @@
 #include "core/widgets/RowMenuButton.h"
 #include "features/catalog/presentation/CatalogPageParts.h"
 
-#include "core/api/ApiException.h"
-#include "core/api/TransportFailure.h"
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/SnackBar.h"
@@ -31,12 +30,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace kiv {
@@ -204,13 +203,7 @@ BrandsScreen::BrandsScreen(state::ProviderContainer& container, QWidget* parent)
                      [this](const Brand& brand, BrandAction action) { runAction(brand, action); }),
         m_frame);
     m_table->setObjectName(QStringLiteral("brandsTable"));
-    m_table->setSelectable(true);
-    m_table->setSelectionColumnWidth(52);
-    m_table->setHeaderHeight(52);
-    m_table->setRowHeight(72);
-    m_list->bindTable(m_table, brandId);
-    m_frame->setBody(m_table);
-    m_list->bindPager(m_frame->pager(), [this] { m_table->verticalScrollBar()->setValue(0); });
+    m_list->placeTable(m_frame, m_table, brandId);
     setTabOrder(add, m_search);
 
     // The counts read the catalog's products; the columns hold them between renders.
@@ -225,9 +218,7 @@ BrandsScreen::BrandsScreen(state::ProviderContainer& container, QWidget* parent)
 
 void BrandsScreen::render() {
     const BrandState& state = m_container.read(brandProvider);
-    int active = 0;
-    for (const Brand& brand : state.brands)
-        active += brand.isActive ? 1 : 0;
+    const qsizetype active = std::ranges::count(state.brands, true, &Brand::isActive);
     m_summary->setText(QStringLiteral("%1 active brands, %2 inactive. Manage manufacturers, "
                                       "warranty notes, vendor links, and catalog reporting.")
                            .arg(active)
@@ -298,10 +289,7 @@ void BrandsScreen::showBrandDialog(const std::optional<Brand>& brand) {
     dialog->contentLayout()->addWidget(form->active);
     dialog->contentLayout()->addWidget(hint);
 
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("brandCancelButton"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->finish(false); });
+    dialog->addDismissAction(QStringLiteral("brandCancelButton"));
     auto* save = new AppButton(
         brand ? QStringLiteral("Save") : QStringLiteral("Create"),
         [this, dialog, form, brand] {
@@ -322,37 +310,27 @@ void BrandsScreen::showBrandDialog(const std::optional<Brand>& brand) {
         },
         AppButtonVariant::Primary, AppButtonSize::Small);
     save->setObjectName(QStringLiteral("brandSaveButton"));
-    dialog->addAction(cancel);
     dialog->addAction(save, true);
     dialog->open();
     form->name->editor()->setFocus();
 }
 
-QCoro::Task<> BrandsScreen::saveBrand(QPointer<CardDialog> dialog, Brand brand, bool isNew) {
-    QPointer<BrandsScreen> self(this);
+void BrandsScreen::saveBrand(QPointer<CardDialog> dialog, Brand brand, bool isNew) {
     BrandNotifier& notifier = brandProvider.notifier(m_container);
-    std::optional<QString> failure;
-    Brand stored;
-    try {
-        if (isNew)
-            stored = co_await notifier.addBrand(std::move(brand));
-        else
-            stored = co_await notifier.updateBrand(std::move(brand));
-    } catch (const TransportFailure& error) {
-        failure = ApiException::fromHttpError(error).message;
-    } catch (const std::exception&) {
-        // An answer the readers refuse is no saved brand either.
-        failure = QStringLiteral("The service's answer could not be read.");
-    }
-    if (!self || !dialog || dialog->isFinished())
-        co_return;
-    if (failure) {
-        showAppSnackBar(this, QStringLiteral("Brand was not saved: ") + *failure, SnackKind::Error);
-        co_return;
-    }
-    dialog->finish(true);
-    showAppSnackBar(this, isNew ? QStringLiteral("%1 brand created.").arg(stored.name)
-                                : QStringLiteral("%1 updated.").arg(stored.name));
+    runInBackground(
+        this, isNew ? notifier.addBrand(std::move(brand)) : notifier.updateBrand(std::move(brand)),
+        [this, dialog, isNew](const Brand& stored) {
+            if (!dialog || dialog->isFinished())
+                return;
+            dialog->finish(true);
+            showAppSnackBar(this, isNew ? QStringLiteral("%1 brand created.").arg(stored.name)
+                                        : QStringLiteral("%1 updated.").arg(stored.name));
+        },
+        [this, dialog](const QString& failure) {
+            if (dialog && !dialog->isFinished())
+                showAppSnackBar(this, QStringLiteral("Brand was not saved: ") + failure,
+                                SnackKind::Error);
+        });
 }
 
 void BrandsScreen::confirmDelete(const Brand& brand) {
@@ -366,42 +344,32 @@ void BrandsScreen::confirmDelete(const Brand& brand) {
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     dialog->contentLayout()->addWidget(text);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("brandDeleteCancelButton"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->finish(false); });
+    dialog->addDismissAction(QStringLiteral("brandDeleteCancelButton"));
     auto* confirm = new AppButton(
         QStringLiteral("Delete"),
         [this, dialog, brand] { archiveBrand(QPointer<CardDialog>(dialog), brand); },
         AppButtonVariant::Danger, AppButtonSize::Small);
     confirm->setObjectName(QStringLiteral("brandDeleteConfirmButton"));
-    dialog->addAction(cancel);
     dialog->addAction(confirm);
     dialog->open();
 }
 
-QCoro::Task<> BrandsScreen::archiveBrand(QPointer<CardDialog> dialog, Brand brand) {
-    QPointer<BrandsScreen> self(this);
-    BrandNotifier& notifier = brandProvider.notifier(m_container);
-    std::optional<QString> failure;
-    try {
-        co_await notifier.deleteBrand(brand.id);
-    } catch (const TransportFailure& error) {
-        failure = ApiException::fromHttpError(error).message;
-    } catch (const std::exception&) {
-        failure = QStringLiteral("The service's answer could not be read.");
-    }
-    if (!self || !dialog || dialog->isFinished())
-        co_return;
-    if (failure) {
-        showAppSnackBar(this, QStringLiteral("Brand was not archived: ") + *failure,
-                        SnackKind::Error);
-        co_return;
-    }
-    m_list->deselect(brand.id);
-    dialog->finish(true);
-    render();
-    showAppSnackBar(this, QStringLiteral("%1 archived.").arg(brand.name));
+void BrandsScreen::archiveBrand(QPointer<CardDialog> dialog, const Brand& brand) {
+    runInBackground(
+        this, brandProvider.notifier(m_container).deleteBrand(brand.id),
+        [this, dialog, brand] {
+            if (!dialog || dialog->isFinished())
+                return;
+            m_list->deselect(brand.id);
+            dialog->finish(true);
+            render();
+            showAppSnackBar(this, QStringLiteral("%1 archived.").arg(brand.name));
+        },
+        [this, dialog](const QString& failure) {
+            if (dialog && !dialog->isFinished())
+                showAppSnackBar(this, QStringLiteral("Brand was not archived: ") + failure,
+                                SnackKind::Error);
+        });
 }
 
 } // namespace kiv

@@ -5,7 +5,6 @@
 #include "features/catalog/domain/Brand.h"
 #include "features/catalog/presentation/brands/BrandListQuery.h"
 
-#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -61,8 +60,8 @@ private:
     void render();
     void showBrandDialog(const std::optional<Brand>& brand);
     void confirmDelete(const Brand& brand);
-    QCoro::Task<> saveBrand(QPointer<CardDialog> dialog, Brand brand, bool isNew);
-    QCoro::Task<> archiveBrand(QPointer<CardDialog> dialog, Brand brand);
+    void saveBrand(QPointer<CardDialog> dialog, Brand brand, bool isNew);
+    void archiveBrand(QPointer<CardDialog> dialog, const Brand& brand);
 
     state::ProviderContainer& m_container;
     QString m_query;

@@ -1,6 +1,8 @@
 #include "features/catalog/presentation/categories/CategoriesScreen.h"
+#include "core/widgets/BackgroundWrite.h"
 #include "core/widgets/FormTextField.h"
 #include "core/widgets/ListCard.h"
+#include "core/widgets/ListPageFrame.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/RowMenuButton.h"
 #include "features/catalog/presentation/CatalogPageParts.h"
@@ -11,9 +13,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/CardDialog.h"
-#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/StickyResizableTable.h"
-#include "core/widgets/TablePagination.h"
 #include "core/widgets/ThemedIcon.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/CatalogNotifier.h"
@@ -28,13 +28,12 @@
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace kiv {
@@ -166,9 +165,8 @@ QWidget* nameCell(const CategoryTreeRow& row, bool expanded,
 
 QList<StickyTableColumn<CategoryTreeRow>>
 categoryColumns(std::shared_ptr<const CategoryTableContext> context) {
-    using Column = StickyTableColumn<CategoryTreeRow>;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    QList<Column> columns;
+    QList<StickyTableColumn<CategoryTreeRow>> columns;
     columns.append({QStringLiteral("Category Name"), 310, 260, 460, 0.45, left, left,
                     [context](const CategoryTreeRow& row) {
                         const bool expanded = context->expanded.contains(row.category.id);
@@ -237,54 +235,35 @@ CategoriesScreen::CategoriesScreen(state::ProviderContainer& container, QWidget*
     m_list = new PagedListState(
         defaultRowsPerPage, [this] { render(); }, this);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
+    column->setContentsMargins(0, 0, 0, 0);
 
     auto* add = addButton(
         QStringLiteral("Add Category"), QStringLiteral("addCategoryButton"),
         [this] { showAddCategoryDialog(); }, this);
-    m_summary = addPageHeader(column, this, QStringLiteral("Product Categories"), QString(), add);
+    m_frame =
+        new ListPageFrame({QStringLiteral("categoriesCard"), QStringLiteral("categoriesProgress"),
+                           QString(), QString(), QStringLiteral("categoriesPager")},
+                          QStringLiteral("Product Categories"), add, this);
+    column->addWidget(m_frame);
+    m_summary = m_frame->subtitle();
     m_summary->setObjectName(QStringLiteral("categorySummary"));
-
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("categoriesProgress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(3);
-    column->addWidget(m_progress);
-
-    m_errorStrip = new LoadErrorStrip(
-        QString(), [this] { catalogProvider.notifier(m_container).refresh(); }, this);
-    m_errorStrip->hide();
-    column->addWidget(m_errorStrip);
-
-    m_views = addListCard(column, this, QStringLiteral("categoriesCard"));
-
-    m_empty = emptyStateWithAction(QStringLiteral("categoriesEmpty"), QStringLiteral("category"),
-                                   QStringLiteral("No categories defined"),
-                                   addButton(
-                                       QStringLiteral("Add Category"),
-                                       QStringLiteral("emptyAddCategoryButton"),
-                                       [this] { showAddCategoryDialog(); }, nullptr),
-                                   m_views);
+    // The table stays below a failed reload, so the failure shows as a strip above it.
+    m_frame->setLoadErrorStrip(QString(),
+                               [this] { catalogProvider.notifier(m_container).refresh(); });
+    m_frame->setEmptyView(emptyStateWithAction(
+        QStringLiteral("categoriesEmpty"), QStringLiteral("category"),
+        QStringLiteral("No categories defined"),
+        addButton(
+            QStringLiteral("Add Category"), QStringLiteral("emptyAddCategoryButton"),
+            [this] { showAddCategoryDialog(); }, nullptr),
+        m_frame));
 
     auto context = std::make_shared<CategoryTableContext>();
     context->onToggle = [this](const QString& id) { toggleExpanded(id); };
     context->onAction = [this](const Category& c, CategoryAction action) { runAction(c, action); };
-    m_table = new StickyResizableTable<CategoryTreeRow>(categoryColumns(context), m_views);
+    m_table = new StickyResizableTable<CategoryTreeRow>(categoryColumns(context), m_frame);
     m_table->setObjectName(QStringLiteral("categoriesTable"));
-    m_table->setSelectable(true);
-    m_table->setSelectionColumnWidth(52);
-    m_table->setHeaderHeight(52);
-    m_table->setRowHeight(72);
-    m_list->bindTable(m_table, rowId);
-    m_views->addWidget(m_empty);
-    m_views->addWidget(m_table);
-
-    m_pager = new TablePagination(this);
-    m_pager->setObjectName(QStringLiteral("categoriesPager"));
-    m_list->bindPager(m_pager, [this] { m_table->verticalScrollBar()->setValue(0); });
-    column->addWidget(m_pager);
+    m_list->placeTable(m_frame, m_table, rowId);
 
     auto refresh = [this, context] {
         const CatalogState& catalog = m_container.read(catalogProvider);
@@ -303,28 +282,28 @@ CategoriesScreen::CategoriesScreen(state::ProviderContainer& container, QWidget*
 
 void CategoriesScreen::render() {
     const CatalogState& catalog = m_container.read(catalogProvider);
-    int roots = 0;
-    for (const Category& category : catalog.categories)
-        roots += category.parentId ? 0 : 1;
+    const qsizetype roots = std::ranges::count_if(
+        catalog.categories, [](const Category& category) { return !category.parentId; });
     m_summary->setText(QStringLiteral("%1 root categories, %2 child categories. Organise products "
                                       "in a nested structure for reporting and navigation.")
                            .arg(roots)
                            .arg(catalog.categories.size() - roots));
-    m_progress->setVisible(catalog.isLoading);
-    m_errorStrip->setVisible(catalog.loadError.has_value());
-    if (catalog.loadError)
-        m_errorStrip->setError(QStringLiteral("Categories could not be loaded: ") +
-                               *catalog.loadError);
-    m_errorStrip->setRetryEnabled(!catalog.isLoading);
+    m_frame->showLoadStatus(
+        catalog.isLoading,
+        catalog.loadError
+            ? std::optional<QString>(QStringLiteral("Categories could not be loaded: ") +
+                                     *catalog.loadError)
+            : std::nullopt);
 
-    const QList<CategoryTreeRow> rows = buildCategoryRows(catalog.categories, m_expanded);
+    const QList<CategoryTreeRow>& rows =
+        m_visible.matching(catalog.categories, CategoryTreeQuery{m_expanded});
     m_visibleCount = int(rows.size());
     m_pageRows = m_list->takePage(rows, rowId);
     m_table->setRows(m_pageRows);
-    m_views->setCurrentWidget(catalog.categories.isEmpty() ? m_empty : m_table);
-
-    m_pager->setVisible(!catalog.categories.isEmpty());
-    m_list->showOn(m_table, m_pager);
+    // Every loaded category has a row: a detached one shows at the top level.
+    m_frame->show(listPageViewFor(catalog.isLoading, catalog.loadError.has_value(),
+                                  int(catalog.categories.size()), m_visibleCount));
+    m_list->showOn(m_table, m_frame->pager());
 }
 
 void CategoriesScreen::toggleExpanded(const QString& id) {
@@ -405,10 +384,7 @@ void CategoriesScreen::showCategoryDialog(const std::optional<Category>& categor
     setTextRole(hint, TextRole::BodyMedium);
     dialog->contentLayout()->addWidget(hint);
 
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("categoryCancelButton"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->finish(false); });
+    dialog->addDismissAction(QStringLiteral("categoryCancelButton"));
     auto* save = new AppButton(
         category ? QStringLiteral("Save") : QStringLiteral("Create"),
         [this, dialog, name, parentBox, description, active, editing = category.has_value()] {
@@ -431,31 +407,32 @@ void CategoriesScreen::showCategoryDialog(const std::optional<Category>& categor
         },
         AppButtonVariant::Primary, AppButtonSize::Small);
     save->setObjectName(QStringLiteral("categorySaveButton"));
-    dialog->addAction(cancel);
     dialog->addAction(save, true);
     dialog->open();
     name->editor()->setFocus();
 }
 
-QCoro::Task<> CategoriesScreen::createCategory(QPointer<CardDialog> dialog, Category category) {
-    QPointer<CategoriesScreen> self(this);
-    bool created = false;
-    try {
-        created = co_await catalogProvider.notifier(m_container).createCategory(category);
-    } catch (...) {
-        created = false;
-    }
-    if (!self || !dialog || dialog->isFinished())
-        co_return;
-    if (!created) {
-        showAppSnackBar(this, QStringLiteral("Category could not be created."));
-        co_return;
-    }
-    if (category.parentId)
-        m_expanded.insert(*category.parentId);
-    dialog->finish(true);
-    m_refresh();
-    showAppSnackBar(this, QStringLiteral("%1 category created.").arg(category.name));
+void CategoriesScreen::createCategory(QPointer<CardDialog> dialog, const Category& category) {
+    const auto refused = [this, dialog](const QString&) {
+        if (dialog && !dialog->isFinished())
+            showAppSnackBar(this, QStringLiteral("Category could not be created."));
+    };
+    runInBackground(
+        this, catalogProvider.notifier(m_container).createCategory(category),
+        [this, dialog, category, refused](bool created) {
+            if (!dialog || dialog->isFinished())
+                return;
+            if (!created) {
+                refused(QString());
+                return;
+            }
+            if (category.parentId)
+                m_expanded.insert(*category.parentId);
+            dialog->finish(true);
+            m_refresh();
+            showAppSnackBar(this, QStringLiteral("%1 category created.").arg(category.name));
+        },
+        refused);
 }
 
 void CategoriesScreen::confirmDelete(const Category& category) {

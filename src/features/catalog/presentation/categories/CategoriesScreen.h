@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/widgets/ListQueryCache.h"
 #include "core/widgets/PagedListState.h"
 #include "features/catalog/domain/Category.h"
 #include "features/catalog/presentation/categories/CategoryTree.h"
 
-#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -14,8 +14,6 @@
 #include <optional>
 
 class QLabel;
-class QProgressBar;
-class QStackedWidget;
 
 namespace kiv {
 
@@ -23,9 +21,8 @@ namespace state {
 class ProviderContainer;
 }
 
-class LoadErrorStrip;
 class CardDialog;
-class TablePagination;
+class ListPageFrame;
 template <typename T> class StickyResizableTable;
 
 // The category tree in a paged, selectable table with product counts, and creating
@@ -65,7 +62,7 @@ private:
     void showCategoryDialog(const std::optional<Category>& category,
                             const std::optional<QString>& parentId);
     void confirmDelete(const Category& category);
-    QCoro::Task<> createCategory(QPointer<CardDialog> dialog, Category category);
+    void createCategory(QPointer<CardDialog> dialog, const Category& category);
 
     state::ProviderContainer& m_container;
     PagedListState* m_list = nullptr;
@@ -74,12 +71,9 @@ private:
     int m_visibleCount = 0;
 
     QLabel* m_summary = nullptr;
-    QProgressBar* m_progress = nullptr;
-    LoadErrorStrip* m_errorStrip = nullptr;
-    QStackedWidget* m_views = nullptr;
-    QWidget* m_empty = nullptr;
+    ListPageFrame* m_frame = nullptr;
+    ListQueryCache<Category, CategoryTreeQuery, CategoryTreeRow> m_visible;
     StickyResizableTable<CategoryTreeRow>* m_table = nullptr;
-    TablePagination* m_pager = nullptr;
     // Recomputes the counts and the expansion the cells read, then renders.
     std::function<void()> m_refresh;
 };

@@ -31,6 +31,15 @@ QList<Category> sortCategories(QList<Category> categories);
 QList<CategoryTreeRow> buildCategoryRows(const QList<Category>& categories,
                                          const QSet<QString>& expanded);
 
+// The categories page's view state: which categories are expanded.
+struct CategoryTreeQuery {
+    QSet<QString> expanded;
+    bool operator==(const CategoryTreeQuery&) const = default;
+    QList<CategoryTreeRow> apply(const QList<Category>& categories) const {
+        return buildCategoryRows(categories, expanded);
+    }
+};
+
 // The ids below the category, at any depth; a cycle ends where it returns.
 QSet<QString> categoryDescendantIds(const QList<Category>& categories, const QString& id);
 

@@ -14,6 +14,16 @@ namespace kiv {
 QList<Product> filterCatalogOverview(const QList<Product>& products, const QString& query,
                                      const QString& categoryId);
 
+// The overview's view state: its search text as typed and its category filter ("all").
+struct CatalogOverviewQuery {
+    QString search;
+    QString categoryId = QStringLiteral("all");
+    bool operator==(const CatalogOverviewQuery&) const = default;
+    QList<Product> apply(const QList<Product>& products) const {
+        return filterCatalogOverview(products, search, categoryId);
+    }
+};
+
 // (price - cost) / price x 100, or 0 without a price above zero.
 double grossMarginPercent(double price, double cost);
 

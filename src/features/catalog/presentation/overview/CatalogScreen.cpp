@@ -1,10 +1,9 @@
 #include "features/catalog/presentation/overview/CatalogScreen.h"
+#include "core/widgets/BackgroundWrite.h"
 #include "core/widgets/FormTextField.h"
-#include "core/widgets/ListCard.h"
+#include "core/widgets/ListPageFrame.h"
 #include "core/widgets/PageHeader.h"
 
-#include "core/api/ApiException.h"
-#include "core/api/TransportFailure.h"
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/SnackBar.h"
@@ -16,7 +15,6 @@
 #include "core/widgets/ThemedIcon.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/CatalogNotifier.h"
-#include "features/catalog/presentation/overview/CatalogOverviewQuery.h"
 #include "features/catalog/presentation/products/ProductListQuery.h"
 #include "features/catalog/presentation/products/ProductTableColumns.h"
 
@@ -28,9 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -128,26 +124,26 @@ CatalogScreen::CatalogScreen(state::ProviderContainer& container, QWidget* paren
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    auto* main = new QWidget(this);
-    auto* column = new QVBoxLayout(main);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
     auto* add = addButton(
         QStringLiteral("Add Product"), QStringLiteral("addProductButton"),
-        [this] { showAddProductDialog(); }, main);
-    addPageHeader(column, main, QStringLiteral("Product Catalog Service"),
-                  QStringLiteral("Configure items, metadata, SKUs, and categories."), add);
+        [this] { showAddProductDialog(); }, this);
+    // Every passing product is listed: no pager. The catalog's loading and load failure are
+    // not shown; until products arrive the list reads as empty.
+    m_frame = new ListPageFrame(ListPageNames::withPrefix(QStringLiteral("catalog")),
+                                QStringLiteral("Product Catalog Service"), add, this,
+                                ListPagePager::None);
+    m_frame->subtitle()->setText(
+        QStringLiteral("Configure items, metadata, SKUs, and categories."));
 
-    auto* filters = new QHBoxLayout;
-    filters->setSpacing(12);
     m_search = makeSearchField(
         QStringLiteral("catalogSearch"),
         QStringLiteral("Search by SKU, Product Name or Barcode..."),
-        QStringLiteral("Search products"), [this](const QString& text) { setQuery(text); }, main);
+        QStringLiteral("Search products"), [this](const QString& text) { setQuery(text); },
+        m_frame);
     // As high as the category drop-down beside it.
     m_search->setMinimumHeight(40);
-    filters->addWidget(m_search, 3);
-    m_categoryBox = new AppComboBox(main);
+    m_frame->toolbar()->addWidget(m_search, 3);
+    m_categoryBox = new AppComboBox(m_frame);
     m_categoryBox->setObjectName(QStringLiteral("catalogCategoryFilter"));
     m_categoryBox->setAccessibleName(QStringLiteral("Category Filter"));
     m_categoryBox->setMinimumHeight(40);
@@ -155,23 +151,21 @@ CatalogScreen::CatalogScreen(state::ProviderContainer& container, QWidget* paren
         const QString id = m_categoryBox->itemData(index).toString();
         setCategoryFilter(id.isEmpty() ? QStringLiteral("all") : id);
     });
-    filters->addWidget(m_categoryBox, 2);
-    column->addLayout(filters);
+    m_frame->toolbar()->addWidget(m_categoryBox, 2);
 
-    m_views = addListCard(column, main, QString());
-    m_list = new QListWidget(m_views);
+    m_list = new QListWidget(m_frame);
     m_list->setObjectName(QStringLiteral("catalogList"));
     m_list->setFrameShape(QFrame::NoFrame);
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < m_shown.size())
             selectProduct(m_shown.at(row));
     });
-    auto* none = new QLabel(QStringLiteral("No products match your filters."), m_views);
+    auto* none = new QLabel(QStringLiteral("No products match your filters."), m_frame);
     none->setObjectName(QStringLiteral("catalogEmpty"));
     none->setAlignment(Qt::AlignCenter);
-    m_views->addWidget(m_list);
-    m_views->addWidget(none);
-    page->addWidget(main, 5);
+    m_frame->setBody(m_list);
+    m_frame->setEmptyView(none);
+    page->addWidget(m_frame, 5);
 
     m_pane = new QFrame(this);
     m_pane->setObjectName(QStringLiteral("catalogDetailPane"));
@@ -197,9 +191,9 @@ void CatalogScreen::render() {
     m_categoryBox->addItem(QStringLiteral("All Categories"), QStringLiteral("all"));
     for (const Category& category : catalog.categories)
         m_categoryBox->addItem(category.name, category.id);
-    m_categoryBox->setCurrentIndex(std::max(0, m_categoryBox->findData(m_category)));
+    m_categoryBox->setCurrentIndex(std::max(0, m_categoryBox->findData(m_query.categoryId)));
 
-    m_shown = filterCatalogOverview(catalog.products, m_query, m_category);
+    m_shown = m_matching.matching(catalog.products, m_query);
     const QSignalBlocker block(m_list);
     m_list->clear();
     for (const Product& product : std::as_const(m_shown)) {
@@ -211,7 +205,7 @@ void CatalogScreen::render() {
         if (m_selected && m_selected->id == product.id)
             m_list->setCurrentItem(item);
     }
-    m_views->setCurrentIndex(m_shown.isEmpty() ? 1 : 0);
+    m_frame->show(listPageViewFor(false, false, int(catalog.products.size()), int(m_shown.size())));
     renderPane();
 }
 
@@ -291,14 +285,14 @@ void CatalogScreen::renderPane() {
 void CatalogScreen::setQuery(const QString& query) {
     if (m_search->text() != query)
         m_search->setText(query);
-    if (m_query == query)
+    if (m_query.search == query)
         return;
-    m_query = query;
+    m_query.search = query;
     render();
 }
 
 void CatalogScreen::setCategoryFilter(const QString& categoryId) {
-    m_category = categoryId;
+    m_query.categoryId = categoryId;
     render();
 }
 
@@ -345,10 +339,7 @@ void CatalogScreen::showAddProductDialog() {
     grid->addWidget(critical, 6, 1);
     dialog->contentLayout()->addLayout(grid);
 
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("quickCancelButton"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->finish(false); });
+    dialog->addDismissAction(QStringLiteral("quickCancelButton"));
     auto* save = new AppButton(
         QStringLiteral("Add Product"),
         [=, this] {
@@ -373,34 +364,32 @@ void CatalogScreen::showAddProductDialog() {
         },
         AppButtonVariant::Primary, AppButtonSize::Small);
     save->setObjectName(QStringLiteral("quickAddButton"));
-    dialog->addAction(cancel);
     dialog->addAction(save, true);
     dialog->open();
     name->editor()->setFocus();
 }
 
-QCoro::Task<> CatalogScreen::addProduct(QPointer<CardDialog> dialog, Product product) {
-    QPointer<CatalogScreen> self(this);
+void CatalogScreen::addProduct(QPointer<CardDialog> dialog, Product product) {
     const QString name = product.name;
-    std::optional<QString> failure;
-    try {
-        // Waits for the service: a refused product is never reported as added.
-        if (!co_await catalogProvider.notifier(m_container).addProduct(std::move(product)))
-            failure = QStringLiteral("the SKU or barcode is already in use.");
-    } catch (const TransportFailure& error) {
-        failure = ApiException::fromHttpError(error).message;
-    } catch (const std::exception&) {
-        failure = QStringLiteral("The service's answer could not be read.");
-    }
-    if (!self || !dialog || dialog->isFinished())
-        co_return;
-    if (failure) {
-        showAppSnackBar(this, QStringLiteral("Product was not added: ") + *failure,
-                        SnackKind::Error);
-        co_return;
-    }
-    dialog->finish(true);
-    showAppSnackBar(this, QStringLiteral("%1 added to ERP catalog.").arg(name));
+    const auto refused = [this, dialog](const QString& failure) {
+        if (dialog && !dialog->isFinished())
+            showAppSnackBar(this, QStringLiteral("Product was not added: ") + failure,
+                            SnackKind::Error);
+    };
+    // Waits for the service: a refused product is never reported as added.
+    runInBackground(
+        this, catalogProvider.notifier(m_container).addProduct(std::move(product)),
+        [this, dialog, name, refused](bool added) {
+            if (!added) {
+                refused(QStringLiteral("the SKU or barcode is already in use."));
+                return;
+            }
+            if (!dialog || dialog->isFinished())
+                return;
+            dialog->finish(true);
+            showAppSnackBar(this, QStringLiteral("%1 added to ERP catalog.").arg(name));
+        },
+        refused);
 }
 
 } // namespace kiv

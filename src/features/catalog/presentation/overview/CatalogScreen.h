@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/widgets/ListQueryCache.h"
 #include "features/catalog/domain/Product.h"
+#include "features/catalog/presentation/overview/CatalogOverviewQuery.h"
 
-#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -12,7 +13,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace kiv {
@@ -22,6 +22,7 @@ class ProviderContainer;
 }
 
 class CardDialog;
+class ListPageFrame;
 
 // A light overview of the catalog: every product searched and filtered by category, a detail
 // pane beside the list on wide windows, and a quick dialog that adds a product.
@@ -46,17 +47,17 @@ protected:
 private:
     void render();
     void renderPane();
-    QCoro::Task<> addProduct(QPointer<CardDialog> dialog, Product product);
+    void addProduct(QPointer<CardDialog> dialog, Product product);
 
     state::ProviderContainer& m_container;
-    QString m_query;
-    QString m_category = QStringLiteral("all");
+    CatalogOverviewQuery m_query;
+    ListQueryCache<Product, CatalogOverviewQuery> m_matching;
     std::optional<Product> m_selected;
     QList<Product> m_shown;
 
     QLineEdit* m_search = nullptr;
     QComboBox* m_categoryBox = nullptr;
-    QStackedWidget* m_views = nullptr;
+    ListPageFrame* m_frame = nullptr;
     QListWidget* m_list = nullptr;
     QWidget* m_pane = nullptr;
     QVBoxLayout* m_paneLayout = nullptr;

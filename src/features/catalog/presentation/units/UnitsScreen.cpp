@@ -1,6 +1,6 @@
 #include "features/catalog/presentation/units/UnitsScreen.h"
 #include "core/widgets/FormTextField.h"
-#include "core/widgets/ListCard.h"
+#include "core/widgets/ListPageFrame.h"
 #include "core/widgets/PageHeader.h"
 
 #include "core/state/Providers.h"
@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -109,23 +108,24 @@ UnitsScreen::UnitsScreen(state::ProviderContainer& container, QWidget* parent)
     , m_container(container) {
     setObjectName(QStringLiteral("UnitsScreen"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
+    column->setContentsMargins(0, 0, 0, 0);
 
     auto* add = addButton(
         QStringLiteral("New Unit"), QStringLiteral("newUnitButton"), [this] { showUnitDialog(); },
         this);
     add->setButtonWidth(140);
-    addPageHeader(column, this, QStringLiteral("Units of Measure"),
-                  QStringLiteral("Maintain base units and the conversions used by catalog, "
-                                 "purchasing, and inventory."),
-                  add);
+    // Every unit is listed at once, held in memory: no pager and no load to wait for.
+    m_frame = new ListPageFrame(ListPageNames::withPrefix(QStringLiteral("units")),
+                                QStringLiteral("Units of Measure"), add, this, ListPagePager::None);
+    m_frame->subtitle()->setText(QStringLiteral("Maintain base units and the conversions used by "
+                                                "catalog, purchasing, and inventory."));
+    column->addWidget(m_frame);
 
-    m_views = addListCard(column, this, QStringLiteral("unitsCard"));
-    auto* empty = new QLabel(QStringLiteral("No units defined."), m_views);
+    auto* empty = new QLabel(QStringLiteral("No units defined."), m_frame);
     empty->setObjectName(QStringLiteral("unitsEmpty"));
     empty->setAlignment(Qt::AlignCenter);
-    auto* scroll = new QScrollArea(m_views);
+    m_frame->setEmptyView(empty);
+    auto* scroll = new QScrollArea(m_frame);
     scroll->setObjectName(QStringLiteral("unitsList"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -134,8 +134,7 @@ UnitsScreen::UnitsScreen(state::ProviderContainer& container, QWidget* parent)
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
     scroll->setWidget(m_rows);
-    m_views->addWidget(empty);
-    m_views->addWidget(scroll);
+    m_frame->setBody(scroll);
 
     container.listen(unitProvider, this, [this] { render(); });
     render();
@@ -143,9 +142,14 @@ UnitsScreen::UnitsScreen(state::ProviderContainer& container, QWidget* parent)
 
 void UnitsScreen::render() {
     const QList<UnitOfMeasure> units = m_container.read(unitProvider).units;
-    m_views->setCurrentIndex(units.isEmpty() ? 0 : 1);
+    m_frame->show(listPageViewFor(false, false, int(units.size()), int(units.size())));
     while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
-        delete item->widget();
+        // A row's own button may be running the click that rebuilt the list: the old rows go
+        // out of sight now and are freed once that handler has returned.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     if (units.isEmpty())
@@ -195,10 +199,12 @@ void UnitsScreen::render() {
         actionRow->setContentsMargins(0, 0, 0, 0);
         auto* edit = iconButton(QStringLiteral("edit"), QStringLiteral("Edit unit"),
                                 QStringLiteral("editUnitButton"), theme.text, actions);
-        connect(edit, &QToolButton::clicked, this, [this, unit] { showUnitDialog(unit); });
+        connect(edit, &QToolButton::clicked, this,
+                [this, unit] { runAction(unit, UnitAction::Edit); });
         auto* remove = iconButton(QStringLiteral("delete"), QStringLiteral("Delete unit"),
                                   QStringLiteral("deleteUnitButton"), dangerRed, actions);
-        connect(remove, &QToolButton::clicked, this, [this, unit] { deleteUnit(unit); });
+        connect(remove, &QToolButton::clicked, this,
+                [this, unit] { runAction(unit, UnitAction::Delete); });
         actionRow->addWidget(edit);
         actionRow->addWidget(remove);
         columnsRow(name, group, conversion, actions, row);
@@ -212,6 +218,17 @@ void UnitsScreen::render() {
         }
     }
     m_rowsLayout->addStretch(1);
+}
+
+void UnitsScreen::runAction(const UnitOfMeasure& unit, UnitAction action) {
+    switch (action) {
+    case UnitAction::Edit:
+        showUnitDialog(unit);
+        break;
+    case UnitAction::Delete:
+        deleteUnit(unit);
+        break;
+    }
 }
 
 void UnitsScreen::deleteUnit(const UnitOfMeasure& unit) {

@@ -6,7 +6,6 @@
 
 #include <optional>
 
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace kiv {
@@ -14,6 +13,11 @@ namespace kiv {
 namespace state {
 class ProviderContainer;
 }
+
+class ListPageFrame;
+
+// What a unit row's buttons do.
+enum class UnitAction { Edit, Delete };
 
 // The units of measure, held in memory: the list in its order with each unit's conversion,
 // add and edit with base unit and factor, and delete for units no other unit refers to.
@@ -25,12 +29,13 @@ public:
     // Opens the unit dialog for a new unit, or filled from unit.
     void showUnitDialog(const std::optional<UnitOfMeasure>& unit = std::nullopt);
     void deleteUnit(const UnitOfMeasure& unit);
+    void runAction(const UnitOfMeasure& unit, UnitAction action);
 
 private:
     void render();
 
     state::ProviderContainer& m_container;
-    QStackedWidget* m_views = nullptr;
+    ListPageFrame* m_frame = nullptr;
     QWidget* m_rows = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
 };
