@@ -9,4 +9,10 @@ QString pathSegment(const QString& id) {
     return QString::fromLatin1(QUrl::toPercentEncoding(id, QByteArray(), "."));
 }
 
+std::optional<QString> idSegment(const std::optional<QString>& id) {
+    if (!id || id->isEmpty() || *id == QLatin1String("null"))
+        return std::nullopt;
+    return pathSegment(*id);
+}
+
 } // namespace kiv
