@@ -16,10 +16,4 @@ QString pathSegment(const QString& id, const QString& invalidMessage) {
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
-std::optional<QString> idSegment(const std::optional<QString>& id) {
-    if (!id || id->isEmpty() || *id == QLatin1String("null"))
-        return std::nullopt;
-    return pathSegment(*id);
-}
-
 } // namespace kiv

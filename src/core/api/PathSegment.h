@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace kiv {
 
 // Whether an id can stand as one path segment: not empty, "." or "..". Callers whose failure is
@@ -15,9 +13,5 @@ bool isPathSegmentId(const QString& id);
 // StateError with `invalidMessage`: no encoding keeps them one segment, as URLs decode "%2E".
 QString pathSegment(const QString& id,
                     const QString& invalidMessage = QStringLiteral("Invalid record id."));
-
-// The id as one path segment; none when the service gave no id (absent, empty, or read as the
-// text "null"), so that nothing is sent for it.
-std::optional<QString> idSegment(const std::optional<QString>& id);
 
 } // namespace kiv

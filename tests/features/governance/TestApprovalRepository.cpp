@@ -273,6 +273,8 @@ private Q_SLOTS:
             << recordOf("kiv.inventory.stocktake.approve", QString());
         QTest::newRow("quarantine whose resource id read as null")
             << recordOf("kiv.inventory.quarantine.disposition", QStringLiteral("null"));
+        QTest::newRow("stocktake whose resource id is a dot segment")
+            << recordOf("kiv.inventory.stocktake.post", QStringLiteral(".."));
         QTest::newRow("operation not in the table")
             << recordOf("kiv.procurement.order.approve", QStringLiteral("po-1"));
         QTest::newRow("no operation") << recordOf("", QStringLiteral("po-1"));
@@ -356,7 +358,7 @@ private Q_SLOTS:
         QVERIFY(f.started);
         signInAs(f, reviewerAccount);
         f.server.clearRequests();
-        for (const QString& id : {QString(), QStringLiteral("null")})
+        for (const QString& id : {QString(), QStringLiteral("null"), QStringLiteral("..")})
             QCOMPARE(failureMessage(approvalsOf(f).decide(id, "approve", "Fine")),
                      approvalops::missingIdMessage);
         QVERIFY(f.server.requests().isEmpty());

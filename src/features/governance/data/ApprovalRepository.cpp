@@ -1,10 +1,23 @@
 #include "features/governance/data/ApprovalRepository.h"
 
+#include "core/api/PathSegment.h"
 #include "core/config/AppConfig.h"
 #include "features/governance/domain/ApprovalOperations.h"
 #include "features/governance/utils/ServiceAnswer.h"
 
 namespace kiv {
+
+namespace {
+
+// The id as one path segment; none when the service gave none usable (absent, empty, "." or
+// "..", or read as the text "null"), so that nothing is sent for it.
+std::optional<QString> idSegment(const std::optional<QString>& id) {
+    if (!id || !isPathSegmentId(*id) || *id == QLatin1String("null"))
+        return std::nullopt;
+    return pathSegment(*id);
+}
+
+} // namespace
 
 ApprovalRepository::ApprovalRepository(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client)) {}
