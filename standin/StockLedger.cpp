@@ -73,7 +73,13 @@ Json stockSeed() {
      "product_variant_id": "a4000000-0000-4000-8000-000000000002",
      "from_warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 1,
      "movement_type": "stocktake", "occurred_at": "2026-01-04T16:40:00.000Z",
-     "note": "Count correction (ST-104)"}
+     "note": "Count correction (ST-104)"},
+    {"id": "b9000000-0000-4000-8000-000000000003", "store_id": "c1000000-0000-4000-8000-000000000001",
+     "product_id": "a9100000-0000-4000-8000-000000000002",
+     "product_variant_id": "a4000000-0000-4000-8000-000000000002",
+     "to_warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 2,
+     "movement_type": "adjustment", "occurred_at": "2026-01-05T11:20:00.000Z",
+     "note": "Found in the returns cage (MAN-1767611800000)"}
   ]
 }
 )json");

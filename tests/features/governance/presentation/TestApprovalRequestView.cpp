@@ -1,10 +1,10 @@
-#include "features/governance/presentation/ApprovalRequestView.h"
+#include "features/governance/presentation/approvals/ApprovalRequestView.h"
 
 #include "core/api/TransportFailure.h"
 #include "core/config/AppConfig.h"
 #include "core/utils/StrictJson.h"
 #include "features/governance/domain/ApprovalOperations.h"
-#include "features/governance/presentation/ApprovalCenterTexts.h"
+#include "features/governance/presentation/approvals/ApprovalCenterTexts.h"
 
 #include <QTest>
 

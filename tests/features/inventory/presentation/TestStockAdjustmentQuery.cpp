@@ -1,5 +1,5 @@
-#include "features/inventory/presentation/StockAdjustmentQuery.h"
-#include "features/inventory/presentation/StockAdjustmentTexts.h"
+#include "features/inventory/presentation/adjustments/StockAdjustmentQuery.h"
+#include "features/inventory/presentation/adjustments/StockAdjustmentTexts.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "features/inventory/presentation/StockAdjustmentQuery.h"
+#include "features/inventory/presentation/adjustments/StockAdjustmentQuery.h"
 
-#include "features/inventory/presentation/StockAdjustmentTexts.h"
+#include "features/inventory/presentation/adjustments/StockAdjustmentTexts.h"
 
 #include <cmath>
 

@@ -26,6 +26,8 @@ QString operationLabel(const QString& operation);
 // The badge icon of an operation key: checklist for stocktakes, the shield for quarantine,
 // else the tuning sliders (by substring).
 QString operationIconName(const QString& operation);
+// Whether the user's own request offers "Execute": its status is "approved", exactly.
+bool offersExecute(const ApprovalRequestRecord& record);
 // A service word as a chip shows it: every "_" as a blank.
 QString chipText(const QString& word);
 

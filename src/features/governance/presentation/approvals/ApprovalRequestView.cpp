@@ -1,9 +1,9 @@
-#include "features/governance/presentation/ApprovalRequestView.h"
+#include "features/governance/presentation/approvals/ApprovalRequestView.h"
 
 #include "core/api/ApiException.h"
 #include "core/config/AppConfig.h"
 #include "features/governance/domain/ApprovalOperations.h"
-#include "features/governance/presentation/ApprovalCenterTexts.h"
+#include "features/governance/presentation/approvals/ApprovalCenterTexts.h"
 
 namespace kiv::approvalcenter {
 
@@ -29,6 +29,10 @@ QString operationIconName(const QString& operation) {
     return QStringLiteral("tune");
 }
 
+bool offersExecute(const ApprovalRequestRecord& record) {
+    return record.status == QLatin1String("approved");
+}
+
 QString chipText(const QString& word) {
     QString shown = word;
     shown.replace(QLatin1Char('_'), QLatin1Char(' '));
@@ -44,7 +48,7 @@ RequestView requestView(const ApprovalRequestRecord& record,
     view.chips << chipText(record.status) << chipText(record.resourceType);
     if (record.expiresAt)
         view.chips << text::expires.arg(timeText(*record.expiresAt));
-    view.executable = record.status == QLatin1String("approved");
+    view.executable = offersExecute(record);
     return view;
 }
 
