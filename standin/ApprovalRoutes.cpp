@@ -207,7 +207,10 @@ approvedRequestFor(StandInServer& server, const StandInRequest& request, const R
         return refuse(409, "APPROVAL_MISMATCH",
                       QStringLiteral("The approval request is for another change."));
     const QString status = stringOr(*entry, "status");
-    if (status != u"approved" && status != u"executed")
+    if (status == u"executed")
+        return refuse(409, "APPROVAL_ALREADY_EXECUTED",
+                      QStringLiteral("This approval request has already been executed."));
+    if (status != u"approved")
         return refuse(409, "APPROVAL_NOT_APPROVED",
                       QStringLiteral("This approval request has not been approved."));
     if ((*entry)["proposal"] != body)

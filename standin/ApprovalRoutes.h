@@ -32,9 +32,8 @@ class StandInServer;
 void registerApprovalRoutes(StandInServer& server);
 
 // The approved request that the request's "X-Approval-Request-Id" names, when it is the
-// user's own, of one of the operations, for that resource, and its proposal equals body; a
-// request already executed passes too (its write is deduplicated by the endpoint). Otherwise
-// the refusal.
+// user's own, of one of the operations, for that resource, and its proposal equals body.
+// Otherwise the refusal: a request executes once, so one already executed is refused too.
 std::variant<Json*, StandInReply>
 approvedRequestFor(StandInServer& server, const StandInRequest& request, const RequestScope& scope,
                    const QStringList& operations, const std::optional<QString>& resourceId,

@@ -57,7 +57,7 @@ Json demoWorkspace() {
       "mfa_required": false,
       "active_session_elsewhere": false,
       "store_permissions": [
-        {"store_id": "c1000000-0000-4000-8000-000000000001", "permissions": ["inventory.read", "inventory.write"]},
+        {"store_id": "c1000000-0000-4000-8000-000000000001", "permissions": ["inventory.read", "inventory.write", "approvals.decide"]},
         {"store_id": "c1000000-0000-4000-8000-000000000002", "permissions": ["inventory.read"]},
         {"store_id": "c1000000-0000-4000-8000-000000000003", "permissions": ["inventory.read"]}
       ]

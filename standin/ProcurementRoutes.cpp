@@ -6,7 +6,7 @@
 #include "standin/RequestScope.h"
 #include "standin/StandInReply.h"
 #include "standin/StandInServer.h"
-#include "standin/StockBalances.h"
+#include "standin/StockLedger.h"
 #include "standin/WireFields.h"
 
 #include <QDate>
@@ -431,6 +431,11 @@ StandInReply postReceipt(StandInServer& server, const CompanyScope& scope, Json&
                 "0 or more, not both 0."));
         if (*accepted > 0 && (!location || location->trimmed().isEmpty()))
             return validationError(QStringLiteral("Accepted goods need a stock location."));
+        const Json* bin =
+            *accepted > 0 ? stockLocation(workspace, scope.storeId, *location) : nullptr;
+        if (*accepted > 0 && (!bin || stringOr(*bin, "warehouse_id") != *warehouseId))
+            return validationError(
+                QStringLiteral("The stock location is not a bin of the receiving warehouse."));
         if (!byId((*order)["items"], lineId->toStdString()))
             return validationError(QStringLiteral("The line is not part of this order."));
         acceptedByLine[lineId->toStdString()] += *accepted;
@@ -447,15 +452,27 @@ StandInReply postReceipt(StandInServer& server, const CompanyScope& scope, Json&
                             QStringLiteral("More would be received than was ordered."));
     }
 
+    // The goods go onto the same ledger as every other stock change, with their movement.
+    const std::string receiptNumber = nextNumber(company, "GR");
+    const QString note =
+        noteWithReference(QStringLiteral("Goods received for %1")
+                              .arg(QString::fromStdString(textOf(*order, "orderNumber"))),
+                          QString::fromStdString(receiptNumber));
     for (const Json& line : received) {
         Json& item = *byId((*order)["items"], textOf(line, "purchaseOrderLineId"));
         const double accepted = numberOf(line, "acceptedQuantity");
         if (accepted <= 0)
             continue;
         item["receivedQuantity"] = numberOf(item, "receivedQuantity") + accepted;
-        changeStockBalance(workspace, scope.storeId, *warehouseId,
-                           QString::fromStdString(textOf(item, "productId")),
-                           QString::fromStdString(textOf(line, "stockLocationId")), accepted);
+        const QString variantId = QString::fromStdString(textOf(item, "productId"));
+        registeredStockVariant(server, workspace, scope.storeId, variantId);
+        const StockChange change{
+            scope.storeId, variantId,
+            std::nullopt,  QString::fromStdString(textOf(line, "stockLocationId")),
+            accepted,      QStringLiteral("receipt"),
+            note};
+        if (auto refused = applyStockChange(workspace, change))
+            return conflict("STOCK_CHANGE_REFUSED", *refused);
     }
     bool complete = true;
     bool any = false;
@@ -470,7 +487,7 @@ StandInReply postReceipt(StandInServer& server, const CompanyScope& scope, Json&
         (*order)["status"] = "partially_received";
 
     Json receipt = {{"id", utf8(freshRecordId())},
-                    {"receiptNumber", nextNumber(company, "GR")},
+                    {"receiptNumber", receiptNumber},
                     {"purchaseOrderId", orderId->toStdString()},
                     {"warehouseId", warehouseId->toStdString()},
                     {"status", "posted"},

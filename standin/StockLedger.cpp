@@ -16,38 +16,39 @@ namespace {
 
 // Stock in the warehouse area's bins: Central Distribution Center (its aisles and its
 // quarantine bin), Downtown Backroom and North Depot. Variant ids agree with the dispatch
-// lines and the offline snapshot.
+// lines and the offline snapshot, product ids with Central Store's catalog; the lamp is in no
+// catalog.
 Json stockSeed() {
     return Json::parse(R"json(
 {
   "stock_variants": [
-    {"product_variant_id": "a4000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000001",
+    {"product_variant_id": "a4000000-0000-4000-8000-000000000001", "product_id": "a9100000-0000-4000-8000-000000000001",
      "name": "USB-C Cable 1 m", "sku": "CAB-USBC-1M", "low_threshold": 40, "critical_threshold": 15},
-    {"product_variant_id": "a4000000-0000-4000-8000-000000000002", "product_id": "a8000000-0000-4000-8000-000000000002",
+    {"product_variant_id": "a4000000-0000-4000-8000-000000000002", "product_id": "a9100000-0000-4000-8000-000000000002",
      "name": "Wireless Mouse", "sku": "MOU-WL-01", "low_threshold": 40, "critical_threshold": 10},
-    {"product_variant_id": "a4000000-0000-4000-8000-000000000003", "product_id": "a8000000-0000-4000-8000-000000000003",
+    {"product_variant_id": "a4000000-0000-4000-8000-000000000003", "product_id": "a9100000-0000-4000-8000-000000000003",
      "name": "A4 Paper, 500 sheets", "sku": "PAP-A4-500", "low_threshold": 20, "critical_threshold": 5},
     {"product_variant_id": "a4000000-0000-4000-8000-000000000004", "product_id": "a8000000-0000-4000-8000-000000000004",
      "name": "Desk Lamp LED", "sku": "LMP-LED-02", "low_threshold": 5, "critical_threshold": 2}
   ],
   "stock_balances": [
-    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000001",
+    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a9100000-0000-4000-8000-000000000001",
      "product_variant_id": "a4000000-0000-4000-8000-000000000001",
      "stock_location_id": "f1000000-0000-4000-8000-000000000001",
      "warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 120},
-    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000002",
+    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a9100000-0000-4000-8000-000000000002",
      "product_variant_id": "a4000000-0000-4000-8000-000000000002",
      "stock_location_id": "f1000000-0000-4000-8000-000000000003",
      "warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 35},
-    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000003",
+    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a9100000-0000-4000-8000-000000000003",
      "product_variant_id": "a4000000-0000-4000-8000-000000000003",
      "stock_location_id": "f1000000-0000-4000-8000-000000000001",
      "warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 18},
-    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000001",
+    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a9100000-0000-4000-8000-000000000001",
      "product_variant_id": "a4000000-0000-4000-8000-000000000001",
      "stock_location_id": "f1000000-0000-4000-8000-000000000301",
      "warehouse_id": "e1000000-0000-4000-8000-000000000003", "quantity": 10},
-    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000002",
+    {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a9100000-0000-4000-8000-000000000002",
      "product_variant_id": "a4000000-0000-4000-8000-000000000002",
      "stock_location_id": "f1000000-0000-4000-8000-000000000107",
      "warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 2},
@@ -55,24 +56,30 @@ Json stockSeed() {
      "product_variant_id": "a4000000-0000-4000-8000-000000000004",
      "stock_location_id": "f1000000-0000-4000-8000-000000000003",
      "warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 4},
-    {"store_id": "c1000000-0000-4000-8000-000000000003", "product_id": "a8000000-0000-4000-8000-000000000003",
+    {"store_id": "c1000000-0000-4000-8000-000000000003", "product_id": "a9100000-0000-4000-8000-000000000003",
      "product_variant_id": "a4000000-0000-4000-8000-000000000003",
      "stock_location_id": "f1000000-0000-4000-8000-000000000009",
      "warehouse_id": "e1000000-0000-4000-8000-000000000009", "quantity": 60}
   ],
   "stock_movements": [
     {"id": "b9000000-0000-4000-8000-000000000001", "store_id": "c1000000-0000-4000-8000-000000000001",
-     "product_id": "a8000000-0000-4000-8000-000000000001",
+     "product_id": "a9100000-0000-4000-8000-000000000001",
      "product_variant_id": "a4000000-0000-4000-8000-000000000001",
      "to_warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 120,
      "movement_type": "receipt", "occurred_at": "2026-01-02T10:15:00.000Z",
      "note": "Opening stock (PO-2026-0040)"},
     {"id": "b9000000-0000-4000-8000-000000000002", "store_id": "c1000000-0000-4000-8000-000000000001",
-     "product_id": "a8000000-0000-4000-8000-000000000002",
+     "product_id": "a9100000-0000-4000-8000-000000000002",
      "product_variant_id": "a4000000-0000-4000-8000-000000000002",
      "from_warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 1,
      "movement_type": "stocktake", "occurred_at": "2026-01-04T16:40:00.000Z",
-     "note": "Count correction (ST-104)"}
+     "note": "Count correction (ST-104)"},
+    {"id": "b9000000-0000-4000-8000-000000000003", "store_id": "c1000000-0000-4000-8000-000000000001",
+     "product_id": "a9100000-0000-4000-8000-000000000002",
+     "product_variant_id": "a4000000-0000-4000-8000-000000000002",
+     "to_warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 2,
+     "movement_type": "adjustment", "occurred_at": "2026-01-05T11:20:00.000Z",
+     "note": "Found in the returns cage (MAN-1767611800000)"}
   ]
 }
 )json");
@@ -258,6 +265,38 @@ const Json* stockVariant(const Json& workspace, const QString& variantId) {
             return &variant;
     }
     return nullptr;
+}
+
+const Json& registeredStockVariant(StandInServer& server, Json& workspace, const QString& storeId,
+                                   const QString& variantId) {
+    if (const Json* known = stockVariant(workspace, variantId))
+        return *known;
+    const std::string id = variantId.toStdString();
+    Json variant = {
+        {"product_variant_id", id}, {"product_id", id},         {"name", ""}, {"sku", ""},
+        {"low_threshold", 0.0},     {"critical_threshold", 0.0}};
+    const Json& catalog = storeCatalog(server, storeId);
+    const auto products = catalog.find("products");
+    if (products != catalog.end() && products->is_array()) {
+        for (const Json& product : *products) {
+            if (!product.is_object())
+                continue;
+            const auto listed = product.find("variants");
+            const bool lists = listed != product.end() && listed->is_array() &&
+                               std::any_of(listed->begin(), listed->end(), [&id](const Json& v) {
+                                   return v.is_object() && v.value("id", "") == id;
+                               });
+            if (!lists && product.value("id", "") != id)
+                continue;
+            variant["product_id"] = product.value("id", id);
+            variant["name"] = product.value("name", "");
+            variant["sku"] = product.value("sku", "");
+            break;
+        }
+    }
+    Json& variants = listIn(workspace, "stock_variants");
+    variants.push_back(std::move(variant));
+    return variants.back();
 }
 
 double onHand(const Json& workspace, const QString& storeId, const QString& variantId,

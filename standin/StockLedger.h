@@ -36,6 +36,11 @@ const Json* stockWarehouse(const Json& workspace, const QString& storeId,
                            const QString& warehouseId);
 const Json* stockLocation(const Json& workspace, const QString& storeId, const QString& locationId);
 const Json* stockVariant(const Json& workspace, const QString& variantId);
+// The variant of that id; one the ledger has not met yet (goods of any ordered product can be
+// received) is registered first: from the store's catalog product that lists it among its
+// variants, or that has that id itself, else under its own id alone.
+const Json& registeredStockVariant(StandInServer& server, Json& workspace, const QString& storeId,
+                                   const QString& variantId);
 double onHand(const Json& workspace, const QString& storeId, const QString& variantId,
               const QString& locationId);
 

@@ -10,6 +10,8 @@ namespace kiv {
 struct PreciseTime {
     QDateTime time = {};  // to the millisecond
     int microseconds = 0; // 0-999, below time's millisecond
+
+    bool operator==(const PreciseTime&) const = default;
 };
 
 // "2026-01-31T09:05:00.000Z": UTC with milliseconds, and three more digits when microseconds

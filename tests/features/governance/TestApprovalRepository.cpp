@@ -270,9 +270,20 @@ private Q_SLOTS:
             << recordOf("kiv.inventory.stocktake.post", std::nullopt);
         QTest::newRow("quarantine without resource id")
             << recordOf("kiv.inventory.quarantine.write_off", std::nullopt);
+        QTest::newRow("stocktake with an empty resource id")
+            << recordOf("kiv.inventory.stocktake.approve", QString());
+        QTest::newRow("quarantine whose resource id read as null")
+            << recordOf("kiv.inventory.quarantine.disposition", QStringLiteral("null"));
+        QTest::newRow("stocktake whose resource id is a dot segment")
+            << recordOf("kiv.inventory.stocktake.post", QStringLiteral(".."));
         QTest::newRow("operation not in the table")
             << recordOf("kiv.procurement.order.approve", QStringLiteral("po-1"));
         QTest::newRow("no operation") << recordOf("", QStringLiteral("po-1"));
+        ApprovalRequestRecord withoutId = recordOf("kiv.inventory.adjustment.post", std::nullopt);
+        withoutId.id = QStringLiteral("null"); // what the reader makes of a record without "id"
+        QTest::newRow("adjustment without its own id") << withoutId;
+        withoutId.id.clear();
+        QTest::newRow("adjustment with an empty id") << withoutId;
     }
     void executeRefusesWhatItCannotRun() {
         QFETCH(ApprovalRequestRecord, record);
@@ -281,6 +292,76 @@ private Q_SLOTS:
         signInAs(f, demoAccount);
         f.server.clearRequests();
         QCOMPARE(failureMessage(approvalsOf(f).execute(record)), approvalops::notExecutableMessage);
+        QVERIFY(f.server.requests().isEmpty());
+    }
+
+    // The service's rules for executing: only an approved request, only by its requester,
+    // once; the stored proposal reaches the stock ledger once.
+    void executionRules() {
+        StandInFixture f;
+        QVERIFY(f.started);
+        signInAs(f, demoAccount);
+        const Json proposal = approvalops::adjustmentProposal(
+            "desktop-adjust-rules", "a4000000-0000-4000-8000-000000000001",
+            "f1000000-0000-4000-8000-000000000001", 4, "Found", "MAN-4");
+        const QString id = fileSample(f, proposal);
+        const auto onHand = [&f] {
+            const ApiResponse answer =
+                runToEnd(f.client()->get(QStringLiteral("/api/v1/kiv/inventory/balances")));
+            for (const Json& balance : answer.body)
+                if (balance.value("stock_location_id", "") ==
+                        "f1000000-0000-4000-8000-000000000001" &&
+                    balance.value("product_variant_id", "") ==
+                        "a4000000-0000-4000-8000-000000000001")
+                    return toQString(balance.value("quantity", "0")).toDouble();
+            return 0.0;
+        };
+        const double before = onHand();
+        const ApprovalRequestRecord pending = recordWithId(runToEnd(approvalsOf(f).mine()), id);
+        QCOMPARE(failureMessage(approvalsOf(f).execute(pending)),
+                 QStringLiteral("This approval request has not been approved."));
+
+        const ApprovalRequestRecord approved = approvedAsReviewer(f, id);
+        QCOMPARE(approved.status, QStringLiteral("approved"));
+        signInAs(f, reviewerAccount);
+        QCOMPARE(failureMessage(approvalsOf(f).execute(approved)),
+                 QStringLiteral("Only the requester can execute this approval request."));
+        signInAs(f, demoAccount);
+        ApprovalRequestRecord changed = approved;
+        changed.proposal["quantity_delta"] = "40.0";
+        QCOMPARE(failureMessage(approvalsOf(f).execute(changed)),
+                 QStringLiteral("The change differs from the approved proposal."));
+        QCOMPARE(onHand(), before);
+
+        runToEnd(approvalsOf(f).execute(approved));
+        QCOMPARE(onHand(), before + 4);
+        QCOMPARE(failureMessage(approvalsOf(f).execute(approved)),
+                 QStringLiteral("This approval request has already been executed."));
+        QCOMPARE(onHand(), before + 4);
+        QCOMPARE(recordWithId(runToEnd(approvalsOf(f).mine()), id).status,
+                 QStringLiteral("executed"));
+
+        // A rejected request never executes.
+        const QString second = fileSample(
+            f, Json{{"idempotency_key", "desktop-adjust-rules-2"}, {"quantity_delta", "1.0"}});
+        signInAs(f, reviewerAccount);
+        runToEnd(approvalsOf(f).decide(second, "reject", "No"));
+        signInAs(f, demoAccount);
+        const ApprovalRequestRecord rejected =
+            recordWithId(runToEnd(approvalsOf(f).mine()), second);
+        QCOMPARE(rejected.status, QStringLiteral("rejected"));
+        QCOMPARE(failureMessage(approvalsOf(f).execute(rejected)),
+                 QStringLiteral("This approval request has not been approved."));
+    }
+
+    void decisionWithoutIdSendsNothing() {
+        StandInFixture f;
+        QVERIFY(f.started);
+        signInAs(f, reviewerAccount);
+        f.server.clearRequests();
+        for (const QString& id : {QString(), QStringLiteral("null"), QStringLiteral("..")})
+            QCOMPARE(failureMessage(approvalsOf(f).decide(id, "approve", "Fine")),
+                     approvalops::missingIdMessage);
         QVERIFY(f.server.requests().isEmpty());
     }
 

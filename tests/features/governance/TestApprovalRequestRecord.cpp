@@ -51,7 +51,16 @@ private Q_SLOTS:
         QCOMPARE(record.status, status);
         QCOMPARE(record.expiresAt.has_value(), expires);
         if (expires)
-            QCOMPARE(*record.expiresAt, QDateTime(QDate(2026, 1, 12), QTime(9, 0), Qt::UTC));
+            QCOMPARE(record.expiresAt->time, QDateTime(QDate(2026, 1, 12), QTime(9, 0), Qt::UTC));
+    }
+
+    void expiryKeepsItsMicroseconds() {
+        const ApprovalRequestRecord record = ApprovalRequestRecord::fromJson(
+            Json::parse(R"({"id": "ar-1", "expires_at": "2026-01-12T09:00:00.123456Z"})"));
+        QVERIFY(record.expiresAt);
+        QCOMPARE(record.expiresAt->time,
+                 QDateTime(QDate(2026, 1, 12), QTime(9, 0, 0, 123), Qt::UTC));
+        QCOMPARE(record.expiresAt->microseconds, 456);
     }
 
     void proposalThatIsNotAnObjectFailsTheReading_data() {

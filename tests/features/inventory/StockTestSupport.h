@@ -12,8 +12,8 @@ inline const QString backroomShelf = QStringLiteral("f1000000-0000-4000-8000-000
 inline const QString quarantineCage = QStringLiteral("f1000000-0000-4000-8000-000000000107");
 inline const QString cableVariant = QStringLiteral("a4000000-0000-4000-8000-000000000001");
 inline const QString mouseVariant = QStringLiteral("a4000000-0000-4000-8000-000000000002");
-inline const QString cableProduct = QStringLiteral("a8000000-0000-4000-8000-000000000001");
-inline const QString mouseProduct = QStringLiteral("a8000000-0000-4000-8000-000000000002");
+inline const QString cableProduct = QStringLiteral("a9100000-0000-4000-8000-000000000001");
+inline const QString mouseProduct = QStringLiteral("a9100000-0000-4000-8000-000000000002");
 
 // On hand of a variant at a location, as the service's balances answer gives it now.
 inline double onHandAt(StandInFixture& f, const QString& variantId, const QString& locationId) {

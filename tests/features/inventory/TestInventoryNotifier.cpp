@@ -22,7 +22,7 @@ using standin::StandInRequest;
 namespace {
 
 const QString lampProduct = QStringLiteral("a8000000-0000-4000-8000-000000000004");
-const QString paperProduct = QStringLiteral("a8000000-0000-4000-8000-000000000003");
+const QString paperProduct = QStringLiteral("a9100000-0000-4000-8000-000000000003");
 const QString adjustmentsPath = QStringLiteral("/api/v1/kiv/inventory/adjustments");
 
 InventoryNotifier& inventoryOf(StandInFixture& f) {
@@ -158,8 +158,8 @@ private Q_SLOTS:
                  std::optional<QString>(InventoryNotifier::unreachableMessage));
     }
 
-    // Filed by one account, decided by the reviewer, executed by the requester (twice, as a
-    // retry would): the balance changes once, and only after execution.
+    // Filed by one account, decided by the reviewer, executed by the requester; a second
+    // execution is refused: the balance changes once, and only after execution.
     void adjustmentThroughApproval() {
         StandInFixture f;
         QVERIFY(f.started);
@@ -183,9 +183,12 @@ private Q_SLOTS:
 
         const ApprovalRequestRecord record = approvedAsReviewer(f, newestRequestId(f));
         runToEnd(approvalsOf(f).execute(record));
-        runToEnd(approvalsOf(f).execute(record));
+        QCOMPARE(failureMessage(approvalsOf(f).execute(record)),
+                 QStringLiteral("This approval request has already been executed."));
         QCOMPARE(f.requestsTo(adjustmentsPath).size(), 2);
         QCOMPARE(onHandAt(f, cableVariant, aisleA), before - 5);
+        QCOMPARE(recordWithId(runToEnd(approvalsOf(f).mine()), record.id).status,
+                 QStringLiteral("executed"));
         runToEnd(inventoryOf(f).refresh());
         QCOMPARE(levelAt(f.container.read(inventoryProvider), cableVariant, aisleA)->quantity,
                  before - 5);
@@ -247,9 +250,17 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!f.container.read(catalogProvider).isLoading &&
                                      !f.container.read(warehouseProvider).isLoading,
                                  10000);
+        const auto stockedInBackroom = [&f](const Product& candidate) {
+            for (const StockLevel& level : f.container.read(inventoryProvider).stockLevels) {
+                if (level.productId == candidate.id && level.warehouseId == backroomWarehouse)
+                    return true;
+            }
+            return false;
+        };
         std::optional<Product> product;
         for (const Product& candidate : f.container.read(catalogProvider).products) {
-            if (!candidate.variations.isEmpty() && !candidate.variations.first().id.isEmpty()) {
+            if (!candidate.variations.isEmpty() && !candidate.variations.first().id.isEmpty() &&
+                !stockedInBackroom(candidate)) {
                 product = candidate;
                 break;
             }

@@ -197,7 +197,8 @@ private Q_SLOTS:
         const QString posting = newestRequestId(f);
         const ApprovalRequestRecord record = approvedAsReviewer(f, posting);
         runToEnd(approvalsOf(f).execute(record));
-        runToEnd(approvalsOf(f).execute(record)); // retried: the same key, booked once
+        QCOMPARE(failureMessage(approvalsOf(f).execute(record)), // executes once only
+                 QStringLiteral("This approval request has already been executed."));
         QCOMPARE(withReference(runToEnd(stocktakes.list()), "CC-42").status,
                  QStringLiteral("posted"));
         QCOMPARE(onHandAt(f, cableVariant, aisleA), before - 2);

@@ -4,7 +4,7 @@
 #include "features/LoadFaults.h"
 #include "features/procurement/data/GoodsReceiptNotifier.h"
 #include "features/procurement/data/ProcurementNotifier.h"
-#include "standin/StockBalances.h"
+#include "standin/StockLedger.h"
 
 #include <QTest>
 
@@ -42,7 +42,7 @@ struct ProcurementFixture : ContinuityFixture {
         return std::nullopt;
     }
     double stock(const QString& productId, const QString& bin) {
-        return standin::stockBalance(server.state().workspace(), centralStore, productId, bin);
+        return standin::onHand(server.state().workspace(), centralStore, productId, bin);
     }
     int requestCount(const QString& method, const QString& path) const {
         int count = 0;

@@ -310,6 +310,12 @@ private Q_SLOTS:
         QCOMPARE(f.order("PO-2026-0900")->items[0].receivedQuantity, 12.0);
         QCOMPARE(f.stock(cable, aisleBin), cablesBefore + 12);
         QCOMPARE(f.stock(mouse, dockBin), 4.0);
+        // Received goods are booked on the stock ledger with their movement, as any change is.
+        const Json moved =
+            runToEnd(f.client()->get(QStringLiteral("/api/v1/kiv/inventory/movements"))).body;
+        QCOMPARE(toQString(moved[0].value("movement_type", "")), QStringLiteral("receipt"));
+        QVERIFY(toQString(moved[0].value("note", ""))
+                    .startsWith("Goods received for PO-2026-0900 (GR-"));
         QCOMPARE(f.container.read(goodsReceiptProvider).receipts.size(), receiptsBefore + 1);
         QCOMPARE(f.container.read(goodsReceiptProvider).receipts.last().purchaseOrderId, order->id);
         Q_UNUSED(receipts);

@@ -1,10 +1,23 @@
 #include "features/governance/data/ApprovalRepository.h"
 
+#include "core/api/PathSegment.h"
 #include "core/config/AppConfig.h"
 #include "features/governance/domain/ApprovalOperations.h"
 #include "features/governance/utils/ServiceAnswer.h"
 
 namespace kiv {
+
+namespace {
+
+// The id as one path segment; none when the service gave none usable (absent, empty, "." or
+// "..", or read as the text "null"), so that nothing is sent for it.
+std::optional<QString> idSegment(const std::optional<QString>& id) {
+    if (!id || !isPathSegmentId(*id) || *id == QLatin1String("null"))
+        return std::nullopt;
+    return pathSegment(*id);
+}
+
+} // namespace
 
 ApprovalRepository::ApprovalRepository(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client)) {}
@@ -57,27 +70,32 @@ ApprovalRepository::list(std::shared_ptr<ApiClient> client, QString path) {
 
 QCoro::Task<> ApprovalRepository::decide(QString id, QString decision, QString reason) {
     const std::shared_ptr<ApiClient> client = m_client;
+    const std::optional<QString> segment = idSegment(id);
+    if (!segment)
+        throw StateError(approvalops::missingIdMessage);
     Json body = Json::object();
     body["decision"] = toStd(decision);
     body["reason"] = toStd(reason);
-    const QString path =
-        requestsPath + QLatin1Char('/') + pathSegment(id) + QStringLiteral("/decisions");
+    const QString path = requestsPath + QLatin1Char('/') + *segment + QStringLiteral("/decisions");
     co_await client->post(path, body);
 }
 
 std::optional<QString> ApprovalRepository::executionPath(const ApprovalRequestRecord& record) {
+    // The request's own id goes out in the header: without one there is nothing to execute.
+    if (!idSegment(record.id))
+        return std::nullopt;
     const QString& op = record.operation;
     if (op == approvalops::adjustmentPost)
         return QStringLiteral("/api/v1/kiv/inventory/adjustments");
     const bool stocktake = op == approvalops::stocktakeApprove || op == approvalops::stocktakePost;
     const bool quarantine =
         op == approvalops::quarantineWriteOff || op == approvalops::quarantineDisposition;
-    if ((!stocktake && !quarantine) || !record.resourceId)
+    const std::optional<QString> resource = idSegment(record.resourceId);
+    if ((!stocktake && !quarantine) || !resource)
         return std::nullopt;
-    const QString id = pathSegment(*record.resourceId);
     return (stocktake ? QStringLiteral("/api/v1/kiv/inventory/stocktakes/")
                       : QStringLiteral("/api/v1/kiv/inventory/quarantine/")) +
-           id + QStringLiteral("/actions");
+           *resource + QStringLiteral("/actions");
 }
 
 QCoro::Task<> ApprovalRepository::execute(ApprovalRequestRecord record) {

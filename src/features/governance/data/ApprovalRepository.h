@@ -33,11 +33,13 @@ public:
                                  std::optional<QString> resourceId = std::nullopt);
     QCoro::Task<std::vector<ApprovalRequestRecord>> inbox();
     QCoro::Task<std::vector<ApprovalRequestRecord>> mine();
+    // A missing id (empty, or read as "null") throws StateError and sends nothing.
     QCoro::Task<> decide(QString id, QString decision, QString reason);
     // Posts the stored proposal to the operation's endpoint; the status is not looked at.
     QCoro::Task<> execute(ApprovalRequestRecord record);
 
-    // The endpoint that executes the record; none for an operation this client cannot run.
+    // The endpoint that executes the record; none for an operation this client cannot run, or
+    // a record without its own id, or without the resource id its endpoint needs.
     static std::optional<QString> executionPath(const ApprovalRequestRecord& record);
     // The body of a filing, keys in the service's order.
     static Json filingBody(const QString& operation, const Json& proposal, const QString& reason,

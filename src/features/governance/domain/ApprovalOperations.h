@@ -21,6 +21,8 @@ inline const QString quarantineDisposition = QStringLiteral("kiv.inventory.quara
 
 inline const QString missingRequestIdMessage =
     QStringLiteral("Core QEL did not return an approval request ID.");
+// Never sent: a decision needs the request's id in its path.
+inline const QString missingIdMessage = QStringLiteral("This approval request has no id.");
 inline const QString notExecutableMessage =
     QStringLiteral("This approval operation cannot be executed by this client.");
 // Never sent: a quantity that is not a finite number has no decimal text the service reads.

@@ -20,9 +20,11 @@ ApprovalRequestRecord ApprovalRequestRecord::fromJson(const Json& object) {
     }
     record.reason = jsonread::text(object, "reason");
     record.status = jsonread::text(object, "status");
-    const QDateTime expiresAt = jsonread::dateTime(object, "expires_at");
-    if (expiresAt.isValid())
-        record.expiresAt = expiresAt;
+    if (const Json* expiresAt = jsonread::find(object, "expires_at")) {
+        const PreciseTime parsed = parseIsoPreciseTime(textForm(*expiresAt));
+        if (parsed.time.isValid())
+            record.expiresAt = parsed;
+    }
     return record;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/IsoTime.h"
 #include "core/utils/Json.h"
 
 #include <QDateTime>
@@ -18,7 +19,7 @@ struct ApprovalRequestRecord {
     Json proposal = Json::object(); // posted unchanged when the request is executed
     QString reason;
     QString status;
-    std::optional<QDateTime> expiresAt;
+    std::optional<PreciseTime> expiresAt; // to the microsecond the service wrote
 
     // Forgiving, except that a "proposal" that is present and not an object fails the reading.
     static ApprovalRequestRecord fromJson(const Json& object);

@@ -1,0 +1,103 @@
+// The approval center's work on the UI thread when its two lists arrive, with 1,000 requests
+// in each tab (unless given): the cards of both tabs made and laid out, and the frame that
+// puts the first tab on screen. Prints milliseconds (median and worst of the runs) and the
+// peak memory.
+#include "../common/ActionTiming.h"
+#include "../common/BenchFigures.h"
+
+#include "core/api/ApiClientProvider.h"
+#include "core/state/Providers.h"
+#include "core/theme/AppTheme.h"
+#include "features/governance/presentation/approvals/ApprovalCenterScreen.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+using namespace kiv;
+
+namespace {
+
+std::vector<ApprovalRequestRecord> requestsOf(int count, const QString& status, int serial) {
+    static const QStringList operations{
+        QStringLiteral("kiv.inventory.adjustment.post"),
+        QStringLiteral("kiv.inventory.stocktake.post"),
+        QStringLiteral("kiv.inventory.quarantine.write_off"),
+    };
+    std::vector<ApprovalRequestRecord> out;
+    out.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        ApprovalRequestRecord r;
+        r.id = QStringLiteral("ar-%1-%2").arg(serial).arg(i);
+        r.operation = operations[i % operations.size()];
+        r.resourceType = QStringLiteral("inventory_adjustment");
+        r.resourceId = QStringLiteral("res-%1").arg(i);
+        r.reason = QStringLiteral("Found %1 units in the returns cage after the recount").arg(i);
+        r.status = status;
+        r.expiresAt = PreciseTime{QDateTime(QDate(2026, 12, 31), QTime(23, 59), Qt::UTC), 0};
+        out.push_back(r);
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ensureInterFont();
+    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
+
+    state::ProviderContainer container;
+    // Nothing answers there: the page's own first load fails at once and the lists are
+    // handed over as a load would.
+    container.overrideWith(apiClientOptionsProvider, [](state::Ref&) {
+        return ApiClientOptions::forService(QUrl(QStringLiteral("https://127.0.0.1:9")));
+    });
+    QWidget window;
+    window.resize(1440, 900);
+    auto* page = new ApprovalCenterScreen(container, &window);
+    page->resize(window.size());
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (page->isLoading() && waited.elapsed() < 15000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    const int runs = 15;
+    std::vector<std::pair<std::vector<ApprovalRequestRecord>, std::vector<ApprovalRequestRecord>>>
+        lists;
+    for (int i = 0; i < runs; ++i)
+        lists.push_back({requestsOf(count, QStringLiteral("pending"), i),
+                         requestsOf(count, QStringLiteral("approved"), i)});
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = bench::threadCpuMillis();
+        page->showLists(std::move(lists[std::size_t(i)].first),
+                        std::move(lists[std::size_t(i)].second));
+        // Layout and the cards in view run before the frame is painted.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        page->repaint();
+        cpu.push_back(bench::threadCpuMillis() - cpuStart);
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("approval center, %d requests in each tab (ms of UI-thread work from the lists "
+                "to the painted frame, %d runs)\n",
+                count, runs);
+    std::printf("  wall clock  median %7.2f ms, worst %7.2f ms\n", wall[wall.size() / 2],
+                wall.back());
+    std::printf("  CPU time    median %7.2f ms, worst %7.2f ms\n", cpu[cpu.size() / 2], cpu.back());
+    std::printf("  frame budget       %7.2f ms (60 Hz)\n", 1000.0 / 60);
+    std::printf("  peak memory        %7.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
+    return 0;
+}

@@ -1,0 +1,99 @@
+#include "features/inventory/presentation/adjustments/StockAdjustmentColumns.h"
+
+#include "core/theme/StatusPalette.h"
+#include "core/utils/DateText.h"
+#include "features/inventory/presentation/adjustments/StockAdjustmentTexts.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <memory>
+
+namespace kiv::stockadjustment {
+
+namespace {
+
+struct ProductNames {
+    QString name;
+    QString sku;
+};
+
+struct Lookups {
+    QHash<QString, ProductNames> products;
+    QHash<QString, QString> warehouseCodes;
+};
+
+StickyTableColumn<StockMovement> column(const QString& label, qreal width, qreal minWidth,
+                                        qreal flex,
+                                        std::function<TableCell(const StockMovement&)> cell) {
+    StickyTableColumn<StockMovement> c;
+    c.label = label;
+    c.width = width;
+    c.minWidth = minWidth;
+    c.maxWidth = 280;
+    c.flex = flex;
+    c.cellBuilder = std::move(cell);
+    return c;
+}
+
+} // namespace
+
+bool addsStock(const StockMovement& movement) {
+    return movement.toWarehouseId && !movement.fromWarehouseId;
+}
+
+QString quantityCellText(const StockMovement& movement) {
+    const QString sign = addsStock(movement) ? QStringLiteral("+") : QStringLiteral("-");
+    return sign + QString::number(std::llround(movement.quantity));
+}
+
+QString warehouseCellText(const StockMovement& movement, const QHash<QString, QString>& codes) {
+    const std::optional<QString>& id =
+        movement.toWarehouseId ? movement.toWarehouseId : movement.fromWarehouseId;
+    if (!id)
+        return text::noWarehouse;
+    const auto code = codes.constFind(*id);
+    return code == codes.cend() ? text::unknownWarehouse : *code;
+}
+
+QList<StickyTableColumn<StockMovement>>
+adjustmentColumns(const QList<Product>& products, const QList<WarehouseLocation>& warehouses,
+                  const QColor& primary) {
+    auto lookups = std::make_shared<Lookups>();
+    lookups->products.reserve(products.size());
+    for (const Product& product : products)
+        lookups->products.insert(product.id, {product.name, product.sku});
+    for (const WarehouseLocation& warehouse : warehouses)
+        lookups->warehouseCodes.insert(warehouse.id, warehouse.code);
+
+    const CellTextStyle bold = CellTextStyle::of(TextRole::BodyMedium).withWeight(600);
+    const CellTextStyle sku =
+        CellTextStyle::of(TextRole::BodySmall).withPixelSize(11).withColor(primary);
+    QList<StickyTableColumn<StockMovement>> columns;
+    columns << column(text::dateColumn, 130, 100, 0.15,
+                      [](const StockMovement& m) { return TableCell(dateText(m.occurredAt)); });
+    columns << column(text::productColumn, 260, 200, 0.3,
+                      [lookups, bold, sku](const StockMovement& m) {
+                          const auto found = lookups->products.constFind(m.productId);
+                          if (found == lookups->products.cend())
+                              return TableCell::text(text::unknownProduct, bold);
+                          return TableCell::lines(found->name, bold, found->sku, sku);
+                      });
+    columns << column(
+        text::warehouseColumn, 140, 100, 0.15, [lookups, bold](const StockMovement& m) {
+            return TableCell::text(warehouseCellText(m, lookups->warehouseCodes), bold);
+        });
+    columns << column(text::referenceColumn, 140, 110, 0.15,
+                      [bold, primary](const StockMovement& m) {
+                          return TableCell::text(m.reference, bold.withColor(primary));
+                      });
+    columns << column(text::quantityColumn, 120, 90, 0.1, [bold](const StockMovement& m) {
+        const QColor colour = addsStock(m) ? StatusPalette::green() : StatusPalette::red();
+        return TableCell::text(quantityCellText(m), bold.withColor(colour));
+    });
+    columns << column(text::reasonColumn, 220, 150, 0.2,
+                      [](const StockMovement& m) { return TableCell(m.note); });
+    return columns;
+}
+
+} // namespace kiv::stockadjustment
