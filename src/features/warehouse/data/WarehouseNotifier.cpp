@@ -13,6 +13,7 @@
 #include "features/warehouse/domain/WarehouseConflictException.h"
 #include "features/warehouse/domain/WarehouseJson.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <algorithm>
@@ -129,6 +130,7 @@ WarehouseState WarehouseNotifier::stateFromOfflineSnapshot(const std::optional<J
         });
     }
 
+    QHash<QString, qsizetype> groupOf; // dispatch id to its task's index, in first-seen order
     for (const Json& line : jsonread::objects(source, "assignedPicks")) {
         const QString dispatchId = snapshotText(line, "dispatchId");
         const DispatchItem item{
@@ -141,9 +143,9 @@ WarehouseState WarehouseNotifier::stateFromOfflineSnapshot(const std::optional<J
             .isPicked = jsonread::isTrue(line, "isPicked"),
             .resourceVersion = warehousejson::wholeNumber(line, "resourceVersion", 1),
         };
-        auto group = std::find_if(offline.dispatchTasks.begin(), offline.dispatchTasks.end(),
-                                  [&](const DispatchTask& task) { return task.id == dispatchId; });
-        if (group == offline.dispatchTasks.end()) {
+        auto group = groupOf.constFind(dispatchId);
+        if (group == groupOf.cend()) {
+            group = groupOf.insert(dispatchId, offline.dispatchTasks.size());
             offline.dispatchTasks.append(DispatchTask{
                 .id = dispatchId,
                 .dispatchNumber = snapshotText(line, "dispatchNumber", dispatchId),
@@ -154,9 +156,8 @@ WarehouseState WarehouseNotifier::stateFromOfflineSnapshot(const std::optional<J
                 .createdAt = jsonread::dateTime(line, "createdAt",
                                                 QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)),
             });
-            group = std::prev(offline.dispatchTasks.end());
         }
-        group->items.append(item);
+        offline.dispatchTasks[*group].items.append(item);
     }
 
     offline.usingOfflineSnapshot = !offline.dispatchTasks.isEmpty();
@@ -315,6 +316,8 @@ QCoro::Task<WarehouseWriteResult> WarehouseNotifier::addWarehouse(WarehouseLocat
 
 QCoro::Task<WarehouseWriteResult> WarehouseNotifier::updateWarehouse(WarehouseLocation warehouse) {
     QPointer<WarehouseNotifier> self(this);
+    if (!isPathSegmentId(warehouse.id))
+        co_return WarehouseWriteResult{false, invalidIdMessage};
     QList<WarehouseLocation> updated = state().warehouses;
     std::replace_if(
         updated.begin(), updated.end(),
@@ -339,6 +342,8 @@ QCoro::Task<WarehouseWriteResult> WarehouseNotifier::updateWarehouse(WarehouseLo
 
 QCoro::Task<bool> WarehouseNotifier::addBin(BinLocation bin) {
     QPointer<WarehouseNotifier> self(this);
+    if (!isPathSegmentId(bin.warehouseId))
+        co_return false;
     const auto client = ref().read(apiClientProvider);
     const Json body = bin.toApiJson();
     try {
@@ -369,6 +374,8 @@ QCoro::Task<bool> WarehouseNotifier::addBin(BinLocation bin) {
 
 QCoro::Task<bool> WarehouseNotifier::updateBin(BinLocation bin) {
     QPointer<WarehouseNotifier> self(this);
+    if (!isPathSegmentId(bin.warehouseId) || !isPathSegmentId(bin.id))
+        co_return false;
     const auto client = ref().read(apiClientProvider);
     const Json body = bin.toApiJson();
     try {
@@ -393,7 +400,7 @@ QCoro::Task<> WarehouseNotifier::deleteBin(QString id) {
     QList<BinLocation> bins = state().bins;
     const auto found =
         std::find_if(bins.cbegin(), bins.cend(), [&](const BinLocation& b) { return b.id == id; });
-    if (found == bins.cend())
+    if (found == bins.cend() || !isPathSegmentId(found->warehouseId) || !isPathSegmentId(id))
         co_return;
     const BinLocation removed = *found;
     bins.removeIf([&](const BinLocation& b) { return b.id == id; });
@@ -473,7 +480,7 @@ QCoro::Task<> WarehouseNotifier::togglePickItem(QString dispatchId, QString item
 QCoro::Task<> WarehouseNotifier::setItemPicked(QString dispatchId, QString itemId, bool isPicked) {
     QPointer<WarehouseNotifier> self(this);
     const std::optional<DispatchItem> item = findItem(dispatchId, itemId);
-    if (!item)
+    if (!item || !isPathSegmentId(dispatchId) || !isPathSegmentId(itemId))
         co_return;
     const auto client = ref().read(apiClientProvider);
     const Json body{{"is_picked", isPicked}, {"resource_version", item->resourceVersion}};
@@ -528,6 +535,8 @@ QCoro::Task<> WarehouseNotifier::setItemPicked(QString dispatchId, QString itemI
 
 QCoro::Task<bool> WarehouseNotifier::packDispatchTask(QString id) {
     QPointer<WarehouseNotifier> self(this);
+    if (!isPathSegmentId(id))
+        co_return false;
     const auto client = ref().read(apiClientProvider);
     std::optional<TransportFailure> failure;
     try {
@@ -578,7 +587,7 @@ QCoro::Task<bool> WarehouseNotifier::packDispatchTask(QString id) {
 }
 
 QCoro::Task<bool> WarehouseNotifier::executeDispatch(QString id) {
-    if (!findDispatch(id))
+    if (!findDispatch(id) || !isPathSegmentId(id))
         co_return false;
     QCoro::Task<bool> shipping = finishDispatch(dispatchPath(id, QStringLiteral("dispatch")),
                                                 std::nullopt, shipFailedMessage);
@@ -586,6 +595,8 @@ QCoro::Task<bool> WarehouseNotifier::executeDispatch(QString id) {
 }
 
 QCoro::Task<bool> WarehouseNotifier::cancelDispatch(QString id, QString reason) {
+    if (!isPathSegmentId(id))
+        co_return false;
     QCoro::Task<bool> cancelling =
         finishDispatch(dispatchPath(id, QStringLiteral("cancel")), Json{{"reason", toStd(reason)}},
                        cancelFailedMessage);
