@@ -1,6 +1,6 @@
 #include "core/theme/StatusPalette.h"
-#include "features/warehouse/presentation/DispatchCardLook.h"
-#include "features/warehouse/presentation/DispatchListModel.h"
+#include "features/warehouse/presentation/dispatch/DispatchCardLook.h"
+#include "features/warehouse/presentation/dispatch/DispatchListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>

@@ -3,11 +3,11 @@
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/FieldDialog.h"
-#include "features/warehouse/presentation/DispatchListModel.h"
-#include "features/warehouse/presentation/DispatchListView.h"
-#include "features/warehouse/presentation/DispatchPageTexts.h"
-#include "features/warehouse/presentation/DispatchScreen.h"
-#include "features/warehouse/presentation/PickingDialog.h"
+#include "features/warehouse/presentation/dispatch/DispatchListModel.h"
+#include "features/warehouse/presentation/dispatch/DispatchListView.h"
+#include "features/warehouse/presentation/dispatch/DispatchPageTexts.h"
+#include "features/warehouse/presentation/dispatch/DispatchScreen.h"
+#include "features/warehouse/presentation/dispatch/PickingDialog.h"
 #include "standin/StockLedger.h"
 
 #include <QCheckBox>
@@ -121,6 +121,30 @@ private Q_SLOTS:
         QVERIFY(p.page->list()->controlRect(p.rowOf(1), DispatchAction::ProcessPicking));
         QVERIFY(p.page->list()->controlRect(p.rowOf(5), DispatchAction::Ship));
         QVERIFY(!p.page->list()->controlRect(p.rowOf(6), DispatchAction::Cancel));
+    }
+
+    // Tab reaches each control of the cards in turn; Enter presses the focused one.
+    void keyboardReachesTheCardControls() {
+        DispatchPageFixture p;
+        p.open();
+        QVERIFY(p.loaded());
+        DispatchListView* list = p.page->list();
+        list->setFocus(Qt::TabFocusReason);
+        QCOMPARE(list->markedRow(), p.rowOf(1));
+        QCOMPARE(list->focusedControl(), std::optional(DispatchAction::Cancel));
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(list->focusedControl(), std::optional(DispatchAction::ProcessPicking));
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(p.pickingOpen());
+        QCOMPARE(p.picking()->dispatchId(), dispatchId(1));
+        QTest::keyClick(p.picking(), Qt::Key_Escape);
+        QVERIFY(!p.pickingOpen());
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->markedRow(), p.rowOf(2));
+        QCOMPARE(list->focusedControl(), std::optional(DispatchAction::ProcessPicking));
+        QTest::keyClick(list, Qt::Key_Space);
+        QVERIFY(p.pickingOpen());
+        QCOMPARE(p.picking()->dispatchId(), dispatchId(2));
     }
 
     void emptyListAndLoadError() {

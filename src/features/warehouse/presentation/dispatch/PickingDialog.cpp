@@ -1,4 +1,4 @@
-#include "features/warehouse/presentation/PickingDialog.h"
+#include "features/warehouse/presentation/dispatch/PickingDialog.h"
 
 #include "core/config/AppConfig.h"
 #include "core/theme/AppTheme.h"
@@ -7,9 +7,10 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
-#include "features/warehouse/presentation/DispatchCardLook.h"
-#include "features/warehouse/presentation/DispatchPageTexts.h"
+#include "features/warehouse/presentation/dispatch/DispatchCardLook.h"
+#include "features/warehouse/presentation/dispatch/DispatchPageTexts.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@ namespace kiv {
 namespace {
 
 const QColor unpickedDetail(0x1A73E8);
+constexpr int lineTextWidth = 430;
 
 } // namespace
 
@@ -45,9 +47,11 @@ PickingDialog::PickingDialog(QWidget* anyWidgetInWindow, state::ProviderContaine
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         contentLayout()->addWidget(label);
     }
+    contentLayout()->addSpacing(6);
     auto* divider = new QFrame(card());
     divider->setFrameShape(QFrame::HLine);
     contentLayout()->addWidget(divider);
+    contentLayout()->addSpacing(6);
     auto* caption = new QLabel(dispatchpage::checklistCaption, card());
     setTextRole(caption, TextRole::TitleSmall);
     contentLayout()->addWidget(caption);
@@ -56,11 +60,13 @@ PickingDialog::PickingDialog(QWidget* anyWidgetInWindow, state::ProviderContaine
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->viewport()->setAutoFillBackground(false);
     auto* lines = new QWidget(scroller);
     m_lines = new QVBoxLayout(lines);
     m_lines->setContentsMargins(0, 0, 8, 0);
     m_lines->setSpacing(10);
     scroller->setWidget(lines);
+    lines->setAutoFillBackground(false); // setWidget turns it on
     scroller->setMaximumHeight(360);
     contentLayout()->addWidget(scroller, 1);
 
@@ -98,7 +104,13 @@ void PickingDialog::rebuildLines(const DispatchTask& task) {
         auto* rowLayout = new QVBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(2);
-        auto* box = new QCheckBox(item.productName, row);
+        // A long name is cut to the card's width; the whole name is the tooltip.
+        auto* box = new QCheckBox(row);
+        box->setFont(WidgetTheme::font(TextRole::BodyLarge, 700));
+        box->setText(
+            QFontMetrics(box->font()).elidedText(item.productName, Qt::ElideRight, lineTextWidth));
+        box->setToolTip(item.productName);
+        box->setAccessibleName(item.productName);
         box->setObjectName(dispatchpage::names::pickLine + QString::number(i));
         // A line without an id could not be confirmed: it is shown, not offered.
         box->setEnabled(!item.id.isEmpty());

@@ -1,4 +1,4 @@
-#include "features/warehouse/presentation/DispatchScreen.h"
+#include "features/warehouse/presentation/dispatch/DispatchScreen.h"
 
 #include "core/offline/ContinuityNotifier.h"
 #include "core/theme/AppTheme.h"
@@ -6,12 +6,13 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/FieldDialog.h"
+#include "core/widgets/PageHeader.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
-#include "features/warehouse/presentation/DispatchListModel.h"
-#include "features/warehouse/presentation/DispatchListView.h"
-#include "features/warehouse/presentation/DispatchPageTexts.h"
-#include "features/warehouse/presentation/PickingDialog.h"
+#include "features/warehouse/presentation/dispatch/DispatchListModel.h"
+#include "features/warehouse/presentation/dispatch/DispatchListView.h"
+#include "features/warehouse/presentation/dispatch/DispatchPageTexts.h"
+#include "features/warehouse/presentation/dispatch/PickingDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,14 +104,7 @@ DispatchScreen::DispatchScreen(state::ProviderContainer& container, QWidget* par
     column->setContentsMargins(24, 24, 24, 0);
     column->setSpacing(12);
 
-    auto* title = new QLabel(dispatchpage::title, this);
-    title->setObjectName(QStringLiteral("pageTitle"));
-    setTextRole(title, TextRole::HeadlineSmall);
-    column->addWidget(title);
-    auto* subtitle = new QLabel(dispatchpage::subtitle, this);
-    subtitle->setWordWrap(true);
-    setTextRole(subtitle, TextRole::BodyMedium);
-    column->addWidget(subtitle);
+    addPageHeader(column, this, dispatchpage::title, dispatchpage::subtitle, nullptr);
 
     m_loading = new QProgressBar(this);
     m_loading->setObjectName(dispatchpage::names::loadingBar);

@@ -1,6 +1,6 @@
-#include "features/warehouse/presentation/DispatchListModel.h"
+#include "features/warehouse/presentation/dispatch/DispatchListModel.h"
 
-#include "features/warehouse/presentation/DispatchCardLook.h"
+#include "features/warehouse/presentation/dispatch/DispatchCardLook.h"
 
 namespace kiv {
 

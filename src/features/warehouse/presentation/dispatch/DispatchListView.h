@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/warehouse/presentation/DispatchCardDelegate.h"
+#include "features/warehouse/presentation/dispatch/DispatchCardDelegate.h"
 
 #include <QListView>
 

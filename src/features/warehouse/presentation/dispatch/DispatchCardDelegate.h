@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/warehouse/presentation/DispatchCardLook.h"
+#include "features/warehouse/presentation/dispatch/DispatchCardLook.h"
 
 #include <QRectF>
 #include <QStyledItemDelegate>

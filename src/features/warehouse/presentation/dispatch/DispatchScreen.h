@@ -2,8 +2,8 @@
 
 #include "core/widgets/FieldDialog.h"
 #include "features/warehouse/domain/DispatchTask.h"
-#include "features/warehouse/presentation/DispatchCardLook.h"
-#include "features/warehouse/presentation/PickingDialog.h"
+#include "features/warehouse/presentation/dispatch/DispatchCardLook.h"
+#include "features/warehouse/presentation/dispatch/PickingDialog.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "features/warehouse/presentation/DispatchCardLook.h"
+#include "features/warehouse/presentation/dispatch/DispatchCardLook.h"
 
 #include "core/theme/StatusPalette.h"
 #include "core/utils/QuantityText.h"
-#include "features/warehouse/presentation/DispatchPageTexts.h"
+#include "features/warehouse/presentation/dispatch/DispatchPageTexts.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "features/warehouse/presentation/DispatchListView.h"
+#include "features/warehouse/presentation/dispatch/DispatchListView.h"
 
-#include "features/warehouse/presentation/DispatchListModel.h"
+#include "features/warehouse/presentation/dispatch/DispatchListModel.h"
 
 #include <QFocusEvent>
 #include <QHelpEvent>
@@ -159,6 +159,10 @@ bool DispatchListView::focusNextPrevChild(bool next) {
 void DispatchListView::focusInEvent(QFocusEvent* event) {
     QListView::focusInEvent(event);
     if (!m_model || m_model->rowCount() == 0)
+        return;
+    // The ring marks keyboard work; a click or the window's activation shows none.
+    if (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason &&
+        event->reason() != Qt::ShortcutFocusReason && event->reason() != Qt::OtherFocusReason)
         return;
     const bool backwards = event->reason() == Qt::BacktabFocusReason;
     const QModelIndex top = indexAt(QPoint(1, 1));

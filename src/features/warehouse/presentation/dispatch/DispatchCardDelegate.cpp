@@ -1,12 +1,12 @@
-#include "features/warehouse/presentation/DispatchCardDelegate.h"
+#include "features/warehouse/presentation/dispatch/DispatchCardDelegate.h"
 
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/FocusRing.h"
 #include "core/widgets/RoundedBox.h"
 #include "core/widgets/StatusChip.h"
 #include "core/widgets/WidgetTheme.h"
-#include "features/warehouse/presentation/DispatchListModel.h"
-#include "features/warehouse/presentation/DispatchPageTexts.h"
+#include "features/warehouse/presentation/dispatch/DispatchListModel.h"
+#include "features/warehouse/presentation/dispatch/DispatchPageTexts.h"
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
