@@ -23,6 +23,9 @@ namespace {
 
 const QColor unpickedDetail(0x1A73E8);
 constexpr int lineTextWidth = 430;
+// A picked line's box is green, whatever the theme's primary colour.
+const QString pickedBoxStyle = QStringLiteral(
+    "QCheckBox::indicator:checked { background-color: #10B981; border-color: #10B981; }");
 
 } // namespace
 
@@ -111,6 +114,7 @@ void PickingDialog::rebuildLines(const DispatchTask& task) {
             QFontMetrics(box->font()).elidedText(item.productName, Qt::ElideRight, lineTextWidth));
         box->setToolTip(item.productName);
         box->setAccessibleName(item.productName);
+        box->setStyleSheet(pickedBoxStyle);
         box->setObjectName(dispatchpage::names::pickLine + QString::number(i));
         // A line without an id could not be confirmed: it is shown, not offered.
         box->setEnabled(!item.id.isEmpty());
@@ -161,14 +165,6 @@ void PickingDialog::render() {
         QFont font = WidgetTheme::font(TextRole::BodyLarge, 700);
         font.setStrikeOut(item.isPicked);
         box->setFont(font);
-        QPalette palette = box->palette();
-        if (item.isPicked) {
-            palette.setColor(QPalette::Base, StatusPalette::green());
-            palette.setColor(QPalette::Text, Qt::white);
-        } else {
-            palette = QPalette();
-        }
-        box->setPalette(palette);
         QPalette detailPalette = m_details.at(i)->palette();
         detailPalette.setColor(QPalette::WindowText,
                                item.isPicked ? StatusPalette::grey() : unpickedDetail);
