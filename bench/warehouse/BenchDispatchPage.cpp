@@ -134,11 +134,12 @@ int main(int argc, char** argv) {
         },
         runs);
 
+    // Scrolling and toggling paint what they change through the event loop, as on screen.
     QScrollBar* bar = page->list()->verticalScrollBar();
     const Figure scroll = measure(
         [&](int run) {
             bar->setValue((run * 3 * bar->pageStep() / 2) % std::max(1, bar->maximum()));
-            window.repaint();
+            QCoreApplication::processEvents();
         },
         runs);
     bar->setValue(0);
@@ -148,10 +149,20 @@ int main(int argc, char** argv) {
     dialog->open();
     QCoreApplication::processEvents();
     WarehouseState current = full;
+    int toggles = 0;
+    const auto toggleOnce = [&] {
+        current = withToggled(current, full.dispatchTasks.first().id, toggles++ % 5);
+        warehouse.hold(current);
+    };
     const Figure toggle = measure(
-        [&](int run) {
-            current = withToggled(current, full.dispatchTasks.first().id, run % 5);
-            warehouse.hold(current);
+        [&](int) {
+            toggleOnce();
+            QCoreApplication::processEvents();
+        },
+        runs);
+    const Figure toggleWhole = measure(
+        [&](int) {
+            toggleOnce();
             window.repaint();
         },
         runs);
@@ -167,6 +178,7 @@ int main(int argc, char** argv) {
     print("list arrives", arrive);
     print("scroll step", scroll);
     print("pick toggle", toggle);
+    print("  whole window redrawn", toggleWhole);
     std::printf("  frame budget           %10.2f ms (60 Hz)\n", 1000.0 / 60);
     std::printf("  peak memory            %10.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
     return 0;

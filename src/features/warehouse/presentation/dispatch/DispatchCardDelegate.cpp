@@ -10,8 +10,10 @@
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 namespace kiv {
 
@@ -50,6 +52,27 @@ qreal buttonWidth(DispatchAction action) {
     const QFontMetricsF metrics(buttonFont());
     return std::ceil(buttonPadding * 2 + iconSize + gap +
                      metrics.horizontalAdvance(DispatchCardDelegate::labelOf(action)));
+}
+
+// The tinted icons of the cards, drawn once per name, colour and pixel ratio: a card list
+// repaints them for every visible card on every scroll step.
+void paintIcon(QPainter& painter, const QString& name, const QRectF& rect, const QColor& color) {
+    static QHash<QString, QPixmap> cache;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize size = rect.size().toSize();
+    const QString key = QStringLiteral("%1|%2|%3x%4|%5")
+                            .arg(name)
+                            .arg(color.rgba())
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio);
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        if (cache.size() > 64)
+            cache.clear();
+        found = cache.insert(key, AppIcon::tinted(AppIcon::named(name), size, color, ratio));
+    }
+    painter.drawPixmap(rect.topLeft(), *found);
 }
 
 QString iconOf(DispatchAction action) {
@@ -178,8 +201,8 @@ void DispatchCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         }
         const QColor ink =
             enabled ? theme.mutedText : WidgetTheme::withAlpha(theme.mutedText, 0.35);
-        AppIcon::paint(*painter, AppIcon::named(iconOf(DispatchAction::Cancel)),
-                       QRectF(g.cancel->center() - QPointF(11, 11), QSizeF(22, 22)), ink);
+        paintIcon(*painter, iconOf(DispatchAction::Cancel),
+                  QRectF(g.cancel->center() - QPointF(11, 11), QSizeF(22, 22)), ink);
         if (viewFocused && marked && m_marks.focused == DispatchAction::Cancel)
             FocusRing::paint(*painter, *g.cancel, controlHeight / 2, theme.primary);
     }
@@ -191,7 +214,7 @@ void DispatchCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         RoundedBox::paint(*painter, *g.nextStep, 8, fill);
         const QRectF icon(g.nextStep->left() + buttonPadding,
                           g.nextStep->center().y() - iconSize / 2, iconSize, iconSize);
-        AppIcon::paint(*painter, AppIcon::named(iconOf(step)), icon, Qt::white);
+        paintIcon(*painter, iconOf(step), icon, Qt::white);
         painter->setFont(buttonFont());
         painter->setPen(Qt::white);
         painter->drawText(QRectF(icon.right() + gap, g.nextStep->top(),

@@ -162,13 +162,17 @@ void PickingDialog::render() {
         const DispatchItem& item = task->items.at(i);
         QCheckBox* box = m_boxes.at(i);
         box->setChecked(item.isPicked);
-        QFont font = WidgetTheme::font(TextRole::BodyLarge, 700);
-        font.setStrikeOut(item.isPicked);
-        box->setFont(font);
-        QPalette detailPalette = m_details.at(i)->palette();
-        detailPalette.setColor(QPalette::WindowText,
-                               item.isPicked ? StatusPalette::grey() : unpickedDetail);
-        m_details.at(i)->setPalette(detailPalette);
+        if (box->font().strikeOut() != item.isPicked) {
+            QFont font = box->font();
+            font.setStrikeOut(item.isPicked);
+            box->setFont(font);
+        }
+        const QColor detailColor = item.isPicked ? StatusPalette::grey() : unpickedDetail;
+        if (m_details.at(i)->palette().color(QPalette::WindowText) != detailColor) {
+            QPalette detailPalette = m_details.at(i)->palette();
+            detailPalette.setColor(QPalette::WindowText, detailColor);
+            m_details.at(i)->setPalette(detailPalette);
+        }
     }
     m_complete->setOnPressed(allItemsPicked(*task) ? std::function<void()>([this] { pack(); })
                                                    : std::function<void()>());
