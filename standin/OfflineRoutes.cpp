@@ -4,6 +4,7 @@
 #include "standin/SessionRoutes.h"
 #include "standin/StandInReply.h"
 #include "standin/StandInServer.h"
+#include "standin/WarehouseRoutes.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -186,7 +187,7 @@ std::optional<StandInReply> grantRefusal(const Json& workspace, const QString& g
 }
 
 // What the replay decides for one command it has not seen before.
-QString outcomeFor(Json& area, const Json& command) {
+QString outcomeFor(StandInServer& server, const QString& storeId, Json& area, const Json& command) {
     const QString resourceId = stringOr(command, "resourceId");
     if (!resourceId.isEmpty()) {
         const QString rule = stringOr(area["outcomes"], utf8(resourceId).c_str());
@@ -203,6 +204,8 @@ QString outcomeFor(Json& area, const Json& command) {
         return QStringLiteral("rejected");
     if (resourceId.isEmpty())
         return QStringLiteral("applied");
+    if (std::optional<QString> dispatchOutcome = replayDispatchCommand(server, storeId, command))
+        return *dispatchOutcome;
     Json& versions = area["resource_versions"];
     const auto current = versions.find(utf8(resourceId));
     if (current != versions.end() && lastKnown->get<qint64>() < current->get<qint64>())
@@ -217,28 +220,32 @@ void registerOfflineRoutes(StandInServer& server) {
     StandInServer* srv = &server;
     offlineArea(server);
 
-    server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/kiv/offline/snapshot"),
-                 [srv](const StandInRequest& request) {
-                     OfflineScope scope;
-                     if (auto refusal = refusalFor(*srv, request, &scope))
-                         return *refusal;
-                     const Json& area = offlineArea(*srv);
-                     const QString& userId = scope.session->userId;
-                     Json snapshot = Json::object();
-                     snapshot["synchronizedAt"] =
-                         QDateTime::currentDateTimeUtc()
-                             .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))
-                             .toStdString();
-                     snapshot["locations"] =
-                         visibleLines(area["locations"], scope.storeId, nullptr);
-                     snapshot["assignedPicks"] =
-                         visibleLines(area["assigned_picks"], scope.storeId, &userId);
-                     snapshot["assignedCounts"] =
-                         visibleLines(area["assigned_counts"], scope.storeId, &userId);
-                     snapshot["outstandingReceiptLines"] =
-                         visibleLines(area["receipt_lines"], scope.storeId, nullptr);
-                     return StandInReply::json(snapshot);
-                 });
+    server.route(
+        QStringLiteral("GET"), QStringLiteral("/api/v1/kiv/offline/snapshot"),
+        [srv](const StandInRequest& request) {
+            OfflineScope scope;
+            if (auto refusal = refusalFor(*srv, request, &scope))
+                return *refusal;
+            const Json& area = offlineArea(*srv);
+            const QString& userId = scope.session->userId;
+            Json snapshot = Json::object();
+            snapshot["synchronizedAt"] = QDateTime::currentDateTimeUtc()
+                                             .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))
+                                             .toStdString();
+            snapshot["locations"] = visibleLines(area["locations"], scope.storeId, nullptr);
+            Json picks = Json::array();
+            for (const Json& pick : visibleLines(area["assigned_picks"], scope.storeId, &userId)) {
+                Json live = liveAssignedPick(*srv, scope.storeId, pick);
+                if (!live.is_null())
+                    picks.push_back(std::move(live));
+            }
+            snapshot["assignedPicks"] = std::move(picks);
+            snapshot["assignedCounts"] =
+                visibleLines(area["assigned_counts"], scope.storeId, &userId);
+            snapshot["outstandingReceiptLines"] =
+                visibleLines(area["receipt_lines"], scope.storeId, nullptr);
+            return StandInReply::json(snapshot);
+        });
 
     server.route(
         QStringLiteral("POST"), QStringLiteral("/api/v1/kiv/offline/replay"),
@@ -271,7 +278,7 @@ void registerOfflineRoutes(StandInServer& server) {
                                       {"status", processed[utf8(idempotencyKey)]["status"]}});
                     continue;
                 }
-                const QString outcome = outcomeFor(area, command);
+                const QString outcome = outcomeFor(*srv, scope.storeId, area, command);
                 if (outcome == QLatin1String("unanswered"))
                     continue;
                 if (!idempotencyKey.isEmpty())

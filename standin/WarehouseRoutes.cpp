@@ -4,12 +4,15 @@
 #include "standin/SessionRoutes.h"
 #include "standin/StandInReply.h"
 #include "standin/StandInServer.h"
+#include "standin/StockLedger.h"
 #include "standin/WarehouseSeed.h"
 
 #include <QUuid>
 
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace kiv::standin {
 
@@ -161,6 +164,60 @@ bool allPicked(const Json& dispatch) {
             return false;
     }
     return true;
+}
+
+Json* lineOf(Json& dispatch, const QString& itemId) {
+    for (Json& line : dispatch["items"]) {
+        if (stringOr(line, "id") == itemId)
+            return &line;
+    }
+    return nullptr;
+}
+
+// The dispatch of that store holding the line, or null.
+Json* dispatchWithLine(StandInServer& server, const QString& storeId, const QString& itemId) {
+    for (Json& dispatch : area(server)["dispatches"]) {
+        if (stringOr(dispatch, "store_id") == storeId && lineOf(dispatch, itemId))
+            return &dispatch;
+    }
+    return nullptr;
+}
+
+Json* storeDispatch(StandInServer& server, const QString& storeId, const QString& id) {
+    return findIn(area(server)["dispatches"], id, "store_id", storeId);
+}
+
+// Takes the dispatch's lines out of stock, all or none: the reason it cannot, else none.
+std::optional<QString> commitDispatchStock(Json& workspace, const QString& storeId,
+                                           const Json& dispatch) {
+    std::map<std::pair<QString, QString>, double> needed;
+    for (const Json& line : dispatch["items"]) {
+        const std::optional<double> quantity = quantityAt(line, "quantity");
+        if (quantity && *quantity > 0)
+            needed[{stringOr(line, "product_variant_id"), stringOr(line, "stock_location_id")}] +=
+                *quantity;
+    }
+    for (const auto& [key, quantity] : needed) {
+        if (!stockVariant(workspace, key.first) || !stockLocation(workspace, storeId, key.second))
+            return QStringLiteral("A line of this dispatch names an unknown product or bin.");
+        if (onHand(workspace, storeId, key.first, key.second) < quantity - 1e-9)
+            return QStringLiteral("Not enough stock in the pick bin to ship this dispatch.");
+    }
+    const QString note =
+        noteWithReference(QStringLiteral("Dispatched to %1").arg(stringOr(dispatch, "customer")),
+                          stringOr(dispatch, "dispatch_number"));
+    for (const auto& [key, quantity] : needed) {
+        const StockChange change{.storeId = storeId,
+                                 .variantId = key.first,
+                                 .from = key.second,
+                                 .to = std::nullopt,
+                                 .quantity = quantity,
+                                 .movementType = QStringLiteral("sale"),
+                                 .note = note};
+        if (std::optional<QString> refused = applyStockChange(workspace, change))
+            return refused; // checked above, so not expected
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -386,13 +443,18 @@ void registerWarehouseRoutes(StandInServer& server) {
 
     server.route(
         "POST", "/api/v1/kiv/warehouse/dispatches/:id/dispatch",
-        scoped(true, [dispatchOf](const StandInRequest& request, const WarehouseScope& scope) {
+        scoped(true, [srv, dispatchOf](const StandInRequest& request, const WarehouseScope& scope) {
+            Json& workspace = stockWorkspace(*srv); // before any pointer into the document
             Json* dispatch = dispatchOf(request, scope);
             if (!dispatch)
                 return missingRecord(QStringLiteral("Dispatch not found."));
             if (stringOr(*dispatch, "status") != QLatin1String("packed"))
                 return invalidState(QStringLiteral("Pack the dispatch before shipping."));
+            if (std::optional<QString> refused =
+                    commitDispatchStock(workspace, scope.storeId, *dispatch))
+                return StandInReply::error(409, QStringLiteral("INSUFFICIENT_STOCK"), *refused);
             (*dispatch)["status"] = "dispatched";
+            (*dispatch)["reservation"] = "committed";
             return StandInReply::json(withoutOwner(*dispatch, "store_id"));
         }));
 
@@ -410,9 +472,65 @@ void registerWarehouseRoutes(StandInServer& server) {
             if (status == QLatin1String("dispatched") || status == QLatin1String("cancelled"))
                 return invalidState(QStringLiteral("This dispatch can no longer be cancelled."));
             (*dispatch)["status"] = "cancelled";
+            (*dispatch)["reservation"] = "released";
             (*dispatch)["cancel_reason"] = (*body)["reason"];
             return StandInReply::json(withoutOwner(*dispatch, "store_id"));
         }));
+}
+
+std::optional<QString> replayDispatchCommand(StandInServer& server, const QString& storeId,
+                                             const Json& command) {
+    const QString type = stringOr(command, "commandType");
+    const QString resourceId = stringOr(command, "resourceId");
+    const auto payload = command.find("payload");
+    const bool hasPayload = payload != command.end() && payload->is_object();
+    if (type == QLatin1String("pick_confirmation")) {
+        Json* dispatch = dispatchWithLine(server, storeId, resourceId);
+        if (!dispatch)
+            return std::nullopt;
+        const auto picked = hasPayload ? payload->find("isPicked") : Json::const_iterator();
+        if (!hasPayload || picked == payload->end() || !picked->is_boolean())
+            return QStringLiteral("rejected");
+        if (stringOr(*dispatch, "status") != QLatin1String("picking"))
+            return QStringLiteral("conflict");
+        Json& line = *lineOf(*dispatch, resourceId);
+        const qint64 current = line.value("resource_version", qint64(1));
+        const auto lastKnown = command.find("lastKnownVersion");
+        if (lastKnown == command.end() || !lastKnown->is_number_integer() ||
+            lastKnown->get<qint64>() != current)
+            return QStringLiteral("conflict");
+        line["is_picked"] = picked->get<bool>();
+        line["resource_version"] = current + 1;
+        return QStringLiteral("applied");
+    }
+    if (type == QLatin1String("pack_evidence")) {
+        Json* dispatch = storeDispatch(server, storeId, resourceId);
+        if (!dispatch)
+            return std::nullopt;
+        if (!hasPayload)
+            return QStringLiteral("rejected");
+        // A dispatch has no version of its own; its state decides.
+        if (stringOr(*dispatch, "status") != QLatin1String("picking"))
+            return QStringLiteral("conflict");
+        if (!allPicked(*dispatch))
+            return QStringLiteral("rejected");
+        (*dispatch)["status"] = "packed";
+        return QStringLiteral("applied");
+    }
+    return std::nullopt;
+}
+
+Json liveAssignedPick(StandInServer& server, const QString& storeId, const Json& pick) {
+    const QString itemId = stringOr(pick, "id");
+    Json* dispatch = dispatchWithLine(server, storeId, itemId);
+    if (!dispatch || stringOr(*dispatch, "id") != stringOr(pick, "dispatchId") ||
+        stringOr(*dispatch, "status") != QLatin1String("picking"))
+        return Json();
+    const Json& line = *lineOf(*dispatch, itemId);
+    Json live = pick;
+    live["isPicked"] = line.value("is_picked", false);
+    live["resourceVersion"] = line.value("resource_version", qint64(1));
+    return live;
 }
 
 } // namespace kiv::standin

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kiv::standin {
 
 class StandInServer;
@@ -33,10 +35,24 @@ class StandInServer;
 // is not the line's current one answers 409 "VERSION_CONFLICT" (a pick moves the version on).
 // Packing needs a dispatch in "picking" with every line picked, shipping one in "packed",
 // cancelling one neither shipped nor cancelled and a reason (409 "INVALID_STATE", 400).
+// Shipping takes every line's quantity out of its bin in the stock ledger (a "sale" movement),
+// all lines or none (409 "INSUFFICIENT_STOCK"), and marks the reservation "committed";
+// cancelling marks it "released".
 // The core list holds every company's warehouses, archived ones included.
 //
 // The seeded data lives in the workspace under "warehouse" (see WarehouseSeed.h).
 void registerWarehouseRoutes(StandInServer& server);
+
+// Replays an offline "pick_confirmation" (of a dispatch line) or "pack_evidence" (of a
+// dispatch) in the store: "applied" once the dispatch shows it, "conflict" when the line's
+// version moved on or the dispatch left picking, "rejected" for anything unusable; none when
+// the store has no such line or dispatch (the replay's general rules then decide).
+std::optional<QString> replayDispatchCommand(StandInServer& server, const QString& storeId,
+                                             const Json& command);
+
+// An assigned pick of the offline snapshot brought up to the line's current state (picked
+// flag, version); null once its dispatch is no longer being picked in that store.
+Json liveAssignedPick(StandInServer& server, const QString& storeId, const Json& pick);
 
 // The stand-in's current record of one dispatch line, or null.
 Json warehouseDispatchItem(StandInServer& server, const QString& dispatchId, const QString& itemId);

@@ -115,6 +115,15 @@ Json dispatchLine(int n, int variant, const char* name, const char* sku, const c
                 {"is_picked", picked},           {"resource_version", version}};
 }
 
+// An open dispatch holds its stock reserved until shipping commits or cancelling releases it.
+const char* reservationOf(const std::string& status) {
+    if (status == "dispatched")
+        return "committed";
+    if (status == "cancelled")
+        return "released";
+    return "held";
+}
+
 Json dispatch(int n, const std::string& storeId, const char* status, const char* customer,
               const char* createdAt, Json items) {
     return Json{{"id", numbered("a2000000", n)},
@@ -124,7 +133,8 @@ Json dispatch(int n, const std::string& storeId, const char* status, const char*
                 {"customer", customer},
                 {"status", status},
                 {"created_at", createdAt},
-                {"items", std::move(items)}};
+                {"items", std::move(items)},
+                {"reservation", reservationOf(status)}};
 }
 
 Json coreWarehouse(int n, const std::string& companyId, const char* name, const char* code,

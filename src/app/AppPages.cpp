@@ -30,7 +30,7 @@
 #include "features/settings/presentation/ContinuityScreen.h"
 #include "features/settings/presentation/SettingsScreen.h"
 #include "features/warehouse/presentation/AddBinScreen.h"
-#include "features/warehouse/presentation/DispatchScreen.h"
+#include "features/warehouse/presentation/dispatch/DispatchScreen.h"
 #include "features/warehouse/presentation/InventoryExceptionScreen.h"
 #include "features/warehouse/presentation/LocationsScreen.h"
 #include "features/warehouse/presentation/ReceiveGoodsScreen.h"

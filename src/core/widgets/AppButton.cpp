@@ -123,7 +123,13 @@ AppButtonColors AppButton::colorsFor(AppButtonVariant variant, bool active, bool
 
 AppButtonColors AppButton::colors() const {
     const WidgetTheme theme = WidgetTheme::of(this);
-    return colorsFor(m_variant, isActive() && isEnabled(), theme.dark, theme.primary);
+    return colorsFor(m_variant, isActive() && isEnabled(), theme.dark,
+                     m_accent.isValid() ? m_accent : theme.primary);
+}
+
+void AppButton::setAccentColor(const QColor& color) {
+    m_accent = color;
+    update();
 }
 
 QFont AppButton::labelFont() const {

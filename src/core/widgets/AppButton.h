@@ -54,6 +54,9 @@ public:
     void setButtonWidth(std::optional<qreal> width);
     bool isLoading() const { return m_loading; }
     void setLoading(bool loading);
+    // A hue in place of the theme's primary colour (a status colour); invalid for the theme's.
+    void setAccentColor(const QColor& color);
+    QColor accentColor() const { return m_accent; }
 
     // Pressable: a callback is set and the button is not loading.
     bool isActive() const { return m_onPressed && !m_loading; }
@@ -84,6 +87,7 @@ private:
     AppButtonSize m_size;
     std::optional<qreal> m_width;
     bool m_loading = false;
+    QColor m_accent;
     QTimer m_spinnerTimer;
     QElapsedTimer m_spinnerClock;
 };

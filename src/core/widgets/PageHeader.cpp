@@ -24,7 +24,8 @@ QLabel* addPageHeader(QVBoxLayout* column, QWidget* page, const QString& title,
     titles->addWidget(titleLabel);
     titles->addWidget(subtitleLabel);
     header->addLayout(titles, 1);
-    header->addWidget(action, 0, Qt::AlignTop);
+    if (action)
+        header->addWidget(action, 0, Qt::AlignTop);
     column->addLayout(header);
     return subtitleLabel;
 }

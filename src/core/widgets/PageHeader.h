@@ -13,7 +13,7 @@ namespace kiv {
 class AppButton;
 
 // Adds a page's header to its column: the title ("pageTitle") over the subtitle, the action
-// on the right. Returns the subtitle, for pages whose subtitle carries counts.
+// on the right (none for a page without one). Returns the subtitle, for pages whose subtitle carries counts.
 QLabel* addPageHeader(QVBoxLayout* column, QWidget* page, const QString& title,
                       const QString& subtitle, QWidget* action);
 

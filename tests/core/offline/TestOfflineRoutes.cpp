@@ -24,7 +24,7 @@ Json pick(const std::string& commandId, qint64 lastKnownVersion,
                 {"resourceId", item},
                 {"lastKnownVersion", lastKnownVersion},
                 {"occurredAt", "2026-01-05T09:00:00.000Z"},
-                {"payload", Json::object()},
+                {"payload", {{"isPicked", true}}},
                 {"state", "pending"}};
 }
 

@@ -168,6 +168,15 @@ private Q_SLOTS:
         QCOMPARE(presses, 1);
     }
 
+    // A status hue replaces the primary colour while the button is active, not when disabled.
+    void accentColourFillsAnActiveButton() {
+        AppButton button(QStringLiteral("Pack"), [] {});
+        button.setAccentColor(QColor(0x10B981));
+        QCOMPARE(button.colors().fill.rgba(), QColor(0x10B981).rgba());
+        button.setOnPressed({});
+        QCOMPARE(button.colors().fill.rgba(), QColor(0xEEEEEE).rgba());
+    }
+
     void noCallbackDisables() {
         AppButton button(QStringLiteral("Save"), nullptr, AppButtonVariant::Outline);
         button.show();

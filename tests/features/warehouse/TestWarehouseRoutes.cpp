@@ -1,6 +1,7 @@
 #include "WarehouseTestSupport.h"
 
 #include "core/api/ApiException.h"
+#include "standin/StockLedger.h"
 
 #include <QTest>
 
@@ -80,6 +81,45 @@ private Q_SLOTS:
         QVERIFY(failure);
         QCOMPARE(failure->statusCode(), std::optional(status));
         QCOMPARE(ApiException::fromHttpError(*failure).code, code);
+    }
+
+    // Shipping takes the lines out of their bins, all or none; the snapshot follows the lines.
+    void shippingCommitsStockAllOrNone() {
+        WarehouseFixture f;
+        QVERIFY(f.started);
+        f.signIn();
+        Json& workspace = f.server.state().workspace();
+        const QString mouse = QStringLiteral("a4000000-0000-4000-8000-000000000002");
+        const QString ship = dispatchesPath + "/" + dispatchId(5) + "/dispatch";
+        const double before = standin::onHand(workspace, centralStore, mouse, binId(3));
+        for (Json& task : workspace["warehouse"]["dispatches"])
+            if (task["id"] == dispatchId(5).toStdString())
+                task["items"][0]["quantity"] = "500.0";
+        const auto refused = failureOf(f.client()->post(ship));
+        QVERIFY(refused);
+        QCOMPARE(refused->statusCode(), std::optional(409));
+        QCOMPARE(ApiException::fromHttpError(*refused).code, QStringLiteral("INSUFFICIENT_STOCK"));
+        QCOMPARE(standin::onHand(workspace, centralStore, mouse, binId(3)), before);
+
+        for (Json& task : workspace["warehouse"]["dispatches"])
+            if (task["id"] == dispatchId(5).toStdString())
+                task["items"][0]["quantity"] = "3.0";
+        QVERIFY(!failureOf(f.client()->post(ship)));
+        QCOMPARE(standin::onHand(workspace, centralStore, mouse, binId(3)), before - 3);
+        const Json& movement = workspace["stock_movements"].back();
+        QVERIFY(movement["movement_type"] == Json("sale"));
+        QVERIFY(movement["note"] == Json("Dispatched to Harbour Cafe (DSP-1005)"));
+
+        // A pick online moves the snapshot's line on; a cancelled dispatch leaves it.
+        runToEnd(f.client()->patch(dispatchesPath + "/" + dispatchId(1) + "/items/" + itemId(1),
+                                   Json{{"is_picked", true}, {"resource_version", 3}}));
+        runToEnd(f.client()->post(dispatchesPath + "/" + dispatchId(2) + "/cancel",
+                                  Json{{"reason", "Customer asked"}}));
+        const Json snapshot =
+            runToEnd(f.client()->get(QStringLiteral("/api/v1/kiv/offline/snapshot"))).body;
+        QCOMPARE(snapshot.at("assignedPicks").size(), 2u);
+        QVERIFY(snapshot.at("assignedPicks")[0].at("isPicked") == Json(true));
+        QVERIFY(snapshot.at("assignedPicks")[0].at("resourceVersion") == Json(4));
     }
 };
 

@@ -1,0 +1,185 @@
+// The dispatch page's work on the UI thread with 2,000 dispatches of 5 lines each: the list
+// arriving (model, layout and the first paint), a scroll step of the list, and a pick toggle
+// in the open checklist (the notifier's new state, both rebuilds and the repaint that shows
+// them). Prints milliseconds per step, median and worst of the runs, wall clock and CPU time.
+#include "../../tests/features/warehouse/HeldWarehouseState.h"
+#include "../common/BenchFigures.h"
+
+#include "core/state/Providers.h"
+#include "core/theme/AppTheme.h"
+#include "features/warehouse/data/WarehouseNotifier.h"
+#include "features/warehouse/presentation/dispatch/DispatchListView.h"
+#include "features/warehouse/presentation/dispatch/DispatchScreen.h"
+#include "features/warehouse/presentation/dispatch/PickingDialog.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+using namespace kiv;
+
+namespace {
+
+WarehouseState dispatchesOf(int count) {
+    WarehouseState state;
+    const QStringList statuses = {DispatchTask::picking, DispatchTask::picking,
+                                  DispatchTask::packed, DispatchTask::dispatched,
+                                  DispatchTask::cancelled};
+    const QStringList names = {"USB-C Cable 1 m", "Wireless Mouse", "A4 Paper, 500 sheets",
+                               "Desk Lamp LED", "Laptop Stand"};
+    for (int b = 0; b < 50; ++b) {
+        BinLocation bin;
+        bin.id = QStringLiteral("bin-%1").arg(b);
+        bin.zone = QStringLiteral("A");
+        bin.aisle = QString::number(b / 10);
+        bin.rack = QString::number(b % 10);
+        bin.code = QStringLiteral("A-%1").arg(b);
+        state.bins.append(bin);
+    }
+    for (int i = 0; i < count; ++i) {
+        DispatchTask task;
+        task.id = QStringLiteral("dispatch-%1").arg(i);
+        task.dispatchNumber = QStringLiteral("DSP-%1").arg(100000 + i);
+        task.salesOrderRef = QStringLiteral("SO-%1").arg(500000 + i);
+        task.customer = QStringLiteral("Customer %1 Trading Company").arg(i);
+        task.status = statuses[i % statuses.size()];
+        for (int line = 0; line < 5; ++line) {
+            DispatchItem item;
+            item.id = QStringLiteral("item-%1-%2").arg(i).arg(line);
+            item.productId = QStringLiteral("variant-%1").arg(line);
+            item.productName = names[line];
+            item.productSku = QStringLiteral("SKU-%1").arg(line);
+            item.quantity = 1 + (i + line) % 9;
+            item.stockLocationId = QStringLiteral("bin-%1").arg((i + line) % 50);
+            item.isPicked = (i + line) % 3 == 0;
+            task.items.append(item);
+        }
+        state.dispatchTasks.append(task);
+    }
+    return state;
+}
+
+// What the notifier does for a toggle: a new list with one line's flag changed.
+WarehouseState withToggled(const WarehouseState& state, const QString& dispatchId, int line) {
+    QList<DispatchTask> tasks = state.dispatchTasks;
+    for (DispatchTask& task : tasks) {
+        if (task.id != dispatchId)
+            continue;
+        QList<DispatchItem> items = task.items;
+        items[line] = items[line].copyWith({.isPicked = !items[line].isPicked});
+        task = task.copyWith({.items = items});
+    }
+    return state.copyWith({.dispatchTasks = tasks});
+}
+
+double cpuMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+struct Figure {
+    double wallMedian, wallWorst, cpuMedian, cpuWorst;
+};
+
+Figure measure(const std::function<void(int run)>& step, int runs) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = cpuMillis();
+        step(i);
+        cpu.push_back(cpuMillis() - cpuStart);
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], wall.back(), cpu[cpu.size() / 2], cpu.back()};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ensureInterFont();
+    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
+    const int runs = 15;
+
+    state::ProviderContainer container;
+    testing::HeldWarehouse& warehouse = testing::holdWarehouse(container);
+    const WarehouseState full = dispatchesOf(count);
+
+    QWidget window;
+    window.resize(1440, 900);
+    auto* page = new DispatchScreen(container, &window);
+    page->resize(window.size());
+    window.show();
+    QCoreApplication::processEvents();
+
+    // Each run starts from an empty page, so the whole list arrives every time.
+    const Figure arrive = measure(
+        [&](int) {
+            warehouse.hold(WarehouseState{});
+            QCoreApplication::processEvents();
+            warehouse.hold(full);
+            window.repaint();
+        },
+        runs);
+
+    // Scrolling and toggling paint what they change through the event loop, as on screen.
+    QScrollBar* bar = page->list()->verticalScrollBar();
+    const Figure scroll = measure(
+        [&](int run) {
+            bar->setValue((run * 3 * bar->pageStep() / 2) % std::max(1, bar->maximum()));
+            QCoreApplication::processEvents();
+        },
+        runs);
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+
+    auto* dialog = new PickingDialog(page, container, full.dispatchTasks.first(), full.bins);
+    dialog->open();
+    QCoreApplication::processEvents();
+    WarehouseState current = full;
+    int toggles = 0;
+    const auto toggleOnce = [&] {
+        current = withToggled(current, full.dispatchTasks.first().id, toggles++ % 5);
+        warehouse.hold(current);
+    };
+    const Figure toggle = measure(
+        [&](int) {
+            toggleOnce();
+            QCoreApplication::processEvents();
+        },
+        runs);
+    const Figure toggleWhole = measure(
+        [&](int) {
+            toggleOnce();
+            window.repaint();
+        },
+        runs);
+
+    std::printf("dispatch page, %d dispatches of 5 lines (%d runs; ms of UI-thread work including "
+                "the repaint)\n",
+                count, runs);
+    std::printf("  %-22s %10s %10s %10s %10s\n", "", "median", "worst", "cpu med", "cpu worst");
+    const auto print = [](const char* label, Figure f) {
+        std::printf("  %-22s %10.2f %10.2f %10.2f %10.2f\n", label, f.wallMedian, f.wallWorst,
+                    f.cpuMedian, f.cpuWorst);
+    };
+    print("list arrives", arrive);
+    print("scroll step", scroll);
+    print("pick toggle", toggle);
+    print("  whole window redrawn", toggleWhole);
+    std::printf("  frame budget           %10.2f ms (60 Hz)\n", 1000.0 / 60);
+    std::printf("  peak memory            %10.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
+    return 0;
+}
