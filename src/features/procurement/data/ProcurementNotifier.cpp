@@ -157,6 +157,8 @@ QCoro::Task<bool>
 ProcurementNotifier::transitionPurchaseOrderRemote(QString id, QString action,
                                                    std::optional<QString> reason) {
     QPointer<ProcurementNotifier> self(this);
+    if (id.isEmpty())
+        co_return false;
     if (!co_await sendWrite(ref().read(apiClientProvider), "POST",
                             purchaseOrdersPath + QLatin1Char('/') + pathSegment(id) +
                                 QStringLiteral("/actions"),
@@ -173,7 +175,7 @@ QCoro::Task<GoodsReceiptOutcome> ProcurementNotifier::receivePurchaseOrderRemote
     QPointer<ProcurementNotifier> self(this);
     std::optional<PurchaseOrder> order;
     for (const PurchaseOrder& candidate : state().purchaseOrders) {
-        if (candidate.id == purchaseOrderId)
+        if (!purchaseOrderId.isEmpty() && candidate.id == purchaseOrderId && !order)
             order = candidate;
     }
     if (!order)
