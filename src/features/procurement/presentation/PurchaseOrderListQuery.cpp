@@ -90,4 +90,16 @@ QList<int> matchingPurchaseOrders(const QList<PurchaseOrder>& orders,
     return rows;
 }
 
+QStringList selectedMatchingIds(const QList<PurchaseOrder>& orders, const QList<int>& matching,
+                                const QSet<QString>& selected) {
+    QStringList ids;
+    if (selected.isEmpty())
+        return ids;
+    for (int row : matching) {
+        if (row >= 0 && row < orders.size() && selected.contains(orders[row].id))
+            ids.append(orders[row].id);
+    }
+    return ids;
+}
+
 } // namespace kiv

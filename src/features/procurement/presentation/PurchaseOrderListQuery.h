@@ -6,6 +6,7 @@
 #include "features/procurement/presentation/PurchaseOrderFilters.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -33,5 +34,10 @@ QStringList purchaseOrderSearchTexts(const QList<PurchaseOrder>& orders,
 // parallel to orders (purchaseOrderSearchTexts).
 QList<int> matchingPurchaseOrders(const QList<PurchaseOrder>& orders,
                                   const QStringList& searchTexts, const PurchaseOrderQuery& query);
+
+// The ids of the listed orders (matching) that are selected, in list order: what a bulk
+// action acts on. Selected orders the search or the filters hide are left out.
+QStringList selectedMatchingIds(const QList<PurchaseOrder>& orders, const QList<int>& matching,
+                                const QSet<QString>& selected);
 
 } // namespace kiv

@@ -126,6 +126,18 @@ private Q_SLOTS:
         QCOMPARE(shown, numbers);
     }
 
+    // Selected orders hidden by the search or the filters are not acted on; list order holds.
+    void bulkTargets() {
+        const QList<PurchaseOrder> orders = listedOrders();
+        const QStringList texts =
+            purchaseOrderSearchTexts(orders, listedSuppliers(), listedProducts());
+        const QList<int> matching = matchingPurchaseOrders(
+            orders, texts, PurchaseOrderQuery{.filters = {.supplierId = "sup-b"}});
+        QCOMPARE(selectedMatchingIds(orders, matching, {"po-6", "po-1", "po-2", "po-gone"}),
+                 (QStringList{"po-2", "po-6"}));
+        QVERIFY(selectedMatchingIds(orders, matching, {}).isEmpty());
+    }
+
     void searchTextOfUnknownSupplierAndProduct() {
         const QStringList texts =
             purchaseOrderSearchTexts(listedOrders(), listedSuppliers(), listedProducts());
