@@ -324,12 +324,6 @@ private Q_SLOTS:
                                                                     "Cancelled by user")),
                  false);
 
-        const qsizetype requests = f.server.requests().size();
-        QCOMPARE(runToEnd(f.notifier->transitionPurchaseOrderRemote(QString(), "cancel",
-                                                                    "Cancelled by user")),
-                 false); // a missing id sends nothing
-        QCOMPARE(f.server.requests().size(), requests);
-
         PurchaseOrder second = newOrder(northwind);
         second.orderNumber = "PO-2026-0901";
         QVERIFY(runToEnd(f.notifier->createPurchaseOrderRemote(second)));

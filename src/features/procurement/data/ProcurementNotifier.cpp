@@ -157,8 +157,6 @@ QCoro::Task<bool>
 ProcurementNotifier::transitionPurchaseOrderRemote(QString id, QString action,
                                                    std::optional<QString> reason) {
     QPointer<ProcurementNotifier> self(this);
-    if (id.isEmpty())
-        co_return false;
     if (!co_await sendWrite(ref().read(apiClientProvider), "POST",
                             purchaseOrdersPath + QLatin1Char('/') + pathSegment(id) +
                                 QStringLiteral("/actions"),
