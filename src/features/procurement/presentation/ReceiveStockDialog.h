@@ -26,12 +26,12 @@ class ReceivingLineBlock;
 // What "Post receipt" sends: the target warehouse and, per order line in line order, the
 // accepted quantity, the bin (empty for none), the rejected quantity and the reason.
 struct ReceiptSubmission {
-    QString purchaseOrderId;
-    QString warehouseId;
-    QList<double> accepted;
-    QStringList binIds;
-    QList<double> rejected;
-    QList<std::optional<QString>> reasons;
+    QString purchaseOrderId = {};
+    QString warehouseId = {};
+    QList<double> accepted = {};
+    QStringList binIds = {};
+    QList<double> rejected = {};
+    QList<std::optional<QString>> reasons = {};
 };
 
 // The "Receive Stock" dialog of one purchase order: per line the accepted quantity, the bin,
@@ -46,10 +46,10 @@ public:
 
     // What the dialog works from, taken as it is when the dialog opens.
     struct Inputs {
-        PurchaseOrder order;
-        QList<WarehouseLocation> warehouses; // not empty
-        QList<BinLocation> bins;
-        QHash<QString, QString> productNames; // first product of each id
+        PurchaseOrder order = {};
+        QList<WarehouseLocation> warehouses = {}; // not empty
+        QList<BinLocation> bins = {};
+        QHash<QString, QString> productNames = {}; // first product of each id
     };
 
     ReceiveStockDialog(QWidget* anyWidgetInWindow, Inputs inputs, Post postReceipt);

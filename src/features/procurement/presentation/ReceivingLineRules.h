@@ -13,9 +13,9 @@ namespace kiv {
 
 // One line of the receiving dialog as the receiver has filled it in.
 struct ReceivingLineEntry {
-    double remaining = 0;         // ordered minus received, never below 0
-    QString acceptedText = {};    // as typed
-    std::optional<QString> binId; // none until a bin is chosen
+    double remaining = 0;              // ordered minus received, never below 0
+    QString acceptedText = {};         // as typed
+    std::optional<QString> binId = {}; // none until a bin is chosen
     QString rejectedText = {};
     QString reason = {};
 
