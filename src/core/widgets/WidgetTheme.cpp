@@ -20,6 +20,7 @@ WidgetTheme WidgetTheme::of(const QWidget* widget) {
     t.divider = p.color(QPalette::Mid);
     t.text = p.color(QPalette::WindowText);
     t.mutedText = p.color(QPalette::PlaceholderText);
+    t.error = p.color(QPalette::BrightText);
     return t;
 }
 

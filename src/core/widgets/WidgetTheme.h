@@ -19,6 +19,7 @@ struct WidgetTheme {
     QColor divider;
     QColor text;
     QColor mutedText;
+    QColor error;
 
     static WidgetTheme of(const QWidget* widget);
 

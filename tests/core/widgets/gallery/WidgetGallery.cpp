@@ -1,5 +1,6 @@
 // Every shared control in one window, for looking at them in both themes. With
 // --screenshot <file.png> it renders the light and the dark look side by side and exits.
+#include "GalleryScreenshot.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/ThemeController.h"
 #include "core/widgets/AppButton.h"
@@ -457,27 +458,5 @@ int main(int argc, char** argv) {
     gallery.show();
     gallery.showDrawer();
 
-    if (screenshot.isEmpty()) {
-        auto* toggle = new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), &gallery);
-        QObject::connect(toggle, &QShortcut::activated, &gallery, [&] {
-            theme.setMode(theme.mode() == ThemeMode::Light ? ThemeMode::Dark : ThemeMode::Light);
-        });
-        return app.exec();
-    }
-
-    QTimer::singleShot(50, &app, [&] {
-        const QPixmap light = gallery.grab();
-        theme.apply(ThemeMode::Dark);
-        QCoreApplication::processEvents();
-        const QPixmap dark = gallery.grab();
-        QImage both(light.width() * 2, light.height(), QImage::Format_RGB32);
-        QPainter p(&both);
-        p.drawPixmap(0, 0, light);
-        p.drawPixmap(light.width(), 0, dark);
-        p.end();
-        const bool saved = both.save(screenshot);
-        std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(screenshot));
-        QCoreApplication::exit(saved ? 0 : 1);
-    });
-    return app.exec();
+    return runGallery(app, theme, gallery, screenshot);
 }

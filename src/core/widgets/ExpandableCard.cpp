@@ -1,0 +1,162 @@
+#include "core/widgets/ExpandableCard.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/FocusRing.h"
+#include "core/widgets/RoundedBox.h"
+#include "core/widgets/WidgetTheme.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kiv {
+
+namespace {
+
+constexpr qreal expandableCardRadius = 12;
+
+// The clickable header; its children are laid out by the card, it paints the chevron.
+class CardHeader : public QAbstractButton {
+public:
+    bool chevron = true;
+
+    explicit CardHeader(QWidget* parent)
+        : QAbstractButton(parent) {
+        setObjectName(QStringLiteral("expandableCardHeader"));
+        setCheckable(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover); // repaints as the pointer comes and goes
+        clickOnEnter(this);
+    }
+
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const WidgetTheme theme = WidgetTheme::of(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect());
+        if (underMouse())
+            RoundedBox::paint(p, box, expandableCardRadius,
+                              WidgetTheme::withAlpha(theme.text, 0.04));
+        if (chevron) {
+            const QRectF arrow(box.right() - 16 - 20, box.center().y() - 10, 20, 20);
+            p.save();
+            p.translate(arrow.center());
+            if (isChecked())
+                p.rotate(180);
+            AppIcon::paint(p, AppIcon::named(QStringLiteral("expand-more")),
+                           QRectF(-10, -10, 20, 20), theme.mutedText);
+            p.restore();
+        }
+        if (hasFocus())
+            FocusRing::paint(p, box, expandableCardRadius, theme.primary);
+    }
+};
+
+} // namespace
+
+ExpandableCard::ExpandableCard(const QString& title, QWidget* parent)
+    : QWidget(parent)
+    , m_header(new CardHeader(this))
+    , m_title(new QLabel(title))
+    , m_subtitle(new QLabel)
+    , m_trailing(new QHBoxLayout)
+    , m_column(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("expandableCard"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_title->setObjectName(QStringLiteral("expandableCardTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    setTextRole(m_title, TextRole::TitleMedium);
+    m_subtitle->setObjectName(QStringLiteral("expandableCardSubtitle"));
+    m_subtitle->setTextFormat(Qt::PlainText);
+    setTextRole(m_subtitle, TextRole::BodySmall);
+    m_subtitle->hide();
+    for (QLabel* label : {m_title, m_subtitle})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_titleLine = new QHBoxLayout;
+    m_titleLine->setSpacing(10);
+    m_titleLine->addWidget(m_title);
+    m_titleLine->addStretch();
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addLayout(m_titleLine);
+    texts->addWidget(m_subtitle);
+    m_row = new QHBoxLayout(m_header);
+    m_row->setContentsMargins(16, 12, 16 + 20 + 12, 12);
+    m_row->setSpacing(12);
+    m_row->addLayout(texts, 1);
+    m_trailing->setSpacing(12);
+    m_row->addLayout(m_trailing);
+    m_header->setAccessibleName(title);
+
+    m_column->setContentsMargins(1, 1, 1, 1);
+    m_column->setSpacing(0);
+    m_column->addWidget(m_header);
+    connect(static_cast<QAbstractButton*>(m_header), &QAbstractButton::toggled, this,
+            &ExpandableCard::setExpanded);
+}
+
+void ExpandableCard::setTitle(const QString& title) {
+    m_title->setText(title);
+    m_header->setAccessibleName(title);
+}
+
+void ExpandableCard::setSubtitle(const QString& subtitle) {
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+}
+
+void ExpandableCard::addBesideTitle(QWidget* widget) {
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_titleLine->insertWidget(m_titleLine->count() - 1, widget, 0, Qt::AlignVCenter);
+}
+
+void ExpandableCard::addTrailing(QWidget* widget) {
+    if (!qobject_cast<QAbstractButton*>(widget))
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_trailing->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
+void ExpandableCard::setChevronVisible(bool visible) {
+    static_cast<CardHeader*>(m_header)->chevron = visible;
+    m_row->setContentsMargins(16, 12, visible ? 16 + 20 + 12 : 16, 12);
+    m_header->update();
+}
+
+void ExpandableCard::setBody(QWidget* body) {
+    delete m_body;
+    m_body = body;
+    if (!body)
+        return;
+    body->setParent(this);
+    m_column->addWidget(body);
+    body->setVisible(m_expanded);
+}
+
+void ExpandableCard::setExpanded(bool expanded) {
+    auto* header = static_cast<QAbstractButton*>(m_header);
+    if (header->isChecked() != expanded)
+        header->setChecked(expanded); // comes back here through toggled
+    if (m_expanded == expanded)
+        return;
+    m_expanded = expanded;
+    if (m_body)
+        m_body->setVisible(expanded);
+    Q_EMIT expandedChanged(expanded);
+}
+
+void ExpandableCard::paintEvent(QPaintEvent*) {
+    const WidgetTheme theme = WidgetTheme::of(this);
+    QPainter p(this);
+    RoundedBox::paint(p, QRectF(rect()), expandableCardRadius, theme.surface, theme.divider);
+}
+
+} // namespace kiv
