@@ -1,6 +1,7 @@
 #include "features/procurement/presentation/ReceivingLineRules.h"
 
 #include "core/utils/DecimalText.h"
+#include "core/utils/QuantityText.h"
 
 #include <cmath>
 
@@ -11,12 +12,6 @@ namespace {
 // Sums of typed decimals carry binary noise (1.1 + 1.5); a billionth of a unit is far below
 // any quantity a receiver counts.
 constexpr double slack = 1e-9;
-
-QString quantityBound(double value) {
-    // TODO(kit): the shared quantity text.
-    return value == std::floor(value) ? QString::number(value, 'f', 0)
-                                      : QString::number(value, 'f', 2);
-}
 
 } // namespace
 
@@ -35,7 +30,7 @@ ReceivingLineEntry openingEntry(const PurchaseOrderItem& item) {
 }
 
 QString receivingLineLabel(const QString& productName, double remaining) {
-    return QStringLiteral("%1 • remaining %2").arg(productName, quantityBound(remaining));
+    return QStringLiteral("%1 • remaining %2").arg(productName, quantityText(remaining));
 }
 
 double enteredQuantity(const QString& text) {
@@ -47,7 +42,7 @@ ReceivingLineErrors checkReceivingLine(const ReceivingLineEntry& entry) {
     const std::optional<double> accepted = parseDecimal(entry.acceptedText);
     const std::optional<double> rejected = parseDecimal(entry.rejectedText);
     if (!accepted || *accepted < 0 || *accepted > entry.remaining + slack)
-        errors.accepted = QStringLiteral("Enter 0 to %1").arg(quantityBound(entry.remaining));
+        errors.accepted = QStringLiteral("Enter 0 to %1").arg(quantityText(entry.remaining));
     const double acceptedOrZero = accepted.value_or(0);
     const double rejectedOrZero = rejected.value_or(0);
     if (acceptedOrZero + rejectedOrZero > 0 && !entry.binId)
