@@ -208,11 +208,30 @@ function(_kiv_unity_names_test)
 endfunction()
 cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _kiv_unity_names_test)
 
-# kiv_add_layer(<target> DIRS <dir>... [LINKS <lib>...])
+# Links alone would let a header-only include from a higher layer through: the build fails
+# instead when a file of the layer includes one under a refused folder (relative to src/).
+function(_kiv_refuse_includes target sources refused)
+    set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_layer_sources.txt")
+    list(JOIN sources "\n" lines)
+    file(WRITE "${list_file}.new" "${lines}\n")
+    file(COPY_FILE "${list_file}.new" "${list_file}" ONLY_IF_DIFFERENT)
+    set(script "${PROJECT_SOURCE_DIR}/cmake/check-layer-includes.cmake")
+    set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_layer_includes.stamp")
+    add_custom_command(OUTPUT "${stamp}"
+        COMMAND "${CMAKE_COMMAND}" "-DSOURCES_FILE=${list_file}" "-DREFUSED=${refused}"
+                "-DLAYER=${target}" "-DSTAMP=${stamp}" -P "${script}"
+        DEPENDS ${sources} "${list_file}" "${script}"
+        COMMENT "Checking the includes of ${target} against its layer" VERBATIM)
+    add_custom_target(${target}_layer_includes DEPENDS "${stamp}")
+    add_dependencies(${target} ${target}_layer_includes)
+endfunction()
+
+# kiv_add_layer(<target> DIRS <dir>... [LINKS <lib>...] [REFUSES <dir>...])
 # A static library made of every .cpp/.h directly inside the given folders (relative
-# to src/). Folders are the unit of layering: a file's folder decides its library.
+# to src/). Folders are the unit of layering: a file's folder decides its library. REFUSES
+# names folders (relative to src/) whose files the layer's files may not include.
 function(kiv_add_layer target)
-    cmake_parse_arguments(ARG "" "" "DIRS;LINKS;RESOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;LINKS;RESOURCES;REFUSES" ${ARGN})
     set(sources)
     set(folders)
     foreach(dir IN LISTS ARG_DIRS)
@@ -233,6 +252,10 @@ function(kiv_add_layer target)
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")
         target_link_libraries(${target} INTERFACE ${ARG_LINKS})
+    endif()
+    list(FILTER sources EXCLUDE REGEX "\\.qrc$")
+    if(ARG_REFUSES AND sources)
+        _kiv_refuse_includes(${target} "${sources}" "${ARG_REFUSES}")
     endif()
 endfunction()
 

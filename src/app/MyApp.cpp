@@ -1,6 +1,6 @@
 #include "app/MyApp.h"
 
-#include "core/router/AppRouter.h"
+#include "app/AppRouter.h"
 #include "core/shell/WindowEdgeResizer.h"
 #include "core/theme/ThemeController.h"
 #include "core/update/presentation/DesktopUpdateGate.h"

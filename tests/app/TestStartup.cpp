@@ -1,6 +1,6 @@
+#include "app/AppRouter.h"
 #include "app/MyApp.h"
 #include "app/Startup.h"
-#include "core/router/AppRouter.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/ThemeMode.h"
 #include "core/update/presentation/DesktopUpdateGate.h"

@@ -1,6 +1,7 @@
 #include "core/api/ApiClient.h"
 
 #include "core/api/ApiExchange.h"
+#include "core/config/AppConfig.h"
 
 #include <QNetworkRequest>
 #include <QPointer>
@@ -102,6 +103,11 @@ QUrl ApiClient::resolve(const QString& path, const QUrlQuery& query) const {
             relative.remove(0, 1);
         url.setPath(basePath + QLatin1Char('/') + relative, QUrl::TolerantMode);
     }
+    // Qt decodes "%2E" and the network layer then folds dot segments away with their
+    // neighbour, so such a path would reach another endpoint: it is never sent.
+    const QStringList segments = url.path(QUrl::FullyEncoded).split(QLatin1Char('/'));
+    if (segments.contains(QLatin1String(".")) || segments.contains(QLatin1String("..")))
+        throw StateError(QStringLiteral("The request path holds a \".\" or \"..\" segment."));
     if (!merged.isEmpty())
         url.setQuery(merged);
     return url;

@@ -106,7 +106,8 @@ public:
                RequestOptions options = RequestOptions());
 
     // The address a path resolves to: joined onto the base URL's path (the base's host never
-    // changes); an absolute http(s) URL stays as it is. A "?query" in the path is kept.
+    // changes); an absolute http(s) URL stays as it is. A "?query" in the path is kept. A "." or
+    // ".." segment throws a StateError, so nothing is sent.
     QUrl resolve(const QString& path, const QUrlQuery& query = {}) const;
 
 private:

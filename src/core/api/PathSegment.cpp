@@ -1,12 +1,19 @@
 #include "core/api/PathSegment.h"
 
+#include "core/config/AppConfig.h"
+
 #include <QUrl>
 
 namespace kiv {
 
-QString pathSegment(const QString& id) {
-    // Dots too: a segment of "." or ".." would otherwise be folded away with its neighbour.
-    return QString::fromLatin1(QUrl::toPercentEncoding(id, QByteArray(), "."));
+bool isPathSegmentId(const QString& id) {
+    return !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..");
+}
+
+QString pathSegment(const QString& id, const QString& invalidMessage) {
+    if (!isPathSegmentId(id))
+        throw StateError(invalidMessage);
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
 } // namespace kiv

@@ -1,6 +1,6 @@
 #include "core/notifications/NotificationService.h"
 
-#include "core/api/ApiPath.h"
+#include "core/api/PathSegment.h"
 #include "core/utils/StrictJson.h"
 
 namespace kiv {

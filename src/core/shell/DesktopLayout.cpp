@@ -97,9 +97,11 @@ protected:
 
 } // namespace
 
-DesktopLayout::DesktopLayout(state::ProviderContainer& container, QList<SidebarGroup> groups,
-                             const QString& currentRoute, NavigateCallback onNavigate,
-                             LogoutCallback onLogout, const ShellTimings& timings, QWidget* parent)
+DesktopLayout::DesktopLayout(state::ProviderContainer& container,
+                             std::shared_ptr<const ShellSession> session,
+                             QList<SidebarGroup> groups, const QString& currentRoute,
+                             NavigateCallback onNavigate, LogoutCallback onLogout,
+                             const ShellTimings& timings, QWidget* parent)
     : ShellLayout(parent)
     , m_sidebar(new SidebarPanel(this)) {
     setObjectName(QStringLiteral("desktopLayout"));
@@ -136,7 +138,7 @@ DesktopLayout::DesktopLayout(state::ProviderContainer& container, QList<SidebarG
                                        std::move(onNavigate), timings, m_sidebar);
     auto* divider = new QFrame(m_sidebar);
     divider->setFrameShape(QFrame::HLine);
-    m_footer = new SidebarFooter(container, m_isCollapsed, std::move(onLogout), m_sidebar);
+    m_footer = new SidebarFooter(std::move(session), m_isCollapsed, std::move(onLogout), m_sidebar);
 
     auto* sidebarColumn = new QVBoxLayout(m_sidebar);
     sidebarColumn->setContentsMargins(0, 0, 1, 0);

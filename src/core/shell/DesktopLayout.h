@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/shell/ShellLayout.h"
+#include "core/shell/ShellSession.h"
 #include "core/shell/ShellTimings.h"
 #include "core/shell/SidebarGroup.h"
 
 #include <QVariantAnimation>
+
+#include <memory>
 
 namespace kiv {
 
@@ -24,9 +27,10 @@ public:
     static constexpr int expandedWidth = 240;
     static constexpr int collapsedWidth = 72;
 
-    DesktopLayout(state::ProviderContainer& container, QList<SidebarGroup> groups,
-                  const QString& currentRoute, NavigateCallback onNavigate, LogoutCallback onLogout,
-                  const ShellTimings& timings, QWidget* parent = nullptr);
+    DesktopLayout(state::ProviderContainer& container, std::shared_ptr<const ShellSession> session,
+                  QList<SidebarGroup> groups, const QString& currentRoute,
+                  NavigateCallback onNavigate, LogoutCallback onLogout, const ShellTimings& timings,
+                  QWidget* parent = nullptr);
 
     void setCurrentRoute(const QString& currentRoute) override;
     AnimatedPageSwitcher* switcher() const override;

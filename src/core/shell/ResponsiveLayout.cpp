@@ -20,8 +20,8 @@ ResponsiveLayout::Kind ResponsiveLayout::kindForWidth(int width) {
 
 ResponsiveLayout::ResponsiveLayout(state::ProviderContainer& container, PageFactory buildPage,
                                    QList<SidebarGroup> groups, const QString& currentRoute,
-                                   NavigateCallback onNavigate, LogoutCallback onLogout,
-                                   QWidget* parent)
+                                   NavigateCallback onNavigate,
+                                   std::shared_ptr<const ShellSession> session, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
     , m_timings(container.read(shellTimingsProvider))
@@ -29,7 +29,7 @@ ResponsiveLayout::ResponsiveLayout(state::ProviderContainer& container, PageFact
     , m_groups(std::move(groups))
     , m_currentRoute(currentRoute)
     , m_onNavigate(std::move(onNavigate))
-    , m_onLogout(std::move(onLogout)) {
+    , m_session(std::move(session)) {
     setObjectName(QStringLiteral("ResponsiveLayout"));
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
@@ -78,8 +78,8 @@ void ResponsiveLayout::ensureLayout() {
     ShellLayout* next = nullptr;
     switch (wanted) {
     case Kind::Desktop:
-        next = new DesktopLayout(m_container, m_groups, m_currentRoute, navigate, logout, m_timings,
-                                 this);
+        next = new DesktopLayout(m_container, m_session, m_groups, m_currentRoute, navigate, logout,
+                                 m_timings, this);
         break;
     case Kind::Tablet:
         next = new TabletLayout(m_container, m_groups, m_currentRoute, navigate, logout, m_timings,
@@ -119,7 +119,7 @@ void ResponsiveLayout::navigate(const QString& route) {
 }
 
 void ResponsiveLayout::logout() {
-    if (m_onLogout && !m_signingOut)
+    if (m_session && !m_signingOut)
         signOut();
 }
 
@@ -129,7 +129,7 @@ QCoro::Task<> ResponsiveLayout::signOut() {
     if (m_layout)
         m_layout->setSignOutEnabled(false);
     try {
-        auto running = m_onLogout();
+        auto running = m_session->signOut();
         co_await std::move(running);
     } catch (...) {
         // The sign-out reports its own failures; the control only comes back.

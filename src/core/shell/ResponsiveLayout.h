@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/router/RouteTable.h"
+#include "core/shell/ShellSession.h"
 #include "core/shell/ShellTimings.h"
 #include "core/shell/SidebarGroup.h"
 
@@ -10,6 +11,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 
 namespace kiv {
 
@@ -28,8 +30,6 @@ class ResponsiveLayout : public QWidget {
     Q_OBJECT
 public:
     using NavigateCallback = std::function<void(const QString& route)>;
-    // Signs out; its task ends when the sign-out has.
-    using LogoutCallback = std::function<QCoro::Task<>()>;
 
     enum class Kind { Desktop, Tablet, Mobile };
     static constexpr int desktopMinWidth = 1024;
@@ -38,7 +38,7 @@ public:
 
     ResponsiveLayout(state::ProviderContainer& container, PageFactory buildPage,
                      QList<SidebarGroup> groups, const QString& currentRoute,
-                     NavigateCallback onNavigate, LogoutCallback onLogout,
+                     NavigateCallback onNavigate, std::shared_ptr<const ShellSession> session,
                      QWidget* parent = nullptr);
 
     // Shows the page of another location of the shell; the previous page is deleted (later).
@@ -75,7 +75,7 @@ private:
     QList<SidebarGroup> m_groups;
     QString m_currentRoute;
     NavigateCallback m_onNavigate;
-    LogoutCallback m_onLogout;
+    std::shared_ptr<const ShellSession> m_session;
     QPointer<QWidget> m_page;
     ShellLayout* m_layout = nullptr;
     Kind m_kind = Kind::Desktop;

@@ -2,7 +2,6 @@
 
 #include "core/shell/ShellIconButton.h"
 #include "core/widgets/WidgetTheme.h"
-#include "features/auth/data/AuthNotifier.h"
 
 #include <QPainter>
 #include <QRegularExpression>
@@ -72,10 +71,10 @@ QString SidebarFooter::initials(const QString& displayName) {
     return letters;
 }
 
-SidebarFooter::SidebarFooter(state::ProviderContainer& container, bool collapsed,
+SidebarFooter::SidebarFooter(std::shared_ptr<const ShellSession> session, bool collapsed,
                              std::function<void()> onLogout, QWidget* parent)
     : QWidget(parent)
-    , m_container(container)
+    , m_session(std::move(session))
     , m_collapsed(collapsed)
     , m_avatar(new Avatar(this))
     , m_logout(new ShellIconButton(QStringLiteral("logout"), 20, this)) {
@@ -86,15 +85,16 @@ SidebarFooter::SidebarFooter(state::ProviderContainer& container, bool collapsed
         if (onLogout)
             onLogout();
     });
-    container.listen(authProvider, this, [this] { readUser(); });
+    if (m_session)
+        m_session->listen(this, [this] { readUser(); });
     readUser();
     setCollapsed(collapsed);
 }
 
 void SidebarFooter::readUser() {
-    const AuthState& auth = m_container.read(authProvider);
-    m_name = displayName(auth.name, auth.email);
-    m_email = auth.email.value_or(QString());
+    const ShellUser user = m_session ? m_session->user() : ShellUser{};
+    m_name = displayName(user.name, user.email);
+    m_email = user.email.value_or(QString());
     static_cast<Avatar*>(m_avatar)->setInitials(initials(m_name));
     m_avatar->setToolTip(m_collapsed ? m_name : QString());
     update();

@@ -1,26 +1,26 @@
 #pragma once
 
+#include "core/shell/ShellSession.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kiv {
 
-namespace state {
-class ProviderContainer;
-}
 class ShellIconButton;
 
 // The signed-in user at the foot of the desktop sidebar, with the sign-out button. Follows the
-// sign-in state for the user's name and e-mail.
+// session for the user's name and e-mail (without a session: the fallback name, no e-mail).
 class SidebarFooter : public QWidget {
     Q_OBJECT
 public:
     static inline const QString fallbackName = QStringLiteral("Signed-in user");
 
-    SidebarFooter(state::ProviderContainer& container, bool collapsed,
+    SidebarFooter(std::shared_ptr<const ShellSession> session, bool collapsed,
                   std::function<void()> onLogout, QWidget* parent = nullptr);
 
     // The text shown for the user: the name, else the e-mail's local part, split at dots,
@@ -46,7 +46,7 @@ private:
     void readUser();
     void place();
 
-    state::ProviderContainer& m_container;
+    std::shared_ptr<const ShellSession> m_session;
     bool m_collapsed;
     QString m_name;
     QString m_email;

@@ -1,8 +1,11 @@
 #include "HugeAnswer.h"
+#include "IdSegmentRows.h"
 #include "StandInFixture.h"
 
 #include "core/api/ApiException.h"
 #include "core/api/ApiExchange.h"
+#include "core/api/PathSegment.h"
+#include "core/config/AppConfig.h"
 
 #include <QNetworkRequest>
 #include <QSignalSpy>
@@ -112,6 +115,48 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         ApiClient client(ApiClientOptions::forService(QUrl(base)));
         QCOMPARE(client.resolve(path, QUrlQuery(query)).toString(), expected);
+    }
+
+    // An id stays one segment on the wire, or nothing is sent.
+    void idsReachOnlyTheirOwnEndpoint_data() {
+        addIdSegmentRows();
+        QTest::newRow("percent-encoded dots") << "%2E%2E" << true;
+        QTest::newRow("dots inside") << "a..b" << true;
+    }
+    void idsReachOnlyTheirOwnEndpoint() {
+        QFETCH(QString, id);
+        QFETCH(bool, sent);
+        StandInFixture f;
+        QVERIFY(f.started);
+        QStringList seen;
+        f.server.route("DELETE", "/test/items/:id/tail", [&seen](const standin::StandInRequest& r) {
+            seen.append(r.pathParam("id"));
+            return standin::StandInReply::json({{"ok", true}});
+        });
+        const int before = int(f.server.requests().size());
+        if (!sent) {
+            QVERIFY_THROWS_EXCEPTION(StateError,
+                                     f.client()->del("/test/items/" + pathSegment(id) + "/tail"));
+            QCOMPARE(f.server.requests().size(), before);
+            return;
+        }
+        runToEnd(f.client()->del("/test/items/" + pathSegment(id) + "/tail"));
+        QCOMPARE(seen, QStringList{id});
+        QCOMPARE(f.server.requests().size(), before + 1);
+    }
+
+    // Qt decodes "%2E", so a dot segment built by hand is refused before it folds away.
+    void dotSegmentsAreNeverSent_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("parent") << "/test/items/../settings";
+        QTest::newRow("encoded parent") << "/test/items/%2E%2E";
+        QTest::newRow("encoded lower-case") << "/test/items/%2e/x";
+        QTest::newRow("absolute address") << "https://svc.test/a/./b";
+    }
+    void dotSegmentsAreNeverSent() {
+        QFETCH(QString, path);
+        ApiClient client(ApiClientOptions::forService(QUrl("https://svc.test")));
+        QVERIFY_THROWS_EXCEPTION(StateError, client.resolve(path));
     }
 
     void decodesBodiesByContentType_data() {

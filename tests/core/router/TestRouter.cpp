@@ -1,5 +1,6 @@
+#include "app/AppPages.h"
+#include "app/AppRouter.h"
 #include "core/api/ApiClientProvider.h"
-#include "core/router/AppRouter.h"
 #include "core/router/RouteErrorPage.h"
 #include "core/shell/ResponsiveLayout.h"
 #include "core/shell/ShellTimings.h"
@@ -204,6 +205,22 @@ private Q_SLOTS:
         QCOMPARE(redirects, 11);
         QCOMPARE(table.redirectLimit, 5);
         QCOMPARE(table.initialLocation, QStringLiteral("/dashboard"));
+    }
+
+    // Every page route of the table has its builder in the application, and no builder waits
+    // for a route the table does not list.
+    void everyPageRouteHasItsBuilder() {
+        state::ProviderContainer container;
+        const RouteTable table = appRouteTable(container, AuthState{.isAuthenticated = true});
+        QStringList pageRoutes;
+        for (const Route& route : table.routes) {
+            if (route.redirectTo.isEmpty())
+                pageRoutes.append(route.path);
+        }
+        QStringList registered = appPages(container).keys();
+        pageRoutes.sort();
+        registered.sort();
+        QCOMPARE(registered, pageRoutes);
     }
 
     void everyRoute_data() {

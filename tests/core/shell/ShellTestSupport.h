@@ -2,8 +2,11 @@
 
 #include "InboxTestSupport.h"
 
+#include "app/AuthShellSession.h"
 #include "core/shell/ShellTimings.h"
 #include "features/auth/data/AuthNotifier.h"
+
+#include <memory>
 
 namespace kiv::testing {
 
@@ -22,6 +25,24 @@ inline void useFakeAuth(state::ProviderContainer& container) {
     container.overrideWith(authProvider, [](state::Ref& ref) -> std::unique_ptr<AuthNotifier> {
         return std::make_unique<FakeAuthNotifier>(ref);
     });
+}
+
+// The shell's session over the (fake) sign-in, whose sign-out the test supplies.
+class ScriptedShellSession : public AuthShellSession {
+public:
+    ScriptedShellSession(state::ProviderContainer& container,
+                         std::function<QCoro::Task<>()> onSignOut)
+        : AuthShellSession(container)
+        , m_onSignOut(std::move(onSignOut)) {}
+    QCoro::Task<> signOut() const override { return m_onSignOut(); }
+
+private:
+    std::function<QCoro::Task<>()> m_onSignOut;
+};
+
+inline std::shared_ptr<const ShellSession>
+scriptedSession(state::ProviderContainer& container, std::function<QCoro::Task<>()> onSignOut) {
+    return std::make_shared<ScriptedShellSession>(container, std::move(onSignOut));
 }
 
 // Shell timings whose waits run when the test says; no animations.

@@ -49,10 +49,10 @@ struct Fixture {
         layout = std::make_unique<ResponsiveLayout>(
             container, pageFor(route), sidebarGroups(), route,
             [this](const QString& to) { navigations.append(to); },
-            [this] {
+            scriptedSession(container, [this] {
                 ++logouts;
                 return signOutTaking(signOutTime);
-            });
+            }));
         layout->resize(width, 800);
         layout->show();
     }
@@ -196,7 +196,8 @@ private Q_SLOTS:
         Fixture f(1300);
         ShellTimings timings = manualTimings(f.clock);
         timings.sidebarResize = std::chrono::milliseconds(30);
-        DesktopLayout animated(f.container, sidebarGroups(), "/dashboard", {}, {}, timings);
+        DesktopLayout animated(f.container, std::make_shared<AuthShellSession>(f.container),
+                               sidebarGroups(), "/dashboard", {}, {}, timings);
         animated.resize(1300, 800);
         animated.show();
         animated.setCollapsed(true);

@@ -88,7 +88,7 @@ private Q_SLOTS:
         int logouts = 0;
         QWidget host;
         auto* footer = new SidebarFooter(
-            container, false, [&logouts] { ++logouts; }, &host);
+            std::make_shared<AuthShellSession>(container), false, [&logouts] { ++logouts; }, &host);
         host.resize(240, 80);
         footer->resize(240, 72);
         host.show();

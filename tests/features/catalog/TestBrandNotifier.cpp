@@ -1,3 +1,4 @@
+#include "IdSegmentRows.h"
 #include "StandInFixture.h"
 
 #include "core/api/StoreSelection.h"
@@ -283,18 +284,30 @@ private Q_SLOTS:
         QCOMPARE(brandWithId(stateOf(f), voltEdgeId)->website, QStringLiteral("volt.example"));
     }
 
+    // An id stays one segment, or nothing is sent.
+    void idsStayOnePathSegment_data() {
+        addIdSegmentRows();
+        QTest::newRow("parent after a slash") << "x/.." << true;
+    }
     void idsStayOnePathSegment() {
+        QFETCH(QString, id);
+        QFETCH(bool, sent);
         StandInFixture f;
         loaded(f);
-        const int sent = f.server.requests().size();
-        QVERIFY_THROWS_EXCEPTION(StateError, runToEnd(brandsOf(f).deleteBrand("..")));
-        QVERIFY_THROWS_EXCEPTION(StateError, runToEnd(brandsOf(f).updateBrand(Brand{.name = "x"})));
-        QCOMPARE(f.server.requests().size(), sent);
-
-        const auto failure = failureOf(brandsOf(f).deleteBrand("a/b?c"));
+        const qsizetype before = f.server.requests().size();
+        if (!sent) {
+            QVERIFY_THROWS_EXCEPTION(StateError, runToEnd(brandsOf(f).deleteBrand(id)));
+            QVERIFY_THROWS_EXCEPTION(
+                StateError, runToEnd(brandsOf(f).updateBrand(Brand{.id = id, .name = "x"})));
+            QCOMPARE(f.server.requests().size(), before);
+            return;
+        }
+        const auto failure = failureOf(brandsOf(f).deleteBrand(id));
         QVERIFY(failure);
-        QCOMPARE(f.server.requests().last().path, brandsPath + "/a/b?c");
         QCOMPARE(failure->statusCode(), 404);
+        QCOMPARE(f.server.requests().size(), before + 1);
+        QCOMPARE(f.server.requests().last().method, QStringLiteral("DELETE"));
+        QCOMPARE(f.server.requests().last().path, brandsPath + "/" + id);
     }
 
     // The stand-in checks the session as the service does.

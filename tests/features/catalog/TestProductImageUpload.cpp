@@ -21,6 +21,7 @@ enum class Failure {
     AnnounceWithoutUpload,
     AnnounceWithEmptyUrl,
     AnnounceWithoutFileId,
+    AnnounceWithDotsFileId,
     AnnounceNotAnObject,
     AnnouncePlainHttp,
     AnnounceFileScheme,
@@ -353,6 +354,8 @@ private Q_SLOTS:
             << Failure::AnnounceWithEmptyUrl << badUrl << announced;
         QTest::newRow("announce without file id")
             << Failure::AnnounceWithoutFileId << badUrl << announced;
+        QTest::newRow("announce with a file id of two dots")
+            << Failure::AnnounceWithDotsFileId << badUrl << announced;
         QTest::newRow("announce that is no object")
             << Failure::AnnounceNotAnObject << badUrl << announced;
         QTest::newRow("plain http storage address")
@@ -416,6 +419,10 @@ private Q_SLOTS:
             break;
         case Failure::AnnounceWithoutFileId:
             u.answerAnnounceWith(Json{{"file", Json::object()},
+                                      {"upload", {{"url", u.storageUrl("https").toStdString()}}}});
+            break;
+        case Failure::AnnounceWithDotsFileId:
+            u.answerAnnounceWith(Json{{"file", {{"id", ".."}}},
                                       {"upload", {{"url", u.storageUrl("https").toStdString()}}}});
             break;
         case Failure::AnnounceNotAnObject:

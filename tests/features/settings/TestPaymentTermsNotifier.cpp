@@ -1,3 +1,4 @@
+#include "IdSegmentRows.h"
 #include "core/offline/ContinuityTestSupport.h"
 #include "features/LoadFaults.h"
 #include "features/settings/data/PaymentTermsNotifier.h"
@@ -207,14 +208,33 @@ private Q_SLOTS:
         QVERIFY(!id.isEmpty());
     }
 
+    // An id never changes which endpoint is called: one segment, or nothing is sent.
+    void idStaysOneSegmentOfThePath_data() {
+        addIdSegmentRows();
+        QTest::newRow("parent and query") << "../suppliers?x=1" << true;
+    }
     void idStaysOneSegmentOfThePath() {
+        QFETCH(QString, id);
+        QFETCH(bool, sent);
         TermsFixture f;
         QVERIFY(f.loaded);
-        QCOMPARE(runToEnd(f.notifier->remove(QStringLiteral("../suppliers?x=1"))), false);
-        const auto& last = f.server.requests().last();
-        QCOMPARE(last.method, QStringLiteral("DELETE"));
-        QCOMPARE(last.path, termsPath + QStringLiteral("/../suppliers?x=1"));
-        QVERIFY(last.query.isEmpty());
+        PaymentTerm edited = f.named("Net 60");
+        edited.id = id;
+        edited.displayName = QStringLiteral("Net 61");
+        for (const QByteArray& method : {QByteArray("DELETE"), QByteArray("PATCH")}) {
+            const int before = f.writes();
+            const bool done = method == "DELETE" ? runToEnd(f.notifier->remove(id))
+                                                 : runToEnd(f.notifier->update(edited));
+            QVERIFY(!done); // the stand-in knows no such term
+            QCOMPARE(f.names(), seededNames);
+            QCOMPARE(f.writes(), before + int(sent));
+            if (!sent)
+                continue;
+            const auto& last = f.server.requests().last();
+            QCOMPARE(last.method, QString::fromLatin1(method));
+            QCOMPARE(last.path, termsPath + QLatin1Char('/') + id);
+            QVERIFY(last.query.isEmpty());
+        }
     }
 };
 

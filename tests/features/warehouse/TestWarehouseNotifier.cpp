@@ -460,21 +460,57 @@ private Q_SLOTS:
         }
     }
 
-    // Ids travel as one path segment whatever they hold.
+    // Ids travel as one path segment whatever they hold, or nothing is sent.
+    void idsStayOnePathSegment_data() {
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QString>("bin");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("slash, query, hash") << "w/1"
+                                            << "../x/..?y#z%20" << true;
+        QTest::newRow("question mark") << "w?1"
+                                       << "b?2" << true;
+        QTest::newRow("hash") << "w#1"
+                              << "b#2" << true;
+        QTest::newRow("dot warehouse, two dots bin") << "."
+                                                     << ".." << false;
+        QTest::newRow("two dots bin") << "w"
+                                      << ".." << false;
+        QTest::newRow("two dots warehouse") << ".."
+                                            << "b" << false;
+        QTest::newRow("empty bin") << "w"
+                                   << "" << false;
+    }
     void idsStayOnePathSegment() {
+        QFETCH(QString, warehouse);
+        QFETCH(QString, bin);
+        QFETCH(bool, sent);
         WarehouseFixture f;
         f.signIn();
         WarehouseNotifier& n = f.loaded();
-        QString seen;
+        QStringList seen;
         f.server.route("PATCH", warehousesPath + "/:id/locations/:binId",
                        [&seen](const StandInRequest& request) {
-                           seen = request.pathParam("binId");
+                           seen << request.pathParam("id") << request.pathParam("binId");
                            return StandInReply::json(Json::object());
                        });
+        f.server.route("PATCH", warehousesPath + "/:id", [&seen](const StandInRequest& request) {
+            seen << request.pathParam("id");
+            return StandInReply::json(Json::object());
+        });
+        const qsizetype before = f.server.requests().size();
         BinLocation odd = f.warehouse().bins.first();
-        odd.id = QStringLiteral("../x/..?y#z%20");
-        QVERIFY(runToEnd(n.updateBin(odd)));
-        QCOMPARE(seen, odd.id);
+        odd.warehouseId = warehouse;
+        odd.id = bin;
+        QCOMPARE(runToEnd(n.updateBin(odd)), sent);
+        WarehouseLocation place = f.warehouse().warehouses.first();
+        place.id = warehouse;
+        const WarehouseWriteResult saved = runToEnd(n.updateWarehouse(place));
+        const bool warehouseSendable = warehouse != "." && warehouse != "..";
+        QCOMPARE(saved.saved, warehouseSendable);
+        const QStringList expected = (sent ? QStringList{warehouse, bin} : QStringList()) +
+                                     (warehouseSendable ? QStringList{warehouse} : QStringList());
+        QCOMPARE(seen, expected);
+        QCOMPARE(f.server.requests().size(), before + expected.size() - int(sent));
     }
 };
 

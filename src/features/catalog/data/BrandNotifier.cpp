@@ -1,8 +1,8 @@
 #include "features/catalog/data/BrandNotifier.h"
 
 #include "core/api/ApiClientProvider.h"
-#include "core/api/ApiPath.h"
 #include "core/api/ApiSession.h"
+#include "core/api/PathSegment.h"
 #include "core/utils/StrictJson.h"
 
 #include <QPointer>

@@ -105,8 +105,8 @@ uploadImageIfNeeded(std::shared_ptr<ApiClient> api, std::shared_ptr<ApiClient> t
     const QString id = fileId ? textForm(*fileId) : QString();
     const QString urlText = urlValue ? textForm(*urlValue) : QString();
     // The photo's bytes go nowhere but to an https address (which includes loopback for the
-    // stand-in).
-    if (id.isEmpty() || urlText.isEmpty() || !isAbsoluteHttpsUrl(urlText))
+    // stand-in), and only for a file id that can name its completion path.
+    if (!isPathSegmentId(id) || urlText.isEmpty() || !isAbsoluteHttpsUrl(urlText))
         throw stateError(invalidUploadUrlMessage);
 
     const RequestOptions putOptions = RequestOptions()

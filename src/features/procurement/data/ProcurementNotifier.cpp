@@ -95,6 +95,8 @@ QCoro::Task<bool> ProcurementNotifier::createSupplier(Supplier supplier) {
 
 QCoro::Task<bool> ProcurementNotifier::updateSupplier(Supplier supplier) {
     QPointer<ProcurementNotifier> self(this);
+    if (!isPathSegmentId(supplier.id))
+        co_return false;
     if (!co_await sendWrite(ref().read(apiClientProvider), "PATCH",
                             suppliersPath + QLatin1Char('/') + pathSegment(supplier.id),
                             supplierBody(supplier)))
@@ -112,6 +114,8 @@ void ProcurementNotifier::addSupplier(Supplier supplier) {
 
 QCoro::Task<bool> ProcurementNotifier::setSupplierStatus(QString id, QString status) {
     QPointer<ProcurementNotifier> self(this);
+    if (!isPathSegmentId(id))
+        co_return false;
     Json body = Json::object();
     body["status"] = toStd(status);
     if (!co_await sendWrite(
@@ -157,6 +161,8 @@ QCoro::Task<bool>
 ProcurementNotifier::transitionPurchaseOrderRemote(QString id, QString action,
                                                    std::optional<QString> reason) {
     QPointer<ProcurementNotifier> self(this);
+    if (!isPathSegmentId(id))
+        co_return false;
     if (!co_await sendWrite(ref().read(apiClientProvider), "POST",
                             purchaseOrdersPath + QLatin1Char('/') + pathSegment(id) +
                                 QStringLiteral("/actions"),

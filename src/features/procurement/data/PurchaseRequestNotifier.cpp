@@ -52,6 +52,8 @@ QCoro::Task<bool> PurchaseRequestNotifier::createRemote(PurchaseRequest request)
 QCoro::Task<bool> PurchaseRequestNotifier::transitionRemote(QString id, QString action,
                                                             std::optional<QString> reason) {
     QPointer<PurchaseRequestNotifier> self(this);
+    if (!isPathSegmentId(id))
+        co_return false;
     if (!co_await sendWrite(ref().read(apiClientProvider), "POST",
                             requisitionsPath + QLatin1Char('/') + pathSegment(id) +
                                 QStringLiteral("/actions"),

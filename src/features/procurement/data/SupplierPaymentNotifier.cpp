@@ -60,6 +60,8 @@ QCoro::Task<bool> SupplierPaymentNotifier::createBill(SupplierBillDraft bill) {
 
 QCoro::Task<bool> SupplierPaymentNotifier::transitionBill(QString id, QString action) {
     QPointer<SupplierPaymentNotifier> self(this);
+    if (!isPathSegmentId(id))
+        co_return false;
     Json body = Json::object();
     body["action"] = toStd(action);
     if (!co_await sendWrite(

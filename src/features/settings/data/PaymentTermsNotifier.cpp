@@ -74,7 +74,7 @@ QCoro::Task<bool> PaymentTermsNotifier::update(PaymentTerm term) {
         if (other.id != term.id && sameName(other.displayName, term.displayName))
             co_return false;
     }
-    if (term.id.isEmpty() || term.code.trimmed().isEmpty() ||
+    if (!isPathSegmentId(term.id) || term.code.trimmed().isEmpty() ||
         term.displayName.trimmed().isEmpty() || !sendable(term))
         co_return false;
     const std::optional<PaymentTerm> changed =
@@ -116,6 +116,8 @@ QCoro::Task<std::optional<PaymentTerm>> PaymentTermsNotifier::save(QByteArray me
 
 QCoro::Task<bool> PaymentTermsNotifier::remove(QString id) {
     QPointer<PaymentTermsNotifier> self(this);
+    if (!isPathSegmentId(id))
+        co_return false;
     if (!co_await sendWrite(ref().read(apiClientProvider), "DELETE",
                             termsPath + QLatin1Char('/') + pathSegment(id)))
         co_return false;

@@ -315,6 +315,8 @@ QCoro::Task<WarehouseWriteResult> WarehouseNotifier::addWarehouse(WarehouseLocat
 
 QCoro::Task<WarehouseWriteResult> WarehouseNotifier::updateWarehouse(WarehouseLocation warehouse) {
     QPointer<WarehouseNotifier> self(this);
+    if (!isPathSegmentId(warehouse.id))
+        co_return WarehouseWriteResult{false, invalidIdMessage};
     QList<WarehouseLocation> updated = state().warehouses;
     std::replace_if(
         updated.begin(), updated.end(),
@@ -339,6 +341,8 @@ QCoro::Task<WarehouseWriteResult> WarehouseNotifier::updateWarehouse(WarehouseLo
 
 QCoro::Task<bool> WarehouseNotifier::addBin(BinLocation bin) {
     QPointer<WarehouseNotifier> self(this);
+    if (!isPathSegmentId(bin.warehouseId))
+        co_return false;
     const auto client = ref().read(apiClientProvider);
     const Json body = bin.toApiJson();
     try {
@@ -369,6 +373,8 @@ QCoro::Task<bool> WarehouseNotifier::addBin(BinLocation bin) {
 
 QCoro::Task<bool> WarehouseNotifier::updateBin(BinLocation bin) {
     QPointer<WarehouseNotifier> self(this);
+    if (!isPathSegmentId(bin.warehouseId) || !isPathSegmentId(bin.id))
+        co_return false;
     const auto client = ref().read(apiClientProvider);
     const Json body = bin.toApiJson();
     try {
@@ -393,7 +399,7 @@ QCoro::Task<> WarehouseNotifier::deleteBin(QString id) {
     QList<BinLocation> bins = state().bins;
     const auto found =
         std::find_if(bins.cbegin(), bins.cend(), [&](const BinLocation& b) { return b.id == id; });
-    if (found == bins.cend())
+    if (found == bins.cend() || !isPathSegmentId(found->warehouseId) || !isPathSegmentId(id))
         co_return;
     const BinLocation removed = *found;
     bins.removeIf([&](const BinLocation& b) { return b.id == id; });
@@ -473,7 +479,7 @@ QCoro::Task<> WarehouseNotifier::togglePickItem(QString dispatchId, QString item
 QCoro::Task<> WarehouseNotifier::setItemPicked(QString dispatchId, QString itemId, bool isPicked) {
     QPointer<WarehouseNotifier> self(this);
     const std::optional<DispatchItem> item = findItem(dispatchId, itemId);
-    if (!item)
+    if (!item || !isPathSegmentId(dispatchId) || !isPathSegmentId(itemId))
         co_return;
     const auto client = ref().read(apiClientProvider);
     const Json body{{"is_picked", isPicked}, {"resource_version", item->resourceVersion}};
@@ -528,6 +534,8 @@ QCoro::Task<> WarehouseNotifier::setItemPicked(QString dispatchId, QString itemI
 
 QCoro::Task<bool> WarehouseNotifier::packDispatchTask(QString id) {
     QPointer<WarehouseNotifier> self(this);
+    if (!isPathSegmentId(id))
+        co_return false;
     const auto client = ref().read(apiClientProvider);
     std::optional<TransportFailure> failure;
     try {
@@ -578,7 +586,7 @@ QCoro::Task<bool> WarehouseNotifier::packDispatchTask(QString id) {
 }
 
 QCoro::Task<bool> WarehouseNotifier::executeDispatch(QString id) {
-    if (!findDispatch(id))
+    if (!findDispatch(id) || !isPathSegmentId(id))
         co_return false;
     QCoro::Task<bool> shipping = finishDispatch(dispatchPath(id, QStringLiteral("dispatch")),
                                                 std::nullopt, shipFailedMessage);
@@ -586,6 +594,8 @@ QCoro::Task<bool> WarehouseNotifier::executeDispatch(QString id) {
 }
 
 QCoro::Task<bool> WarehouseNotifier::cancelDispatch(QString id, QString reason) {
+    if (!isPathSegmentId(id))
+        co_return false;
     QCoro::Task<bool> cancelling =
         finishDispatch(dispatchPath(id, QStringLiteral("cancel")), Json{{"reason", toStd(reason)}},
                        cancelFailedMessage);

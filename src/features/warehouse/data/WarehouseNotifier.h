@@ -30,6 +30,8 @@ public:
         QStringLiteral("Unable to load warehouse data for the selected store.");
     static inline const QString pickFailedMessage =
         QStringLiteral("Pick confirmation could not be saved.");
+    static inline const QString invalidIdMessage =
+        QStringLiteral("This record has no usable id; nothing was sent.");
     static inline const QString packFailedMessage = QStringLiteral("Dispatch could not be packed.");
     static inline const QString shipFailedMessage = QStringLiteral("Dispatch could not be posted.");
     static inline const QString cancelFailedMessage =

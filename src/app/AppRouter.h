@@ -8,8 +8,7 @@
 
 namespace kiv {
 
-// The client's routes for one sign-in state: "/login" on its own, every other page inside
-// the shell, and the sign-in gate as top-level redirect.
+// The client's route table for one sign-in state, with the application's pages and sign-out.
 RouteTable appRouteTable(state::ProviderContainer& container, const AuthState& auth);
 
 // A new router for every replacement of the sign-in state, so no page outlives it.

@@ -1,0 +1,111 @@
+#include "app/AppPages.h"
+
+#include "features/auth/presentation/LoginScreen.h"
+#include "features/catalog/presentation/AddProductScreen.h"
+#include "features/catalog/presentation/BrandsScreen.h"
+#include "features/catalog/presentation/CatalogScreen.h"
+#include "features/catalog/presentation/CategoriesScreen.h"
+#include "features/catalog/presentation/ProductsScreen.h"
+#include "features/catalog/presentation/UnitsScreen.h"
+#include "features/dashboard/presentation/DashboardScreen.h"
+#include "features/governance/presentation/ApprovalCenterScreen.h"
+#include "features/inventory/presentation/CycleCountScreen.h"
+#include "features/inventory/presentation/InventoryScreen.h"
+#include "features/inventory/presentation/LowStockScreen.h"
+#include "features/inventory/presentation/StockAdjustmentScreen.h"
+#include "features/inventory/presentation/StockOverviewScreen.h"
+#include "features/inventory/presentation/StockTransferScreen.h"
+#include "features/procurement/presentation/AddSupplierScreen.h"
+#include "features/procurement/presentation/NewPurchaseOrderScreen.h"
+#include "features/procurement/presentation/NewPurchaseRequestScreen.h"
+#include "features/procurement/presentation/OfflineReceivingScreen.h"
+#include "features/procurement/presentation/ProcurementScreen.h"
+#include "features/procurement/presentation/PurchaseOrdersScreen.h"
+#include "features/procurement/presentation/PurchaseRequestsScreen.h"
+#include "features/procurement/presentation/SupplierPaymentsScreen.h"
+#include "features/procurement/presentation/SuppliersScreen.h"
+#include "features/reports/presentation/InventoryHealthReportScreen.h"
+#include "features/reports/presentation/InventoryReportScreen.h"
+#include "features/reports/presentation/ReservationReportScreen.h"
+#include "features/settings/presentation/ContinuityScreen.h"
+#include "features/settings/presentation/SettingsScreen.h"
+#include "features/warehouse/presentation/AddBinScreen.h"
+#include "features/warehouse/presentation/DispatchScreen.h"
+#include "features/warehouse/presentation/InventoryExceptionScreen.h"
+#include "features/warehouse/presentation/LocationsScreen.h"
+#include "features/warehouse/presentation/ReceiveGoodsScreen.h"
+#include "features/warehouse/presentation/WarehouseLayoutScreen.h"
+#include "features/warehouse/presentation/WarehouseListScreen.h"
+#include "features/warehouse/presentation/WarehouseMasterScreen.h"
+
+namespace kiv {
+
+namespace {
+
+// A fresh page on every navigation to the route.
+template <class Page> PageBuilder build(state::ProviderContainer& container) {
+    return [&container](const RouteState&) -> QWidget* { return new Page(container); };
+}
+
+// An editor: a new record without the "id" parameter, else the record with that id.
+template <class Page> PageBuilder buildEditor(state::ProviderContainer& container) {
+    return [&container](const RouteState& state) -> QWidget* {
+        std::optional<QString> id;
+        if (auto it = state.params.constFind(QStringLiteral("id")); it != state.params.cend())
+            id = *it;
+        return new Page(container, id);
+    };
+}
+
+} // namespace
+
+QHash<QString, PageBuilder> appPages(state::ProviderContainer& c) {
+    const PageBuilder receiveGoods = build<ReceiveGoodsScreen>(c);
+    return {
+        {QStringLiteral("/login"), build<LoginScreen>(c)},
+        {QStringLiteral("/dashboard"), build<DashboardScreen>(c)},
+        {QStringLiteral("/catalog/products"), build<ProductsScreen>(c)},
+        {QStringLiteral("/catalog/add-product"), buildEditor<AddProductScreen>(c)},
+        {QStringLiteral("/catalog/edit-product/:id"), buildEditor<AddProductScreen>(c)},
+        {QStringLiteral("/catalog/categories"), build<CategoriesScreen>(c)},
+        {QStringLiteral("/catalog/brands"), build<BrandsScreen>(c)},
+        {QStringLiteral("/catalog"), build<CatalogScreen>(c)},
+        {QStringLiteral("/inventory/stock"), build<StockOverviewScreen>(c)},
+        {QStringLiteral("/inventory/adjustments"), build<StockAdjustmentScreen>(c)},
+        {QStringLiteral("/inventory/transfer"), build<StockTransferScreen>(c)},
+        {QStringLiteral("/inventory/low-stock"), build<LowStockScreen>(c)},
+        {QStringLiteral("/inventory/cycle-count"), build<CycleCountScreen>(c)},
+        {QStringLiteral("/inventory"), build<InventoryScreen>(c)},
+        {QStringLiteral("/approvals"), build<ApprovalCenterScreen>(c)},
+        {QStringLiteral("/warehouse/list"), build<WarehouseListScreen>(c)},
+        {QStringLiteral("/warehouse/add"), buildEditor<WarehouseMasterScreen>(c)},
+        {QStringLiteral("/warehouse/edit/:id"), buildEditor<WarehouseMasterScreen>(c)},
+        {QStringLiteral("/warehouse/locations"), build<LocationsScreen>(c)},
+        {QStringLiteral("/warehouse/locations/add"), buildEditor<AddBinScreen>(c)},
+        {QStringLiteral("/warehouse/locations/edit/:id"), buildEditor<AddBinScreen>(c)},
+        {QStringLiteral("/warehouse/layout"), build<WarehouseLayoutScreen>(c)},
+        {QStringLiteral("/warehouse/receive"), receiveGoods},
+        {QStringLiteral("/warehouse/dispatch"), build<DispatchScreen>(c)},
+        {QStringLiteral("/warehouse/exceptions"), build<InventoryExceptionScreen>(c)},
+        {QStringLiteral("/procurement/orders"),
+         [&c](const RouteState&) -> QWidget* { return new PurchaseOrdersScreen(c, false); }},
+        {QStringLiteral("/procurement/new-order"), build<NewPurchaseOrderScreen>(c)},
+        {QStringLiteral("/procurement/requests"), build<PurchaseRequestsScreen>(c)},
+        {QStringLiteral("/procurement/new-request"), build<NewPurchaseRequestScreen>(c)},
+        {QStringLiteral("/procurement/suppliers"), build<SuppliersScreen>(c)},
+        {QStringLiteral("/procurement/add-supplier"), buildEditor<AddSupplierScreen>(c)},
+        {QStringLiteral("/procurement/edit-supplier/:id"), buildEditor<AddSupplierScreen>(c)},
+        {QStringLiteral("/procurement/receipt"), receiveGoods},
+        {QStringLiteral("/procurement/receiving-drafts"), build<OfflineReceivingScreen>(c)},
+        {QStringLiteral("/procurement/payments"), build<SupplierPaymentsScreen>(c)},
+        {QStringLiteral("/procurement"), build<ProcurementScreen>(c)},
+        {QStringLiteral("/reports/inventory"), build<InventoryReportScreen>(c)},
+        {QStringLiteral("/reports/inventory-health"), build<InventoryHealthReportScreen>(c)},
+        {QStringLiteral("/reports/stock-movement"), build<ReservationReportScreen>(c)},
+        {QStringLiteral("/settings"), build<SettingsScreen>(c)},
+        {QStringLiteral("/settings/units"), build<UnitsScreen>(c)},
+        {QStringLiteral("/settings/offline-activity"), build<ContinuityScreen>(c)},
+    };
+}
+
+} // namespace kiv
