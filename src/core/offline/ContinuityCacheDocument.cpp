@@ -385,15 +385,19 @@ public:
     bool binary(binary_t&) { return false; } // never in JSON text
 
     bool start_object(std::size_t size) {
+        deeper();
         return open([size](Dom& dom) { return dom.start_object(size); }, true);
     }
     bool start_array(std::size_t size) {
+        deeper();
         return open([size](Dom& dom) { return dom.start_array(size); }, false);
     }
     bool end_object() {
+        --m_depth;
         return close([](Dom& dom) { return dom.end_object(); }, '}');
     }
     bool end_array() {
+        --m_depth;
         return close([](Dom& dom) { return dom.end_array(); }, ']');
     }
 
@@ -581,6 +585,12 @@ private:
         return toDom(m_copy->dom);
     }
 
+    // The values copied whole are copied and compared recursively later: their depth is bounded.
+    void deeper() {
+        if (++m_depth > maxJsonDepth)
+            throw ReadError(QStringLiteral("Continuity cache: nested too deeply"));
+    }
+
     // A later "commands" key may still replace this list, as it would in a JSON value.
     void refuseInList(const QString& why) {
         if (!m_listError)
@@ -617,6 +627,7 @@ private:
     }
 
     Level m_level = Level::start;
+    int m_depth = 0;
     Json m_head = Json::object();
     std::string m_topKey;
     Found m_commands = Found::missing;

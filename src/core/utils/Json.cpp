@@ -39,9 +39,38 @@ std::optional<qint64> wholeNumberOf(const Json& number) {
     return std::nullopt;
 }
 
-std::optional<Json> parseJson(const QByteArray& text) {
-    auto parsed = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
-    if (parsed.is_discarded())
+namespace {
+
+// The library's own tree builder, refusing a value nested deeper than maxJsonDepth: the tree
+// is copied, compared and printed recursively, so its depth has to be bounded.
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    using Builder = nlohmann::detail::json_sax_dom_parser<Json>;
+    explicit DepthLimitedBuilder(Json& root)
+        : Builder(root, false) {}
+
+    bool start_object(std::size_t size) { return deeper() && Builder::start_object(size); }
+    bool start_array(std::size_t size) { return deeper() && Builder::start_array(size); }
+    bool end_object() {
+        --m_depth;
+        return Builder::end_object();
+    }
+    bool end_array() {
+        --m_depth;
+        return Builder::end_array();
+    }
+
+private:
+    bool deeper() { return ++m_depth <= maxJsonDepth; }
+    int m_depth = 0;
+};
+
+} // namespace
+
+std::optional<Json> parseJson(QByteArrayView text) {
+    Json parsed;
+    DepthLimitedBuilder builder(parsed);
+    if (!Json::sax_parse(text.begin(), text.end(), &builder) || builder.is_errored())
         return std::nullopt;
     return parsed;
 }

@@ -3,18 +3,27 @@
 #include <nlohmann/json.hpp>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace kiv {
 
 // The JSON value used for every body, file and manifest: keeps key order and tells an
 // integer from a decimal (2048 and 2048.0 stay apart).
 using Json = nlohmann::ordered_json;
+// Elements of a value read in place: copying a value copies all it holds, recursively.
+using JsonRefs = std::vector<std::reference_wrapper<const Json>>;
 
-// Parses UTF-8 JSON text; no value when it is not JSON.
-std::optional<Json> parseJson(const QByteArray& text);
+// The deepest nesting of arrays and objects read from outside: far above any real answer or
+// file, far below what would exhaust the stack.
+inline constexpr int maxJsonDepth = 256;
+
+// Parses UTF-8 JSON text; no value when it is not JSON or nests deeper than maxJsonDepth.
+std::optional<Json> parseJson(QByteArrayView text);
 QByteArray toJsonBytes(const Json& value);
 
 // The text of a JSON string, every character kept: a leading U+FEFF stays part of the text

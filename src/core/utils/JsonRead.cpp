@@ -61,14 +61,14 @@ QStringList textList(const Json& object, const char* key) {
     return out;
 }
 
-std::vector<Json> objects(const Json& object, const char* key) {
-    std::vector<Json> out;
+JsonRefs objects(const Json& object, const char* key) {
+    JsonRefs out;
     const Json* value = find(object, key);
     if (!value || !value->is_array())
         return out;
     for (const auto& item : *value)
         if (item.is_object())
-            out.push_back(item);
+            out.push_back(std::cref(item));
     return out;
 }
 

@@ -27,6 +27,8 @@ QDateTime dateTime(const Json& object, const char* key, const QDateTime& fallbac
 // Each element's text form; missing or null gives an empty list.
 QStringList textList(const Json& object, const char* key);
 // The elements of an array that are objects (others skipped); empty when not an array.
-std::vector<Json> objects(const Json& object, const char* key);
+// They refer into object, which must outlive them.
+JsonRefs objects(const Json& object, const char* key);
+JsonRefs objects(Json&&, const char*) = delete;
 
 } // namespace kiv::jsonread

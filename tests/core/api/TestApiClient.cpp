@@ -170,6 +170,10 @@ private Q_SLOTS:
         QTest::newRow("text/json") << QByteArray("text/json") << QByteArray("\"x\"") << "\"x\"";
         QTest::newRow("+json") << QByteArray("application/problem+json")
                                << QByteArray(R"({"title": "t"})") << R"({"title":"t"})";
+        QTest::newRow("json nested beyond the limit fails")
+            << QByteArray("application/json")
+            << QByteArray("[{\"name\":" + QByteArray(15000, '[') + QByteArray(15000, ']') + "}]")
+            << "";
         QTest::newRow("empty json is nothing")
             << QByteArray("application/json") << QByteArray() << "null";
         QTest::newRow("plain text")

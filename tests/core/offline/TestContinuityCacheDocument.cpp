@@ -294,6 +294,19 @@ private Q_SLOTS:
         QTest::newRow("a number") << QByteArray("5");
         QTest::newRow("invalid UTF-8")
             << toJsonBytes(sample().toJson()).replace("tenant-1", "tenant-\xff");
+        const QByteArray sampleText = toJsonBytes(sample().toJson());
+        const QByteArray deep = QByteArray(15000, '[') + QByteArray(15000, ']');
+        QTest::newRow("a top-level value nested 15,000 deep")
+            << QByteArray("{\"deep\":" + deep + "," + sampleText.mid(1));
+        QTest::newRow("a command's payload nested 15,000 deep")
+            << QByteArray(sampleText)
+                   .replace("\"payload\":{", QByteArray("\"payload\":{\"deep\":" + deep + ","));
+        QTest::newRow("a list in the commands nested 15,000 deep")
+            << QByteArray(sampleText)
+                   .replace("\"commands\":[", QByteArray("\"commands\":[" + deep + ","));
+        QTest::newRow("one level beyond the limit")
+            << QByteArray("{\"deep\":" + QByteArray(maxJsonDepth, '[') +
+                          QByteArray(maxJsonDepth, ']') + "," + sampleText.mid(1));
     }
     void streamingReaderRefusesText() {
         QFETCH(QByteArray, text);

@@ -230,6 +230,36 @@ private Q_SLOTS:
         QTest::newRow("null instead of a list") << R"(null)"
                                                 << "objects" << true;
     }
+    // Arrays and objects nest at most maxJsonDepth deep; brackets inside texts do not count.
+    void parseDepth_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("parses");
+        const auto arrays = [](int levels) -> QByteArray {
+            return QByteArray(levels, '[') + QByteArray(levels, ']');
+        };
+        QByteArray objects = "1";
+        for (int level = 0; level < maxJsonDepth; ++level)
+            objects = "{\"k\":" + objects + "}";
+        QTest::newRow("arrays at the limit") << arrays(maxJsonDepth) << true;
+        QTest::newRow("arrays beyond the limit") << arrays(maxJsonDepth + 1) << false;
+        QTest::newRow("objects at the limit") << objects << true;
+        QTest::newRow("objects beyond the limit") << QByteArray("[" + objects + "]") << false;
+        QTest::newRow("a name nested 15,000 deep")
+            << QByteArray("[{\"name\":" + arrays(15000) + "}]") << false;
+        QTest::newRow("brackets in a text") << QByteArray("[\"" + arrays(15000) + "\"]") << true;
+        QTest::newRow("many shallow lists")
+            << QByteArray("[" + QByteArray("[[]],").repeated(10000) + "1]") << true;
+        QTest::newRow("unbalanced") << arrays(3).chopped(1) << false;
+    }
+    void parseDepth() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, parses);
+        const std::optional<Json> parsed = parseJson(text);
+        QCOMPARE(parsed.has_value(), parses);
+        if (parses)
+            QVERIFY(*parsed == Json::parse(text.toStdString()));
+    }
+
     void strictFailures() {
         QFETCH(QString, json);
         QFETCH(QString, reader);

@@ -75,6 +75,8 @@ private Q_SLOTS:
         QTest::newRow("boolean") << QByteArray("{\"product_count\": true}");
         QTest::newRow("list") << QByteArray("{\"product_count\": [1]}");
         QTest::newRow("too large for a count") << QByteArray("{\"product_count\": 1e300}");
+        QTest::newRow("2^63") << QByteArray("{\"product_count\": 9223372036854775808}");
+        QTest::newRow("2^64") << QByteArray("{\"product_count\": 18446744073709551616}");
     }
     void productCountOfAnotherKindFails() {
         QFETCH(QByteArray, json);

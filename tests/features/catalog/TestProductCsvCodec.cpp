@@ -1,3 +1,4 @@
+#include "../../../bench/common/BenchFigures.h"
 #include "features/catalog/domain/ProductIdentifierRules.h"
 #include "features/catalog/utils/CsvRecordReader.h"
 #include "features/catalog/utils/ProductCsvCodec.h"
@@ -307,6 +308,24 @@ private Q_SLOTS:
         QCOMPARE(int(result.products.size()), products);
         QTEST(result.rowCount, "rowCount");
         QCOMPARE(result.canImport(), products > 0 && errors.isEmpty());
+    }
+
+    // The room made for products follows the rows, not the line breaks: blank lines take none.
+    void blankLinesTakeNoMemory_data() {
+        QTest::addColumn<QString>("lineBreak");
+        QTest::newRow("LF") << QStringLiteral("\n");
+        QTest::newRow("CR LF") << QStringLiteral("\r\n");
+    }
+    void blankLinesTakeNoMemory() {
+        QFETCH(QString, lineBreak);
+        const QString text = header + "\n" + lineBreak.repeated(20'000'000 / lineBreak.size());
+        const long before = bench::peakResidentKiB();
+        const ProductCsvImportResult result = ::decode(text);
+        const long grownKiB = bench::peakResidentKiB() - before;
+        QVERIFY2(grownKiB < 100 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(grownKiB)));
+        QCOMPARE(result.errors, QStringList());
+        QCOMPARE(result.products.size(), 0);
+        QCOMPARE(result.rowCount, 0);
     }
 
     void acceptedRowBecomesANewProduct() {

@@ -67,13 +67,16 @@ private Q_SLOTS:
     }
 
     void listAnswers() {
-        QCOMPARE(listAnswerObjects(Json(), "x").size(), size_t(0));
-        const auto objects = listAnswerObjects(Json::parse(R"([{"id": 1}, "stray", 3, {"id": 2}])"),
-                                               QStringLiteral("approval request"));
+        const Json none;
+        QCOMPARE(listAnswerObjects(none, "x").size(), size_t(0));
+        const Json answer = Json::parse(R"([{"id": 1}, "stray", 3, {"id": 2}])");
+        const auto objects = listAnswerObjects(answer, QStringLiteral("approval request"));
         QCOMPARE(objects.size(), size_t(2));
-        QCOMPARE_JSON(objects[1].at("id"), Json(2));
+        QCOMPARE_JSON(objects[1].get().at("id"), Json(2));
+        QCOMPARE(&objects[1].get(), &answer[3]); // read in place, not copied
         try {
-            listAnswerObjects(Json{{"data", Json::array()}}, QStringLiteral("approval request"));
+            const Json notAList{{"data", Json::array()}};
+            listAnswerObjects(notAList, QStringLiteral("approval request"));
             QFAIL("an object answer was read as a list");
         } catch (const strictjson::ReadError& error) {
             QCOMPARE(QString::fromUtf8(error.what()),

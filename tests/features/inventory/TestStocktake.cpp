@@ -50,6 +50,9 @@ private Q_SLOTS:
         QTest::newRow("line count as text") << Json{{"id", "st-1"}, {"lineCount", "5"}};
         QTest::newRow("counted as bool") << Json{{"id", "st-1"}, {"countedCount", true}};
         QTest::newRow("variance as list") << Json{{"id", "st-1"}, {"varianceCount", Json::array()}};
+        QTest::newRow("line count beyond an int") << Json::parse(R"({"lineCount": 2147483648})");
+        QTest::newRow("counted 2^64") << Json::parse(R"({"countedCount": 18446744073709551616})");
+        QTest::newRow("variance 1e30") << Json::parse(R"({"varianceCount": 1e30})");
     }
     void countsThatAreNotNumbersFail() {
         QFETCH(Json, object);

@@ -115,8 +115,9 @@ private Q_SLOTS:
         QCOMPARE(w.longitude, std::optional<double>());
     }
 
-    // A whole number must be a JSON number: text under such a key fails the whole read.
-    void wholeNumbersRefuseText_data() {
+    // A whole number must be a JSON number within range: text under such a key, or a number
+    // an integer cannot hold, fails the whole read.
+    void wholeNumbersRefused_data() {
         QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("json");
         QTest::newRow("dock count as text") << "warehouse"
@@ -130,8 +131,29 @@ private Q_SLOTS:
             << R"({"id": "d", "items": [{"id": "i", "resource_version": "2"}]})";
         QTest::newRow("items not a list") << "dispatch"
                                           << R"({"id": "d", "items": {"id": "i"}})";
+        const auto item = [](const char* version) {
+            return QStringLiteral(R"({"id": "d", "items": [{"id": "i", "resource_version": %1}]})")
+                .arg(QLatin1String(version));
+        };
+        for (const char* number : {"18446744073709551616", "18447407370955161529",
+                                   "9223372036854775808", "1e30", "-1e30", "-9.3e18"}) {
+            QTest::addRow("dock count %s", number)
+                << "warehouse"
+                << QStringLiteral(R"({"id": "w", "dispatch_dock_count": %1})")
+                       .arg(QLatin1String(number));
+            QTest::addRow("item version %s", number) << "dispatch" << item(number);
+        }
+        QTest::newRow("dock count beyond an int")
+            << "warehouse"
+            << R"({"id": "w", "receiving_dock_count": 2147483648})";
+        QTest::newRow("pick sequence below an int")
+            << "bin"
+            << R"({"id": "b", "pick_sequence": -2147483649})";
+        QTest::newRow("pick sequence 2^64")
+            << "bin"
+            << R"({"id": "b", "pick_sequence": 18446744073709551616})";
     }
-    void wholeNumbersRefuseText() {
+    void wholeNumbersRefused() {
         QFETCH(QString, record);
         QFETCH(QString, json);
         const Json object = Json::parse(json.toStdString());

@@ -47,15 +47,15 @@ QUrlQuery productQuery(bool deleted) {
 }
 
 // The object elements of a list answer; null counts as an empty list.
-std::vector<Json> objectsOf(const Json& body) {
+JsonRefs objectsOf(const Json& body) {
     if (body.is_null())
         return {};
     if (!body.is_array())
         throw strictjson::ReadError(QStringLiteral("A catalog answer is not a list."));
-    std::vector<Json> out;
+    JsonRefs out;
     for (const Json& item : body) {
         if (item.is_object())
-            out.push_back(item);
+            out.push_back(std::cref(item));
     }
     return out;
 }

@@ -3,8 +3,6 @@
 #include "core/utils/JsonRead.h"
 #include "core/utils/StrictJson.h"
 
-#include <cmath>
-
 namespace kiv {
 
 namespace {
@@ -15,13 +13,10 @@ qint64 productCountOf(const Json& object) {
         return 0;
     if (!value->is_number())
         throw strictjson::ReadError(QStringLiteral("A brand's product_count is not a number."));
-    if (value->is_number_integer())
-        return value->get<qint64>();
-    const double count = std::trunc(value->get<double>());
-    // Out of range or not a number cannot be a count of products.
-    if (!std::isfinite(count) || std::fabs(count) > 9.0e18)
+    const std::optional<qint64> count = wholeNumberOf(*value);
+    if (!count)
         throw strictjson::ReadError(QStringLiteral("A brand's product_count is out of range."));
-    return static_cast<qint64>(count);
+    return *count;
 }
 
 } // namespace

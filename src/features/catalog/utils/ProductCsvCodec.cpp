@@ -338,6 +338,23 @@ void adviseLargePages([[maybe_unused]] void* data, [[maybe_unused]] size_t bytes
 #endif
 }
 
+// How many products are likely to come, without a second pass: a line per record, blank lines
+// left out, and never more than a large import holds, so that a file of line breaks alone
+// cannot ask for gigabytes; the list grows past the guess when a file has more.
+qsizetype expectedRowsOf(QStringView text) {
+    constexpr qsizetype largestGuess = 1 << 17;
+    qsizetype rows = 0;
+    qsizetype lineStart = 0;
+    for (qsizetype at = text.indexOf(QLatin1Char('\n')); at >= 0 && rows < largestGuess;
+         at = text.indexOf(QLatin1Char('\n'), at + 1)) {
+        const QStringView line = text.sliced(lineStart, at - lineStart);
+        if (std::any_of(line.begin(), line.end(), [](QChar c) { return !c.isSpace(); }))
+            ++rows;
+        lineStart = at + 1;
+    }
+    return rows;
+}
+
 // The column index of each header key, -1 when the header lacks it.
 struct Columns {
     int name = -1;
@@ -669,11 +686,7 @@ ProductCsvCodec::decode(const QStringList& brandNames, const QStringList& suppli
     }
 
     const Columns columns(keys);
-    // A line per record is a fair guess of how many products come, without a second pass.
-    qsizetype expectedRows = 0;
-    for (qsizetype at = text.indexOf(QLatin1Char('\n')); at >= 0;
-         at = text.indexOf(QLatin1Char('\n'), at + 1))
-        ++expectedRows;
+    const qsizetype expectedRows = expectedRowsOf(text);
     result.products.reserve(expectedRows);
     adviseLargePages(result.products.data(), size_t(expectedRows) * sizeof(Product));
     RowReader reader(brandNames, supplierNames, categories, existingProducts, result, expectedRows,

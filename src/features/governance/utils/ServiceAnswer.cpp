@@ -4,15 +4,15 @@
 
 namespace kiv {
 
-std::vector<Json> listAnswerObjects(const Json& body, const QString& what) {
-    std::vector<Json> out;
+JsonRefs listAnswerObjects(const Json& body, const QString& what) {
+    JsonRefs out;
     if (body.is_null())
         return out;
     if (!body.is_array())
         throw strictjson::ReadError(QStringLiteral("The %1 answer is not a list.").arg(what));
     for (const Json& element : body) {
         if (element.is_object())
-            out.push_back(element);
+            out.push_back(std::cref(element));
     }
     return out;
 }

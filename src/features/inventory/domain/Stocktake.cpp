@@ -6,16 +6,6 @@
 
 namespace kiv {
 
-namespace {
-
-// The counts follow the warehouse readers' whole-number rule: a JSON number, cut to its
-// integer part; any other kind of value fails the reading.
-int countAt(const Json& object, const char* key) {
-    return int(warehousejson::wholeNumber(object, key, 0));
-}
-
-} // namespace
-
 StocktakeSummary StocktakeSummary::fromJson(const Json& object) {
     StocktakeSummary summary;
     summary.id = warehousejson::idText(object, "id");
@@ -23,9 +13,9 @@ StocktakeSummary StocktakeSummary::fromJson(const Json& object) {
     summary.mode = jsonread::text(object, "mode", QStringLiteral("blind"));
     summary.status = jsonread::text(object, "status");
     summary.warehouseId = warehousejson::idText(object, "warehouseId");
-    summary.lineCount = countAt(object, "lineCount");
-    summary.countedCount = countAt(object, "countedCount");
-    summary.varianceCount = countAt(object, "varianceCount");
+    summary.lineCount = warehousejson::wholeCount(object, "lineCount");
+    summary.countedCount = warehousejson::wholeCount(object, "countedCount");
+    summary.varianceCount = warehousejson::wholeCount(object, "varianceCount");
     return summary;
 }
 

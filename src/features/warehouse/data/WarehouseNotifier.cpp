@@ -13,6 +13,7 @@
 #include "features/warehouse/domain/WarehouseConflictException.h"
 #include "features/warehouse/domain/WarehouseJson.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <algorithm>
@@ -129,6 +130,7 @@ WarehouseState WarehouseNotifier::stateFromOfflineSnapshot(const std::optional<J
         });
     }
 
+    QHash<QString, qsizetype> groupOf; // dispatch id to its task's index, in first-seen order
     for (const Json& line : jsonread::objects(source, "assignedPicks")) {
         const QString dispatchId = snapshotText(line, "dispatchId");
         const DispatchItem item{
@@ -141,9 +143,9 @@ WarehouseState WarehouseNotifier::stateFromOfflineSnapshot(const std::optional<J
             .isPicked = jsonread::isTrue(line, "isPicked"),
             .resourceVersion = warehousejson::wholeNumber(line, "resourceVersion", 1),
         };
-        auto group = std::find_if(offline.dispatchTasks.begin(), offline.dispatchTasks.end(),
-                                  [&](const DispatchTask& task) { return task.id == dispatchId; });
-        if (group == offline.dispatchTasks.end()) {
+        auto group = groupOf.constFind(dispatchId);
+        if (group == groupOf.cend()) {
+            group = groupOf.insert(dispatchId, offline.dispatchTasks.size());
             offline.dispatchTasks.append(DispatchTask{
                 .id = dispatchId,
                 .dispatchNumber = snapshotText(line, "dispatchNumber", dispatchId),
@@ -154,9 +156,8 @@ WarehouseState WarehouseNotifier::stateFromOfflineSnapshot(const std::optional<J
                 .createdAt = jsonread::dateTime(line, "createdAt",
                                                 QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)),
             });
-            group = std::prev(offline.dispatchTasks.end());
         }
-        group->items.append(item);
+        offline.dispatchTasks[*group].items.append(item);
     }
 
     offline.usingOfflineSnapshot = !offline.dispatchTasks.isEmpty();

@@ -27,7 +27,7 @@ BinLocation BinLocation::fromJson(const Json& object) {
         .temperatureZone = text(object, "temperature_zone", QStringLiteral("Ambient")),
         .hazardousMaterial = isTrue(object, "hazardous_material"),
         .rotationPolicy = text(object, "rotation_policy", QStringLiteral("FIFO")),
-        .pickSequence = int(wholeNumber(object, "pick_sequence", 0)),
+        .pickSequence = wholeCount(object, "pick_sequence"),
         .reorderPoint = decimal(object, "reorder_point"),
         .cycleCountClass = text(object, "cycle_count_class", QStringLiteral("B")),
         .qrCode = text(object, "qr_code"),

@@ -4,7 +4,7 @@
 #include "core/utils/JsonRead.h"
 #include "core/utils/StrictJson.h"
 
-#include <cmath>
+#include <limits>
 
 namespace kiv::warehousejson {
 
@@ -16,17 +16,22 @@ qint64 wholeNumber(const Json& object, const char* key, qint64 fallback) {
     const Json* value = jsonread::find(object, key);
     if (!value)
         return fallback;
-    if (value->is_number_integer())
-        return value->get<qint64>();
-    if (value->is_number_unsigned())
-        return qint64(value->get<quint64>());
-    if (value->is_number_float()) {
-        const double number = value->get<double>();
-        if (std::isfinite(number))
-            return qint64(std::trunc(number));
-    }
-    throw strictjson::ReadError(
-        QStringLiteral("Expected a whole number at \"%1\".").arg(QString::fromLatin1(key)));
+    if (!value->is_number())
+        throw strictjson::ReadError(
+            QStringLiteral("Expected a whole number at \"%1\".").arg(QLatin1String(key)));
+    const std::optional<qint64> whole = wholeNumberOf(*value);
+    if (!whole)
+        throw strictjson::ReadError(
+            QStringLiteral("Expected a whole number in range at \"%1\".").arg(QLatin1String(key)));
+    return *whole;
+}
+
+int wholeCount(const Json& object, const char* key) {
+    const qint64 whole = wholeNumber(object, key, 0);
+    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+        throw strictjson::ReadError(
+            QStringLiteral("Expected a count in range at \"%1\".").arg(QLatin1String(key)));
+    return int(whole);
 }
 
 bool flagNotFalse(const Json& object, const char* key) {
