@@ -226,12 +226,13 @@ function(_kiv_refuse_includes target sources refused)
     add_dependencies(${target} ${target}_layer_includes)
 endfunction()
 
-# kiv_add_layer(<target> DIRS <dir>... [LINKS <lib>...] [REFUSES <dir>...])
+# kiv_add_layer(<target> DIRS <dir>... [TREES <dir>...] [LINKS <lib>...] [REFUSES <dir>...])
 # A static library made of every .cpp/.h directly inside the given folders (relative
-# to src/). Folders are the unit of layering: a file's folder decides its library. REFUSES
-# names folders (relative to src/) whose files the layer's files may not include.
+# to src/), and of every one anywhere below a TREES folder (a presentation folder with a
+# folder per page). Folders are the unit of layering: a file's folder decides its library.
+# REFUSES names folders (relative to src/) whose files the layer's files may not include.
 function(kiv_add_layer target)
-    cmake_parse_arguments(ARG "" "" "DIRS;LINKS;RESOURCES;REFUSES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;TREES;LINKS;RESOURCES;REFUSES" ${ARGN})
     set(sources)
     set(folders)
     foreach(dir IN LISTS ARG_DIRS)
@@ -241,6 +242,17 @@ function(kiv_add_layer target)
              "${PROJECT_SOURCE_DIR}/src/${dir}/*.h")
         list(APPEND sources ${found})
     endforeach()
+    foreach(dir IN LISTS ARG_TREES)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+             "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp"
+             "${PROJECT_SOURCE_DIR}/src/${dir}/*.h")
+        list(APPEND sources ${found})
+        foreach(file IN LISTS found)
+            get_filename_component(folder "${file}" DIRECTORY)
+            list(APPEND folders "${folder}")
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
     list(APPEND sources ${ARG_RESOURCES})
     if(sources)
         add_library(${target} STATIC ${sources})
@@ -284,6 +296,7 @@ function(_kiv_test_bundle out)
         kiv_target_defaults(${bundle})
         _kiv_unity_build(${bundle} "${CMAKE_CURRENT_SOURCE_DIR}")
         target_link_libraries(${bundle} PRIVATE ${main})
+        target_include_directories(${bundle} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
         target_compile_definitions(${bundle} PRIVATE
             KIV_DEV_DIR="${KIV_DEV_DIR}"
             KIV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -3,22 +3,20 @@
 // page change, each followed by the repaint that puts it on screen. Prints milliseconds per
 // action (median of several runs) and the peak memory.
 #include "../../tests/features/catalog/HeldCatalogStates.h"
+#include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
 #include "features/catalog/data/CatalogNotifier.h"
-#include "features/catalog/presentation/ProductsScreen.h"
+#include "features/catalog/presentation/products/ProductsScreen.h"
 #include "features/inventory/data/InventoryNotifier.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
-#include <vector>
 
 using namespace kiv;
 
@@ -63,35 +61,6 @@ InventoryState stockOf(int products) {
     return state;
 }
 
-// CPU time of this thread: on a busy machine it shows the work apart from the waiting.
-double cpuMillis() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
-
-struct Figure {
-    double wallMs;
-    double cpuMs;
-};
-
-// Medians of the wall-clock and the CPU time of action.
-Figure medianMs(const std::function<void()>& action, int runs = 9) {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuStart = cpuMillis();
-        action();
-        cpu.push_back(cpuMillis() - cpuStart);
-        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -113,22 +82,22 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     const auto onScreen = [&](const std::function<void()>& change) {
-        return medianMs([&] {
+        return bench::medianActionMs([&] {
             change();
             page->repaint();
         });
     };
     bool toggle = false;
-    const Figure keystroke = onScreen([&] {
+    const bench::ActionFigure keystroke = onScreen([&] {
         toggle = !toggle;
         page->setQuery(toggle ? QStringLiteral("ca") : QStringLiteral("c"));
     });
     page->setQuery(QString());
-    const Figure sort = onScreen([&] {
+    const bench::ActionFigure sort = onScreen([&] {
         toggle = !toggle;
         page->setSortMode(toggle ? ProductSortMode::NameAZ : ProductSortMode::StockHighLow);
     });
-    const Figure filter = onScreen([&] {
+    const bench::ActionFigure filter = onScreen([&] {
         toggle = !toggle;
         ProductCatalogFilters filters;
         filters.stockStatus = toggle ? ProductStockFilter::LowStock : ProductStockFilter::InStock;
@@ -136,19 +105,12 @@ int main(int argc, char** argv) {
     });
     page->clearFilters();
     int pageIndex = 0;
-    const Figure pageChange = onScreen([&] { page->setPage(++pageIndex % 50); });
+    const bench::ActionFigure pageChange = onScreen([&] { page->setPage(++pageIndex % 50); });
 
     std::printf("products page, %d products, %d stock levels (median of 9, ms of UI-thread work "
                 "including the repaint: wall clock, CPU time)\n",
                 count, count * 3);
-    const auto print = [](const char* label, Figure figure) {
-        std::printf("  %-18s %8.2f ms %8.2f ms\n", label, figure.wallMs, figure.cpuMs);
-    };
-    print("search keystroke", keystroke);
-    print("sort change", sort);
-    print("filter apply", filter);
-    print("page change", pageChange);
-    std::printf("  frame budget       %8.2f ms (60 Hz)\n", 1000.0 / 60);
+    bench::printListPageFigures(keystroke, sort, filter, pageChange);
     std::printf("  peak memory        %8.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
     return 0;
 }

@@ -54,7 +54,7 @@ void PagedListState::clearSelection() {
 void PagedListState::showOn(StickyTableView* table, TablePagination* pager) const {
     table->setAllSelected(PageSelection::allSelected(m_pageIds, m_selected));
     table->refreshSelection();
-    pager->setState(m_pageIndex, pageCount(), m_rowsPerPage, int(m_selected.size()));
+    pager->setState(m_pageIndex, pageCount(), m_rowsPerPage, selectedCount());
 }
 
 void PagedListState::bindPager(TablePagination* pager, std::function<void()> afterChoice) {

@@ -26,6 +26,10 @@ class TablePagination;
 //   // in render():
 //   m_table->setRows(m_list->takePage(matching, [](const Brand& b) { return b.id; }));
 //   m_list->showOn(m_table, m_pager);
+// Which selected rows the pager's count names: every one, or only those the search and
+// filters leave (the others stay selected, hidden).
+enum class SelectionCounting { EveryRow, MatchingRows };
+
 class PagedListState : public QObject {
 public:
     PagedListState(int rowsPerPage, std::function<void()> render, QObject* parent);
@@ -33,6 +37,12 @@ public:
     int pageIndex() const { return m_pageIndex; }
     int rowsPerPage() const { return m_rowsPerPage; }
     const QSet<QString>& selectedIds() const { return m_selected; }
+    void setSelectionCounting(SelectionCounting counting) { m_counting = counting; }
+    // The selected rows, counted as the page asked, of the list given to the last takePage.
+    int selectedCount() const {
+        return m_counting == SelectionCounting::EveryRow ? int(m_selected.size())
+                                                         : m_matchingSelected;
+    }
     // The page count of the list given to the last takePage.
     int pageCount() const;
 
@@ -47,11 +57,23 @@ public:
 
     // For changes the page renders itself (a new search, filters, a removed row).
     void resetPage() { m_pageIndex = 0; }
+    // A new search, filter or sort: kept in current, and the list renders from its first
+    // page. Returns false, and renders nothing, when next equals current.
+    template <typename Query> bool replaceQuery(Query& current, const Query& next) {
+        if (current == next)
+            return false;
+        current = next;
+        m_pageIndex = 0;
+        m_render();
+        return true;
+    }
     void deselect(const QString& id) { m_selected.remove(id); }
 
     // Clamps the page index to the list, keeps it, and returns the rows of that page.
     template <typename T, typename IdOf> QList<T> takePage(const QList<T>& rows, IdOf idOf) {
         const QList<T> page = clampTo(int(rows.size())).rowsOf(rows);
+        countMatchingSelected(
+            int(rows.size()), [&](int i) -> const T& { return rows.at(i); }, idOf);
         m_pageIds.clear();
         m_pageIds.reserve(page.size());
         for (const T& row : page)
@@ -63,6 +85,7 @@ public:
     template <typename RowAt, typename IdOf>
     auto takePage(int rowCount, RowAt rowAt, IdOf idOf) -> QList<std::decay_t<decltype(rowAt(0))>> {
         const TablePaging paging = clampTo(rowCount);
+        countMatchingSelected(rowCount, rowAt, idOf);
         QList<std::decay_t<decltype(rowAt(0))>> page;
         page.reserve(paging.endRow(rowCount) - paging.firstRow(rowCount));
         m_pageIds.clear();
@@ -89,12 +112,22 @@ public:
 
 private:
     TablePaging clampTo(int rowCount);
+    template <typename RowAt, typename IdOf>
+    void countMatchingSelected(int rowCount, RowAt rowAt, IdOf idOf) {
+        m_matchingSelected = 0;
+        if (m_counting != SelectionCounting::MatchingRows || m_selected.isEmpty())
+            return;
+        for (int i = 0; i < rowCount; ++i)
+            m_matchingSelected += m_selected.contains(idOf(rowAt(i))) ? 1 : 0;
+    }
 
     std::function<void()> m_render;
     int m_pageIndex = 0;
     int m_rowsPerPage;
     int m_rowCount = 0;
     QSet<QString> m_selected;
+    SelectionCounting m_counting = SelectionCounting::EveryRow;
+    int m_matchingSelected = 0;
     QStringList m_pageIds;
 };
 

@@ -24,4 +24,9 @@ QLineEdit* makeSearchField(const QString& objectName, const QString& hint,
     return field;
 }
 
+void showSearchText(QLineEdit* field, const QString& text) {
+    if (field->text() != text)
+        field->setText(text);
+}
+
 } // namespace kiv

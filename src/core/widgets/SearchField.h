@@ -16,4 +16,7 @@ QLineEdit* makeSearchField(const QString& objectName, const QString& hint,
                            const QString& accessibleName,
                            std::function<void(const QString&)> onSearch, QWidget* parent);
 
+// Puts text in the field when it shows another (a search set by the page, not typed).
+void showSearchText(QLineEdit* field, const QString& text);
+
 } // namespace kiv

@@ -5,7 +5,7 @@
 #include "core/shell/ResponsiveLayout.h"
 #include "core/shell/ShellTimings.h"
 #include "core/widgets/WindowControlChannel.h"
-#include "features/catalog/presentation/AddProductScreen.h"
+#include "features/catalog/presentation/editor/AddProductScreen.h"
 #include "features/procurement/presentation/AddSupplierScreen.h"
 #include "features/procurement/presentation/PurchaseOrdersScreen.h"
 #include "features/warehouse/presentation/AddBinScreen.h"

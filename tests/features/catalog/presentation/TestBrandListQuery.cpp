@@ -1,4 +1,4 @@
-#include "features/catalog/presentation/BrandListQuery.h"
+#include "features/catalog/presentation/brands/BrandListQuery.h"
 
 #include <QTest>
 

@@ -1,4 +1,6 @@
 #include "CatalogTestSupport.h"
+#include "ListPageDriver.h"
+#include "core/widgets/FormTextField.h"
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
@@ -6,8 +8,7 @@
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
 #include "features/catalog/data/BrandNotifier.h"
-#include "features/catalog/presentation/BrandsScreen.h"
-#include "features/catalog/presentation/CatalogPageParts.h"
+#include "features/catalog/presentation/brands/BrandsScreen.h"
 #include "standin/StandInReply.h"
 
 #include <QAbstractItemModelTester>
@@ -108,6 +109,41 @@ private slots:
         QCOMPARE(table->model()->rowCount(), 4);
     }
 
+    void typedThenActionShowsRows_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("search by origin") << "germany"
+                                          << "" << QStringList{"Clickwell"} << "";
+        QTest::newRow("search then edit") << "volt"
+                                          << "edit" << QStringList{"VoltEdge"} << "brandDialog";
+        QTest::newRow("search matches none") << "zzz"
+                                             << "" << QStringList{} << "";
+        QTest::newRow("clear shows every brand")
+            << ""
+            << "" << QStringList{"Clickwell", "Papermill & Co.", "VoltEdge", "Brightline"} << "";
+    }
+    void typedThenActionShowsRows() {
+        QFETCH(QString, typed);
+        QFETCH(QString, action);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, opened);
+        BrandsFixture p;
+        QVERIFY(p.loaded());
+        testing::ListPageDriver driver(p.page);
+        QVERIFY(driver.type("brandSearch", typed, true));
+        QCOMPARE(p.pageNames(), rows);
+        if (!action.isEmpty())
+            QVERIFY(driver.chooseRowAction("brandRowMenuButton", 0, action));
+        if (!opened.isEmpty())
+            QVERIFY(QTest::qWaitFor([&] {
+                auto* dialog = p.find<QWidget>(opened);
+                return dialog && dialog->isVisible();
+            }));
+        QCOMPARE(driver.pageText(), QString("Page 1 of 1"));
+    }
+
     void selectionCountsInToolbarAndSurvivesSearch() {
         BrandsFixture p;
         QVERIFY(p.loaded());
@@ -186,7 +222,7 @@ private slots:
     void editSendsTheChangesAndShowsTheServiceName() {
         BrandsFixture p;
         QVERIFY(p.loaded());
-        p.page->runAction(p.brand(brightlineId), "edit");
+        p.page->runAction(p.brand(brightlineId), BrandAction::Edit);
         QCOMPARE(p.find<QLineEdit>("brandName")->text(), QString("Brightline"));
         QVERIFY(!p.find<QCheckBox>("brandActive")->isChecked());
         p.find<QCheckBox>("brandActive")->setChecked(true);
@@ -200,7 +236,7 @@ private slots:
         BrandsFixture p;
         QVERIFY(p.loaded());
         p.page->setBrandSelected(voltEdgeId, true);
-        p.page->runAction(p.brand(voltEdgeId), "delete");
+        p.page->runAction(p.brand(voltEdgeId), BrandAction::Delete);
         QCOMPARE(p.find<QLabel>("brandDeleteText")->text(),
                  QString("Delete \"VoltEdge\"? Product records keep their existing brand text."));
         p.click("brandDeleteConfirmButton");
@@ -209,7 +245,7 @@ private slots:
         QVERIFY(!p.brand(voltEdgeId).isActive);
         // Among the inactive brands, after every active one; no second archive offered.
         QCOMPARE(p.pageNames().last(), QString("VoltEdge"));
-        p.page->runAction(p.brand(voltEdgeId), "delete");
+        p.page->runAction(p.brand(voltEdgeId), BrandAction::Delete);
         QVERIFY(!p.find<CardDialog>("brandDeleteDialog"));
     }
 
@@ -228,7 +264,7 @@ private slots:
         p.f.server.addFault(
             "DELETE", path,
             StandInFault::status(status, standin::errorBody("E", toast.section(": ", 1))));
-        p.page->runAction(p.brand(voltEdgeId), "delete");
+        p.page->runAction(p.brand(voltEdgeId), BrandAction::Delete);
         p.click("brandDeleteConfirmButton");
         QVERIFY(QTest::qWaitFor([&] { return p.toast().startsWith(toast); }, 8000));
         auto* dialog = p.find<CardDialog>("brandDeleteDialog");

@@ -1,4 +1,4 @@
-#include "features/catalog/presentation/CatalogOverviewQuery.h"
+#include "features/catalog/presentation/overview/CatalogOverviewQuery.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "CatalogTestSupport.h"
+#include "core/widgets/FormTextField.h"
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/CardDialog.h"
-#include "features/catalog/presentation/CatalogPageParts.h"
-#include "features/catalog/presentation/CatalogScreen.h"
+#include "features/catalog/presentation/overview/CatalogScreen.h"
 #include "standin/StandInReply.h"
 
 #include <QComboBox>

@@ -1,14 +1,14 @@
 #include "../../../core/widgets/DropDownTestSupport.h"
 #include "CatalogTestSupport.h"
 #include "IconInkTestSupport.h"
+#include "core/widgets/FormTextField.h"
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/CardDialog.h"
 #include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
-#include "features/catalog/presentation/CatalogPageParts.h"
-#include "features/catalog/presentation/CategoriesScreen.h"
+#include "features/catalog/presentation/categories/CategoriesScreen.h"
 #include "standin/StandInReply.h"
 
 #include <QAbstractItemModelTester>
@@ -280,7 +280,7 @@ private slots:
     void addChildCreatesBelowTheParentAndExpandsIt() {
         CategoriesFixture p;
         QVERIFY(p.loaded());
-        p.page->runAction(p.category("Office"), "add-child");
+        p.page->runAction(p.category("Office"), CategoryAction::AddChild);
         QVERIFY(p.dialogOpen("categoryDialog"));
         auto* parent = p.find<QComboBox>("categoryParent");
         QCOMPARE(parent->currentText(), QString("Office"));
@@ -312,7 +312,7 @@ private slots:
         CategoriesFixture p;
         QVERIFY(p.loaded());
         const int requests = int(p.f.requestsTo(categoriesPath).size());
-        p.page->runAction(p.category("Audio"), "edit");
+        p.page->runAction(p.category("Audio"), CategoryAction::Edit);
         // Audio's own subtree is no parent choice.
         auto* parent = p.find<QComboBox>("categoryParent");
         QCOMPARE(parent->currentText(), QString("Electronics"));
@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(p.toast(), QString("Category editing is unavailable until the backend lifecycle "
                                     "contract is implemented."));
 
-        p.page->runAction(p.category("Electronics"), "delete");
+        p.page->runAction(p.category("Electronics"), CategoryAction::Delete);
         QCOMPARE(p.find<QLabel>("categoryDeleteText")->text(),
                  QString("\"Electronics\" contains 1 product(s) and 2 child category(s). Deletion "
                          "requires a durable backend lifecycle contract and cannot be simulated "

@@ -1,4 +1,4 @@
-#include "features/catalog/presentation/CategoryTree.h"
+#include "features/catalog/presentation/categories/CategoryTree.h"
 
 #include <QTest>
 

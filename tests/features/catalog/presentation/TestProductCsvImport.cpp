@@ -2,8 +2,8 @@
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
-#include "features/catalog/presentation/ProductCsvImportDialog.h"
-#include "features/catalog/presentation/ProductsScreen.h"
+#include "features/catalog/presentation/products/ProductCsvImportDialog.h"
+#include "features/catalog/presentation/products/ProductsScreen.h"
 #include "features/catalog/utils/ProductCsvCodec.h"
 #include "features/catalog/utils/ProductCsvFile.h"
 #include "standin/StandInReply.h"

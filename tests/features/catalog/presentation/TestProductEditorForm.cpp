@@ -1,4 +1,4 @@
-#include "features/catalog/presentation/ProductEditorForm.h"
+#include "features/catalog/presentation/editor/ProductEditorForm.h"
 
 #include <QTest>
 

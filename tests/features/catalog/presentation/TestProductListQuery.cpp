@@ -1,4 +1,4 @@
-#include "features/catalog/presentation/ProductListQuery.h"
+#include "features/catalog/presentation/products/ProductListQuery.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "core/theme/SnackBar.h"
-#include "features/catalog/presentation/ProductMediaCard.h"
+#include "features/catalog/presentation/editor/ProductMediaCard.h"
 
 #include <QAbstractButton>
 #include <QApplication>

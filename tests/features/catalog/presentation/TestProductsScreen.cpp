@@ -10,8 +10,8 @@
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
 #include "core/widgets/WidgetTheme.h"
-#include "features/catalog/presentation/ProductDetailsDialog.h"
-#include "features/catalog/presentation/ProductsScreen.h"
+#include "features/catalog/presentation/products/ProductDetailsDialog.h"
+#include "features/catalog/presentation/products/ProductsScreen.h"
 #include "standin/StandInReply.h"
 
 #include "core/widgets/AppButton.h"

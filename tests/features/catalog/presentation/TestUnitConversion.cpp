@@ -1,4 +1,4 @@
-#include "features/catalog/presentation/UnitConversion.h"
+#include "features/catalog/presentation/units/UnitConversion.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "core/state/ProviderContainer.h"
 #include "core/theme/SnackBar.h"
 #include "core/widgets/CardDialog.h"
+#include "core/widgets/FormTextField.h"
 #include "features/catalog/data/UnitNotifier.h"
-#include "features/catalog/presentation/CatalogPageParts.h"
-#include "features/catalog/presentation/UnitsScreen.h"
+#include "features/catalog/presentation/units/UnitsScreen.h"
 
 #include <QCheckBox>
 #include <QComboBox>

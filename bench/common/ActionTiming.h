@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace kiv::bench {
+
+// CPU time of this thread: on a busy machine it shows the work apart from the waiting.
+inline double threadCpuMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+struct ActionFigure {
+    double wallMs;
+    double cpuMs;
+};
+
+// Medians of the wall-clock and the CPU time of action.
+inline ActionFigure medianActionMs(const std::function<void()>& action, int runs = 9) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = threadCpuMillis();
+        action();
+        cpu.push_back(threadCpuMillis() - cpuStart);
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+}
+
+// The four figures of a list page, as both page benchmarks print them.
+inline void printListPageFigures(ActionFigure keystroke, ActionFigure sort, ActionFigure filter,
+                                 ActionFigure pageChange) {
+    const auto print = [](const char* label, ActionFigure figure) {
+        std::printf("  %-18s %8.2f ms %8.2f ms\n", label, figure.wallMs, figure.cpuMs);
+    };
+    print("search keystroke", keystroke);
+    print("sort change", sort);
+    print("filter apply", filter);
+    print("page change", pageChange);
+    std::printf("  frame budget       %8.2f ms (60 Hz)\n", 1000.0 / 60);
+}
+
+} // namespace kiv::bench

@@ -1,0 +1,114 @@
+#include "core/widgets/FormPageFrame.h"
+
+#include "core/widgets/AppButton.h"
+#include "core/widgets/EditorSectionCard.h"
+#include "core/widgets/WidgetCallback.h"
+#include "core/widgets/WidgetTheme.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kiv {
+
+FormPageFrame::FormPageFrame(const QString& prefix, const QString& title, const QString& subtitle,
+                             const QString& primaryLabel, QWidget* parent)
+    : QWidget(parent) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(prefix + QStringLiteral("Scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll, 1);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(18);
+    auto* titleLabel = new QLabel(title, content);
+    titleLabel->setObjectName(prefix + QStringLiteral("Title"));
+    setTextRole(titleLabel, TextRole::HeadlineSmall);
+    auto* subtitleLabel = new QLabel(subtitle, content);
+    subtitleLabel->setObjectName(prefix + QStringLiteral("Subtitle"));
+    subtitleLabel->setWordWrap(true);
+    setTextRole(subtitleLabel, TextRole::BodyMedium);
+    auto* header = new QVBoxLayout;
+    header->setSpacing(4);
+    header->addWidget(titleLabel);
+    header->addWidget(subtitleLabel);
+    column->addLayout(header);
+    m_body = new QVBoxLayout;
+    m_body->setSpacing(18);
+    column->addLayout(m_body);
+    column->addStretch(1);
+    scroll->setWidget(content);
+
+    auto* bar = new QFrame(this);
+    bar->setObjectName(prefix + QStringLiteral("ActionBar"));
+    bar->setProperty("card", true);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(18, 14, 18, 14);
+    row->setSpacing(12);
+    m_actionText = new QLabel(bar);
+    m_actionText->setObjectName(prefix + QStringLiteral("ActionText"));
+    m_actionText->setWordWrap(true);
+    setTextRole(m_actionText, TextRole::BodyMedium);
+    row->addWidget(m_actionText, 1);
+    m_cancelButton = new AppButton(
+        QStringLiteral("Cancel"), [this] { cancel(); }, AppButtonVariant::Text,
+        AppButtonSize::Normal, bar);
+    m_cancelButton->setObjectName(prefix + QStringLiteral("CancelButton"));
+    row->addWidget(m_cancelButton);
+    m_primary = new AppButton(
+        primaryLabel, [this] { submit(); }, AppButtonVariant::Primary, AppButtonSize::Normal, bar);
+    m_primary->setObjectName(prefix + QStringLiteral("SaveButton"));
+    row->addWidget(m_primary);
+    outer->addWidget(bar);
+}
+
+EditorSectionCard* FormPageFrame::addCard(const QString& objectName, const QString& title,
+                                          const QString& subtitle, const QString& iconName) {
+    auto* card = new EditorSectionCard(objectName, title, subtitle, iconName, this);
+    m_body->addWidget(card);
+    return card;
+}
+
+void FormPageFrame::setActionText(const QString& text) {
+    m_actionText->setText(text);
+}
+
+void FormPageFrame::setBusy(bool busy) {
+    m_busy = busy;
+    m_primary->setLoading(busy);
+}
+
+void FormPageFrame::submit() {
+    if (!m_busy)
+        invokeWidgetCallback(m_submit);
+}
+
+void FormPageFrame::cancel() {
+    invokeWidgetCallback(m_cancel);
+}
+
+// A one-line field passes Enter on (a multi-line one keeps it): it reaches the frame.
+void FormPageFrame::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        submit();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && m_escapeCancels) {
+        cancel();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace kiv

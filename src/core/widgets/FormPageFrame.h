@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace kiv {
+
+class AppButton;
+class EditorSectionCard;
+
+// The frame of a form page or form dialog: the title over the subtitle, a scrolling column of
+// cards of fields, and an action bar with a note, "Cancel" and the primary button. The
+// primary button shows busy while saving (a second press does nothing); Enter in a one-line
+// field presses it; Escape cancels when the frame is a dialog's.
+//
+//   auto* form = new FormPageFrame("supplier", "Add Supplier", "Who you buy from.", "Save", this);
+//   EditorSectionCard* card = form->addCard("supplierContactCard", "Contact", "...", "person");
+//   card->contentLayout()->addWidget(new FormTextField("Name", "supplierName", {}, 1, card));
+//   form->setOnSubmit([this] { save(); });
+//   form->setOnCancel([this] { close(); });
+//   form->setBusy(true);   // while the request runs
+// Object names: <prefix>Scroll, <prefix>Title, <prefix>Subtitle, <prefix>ActionText,
+// <prefix>CancelButton, <prefix>SaveButton.
+class FormPageFrame : public QWidget {
+    Q_OBJECT
+public:
+    FormPageFrame(const QString& prefix, const QString& title, const QString& subtitle,
+                  const QString& primaryLabel, QWidget* parent = nullptr);
+
+    EditorSectionCard* addCard(const QString& objectName, const QString& title,
+                               const QString& subtitle, const QString& iconName);
+    // The column the cards sit in, for anything else the form shows between them.
+    QVBoxLayout* body() const { return m_body; }
+    void setActionText(const QString& text);
+    void setOnSubmit(std::function<void()> submit) { m_submit = std::move(submit); }
+    void setOnCancel(std::function<void()> cancel) { m_cancel = std::move(cancel); }
+    // Escape cancels: for a frame shown inside a dialog.
+    void setEscapeCancels(bool cancels) { m_escapeCancels = cancels; }
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+    AppButton* primaryButton() const { return m_primary; }
+    AppButton* cancelButton() const { return m_cancelButton; }
+
+    // What the primary button and Enter do: nothing while busy.
+    void submit();
+    void cancel();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QVBoxLayout* m_body = nullptr;
+    QLabel* m_actionText = nullptr;
+    AppButton* m_primary = nullptr;
+    AppButton* m_cancelButton = nullptr;
+    std::function<void()> m_submit;
+    std::function<void()> m_cancel;
+    bool m_busy = false;
+    bool m_escapeCancels = false;
+};
+
+} // namespace kiv

@@ -1,0 +1,64 @@
+#include "core/widgets/LabelledComboBox.h"
+
+#include "core/widgets/AppComboBox.h"
+#include "core/widgets/FormTextField.h"
+
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace kiv {
+
+namespace {
+
+// A drop-down inside a scrolling page: the wheel scrolls the page unless the user has put
+// the focus on the drop-down, so scrolling past it never changes a choice.
+class PageComboBox : public AppComboBox {
+public:
+    explicit PageComboBox(QWidget* parent)
+        : AppComboBox(parent) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (hasFocus())
+            AppComboBox::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
+
+} // namespace
+
+LabelledComboBox::LabelledComboBox(const QString& objectName, const QString& label, QWidget* parent)
+    : QWidget(parent) {
+    QVBoxLayout* column = nullptr;
+    QLabel* caption = addFieldCaption(&column, label, this);
+    m_combo = new PageComboBox(this);
+    m_combo->setObjectName(objectName);
+    m_combo->setAccessibleName(label);
+    m_combo->setMinimumHeight(40);
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_combo->setMinimumContentsLength(6);
+    caption->setBuddy(m_combo);
+    column->addWidget(m_combo);
+    column->addStretch(1);
+}
+
+void LabelledComboBox::setItems(const QList<QPair<QString, QString>>& items, const QString& value) {
+    const QSignalBlocker blocker(m_combo);
+    bool same = m_combo->count() == items.size();
+    for (int i = 0; same && i < items.size(); ++i)
+        same = m_combo->itemText(i) == items[i].first &&
+               m_combo->itemData(i).toString() == items[i].second;
+    if (!same) {
+        m_combo->clear();
+        for (const auto& [text, itemValue] : items)
+            m_combo->addItem(text, itemValue);
+    }
+    m_combo->setCurrentIndex(m_combo->findData(value));
+}
+
+} // namespace kiv

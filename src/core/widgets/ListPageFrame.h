@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/widgets/ListPageView.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QStackedWidget;
+
+namespace kiv {
+
+class TablePagination;
+
+// The object names of a list page's frame, by the page's own prefix ("brands" gives
+// "brandsCard", "brandsLoading", "brandsLoadError", "brandsRetryButton", "brandsPager").
+struct ListPageNames {
+    QString card;
+    QString loading;
+    QString loadFailed;
+    QString retry;
+    QString pager;
+    static ListPageNames withPrefix(const QString& prefix);
+};
+
+// The chrome and the states of a list page: the header (title, subtitle, action), a toolbar
+// row, a card holding the loading, load-failed, empty and rows views, and the pager under it.
+// The page fills the slots and, at every render, calls show(listPageViewFor(...)).
+//
+//   m_frame = new ListPageFrame(ListPageNames::withPrefix("brands"), "Brands Directory",
+//                               addButton(...), this);
+//   m_frame->toolbar()->addWidget(m_search, 1);
+//   m_frame->setLoadFailed("Unable to load brands from KIV.", [this] { reload(); });
+//   m_frame->setEmptyView(emptyStateWithAction(...));
+//   m_frame->setBody(m_table);
+//   m_list->bindPager(m_frame->pager(), ...);
+class ListPageFrame : public QWidget {
+    Q_OBJECT
+public:
+    ListPageFrame(const ListPageNames& names, const QString& title, QWidget* headerAction,
+                  QWidget* parent = nullptr);
+
+    QLabel* subtitle() const { return m_subtitle; }
+    QHBoxLayout* toolbar() const { return m_toolbar; }
+    TablePagination* pager() const { return m_pager; }
+    // The card's stack, for a page with a second rows view (a grid beside the table).
+    QStackedWidget* views() const { return m_views; }
+
+    // The message over an outlined "Retry" button that calls retry.
+    void setLoadFailed(const QString& message, std::function<void()> retry);
+    void setEmptyView(QWidget* empty);
+    void setBody(QWidget* rows);
+
+    // Switches the card; the pager shows with rows only.
+    void show(ListPageView view);
+    ListPageView shown() const { return m_shown; }
+    QWidget* viewWidget(ListPageView view) const;
+
+private:
+    ListPageNames m_names;
+    QLabel* m_subtitle = nullptr;
+    QHBoxLayout* m_toolbar = nullptr;
+    QStackedWidget* m_views = nullptr;
+    QWidget* m_loading = nullptr;
+    QWidget* m_loadFailed = nullptr;
+    QWidget* m_empty = nullptr;
+    QWidget* m_rows = nullptr;
+    TablePagination* m_pager = nullptr;
+    ListPageView m_shown = ListPageView::Loading;
+};
+
+} // namespace kiv

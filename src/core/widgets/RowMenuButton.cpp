@@ -1,0 +1,67 @@
+#include "core/widgets/RowMenuButton.h"
+
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/ThemedIcon.h"
+#include "core/widgets/WidgetCallback.h"
+#include "core/widgets/WidgetTheme.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+namespace kiv {
+
+namespace {
+
+const QColor rowMenuDangerRed(0xEF, 0x44, 0x44);
+
+} // namespace
+
+namespace detail {
+
+QToolButton* makeRowMenuButton(const QString& objectName, const QString& tooltip,
+                               const QList<RowMenuItem>& items, std::function<void(int)> onChoose,
+                               QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setAutoRaise(true);
+    button->setIcon(themedIcon(QStringLiteral("more-vert"), {20, 20}, parent));
+    button->setIconSize({20, 20});
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* menu = new QMenu(button);
+    menu->setObjectName(objectName + QStringLiteral("Menu"));
+    const WidgetTheme theme = WidgetTheme::of(parent);
+    for (const RowMenuItem& entry : items) {
+        const QColor color = entry.danger ? rowMenuDangerRed : theme.text;
+        QAction* action =
+            menu->addAction(AppIcon::twoTone(AppIcon::named(entry.iconName), {18, 18}, color,
+                                             theme.mutedText, button->devicePixelRatioF()),
+                            entry.title);
+        action->setData(entry.key);
+        action->setObjectName(entry.key);
+        action->setEnabled(entry.enabled);
+        QObject::connect(action, &QAction::triggered, button, [onChoose, chosen = entry.action] {
+            invokeWidgetCallback(onChoose, chosen);
+        });
+    }
+    button->setMenu(menu);
+    return button;
+}
+
+} // namespace detail
+
+QToolButton* iconToolButton(const QString& icon, const QString& tooltip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(themedIcon(icon, {18, 18}, parent));
+    button->setIconSize({18, 18});
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+} // namespace kiv

@@ -1,0 +1,651 @@
+#include "features/catalog/presentation/products/ProductsScreen.h"
+#include "core/widgets/ListCard.h"
+#include "core/widgets/PageHeader.h"
+
+#include "core/api/TransportFailure.h"
+#include "core/state/Providers.h"
+#include "core/theme/AppTheme.h"
+#include "core/theme/SnackBar.h"
+#include "core/widgets/AppButton.h"
+#include "core/widgets/AppComboBox.h"
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/FilterDrawerButton.h"
+#include "core/widgets/LoadErrorStrip.h"
+#include "core/widgets/PageNavigator.h"
+#include "core/widgets/SearchField.h"
+#include "core/widgets/StickyResizableTable.h"
+#include "core/widgets/TablePagination.h"
+#include "core/widgets/ThemedIcon.h"
+#include "core/widgets/ToolbarActionButton.h"
+#include "core/widgets/WidgetTheme.h"
+#include "features/catalog/data/BrandNotifier.h"
+#include "features/catalog/data/CatalogNotifier.h"
+#include "features/catalog/presentation/ProductVisuals.h"
+#include "features/catalog/presentation/products/ProductCsvExport.h"
+#include "features/catalog/presentation/products/ProductCsvImportDialog.h"
+#include "features/catalog/presentation/products/ProductDetailsDialog.h"
+#include "features/catalog/presentation/products/ProductFilterDrawer.h"
+#include "features/catalog/presentation/products/ProductGridView.h"
+#include "features/catalog/presentation/products/ProductStockSource.h"
+#include "features/procurement/data/ProcurementNotifier.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kiv {
+
+namespace {
+
+const QColor primaryBlue(0x1A, 0x73, 0xE8);
+const QColor bulkDangerRed(0xEF, 0x44, 0x44);
+const QString editPrefix = QStringLiteral("/catalog/edit-product/");
+
+QString productId(const Product& product) {
+    return product.id;
+}
+
+QToolButton* toggleButton(const QString& icon, const QString& name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(themedIcon(icon, {20, 20}, parent));
+    button->setIconSize({20, 20});
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setFixedSize(40, 40);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+// The service's own sentence of a refused request, when its body carries one.
+std::optional<QString> serviceMessageOf(const TransportFailure& failure) {
+    if (!failure.response())
+        return std::nullopt;
+    const Json& body = failure.response()->body;
+    if (!body.is_object())
+        return std::nullopt;
+    const auto error = body.find("error");
+    if (error == body.end() || !error->is_object())
+        return std::nullopt;
+    const auto message = error->find("message");
+    if (message == error->end() || !message->is_string())
+        return std::nullopt;
+    return QString::fromUtf8(message->get_ref<const std::string&>());
+}
+
+} // namespace
+
+Product ProductsScreen::withStatus(const Product& product, const QString& status) {
+    ProductAttributes attributes = product.attributes;
+    attributes.insert(QStringLiteral("Status"), status);
+    return product.copyWith({.attributes = attributes});
+}
+
+Product ProductsScreen::duplicateOf(const Product& product, qint64 ms, const QDateTime& now) {
+    ProductAttributes attributes = product.attributes;
+    attributes.insert(QStringLiteral("Status"), QStringLiteral("Draft"));
+    attributes.insert(QStringLiteral("Created"), QStringLiteral("Duplicated"));
+    return product.copyWith({.id = QStringLiteral("prod-") + QString::number(ms),
+                             .name = product.name + QStringLiteral(" (Copy)"),
+                             .sku = product.sku + QStringLiteral("-COPY"),
+                             .barcode = QString::number(ms).right(12),
+                             .attributes = attributes,
+                             .createdAt = now});
+}
+
+ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_context(std::make_shared<ProductRowContext>()) {
+    setObjectName(QStringLiteral("ProductsScreen"));
+    m_list = new PagedListState(
+        defaultRowsPerPage, [this] { render(); }, this);
+    m_images = new ProductImageCache(this);
+    connect(m_images, &ProductImageCache::imageArrived, this, [this] {
+        if (m_table)
+            m_table->viewport()->update();
+        if (m_grid)
+            m_grid->viewport()->update();
+    });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+
+    auto* newProduct = addButton(
+        QStringLiteral("New Product"), QStringLiteral("newProductButton"),
+        [this] { goToLocation(m_container, QStringLiteral("/catalog/add-product")); }, this);
+    newProduct->setButtonWidth(150);
+    addPageHeader(column, this, QStringLiteral("Products Catalog"),
+                  QStringLiteral("Manage product items, SKUs, and pricing."), newProduct);
+
+    m_errorStrip = new LoadErrorStrip(
+        QStringLiteral("No cached demo products are being shown."),
+        [this] { catalogProvider.notifier(m_container).refresh(); }, this);
+    m_errorStrip->hide();
+    column->addWidget(m_errorStrip);
+
+    // Search and toolbar.
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setSpacing(8);
+    m_search = makeSearchField(
+        QStringLiteral("productSearch"), QStringLiteral("Search by SKU, Name or Barcode..."),
+        QStringLiteral("Search products"), [this](const QString& text) { setQuery(text); }, this);
+    m_search->setMaximumWidth(360);
+    searchRow->addWidget(m_search, 1);
+    searchRow->addStretch(0);
+    buildToolbar();
+    searchRow->addWidget(m_toolbar, 0);
+    column->addLayout(searchRow);
+
+    // The list card: table, grid or the empty state.
+    m_views = addListCard(column, this, QStringLiteral("productsCard"));
+    m_table = new StickyResizableTable<Product>(productTableColumns(m_context), m_views);
+    m_table->setObjectName(QStringLiteral("productsTable"));
+    m_table->setSelectable(true);
+    m_table->setSelectionColumnWidth(52);
+    m_table->setHeaderHeight(56);
+    m_table->setRowHeight(48);
+    m_list->bindTable(m_table, productId);
+    m_grid = new ProductGridView(m_views);
+    m_empty = new EmptyStateView(QStringLiteral("inventory-2-outlined"),
+                                 QStringLiteral("No products match your criteria."), m_views);
+    m_views->addWidget(m_table);
+    m_views->addWidget(m_grid);
+    m_views->addWidget(m_empty);
+
+    m_pager = new TablePagination(this);
+    m_pager->setObjectName(QStringLiteral("productsPager"));
+    m_list->bindPager(m_pager, [this] { scrollTableToTop(); });
+    column->addWidget(m_pager);
+
+    setTabOrder(newProduct, m_search);
+
+    // Watching creates these notifiers, so the first visit starts their loads.
+    container.listen(catalogProvider, this, [this] { render(); });
+    watchProductStockSources(container, this, [this] {
+        m_stock.reset();
+        m_filtered.reset();
+        render();
+    });
+    // The import checks rows against the active brands and suppliers: load them early.
+    container.read(brandProvider);
+    container.read(procurementProvider);
+    render();
+}
+
+ProductsScreen::~ProductsScreen() {
+    if (m_drawer)
+        m_drawer->deleteLater();
+}
+
+void ProductsScreen::buildToolbar() {
+    m_toolbar = new QWidget(this);
+    m_toolbar->setObjectName(QStringLiteral("productsToolbar"));
+    auto* row = new QHBoxLayout(m_toolbar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+
+    // Wide only: bulk buttons, import, export and the filter button.
+    m_wideOnly = new QWidget(m_toolbar);
+    auto* wide = new QHBoxLayout(m_wideOnly);
+    wide->setContentsMargins(0, 0, 0, 0);
+    wide->setSpacing(8);
+    m_bulkButtons = new QWidget(m_wideOnly);
+    auto* bulk = new QHBoxLayout(m_bulkButtons);
+    bulk->setContentsMargins(0, 0, 0, 0);
+    bulk->setSpacing(8);
+    m_bulkStatus = new ToolbarActionButton(
+        AppIcon::named(QStringLiteral("archive-outlined")), QStringLiteral("Archive Selected"),
+        [this] { archiveOrActivateSelected(); }, primaryBlue, m_bulkButtons);
+    m_bulkStatus->setObjectName(QStringLiteral("bulkStatusButton"));
+    auto* bulkDelete = new ToolbarActionButton(
+        AppIcon::named(QStringLiteral("delete")), QStringLiteral("Delete Selected"),
+        [this] { deleteSelected(); }, bulkDangerRed, m_bulkButtons);
+    bulkDelete->setObjectName(QStringLiteral("bulkDeleteButton"));
+    auto* bulkClear = new ToolbarActionButton(
+        AppIcon::named(QStringLiteral("deselect")), QStringLiteral("Clear Selection"),
+        [this] { clearSelection(); }, primaryBlue, m_bulkButtons);
+    bulkClear->setObjectName(QStringLiteral("bulkClearButton"));
+    bulk->addWidget(m_bulkStatus);
+    bulk->addWidget(bulkDelete);
+    bulk->addWidget(bulkClear);
+    wide->addWidget(m_bulkButtons);
+    auto* import = new ToolbarActionButton(
+        AppIcon::named(QStringLiteral("upload-file")), QStringLiteral("Import CSV"),
+        [this] { openCsvImport(); }, primaryBlue, m_wideOnly);
+    import->setObjectName(QStringLiteral("importCsvButton"));
+    auto* exportButton = new ToolbarActionButton(
+        AppIcon::named(QStringLiteral("download")), QStringLiteral("Export CSV"),
+        [this] {
+            // A selection exports itself, also the products the search and filters hide.
+            exportProductsCsv(this,
+                              selectedIds().isEmpty() ? filteredProducts() : selectedProducts(),
+                              m_container.read(catalogProvider).categories);
+        },
+        primaryBlue, m_wideOnly);
+    exportButton->setObjectName(QStringLiteral("exportCsvButton"));
+    wide->addWidget(import);
+    wide->addWidget(exportButton);
+    m_filterButton = new FilterDrawerButton(0, m_wideOnly);
+    m_filterButton->setObjectName(QStringLiteral("filterButton"));
+    connect(m_filterButton, &FilterDrawerButton::clicked, this, [this] { openFilterDrawer(); });
+    connect(m_filterButton, &FilterDrawerButton::clearClicked, this, [this] { clearFilters(); });
+    wide->addWidget(m_filterButton);
+    row->addWidget(m_wideOnly);
+
+    m_sortBox = new AppComboBox(m_toolbar);
+    m_sortBox->setObjectName(QStringLiteral("sortBox"));
+    m_sortBox->setAccessibleName(QStringLiteral("Sort products"));
+    m_sortBox->setMinimumHeight(44);
+    for (ProductSortMode mode : allProductSortModes)
+        m_sortBox->addItem(AppIcon::named(QStringLiteral("unfold-more")),
+                           productSortModeLabel(mode), int(mode));
+    connect(m_sortBox, &QComboBox::activated, this, [this](int index) {
+        setSortMode(ProductSortMode(m_sortBox->itemData(index).toInt()));
+    });
+    row->addWidget(m_sortBox);
+
+    auto* toggle = new QFrame(m_toolbar);
+    toggle->setObjectName(QStringLiteral("viewToggle"));
+    toggle->setProperty("card", true);
+    auto* toggleRow = new QHBoxLayout(toggle);
+    toggleRow->setContentsMargins(2, 2, 2, 2);
+    toggleRow->setSpacing(0);
+    m_listToggle = toggleButton(QStringLiteral("list"), QStringLiteral("listViewButton"), toggle);
+    m_listToggle->setToolTip(QStringLiteral("List view"));
+    m_listToggle->setAccessibleName(QStringLiteral("List view"));
+    m_gridToggle =
+        toggleButton(QStringLiteral("grid-view"), QStringLiteral("gridViewButton"), toggle);
+    m_gridToggle->setToolTip(QStringLiteral("Grid view"));
+    m_gridToggle->setAccessibleName(QStringLiteral("Grid view"));
+    connect(m_listToggle, &QToolButton::clicked, this, [this] { setViewMode(ViewMode::List); });
+    connect(m_gridToggle, &QToolButton::clicked, this, [this] { setViewMode(ViewMode::Grid); });
+    auto* split = new QFrame(toggle);
+    split->setFrameShape(QFrame::VLine);
+    split->setFixedSize(1, 24);
+    toggleRow->addWidget(m_listToggle);
+    toggleRow->addWidget(split);
+    toggleRow->addWidget(m_gridToggle);
+    row->addWidget(toggle);
+
+    // Narrow only: everything else behind "More actions".
+    m_moreButton = new QToolButton(m_toolbar);
+    m_moreButton->setObjectName(QStringLiteral("moreActionsButton"));
+    m_moreButton->setToolTip(QStringLiteral("More actions"));
+    m_moreButton->setAccessibleName(QStringLiteral("More actions"));
+    m_moreButton->setIcon(themedIcon(QStringLiteral("more-vert"), {20, 20}, this));
+    m_moreButton->setIconSize({20, 20});
+    m_moreButton->setFixedSize(44, 44);
+    m_moreButton->setPopupMode(QToolButton::InstantPopup);
+    m_moreButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* menu = new QMenu(m_moreButton);
+    menu->setObjectName(QStringLiteral("moreActionsMenu"));
+    m_moreButton->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        const WidgetTheme theme = WidgetTheme::of(this);
+        const qreal ratio = devicePixelRatioF();
+        auto icon = [&](const QString& name, const QColor& color) {
+            return AppIcon::twoTone(AppIcon::named(name), {18, 18}, color, theme.mutedText, ratio);
+        };
+        QAction* importAction = menu->addAction(icon(QStringLiteral("upload-file"), theme.text),
+                                                QStringLiteral("Import CSV"));
+        connect(importAction, &QAction::triggered, this, [this] { openCsvImport(); });
+        QAction* exportAction = menu->addAction(icon(QStringLiteral("download"), theme.text),
+                                                QStringLiteral("Export CSV"));
+        connect(exportAction, &QAction::triggered, this, [this] {
+            exportProductsCsv(this, filteredProducts(),
+                              m_container.read(catalogProvider).categories);
+        });
+        menu->addSeparator();
+        const int count = m_filters.activeCount();
+        QAction* filters = menu->addAction(
+            icon(QStringLiteral("tune"), count ? theme.primary : theme.text),
+            count ? QStringLiteral("Filters (%1)").arg(count) : QStringLiteral("Filters"));
+        if (count) {
+            QFont bold = filters->font();
+            bold.setBold(true);
+            filters->setFont(bold);
+        }
+        connect(filters, &QAction::triggered, this, [this] { openFilterDrawer(); });
+        if (!selectedIds().isEmpty()) {
+            menu->addSeparator();
+            const QString label = bulkStatusLabel();
+            const bool activate = label.startsWith(QLatin1String("Activate"));
+            QAction* status = menu->addAction(
+                icon(activate ? QStringLiteral("unarchive") : QStringLiteral("archive-outlined"),
+                     theme.primary),
+                label);
+            connect(status, &QAction::triggered, this, [this] { archiveOrActivateSelected(); });
+            QAction* remove = menu->addAction(icon(QStringLiteral("delete"), bulkDangerRed),
+                                              QStringLiteral("Delete Selected"));
+            connect(remove, &QAction::triggered, this, [this] { deleteSelected(); });
+            QAction* clear = menu->addAction(icon(QStringLiteral("deselect"), theme.text),
+                                             QStringLiteral("Clear Selection"));
+            connect(clear, &QAction::triggered, this, [this] { clearSelection(); });
+        }
+    });
+    row->addWidget(m_moreButton);
+}
+
+bool ProductsScreen::isWide() const {
+    const QWidget* top = window();
+    return (top ? top->width() : width()) >= wideToolbarWidth;
+}
+
+void ProductsScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (isWide() != m_wideToolbar)
+        renderToolbar();
+}
+
+void ProductsScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_table)
+        m_table->viewport()->update();
+}
+
+const ProductStockSummary& ProductsScreen::stockSummary() const {
+    // Summed once per stock state, not at every keystroke.
+    if (!m_stock)
+        m_stock.emplace(productStockLevels(m_container));
+    return *m_stock;
+}
+
+void ProductsScreen::render() {
+    const CatalogState& catalog = m_container.read(catalogProvider);
+
+    m_errorStrip->setVisible(catalog.loadError.has_value());
+    if (catalog.loadError)
+        m_errorStrip->setError(*catalog.loadError);
+    m_errorStrip->setRetryEnabled(!catalog.isLoading);
+
+    m_context->categories = catalog.categories;
+    m_context->stock = stockSummary();
+    m_context->images = m_images;
+    m_context->onAction = [this](const Product& product, const QString& action) {
+        runAction(product, action);
+    };
+
+    const QList<qsizetype> filtered = filteredPositions(); // shared, not copied
+    m_filteredCount = int(filtered.size());
+    // Only the page's products are copied out of the catalog.
+    m_pageRows = m_list->takePage(
+        m_filteredCount,
+        [&](int i) -> const Product& { return catalog.products.at(filtered.at(i)); }, productId);
+
+    if (filtered.isEmpty()) {
+        m_views->setCurrentWidget(m_empty);
+    } else if (m_viewMode == ViewMode::List) {
+        // The same rows keep their cell widgets; the painted cells read the new context.
+        if (m_table->rows() != m_pageRows)
+            m_table->setRows(m_pageRows);
+        else
+            m_table->viewport()->update();
+        m_views->setCurrentWidget(m_table);
+    } else {
+        m_grid->setProducts(m_pageRows, selectedIds(), m_context,
+                            [this](const Product& p, bool on) { setProductSelected(p.id, on); });
+        m_views->setCurrentWidget(m_grid);
+    }
+    m_pager->setVisible(!filtered.isEmpty());
+    m_list->showOn(m_table, m_pager);
+
+    if (m_drawer) {
+        QList<WarehouseChoice> warehouses = productWarehouseChoices(m_container);
+        m_drawer->setSources(catalog.categories, catalog.products, warehouses);
+    }
+    renderToolbar();
+}
+
+void ProductsScreen::renderToolbar() {
+    m_wideToolbar = isWide();
+    m_wideOnly->setVisible(m_wideToolbar);
+    m_moreButton->setVisible(!m_wideToolbar);
+    m_bulkButtons->setVisible(!selectedIds().isEmpty());
+    const QString label = bulkStatusLabel();
+    m_bulkStatus->setToolTip(label);
+    m_bulkStatus->setAccessibleName(label);
+    m_bulkStatus->setIcon(AppIcon::named(label.startsWith(QLatin1String("Activate"))
+                                             ? QStringLiteral("unarchive")
+                                             : QStringLiteral("archive-outlined")));
+    m_filterButton->setActiveCount(m_filters.activeCount());
+    m_sortBox->setCurrentIndex(m_sortBox->findData(int(m_sort)));
+    m_listToggle->setChecked(m_viewMode == ViewMode::List);
+    m_gridToggle->setChecked(m_viewMode == ViewMode::Grid);
+}
+
+void ProductsScreen::setQuery(const QString& query) {
+    showSearchText(m_search, query);
+    m_list->replaceQuery(m_query, query);
+}
+
+void ProductsScreen::setSortMode(ProductSortMode mode) {
+    m_sort = mode;
+    m_list->resetPage();
+    render();
+}
+
+void ProductsScreen::setViewMode(ViewMode mode) {
+    m_viewMode = mode;
+    render();
+}
+
+void ProductsScreen::scrollTableToTop() {
+    if (m_views->currentWidget() == m_table)
+        m_table->verticalScrollBar()->setValue(0);
+}
+
+void ProductsScreen::applyFilters(const ProductCatalogFilters& filters) {
+    m_filters = filters;
+    m_list->resetPage();
+    render();
+}
+
+void ProductsScreen::clearFilters() {
+    m_filters = {};
+    m_list->resetPage();
+    render();
+}
+
+void ProductsScreen::openFilterDrawer() {
+    if (m_drawer)
+        return;
+    const CatalogState& catalog = m_container.read(catalogProvider);
+    m_drawer = new ProductFilterDrawer(
+        m_filters, [this](const ProductCatalogFilters& f) { applyFilters(f); },
+        [this] { clearFilters(); }, this);
+    m_drawer->hide();
+    m_drawer->setSources(catalog.categories, catalog.products,
+                         productWarehouseChoices(m_container));
+    m_drawer->open(this);
+}
+
+QList<Product> ProductsScreen::filteredProducts() const {
+    const QList<Product>& products = m_container.read(catalogProvider).products;
+    QList<Product> chosen;
+    for (const qsizetype position : filteredPositions())
+        chosen.append(products.at(position));
+    return chosen;
+}
+
+const QList<qsizetype>& ProductsScreen::filteredPositions() const {
+    const QList<Product>& products = m_container.read(catalogProvider).products;
+    if (!m_searchKeys.isFor(products)) {
+        m_searchKeys = ProductSearchKeys(products);
+        m_filtered.reset();
+    }
+    if (!m_filtered || m_filtered->query != m_query || m_filtered->filters != m_filters ||
+        m_filtered->sort != m_sort) {
+        m_filtered =
+            FilteredPositions{m_query, m_filters, m_sort,
+                              filterAndSortProductPositions(products, m_searchKeys, stockSummary(),
+                                                            m_query, m_filters, m_sort)};
+    }
+    return m_filtered->positions;
+}
+
+void ProductsScreen::openCsvImport() {
+    QStringList brands;
+    for (const Brand& brand : m_container.read(brandProvider).brands)
+        if (brand.isActive)
+            brands << brand.name;
+    QStringList suppliers;
+    for (const Supplier& supplier : m_container.read(procurementProvider).suppliers)
+        if (supplier.status.toLower() == QLatin1String("active"))
+            suppliers << supplier.name;
+    auto* dialog = new ProductCsvImportDialog(m_container, m_container.read(catalogProvider),
+                                              brands, suppliers, this);
+    dialog->open();
+}
+
+QList<Product> ProductsScreen::selectedProducts() const {
+    QList<Product> chosen;
+    if (selectedIds().isEmpty())
+        return chosen;
+    for (const Product& product : m_container.read(catalogProvider).products) {
+        if (selectedIds().contains(product.id))
+            chosen.append(product);
+    }
+    return chosen;
+}
+
+QString ProductsScreen::bulkStatusLabel() const {
+    const QList<Product> chosen = selectedProducts();
+    const bool allArchived =
+        !chosen.isEmpty() && std::all_of(chosen.cbegin(), chosen.cend(), isProductArchived);
+    return allArchived ? QStringLiteral("Activate Selected") : QStringLiteral("Archive Selected");
+}
+
+void ProductsScreen::runAction(const Product& product, const QString& action) {
+    if (action == QLatin1String("view")) {
+        showDetails(product);
+    } else if (action == QLatin1String("edit")) {
+        goToLocation(m_container, editPrefix + product.id);
+    } else if (action == QLatin1String("duplicate")) {
+        duplicateProduct(product);
+    } else if (action == QLatin1String("archive")) {
+        setProductStatus(product, isProductArchived(product) ? QStringLiteral("Active")
+                                                             : QStringLiteral("Archived"));
+    } else if (action == QLatin1String("delete")) {
+        confirmDelete(product);
+    } else if (action == QLatin1String("restore")) {
+        restoreProduct(product);
+    }
+}
+
+void ProductsScreen::showDetails(const Product& product) {
+    const CatalogState& catalog = m_container.read(catalogProvider);
+    const double total = stockSummary().totalOf(product.id);
+    auto* dialog = new ProductDetailsDialog(
+        product, catalog.categories, total,
+        [this, id = product.id] { goToLocation(m_container, editPrefix + id); }, this);
+    dialog->open();
+}
+
+void ProductsScreen::confirmDelete(const Product& product) {
+    auto* dialog = new ProductDeleteDialog(
+        product,
+        [this, product] {
+            catalogProvider.notifier(m_container).deleteProduct(product.id);
+            m_list->deselect(product.id);
+            render();
+            showAppSnackBar(this, QStringLiteral("%1 deleted.").arg(product.name));
+        },
+        this);
+    dialog->open();
+}
+
+void ProductsScreen::setProductStatus(const Product& product, const QString& status) {
+    // product may be a row of the page, which the update below replaces.
+    const QString name = product.name;
+    // The message comes before the outcome: a refusal reloads the list, which shows the truth.
+    [](CatalogNotifier& notifier, Product changed) -> QCoro::Task<> {
+        try {
+            co_await notifier.updateProduct(std::move(changed));
+        } catch (...) {
+        }
+    }(catalogProvider.notifier(m_container), withStatus(product, status));
+    showAppSnackBar(this, QStringLiteral("%1 marked as %2.").arg(name, status));
+}
+
+void ProductsScreen::archiveOrActivateSelected() {
+    const QList<Product> chosen = selectedProducts();
+    const QString status = bulkStatusLabel().startsWith(QLatin1String("Activate"))
+                               ? QStringLiteral("Active")
+                               : QStringLiteral("Archived");
+    CatalogNotifier& notifier = catalogProvider.notifier(m_container);
+    for (const Product& product : chosen) {
+        [](CatalogNotifier& n, Product changed) -> QCoro::Task<> {
+            try {
+                co_await n.updateProduct(std::move(changed));
+            } catch (...) {
+            }
+        }(notifier, withStatus(product, status));
+    }
+    m_list->clearSelection();
+    showAppSnackBar(this,
+                    QStringLiteral("%1 products marked as %2.").arg(chosen.size()).arg(status));
+}
+
+void ProductsScreen::deleteSelected() {
+    const QList<QString> ids(selectedIds().cbegin(), selectedIds().cend());
+    CatalogNotifier& notifier = catalogProvider.notifier(m_container);
+    for (const QString& id : ids)
+        notifier.deleteProduct(id);
+    m_list->clearSelection();
+    showAppSnackBar(this, QStringLiteral("Selected products deleted."));
+}
+
+QCoro::Task<> ProductsScreen::duplicateProduct(Product product) {
+    QPointer<ProductsScreen> self(this);
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const Product copy = duplicateOf(product, ms, QDateTime::currentDateTime());
+    CatalogNotifier& notifier = catalogProvider.notifier(m_container);
+    bool added = false;
+    try {
+        added = co_await notifier.addProduct(copy);
+    } catch (...) {
+        // A refusal by the service takes the copy out again; the page says nothing.
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (added)
+        showAppSnackBar(this, QStringLiteral("%1 duplicated as a draft.").arg(product.name));
+    else
+        showAppSnackBar(this,
+                        QStringLiteral("A duplicate SKU prevented this product from being copied."),
+                        SnackKind::Error);
+}
+
+QCoro::Task<> ProductsScreen::restoreProduct(Product product) {
+    QPointer<ProductsScreen> self(this);
+    CatalogNotifier& notifier = catalogProvider.notifier(m_container);
+    std::optional<QString> failure;
+    try {
+        co_await notifier.restoreProduct(product.id);
+    } catch (const TransportFailure& error) {
+        failure = serviceMessageOf(error).value_or(QStringLiteral("Unable to restore product."));
+    } catch (...) {
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        showAppSnackBar(this, *failure, SnackKind::Error);
+    else
+        showAppSnackBar(this, QStringLiteral("%1 restored from Trash.").arg(product.name));
+}
+
+} // namespace kiv
