@@ -27,7 +27,12 @@ ListPageFrame::ListPageFrame(const ListPageNames& names, const QString& title,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
-    m_subtitle = addPageHeader(column, this, title, QString(), headerAction);
+    // A frame embedded in another page (no title, no action) leaves the header to that page.
+    if (!title.isEmpty() || headerAction)
+        m_subtitle = addPageHeader(column, this, title, QString(), headerAction);
+    m_notices = new QVBoxLayout;
+    m_notices->setSpacing(8);
+    column->addLayout(m_notices);
 
     m_toolbar = new QHBoxLayout;
     m_toolbar->setSpacing(12);

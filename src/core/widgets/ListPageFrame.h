@@ -10,6 +10,7 @@
 class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace kiv {
 
@@ -43,7 +44,10 @@ public:
     ListPageFrame(const ListPageNames& names, const QString& title, QWidget* headerAction,
                   QWidget* parent = nullptr);
 
+    // Null for a frame without a header (no title and no action).
     QLabel* subtitle() const { return m_subtitle; }
+    // Between the header and the toolbar: the page's notices (a loading line, an error strip).
+    QVBoxLayout* notices() const { return m_notices; }
     QHBoxLayout* toolbar() const { return m_toolbar; }
     TablePagination* pager() const { return m_pager; }
     // The card's stack, for a page with a second rows view (a grid beside the table).
@@ -62,6 +66,7 @@ public:
 private:
     ListPageNames m_names;
     QLabel* m_subtitle = nullptr;
+    QVBoxLayout* m_notices = nullptr;
     QHBoxLayout* m_toolbar = nullptr;
     QStackedWidget* m_views = nullptr;
     QWidget* m_loading = nullptr;

@@ -1,5 +1,5 @@
-#include "features/procurement/presentation/PurchaseOrderActions.h"
-#include "features/procurement/presentation/PurchaseOrderListQuery.h"
+#include "features/procurement/presentation/orders/PurchaseOrderActions.h"
+#include "features/procurement/presentation/orders/PurchaseOrderListQuery.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppComboBox.h"
-#include "features/procurement/presentation/PurchaseOrdersTexts.h"
-#include "features/procurement/presentation/ReceiveStockDialog.h"
+#include "features/procurement/presentation/orders/PurchaseOrdersTexts.h"
+#include "features/procurement/presentation/orders/ReceiveStockDialog.h"
 
 #include <QCoroTimer>
 #include <QLabel>

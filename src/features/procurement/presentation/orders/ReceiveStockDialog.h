@@ -3,7 +3,7 @@
 #include "core/widgets/CardDialog.h"
 #include "features/procurement/domain/GoodsReceiptOutcome.h"
 #include "features/procurement/domain/PurchaseOrder.h"
-#include "features/procurement/presentation/ReceivingLineRules.h"
+#include "features/procurement/presentation/orders/ReceivingLineRules.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "features/procurement/presentation/PurchaseOrderListQuery.h"
+#include "features/procurement/presentation/orders/PurchaseOrderListQuery.h"
 
 #include <QHash>
 

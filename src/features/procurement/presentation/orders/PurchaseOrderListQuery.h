@@ -3,7 +3,7 @@
 #include "features/catalog/domain/Product.h"
 #include "features/procurement/domain/PurchaseOrder.h"
 #include "features/procurement/domain/Supplier.h"
-#include "features/procurement/presentation/PurchaseOrderFilters.h"
+#include "features/procurement/presentation/orders/PurchaseOrderFilters.h"
 
 #include <QList>
 #include <QSet>

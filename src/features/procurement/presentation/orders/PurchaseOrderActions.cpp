@@ -1,4 +1,4 @@
-#include "features/procurement/presentation/PurchaseOrderActions.h"
+#include "features/procurement/presentation/orders/PurchaseOrderActions.h"
 
 namespace kiv {
 

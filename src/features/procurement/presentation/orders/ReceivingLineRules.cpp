@@ -1,4 +1,4 @@
-#include "features/procurement/presentation/ReceivingLineRules.h"
+#include "features/procurement/presentation/orders/ReceivingLineRules.h"
 
 #include "core/utils/DecimalText.h"
 #include "core/utils/QuantityText.h"

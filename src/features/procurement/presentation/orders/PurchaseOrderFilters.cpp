@@ -1,4 +1,4 @@
-#include "features/procurement/presentation/PurchaseOrderFilters.h"
+#include "features/procurement/presentation/orders/PurchaseOrderFilters.h"
 
 namespace kiv {
 

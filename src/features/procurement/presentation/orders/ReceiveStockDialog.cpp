@@ -1,11 +1,11 @@
-#include "features/procurement/presentation/ReceiveStockDialog.h"
+#include "features/procurement/presentation/orders/ReceiveStockDialog.h"
 
 #include "core/theme/AppTheme.h"
 #include "core/theme/SnackBar.h"
 #include "core/utils/DecimalText.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppComboBox.h"
-#include "features/procurement/presentation/PurchaseOrdersTexts.h"
+#include "features/procurement/presentation/orders/PurchaseOrdersTexts.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
