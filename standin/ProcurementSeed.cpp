@@ -20,6 +20,9 @@ const char* const kReturnsWarehouse = "e1000000-0000-4000-8000-000000000002";
 const char* const kBackroomWarehouse = "e1000000-0000-4000-8000-000000000003";
 // Orders placed before the fixed ones below, numbered from PO-2026-0005.
 constexpr int kEarlierOrders = 32;
+// Serials of Central Store products among the newest hundred, which the client loads.
+constexpr int kOrderedProducts[] = {1,  2,  3,  6,  9,  10, 12, 13, 16, 17, 19, 20, 23,
+                                    24, 27, 30, 33, 34, 37, 40, 41, 43, 44, 47, 48, 50};
 
 std::string id(const char* prefix, int n) {
     return QStringLiteral("%1-0000-4000-8000-%2")
@@ -158,13 +161,13 @@ Json procurementSeed(const QDate& today) {
         orderJson(7, "PO-2026-0037", 3, "received", net60, today.addDays(-48), today.addDays(-60),
                   Json::array({item(71, 3, 200, 4.25, 200)}), kCentralWarehouse),
         orderJson(8, "PO-2026-0038", 4, "cancelled", net15, today.addDays(-30), today.addDays(-41),
-                  Json::array({item(81, 22, 40, 12.5, 0)}), kCentralWarehouse,
+                  Json::array({item(81, 23, 40, 12.5, 0)}), kCentralWarehouse,
                   "Supplier could not deliver before the promotion."),
         orderJson(9, "PO-2026-0039", 1, "received", net30, today.addDays(-20), today.addDays(-28),
                   Json::array({item(91, 1, 100, 3.2, 100), item(92, 2, 25, 14.0, 25)}),
                   kCentralWarehouse),
         orderJson(2, "PO-2026-0040", 2, "draft", early, today.addDays(21), today.addDays(-1),
-                  Json::array({item(21, 14, 30, 6.75, 0), item(22, 9, 12, 24.9, 0)}),
+                  Json::array({item(21, 12, 30, 6.75, 0), item(22, 9, 12, 24.9, 0)}),
                   kCentralWarehouse),
         orderJson(3, "PO-2026-0041", 1, "pending_approval", net30, today.addDays(14),
                   today.addDays(-2), Json::array({item(31, 2, 40, 13.5, 0)}), kCentralWarehouse),
@@ -175,8 +178,8 @@ Json procurementSeed(const QDate& today) {
         orderJson(4, "PO-2026-0043", 3, "approved", net60, today.addDays(10), today.addDays(-4),
                   Json::array({item(41, 3, 150, 4.25, 0)}), kCentralWarehouse),
         orderJson(5, "PO-2026-0044", 2, "sent", early, today.addDays(4), today.addDays(-6),
-                  Json::array({item(51, 9, 20, 24.9, 0), item(52, 14, 60, 6.75, 0),
-                               item(53, 22, 15, 18.0, 0)}),
+                  Json::array({item(51, 9, 20, 24.9, 0), item(52, 12, 60, 6.75, 0),
+                               item(53, 23, 15, 18.0, 0)}),
                   kCentralWarehouse),
     });
     // The store's earlier orders, mostly received; a few still open, late or cancelled.
@@ -196,7 +199,8 @@ Json procurementSeed(const QDate& today) {
         Json items = Json::array();
         const int lineCount = 1 + k % 4;
         for (int l = 0; l < lineCount; ++l) {
-            const int serial = 1 + (k * 7 + l * 11) % 60;
+            const int serial =
+                kOrderedProducts[size_t(k * 7 + l * 11) % std::size(kOrderedProducts)];
             const double quantity =
                 double(10 * (1 + (k + l) % 9)) + (k % 5 == 3 && l == 0 ? 0.5 : 0);
             const double received = status == "received" ? quantity
@@ -215,8 +219,13 @@ Json procurementSeed(const QDate& today) {
                                     expected, created, std::move(items),
                                     k == 17 ? nullptr : warehouses[k % 4]));
     }
-    earlier.insert(earlier.end(), retail["purchaseOrders"].begin(), retail["purchaseOrders"].end());
-    retail["purchaseOrders"] = std::move(earlier);
+    // Listed newest first, as the service lists them.
+    Json listed = Json::array();
+    for (auto it = retail["purchaseOrders"].rbegin(); it != retail["purchaseOrders"].rend(); ++it)
+        listed.push_back(*it);
+    for (auto it = earlier.rbegin(); it != earlier.rend(); ++it)
+        listed.push_back(*it);
+    retail["purchaseOrders"] = std::move(listed);
     for (Json& existing : retail["purchaseOrders"]) {
         if (existing["id"] == order(5))
             existing["sourceRequestId"] = id("a8000000", 1);
@@ -235,7 +244,7 @@ Json procurementSeed(const QDate& today) {
          {"approvedAt", at(today.addDays(-7), 15)},
          {"rejectionReason", nullptr},
          {"purchaseOrderId", order(5)},
-         {"items", Json::array({requisitionLine(9, 20, 24.9), requisitionLine(14, 60, 6.75)})}},
+         {"items", Json::array({requisitionLine(9, 20, 24.9), requisitionLine(12, 60, 6.75)})}},
         {{"id", id("a8000000", 2)},
          {"requestNumber", "PR-2026-0011"},
          {"department", "Marketing"},
@@ -249,7 +258,7 @@ Json procurementSeed(const QDate& today) {
          {"approvedAt", nullptr},
          {"rejectionReason", "Covered by the existing display stock."},
          {"purchaseOrderId", nullptr},
-         {"items", Json::array({requisitionLine(22, 10, 18.0)})}},
+         {"items", Json::array({requisitionLine(23, 10, 18.0)})}},
         {{"id", id("a8000000", 3)},
          {"requestNumber", "PR-2026-0012"},
          {"department", "Back office"},
@@ -292,7 +301,7 @@ Json procurementSeed(const QDate& today) {
          {"approvedAt", nullptr},
          {"rejectionReason", nullptr},
          {"purchaseOrderId", nullptr},
-         {"items", Json::array({requisitionLine(22, 8, 18.0)})}},
+         {"items", Json::array({requisitionLine(23, 8, 18.0)})}},
     });
     retail["goodsReceipts"] = Json::array({
         {{"id", id("a9000000", 1)},

@@ -3,6 +3,7 @@
 #include "features/procurement/presentation/orders/PurchaseOrdersTexts.h"
 #include "features/procurement/presentation/orders/ReceiveStockDialog.h"
 
+#include <QApplication>
 #include <QCoroTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,10 +202,20 @@ private Q_SLOTS:
         dialog->open();
         QCOMPARE(dialog->builtLineCount(), ReceiveStockDialog::firstLines);
         QTRY_COMPARE(dialog->builtLineCount(), 203);
-        QWidget* last = fieldOf<QLineEdit>(dialog, texts::reasonField, 202);
-        QCOMPARE(last->nextInFocusChain(), dialog->findChild<QWidget*>(texts::cancelButton));
-        QWidget* sixth = fieldOf<QLineEdit>(dialog, texts::reasonField, 5);
-        QCOMPARE(sixth->nextInFocusChain(), fieldOf<QLineEdit>(dialog, texts::acceptedField, 6));
+        const QList<QWidget*> stops = dialog->tabStops();
+        QCOMPARE(stops.size(), 1 + 203 * 4 + 2);
+        QCOMPARE(stops[1 + 6 * 4], fieldOf<QLineEdit>(dialog, texts::acceptedField, 6));
+        QCOMPARE(stops[203 * 4], fieldOf<QLineEdit>(dialog, texts::reasonField, 202));
+        QCOMPARE(stops.last(), dialog->postButton());
+        // Tab walks the form's order even for the lines built last.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        fieldOf<QLineEdit>(dialog, texts::reasonField, 5)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), fieldOf<QLineEdit>(dialog, texts::acceptedField, 6));
+        fieldOf<QLineEdit>(dialog, texts::reasonField, 202)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->findChild<QWidget*>(texts::cancelButton));
     }
 };
 

@@ -31,6 +31,9 @@ AppComboBox* choiceBox(const QString& objectName, const QString& accessibleName,
     auto* box = new AppComboBox(parent);
     box->setObjectName(objectName);
     box->setAccessibleName(accessibleName);
+    // A long supplier name would widen the drawer past its edge; the open list shows it whole.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(12);
     return box;
 }
 

@@ -7,6 +7,7 @@
 #include "core/widgets/AppComboBox.h"
 #include "features/procurement/presentation/orders/PurchaseOrdersTexts.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -216,8 +217,6 @@ ReceiveStockDialog::~ReceiveStockDialog() = default;
 
 void ReceiveStockDialog::buildLines(int count) {
     const int end = std::min(int(m_entries.size()), int(m_blocks.size()) + count);
-    QWidget* previous =
-        m_blocks.isEmpty() ? static_cast<QWidget*>(m_warehouse) : m_blocks.last()->fields().last();
     QWidget* host = m_scroll->widget();
     for (int line = int(m_blocks.size()); line < end; ++line) {
         auto* block = new ReceivingLineBlock(line, m_labels[line], m_entries[line], host);
@@ -230,17 +229,12 @@ void ReceiveStockDialog::buildLines(int count) {
         m_blocks.append(block);
         if (m_checked)
             showErrors(line);
-        // Tab goes through the lines in order, then to the buttons, however late a line came.
-        for (QWidget* field : block->fields()) {
-            setTabOrder(previous, field);
-            previous = field;
-        }
     }
-    setTabOrder(previous, m_cancelButton);
-    setTabOrder(m_cancelButton, m_postButton);
 }
 
 void ReceiveStockDialog::buildLaterLines() {
+    if (isFinished())
+        return;
     buildLines(linesPerTurn);
     if (m_blocks.size() < m_entries.size())
         QTimer::singleShot(0, this, &ReceiveStockDialog::buildLaterLines);
@@ -344,6 +338,34 @@ void ReceiveStockDialog::setBusy(bool busy) {
     m_warehouse->setEnabled(!busy);
     for (ReceivingLineBlock* block : m_blocks)
         block->setEditable(!busy);
+}
+
+QList<QWidget*> ReceiveStockDialog::tabStops() const {
+    QList<QWidget*> stops{m_warehouse};
+    stops.reserve(m_blocks.size() * 4 + 3);
+    for (ReceivingLineBlock* block : m_blocks)
+        stops.append(block->fields());
+    stops.append(m_cancelButton);
+    stops.append(m_postButton);
+    return stops;
+}
+
+bool ReceiveStockDialog::focusNextPrevChild(bool next) {
+    // Lines arrive after the buttons exist, so the window's focus chain has them last; Tab
+    // follows the form's order instead.
+    QList<QWidget*> stops = tabStops();
+    stops.removeIf([](QWidget* stop) { return !stop->isEnabled(); });
+    if (stops.isEmpty())
+        return true;
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype count = stops.size();
+    const qsizetype target =
+        at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    QWidget* stop = stops[target];
+    if (m_scroll->widget()->isAncestorOf(stop))
+        m_scroll->ensureWidgetVisible(stop);
+    stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void ReceiveStockDialog::keyPressEvent(QKeyEvent* event) {

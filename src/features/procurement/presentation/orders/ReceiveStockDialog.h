@@ -67,6 +67,8 @@ public:
     AppButton* postButton() const { return m_postButton; }
     // Builds every line block now (tests, and before moving to a failing line).
     void buildAllLines();
+    // What Tab moves through, in order: the warehouse, each line's four fields, the buttons.
+    QList<QWidget*> tabStops() const;
 
 public Q_SLOTS:
     // What "Post receipt" does: checks every line and posts once when all pass.
@@ -75,6 +77,7 @@ public Q_SLOTS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildLines(int count);

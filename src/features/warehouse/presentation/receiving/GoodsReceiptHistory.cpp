@@ -82,10 +82,8 @@ GoodsReceiptHistory::GoodsReceiptHistory(state::ProviderContainer& container, QW
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(card);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(0, 0, 0, 0);
-    m_views = new QStackedWidget(card);
-    cardLayout->addWidget(m_views);
+    m_views = new QStackedWidget;
+    card->setContent(m_views);
 
     m_loading = new QWidget(m_views);
     m_loading->setObjectName(texts::historyLoading);
@@ -99,6 +97,7 @@ GoodsReceiptHistory::GoodsReceiptHistory(state::ProviderContainer& container, QW
     m_empty->setObjectName(texts::historyEmpty);
     m_table = new StickyResizableTable<GoodsReceiptRow>(receiptColumns(), m_views);
     m_table->setObjectName(texts::historyTable);
+    m_table->setSelectable(false);
     m_table->setHeaderHeight(56);
     m_table->setRowHeight(48);
     m_views->addWidget(m_loading);
