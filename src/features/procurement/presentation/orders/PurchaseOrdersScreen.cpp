@@ -184,7 +184,14 @@ void PurchaseOrdersScreen::render() {
     if (m_awaitingStoreReload && m_storeReloadStarted && !state.isLoadingPurchaseOrders)
         m_awaitingStoreReload = false;
     const QList<PurchaseOrder>& orders = state.purchaseOrders;
-    m_matching = matchingPurchaseOrders(orders, searchTexts(), m_query);
+    const QStringList& texts = searchTexts();
+    // Paging and ticking boxes keep the rows: worked out again only for new rows or a new query.
+    if (!m_matchingValid || !(m_matchingQuery == m_query) || !m_matchingTexts.isSharedWith(texts)) {
+        m_matching = matchingPurchaseOrders(orders, texts, m_query);
+        m_matchingQuery = m_query;
+        m_matchingTexts = texts;
+        m_matchingValid = true;
+    }
 
     if (!m_namesSuppliers.isSharedWith(state.suppliers) || m_supplierNames.isEmpty()) {
         m_namesSuppliers = state.suppliers;

@@ -71,6 +71,9 @@ private:
     state::ProviderContainer& m_container;
     PurchaseOrderQuery m_query;
     QList<int> m_matching;
+    PurchaseOrderQuery m_matchingQuery;
+    QStringList m_matchingTexts; // shares the search texts m_matching was worked out from
+    bool m_matchingValid = false;
     QSet<QString> m_busyOrders;
     bool m_bulkRunning = false;
 
