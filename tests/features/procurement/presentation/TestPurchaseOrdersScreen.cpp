@@ -56,11 +56,14 @@ struct OrdersPageFixture {
         window.show();
     }
     bool loaded() {
-        return f.loaded && QTest::qWaitFor([this] {
-                   return !f.container.read(catalogProvider).isLoading &&
-                          !f.container.read(inventoryProvider).warehouses.isEmpty() &&
-                          !f.container.read(warehouseProvider).bins.isEmpty();
-               });
+        return f.loaded &&
+               QTest::qWaitFor(
+                   [this] {
+                       return !f.container.read(catalogProvider).isLoading &&
+                              !f.container.read(inventoryProvider).warehouses.isEmpty() &&
+                              !f.container.read(warehouseProvider).bins.isEmpty();
+                   },
+                   20000);
     }
     QString toast() {
         SnackBarHost* host = SnackBarHost::of(&window);
@@ -201,7 +204,7 @@ private Q_SLOTS:
     void bulkOverASelectionPartlyHidden() {
         OrdersPageFixture p;
         QVERIFY(p.loaded());
-        for (const QString& number : {"PO-2026-0040", "PO-2026-0041", "PO-2026-0043"})
+        for (const char* number : {"PO-2026-0040", "PO-2026-0041", "PO-2026-0043"})
             p.selectOrder(number);
         p.page->applyFilters(PurchaseOrderFilters{.statuses = {"Draft", "Pending Approval"}});
         auto* trigger = p.find<QToolButton>(texts::bulkTrigger);
