@@ -388,6 +388,20 @@ StandInReply orderAction(StandInServer&, const CompanyScope&, Json& company,
 
 // --- goods receipts
 
+// Why goods cannot go into that bin of the receiving warehouse; none when they can.
+std::optional<StandInReply> binRefusal(const Json& workspace, const QString& storeId,
+                                       const QString& warehouseId, const QString& locationId) {
+    const Json* bin = stockLocation(workspace, storeId, locationId);
+    if (!bin)
+        return validationError(QStringLiteral("The stock location does not exist."));
+    if (QString::fromStdString(textOf(*bin, "warehouse_id")) != warehouseId)
+        return conflict("BIN_IN_ANOTHER_WAREHOUSE",
+                        QStringLiteral("The bin belongs to another warehouse."));
+    if (QString::fromStdString(textOf(*bin, "status")).compare(u"active", Qt::CaseInsensitive))
+        return conflict("BIN_NOT_ACTIVE", QStringLiteral("Goods can only go into active bins."));
+    return std::nullopt;
+}
+
 StandInReply postReceipt(StandInServer& server, const CompanyScope& scope, Json& company,
                          const StandInRequest& request) {
     if (scope.storeId.isEmpty())
@@ -410,10 +424,12 @@ StandInReply postReceipt(StandInServer& server, const CompanyScope& scope, Json&
     Json* order = byId(company["purchaseOrders"], orderId->toStdString());
     if (!order)
         return notFound("PURCHASE_ORDER_NOT_FOUND", QStringLiteral("No such purchase order."));
-    static const std::set<std::string> receivable{"approved", "sent", "partially_received"};
+    static const std::set<std::string> receivable{"sent", "partially_received"};
     const std::string status = textOf(*order, "status");
     if (!receivable.count(status))
         return transitionRefused("purchase order", status, QStringLiteral("receive"));
+    if (!stockWarehouse(workspace, scope.storeId, *warehouseId))
+        return validationError(QStringLiteral("The warehouse is not one of this store's."));
 
     // Everything is checked before anything changes, so a refused receipt changes nothing.
     std::map<std::string, double> acceptedByLine;
@@ -431,13 +447,12 @@ StandInReply postReceipt(StandInServer& server, const CompanyScope& scope, Json&
                 "0 or more, not both 0."));
         if (*accepted > 0 && (!location || location->trimmed().isEmpty()))
             return validationError(QStringLiteral("Accepted goods need a stock location."));
-        const Json* bin =
-            *accepted > 0 ? stockLocation(workspace, scope.storeId, *location) : nullptr;
-        if (*accepted > 0 && (!bin || stringOr(*bin, "warehouse_id") != *warehouseId))
-            return validationError(
-                QStringLiteral("The stock location is not a bin of the receiving warehouse."));
         if (!byId((*order)["items"], lineId->toStdString()))
             return validationError(QStringLiteral("The line is not part of this order."));
+        if (location && !location->trimmed().isEmpty()) {
+            if (auto refusal = binRefusal(workspace, scope.storeId, *warehouseId, *location))
+                return *refusal;
+        }
         acceptedByLine[lineId->toStdString()] += *accepted;
         received.push_back({{"purchaseOrderLineId", lineId->toStdString()},
                             {"stockLocationId", location.value_or(QString()).toStdString()},

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <cmath>
+#include <iterator>
 #include <string>
 
 namespace kiv::standin {
@@ -14,6 +16,13 @@ namespace {
 
 const char* const kCentralWarehouse = "e1000000-0000-4000-8000-000000000001";
 const char* const kNorthWarehouse = "e1000000-0000-4000-8000-000000000009";
+const char* const kReturnsWarehouse = "e1000000-0000-4000-8000-000000000002";
+const char* const kBackroomWarehouse = "e1000000-0000-4000-8000-000000000003";
+// Orders placed before the fixed ones below, numbered from PO-2026-0005.
+constexpr int kEarlierOrders = 32;
+// Serials of Central Store products among the newest hundred, which the client loads.
+constexpr int kOrderedProducts[] = {1,  2,  3,  6,  9,  10, 12, 13, 16, 17, 19, 20, 23,
+                                    24, 27, 30, 33, 34, 37, 40, 41, 43, 44, 47, 48, 50};
 
 std::string id(const char* prefix, int n) {
     return QStringLiteral("%1-0000-4000-8000-%2")
@@ -21,8 +30,9 @@ std::string id(const char* prefix, int n) {
         .arg(n, 12, 10, QLatin1Char('0'))
         .toStdString();
 }
-std::string product(int n) {
-    return id("a4000000", n);
+// A product of the demo catalog by its serial there: Central Store's, or North Depot's.
+std::string product(int serial, int storeIndex = 1) {
+    return id(storeIndex == 1 ? "a9100000" : "a9300000", serial);
 }
 std::string supplier(int n) {
     return id("5a000000", n);
@@ -151,13 +161,13 @@ Json procurementSeed(const QDate& today) {
         orderJson(7, "PO-2026-0037", 3, "received", net60, today.addDays(-48), today.addDays(-60),
                   Json::array({item(71, 3, 200, 4.25, 200)}), kCentralWarehouse),
         orderJson(8, "PO-2026-0038", 4, "cancelled", net15, today.addDays(-30), today.addDays(-41),
-                  Json::array({item(81, 6, 40, 12.5, 0)}), kCentralWarehouse,
+                  Json::array({item(81, 23, 40, 12.5, 0)}), kCentralWarehouse,
                   "Supplier could not deliver before the promotion."),
         orderJson(9, "PO-2026-0039", 1, "received", net30, today.addDays(-20), today.addDays(-28),
                   Json::array({item(91, 1, 100, 3.2, 100), item(92, 2, 25, 14.0, 25)}),
                   kCentralWarehouse),
         orderJson(2, "PO-2026-0040", 2, "draft", early, today.addDays(21), today.addDays(-1),
-                  Json::array({item(21, 5, 30, 6.75, 0), item(22, 4, 12, 24.9, 0)}),
+                  Json::array({item(21, 12, 30, 6.75, 0), item(22, 9, 12, 24.9, 0)}),
                   kCentralWarehouse),
         orderJson(3, "PO-2026-0041", 1, "pending_approval", net30, today.addDays(14),
                   today.addDays(-2), Json::array({item(31, 2, 40, 13.5, 0)}), kCentralWarehouse),
@@ -168,10 +178,54 @@ Json procurementSeed(const QDate& today) {
         orderJson(4, "PO-2026-0043", 3, "approved", net60, today.addDays(10), today.addDays(-4),
                   Json::array({item(41, 3, 150, 4.25, 0)}), kCentralWarehouse),
         orderJson(5, "PO-2026-0044", 2, "sent", early, today.addDays(4), today.addDays(-6),
-                  Json::array({item(51, 4, 20, 24.9, 0), item(52, 5, 60, 6.75, 0),
-                               item(53, 6, 15, 18.0, 0)}),
+                  Json::array({item(51, 9, 20, 24.9, 0), item(52, 12, 60, 6.75, 0),
+                               item(53, 23, 15, 18.0, 0)}),
                   kCentralWarehouse),
     });
+    // The store's earlier orders, mostly received; a few still open, late or cancelled.
+    const Term terms[] = {net30, net15, net60, early};
+    const char* const warehouses[] = {kCentralWarehouse, kCentralWarehouse, kReturnsWarehouse,
+                                      kBackroomWarehouse};
+    const double costs[] = {3.2, 14.0, 4.25, 24.9, 6.75, 18.0, 12.5, 42.0, 7.8, 95.0};
+    Json earlier = Json::array();
+    for (int k = 0; k < kEarlierOrders; ++k) {
+        const int n = 12 + k;
+        const int age = 200 - k * 5; // days since the order was placed
+        const std::string status = k % 11 == 4   ? "cancelled"
+                                   : k >= 28     ? (k % 2 ? "partially_received" : "sent")
+                                   : k % 13 == 9 ? "partially_received"
+                                                 : "received";
+        const bool open = status == "sent" || status == "partially_received";
+        Json items = Json::array();
+        const int lineCount = 1 + k % 4;
+        for (int l = 0; l < lineCount; ++l) {
+            const int serial =
+                kOrderedProducts[size_t(k * 7 + l * 11) % std::size(kOrderedProducts)];
+            const double quantity =
+                double(10 * (1 + (k + l) % 9)) + (k % 5 == 3 && l == 0 ? 0.5 : 0);
+            const double received = status == "received" ? quantity
+                                    : status == "partially_received" && l == 0
+                                        ? std::floor(quantity / 2)
+                                        : 0;
+            items.push_back(item(1000 + n * 10 + l, serial, quantity,
+                                 costs[size_t(k + l) % std::size(costs)], received));
+        }
+        const QDate created = today.addDays(-age);
+        const QDate expected =
+            open ? today.addDays(k % 3 == 0 ? -2 : 3 + k % 5) : created.addDays(12);
+        const std::string number =
+            QStringLiteral("PO-2026-%1").arg(5 + k, 4, 10, QLatin1Char('0')).toStdString();
+        earlier.push_back(orderJson(n, number.c_str(), 1 + k % 4, status.c_str(), terms[k % 4],
+                                    expected, created, std::move(items),
+                                    k == 17 ? nullptr : warehouses[k % 4]));
+    }
+    // Listed newest first, as the service lists them.
+    Json listed = Json::array();
+    for (auto it = retail["purchaseOrders"].rbegin(); it != retail["purchaseOrders"].rend(); ++it)
+        listed.push_back(*it);
+    for (auto it = earlier.rbegin(); it != earlier.rend(); ++it)
+        listed.push_back(*it);
+    retail["purchaseOrders"] = std::move(listed);
     for (Json& existing : retail["purchaseOrders"]) {
         if (existing["id"] == order(5))
             existing["sourceRequestId"] = id("a8000000", 1);
@@ -190,7 +244,7 @@ Json procurementSeed(const QDate& today) {
          {"approvedAt", at(today.addDays(-7), 15)},
          {"rejectionReason", nullptr},
          {"purchaseOrderId", order(5)},
-         {"items", Json::array({requisitionLine(4, 20, 24.9), requisitionLine(5, 60, 6.75)})}},
+         {"items", Json::array({requisitionLine(9, 20, 24.9), requisitionLine(12, 60, 6.75)})}},
         {{"id", id("a8000000", 2)},
          {"requestNumber", "PR-2026-0011"},
          {"department", "Marketing"},
@@ -204,7 +258,7 @@ Json procurementSeed(const QDate& today) {
          {"approvedAt", nullptr},
          {"rejectionReason", "Covered by the existing display stock."},
          {"purchaseOrderId", nullptr},
-         {"items", Json::array({requisitionLine(6, 10, 18.0)})}},
+         {"items", Json::array({requisitionLine(23, 10, 18.0)})}},
         {{"id", id("a8000000", 3)},
          {"requestNumber", "PR-2026-0012"},
          {"department", "Back office"},
@@ -247,7 +301,7 @@ Json procurementSeed(const QDate& today) {
          {"approvedAt", nullptr},
          {"rejectionReason", nullptr},
          {"purchaseOrderId", nullptr},
-         {"items", Json::array({requisitionLine(6, 8, 18.0)})}},
+         {"items", Json::array({requisitionLine(23, 8, 18.0)})}},
     });
     retail["goodsReceipts"] = Json::array({
         {{"id", id("a9000000", 1)},
@@ -374,6 +428,7 @@ Json procurementSeed(const QDate& today) {
         orderJson(11, "PO-2026-0107", 11, "sent", {11, "Net 30", 30}, today.addDays(6),
                   today.addDays(-3), Json::array({item(111, 3, 500, 3.9, 0)}), kNorthWarehouse);
     northOrder["currencyCode"] = "EUR";
+    northOrder["items"][0]["productId"] = product(3, 3);
     wholesale["purchaseOrders"] = Json::array({northOrder});
     wholesale["requisitions"] = Json::array();
     wholesale["goodsReceipts"] = Json::array();

@@ -22,8 +22,13 @@ struct ActionFigure {
     double cpuMs;
 };
 
-// Medians of the wall-clock and the CPU time of action.
-inline ActionFigure medianActionMs(const std::function<void()>& action, int runs = 9) {
+struct ActionSpread {
+    ActionFigure median;
+    ActionFigure worst;
+};
+
+// Medians and maxima of the wall-clock and the CPU time of action.
+inline ActionSpread actionSpreadMs(const std::function<void()>& action, int runs = 9) {
     std::vector<double> wall;
     std::vector<double> cpu;
     for (int i = 0; i < runs; ++i) {
@@ -36,7 +41,12 @@ inline ActionFigure medianActionMs(const std::function<void()>& action, int runs
     }
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
-    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+    return {{wall[wall.size() / 2], cpu[cpu.size() / 2]}, {wall.back(), cpu.back()}};
+}
+
+// Medians of the wall-clock and the CPU time of action.
+inline ActionFigure medianActionMs(const std::function<void()>& action, int runs = 9) {
+    return actionSpreadMs(action, runs).median;
 }
 
 // The four figures of a list page, as both page benchmarks print them.

@@ -29,7 +29,12 @@ ListPageFrame::ListPageFrame(const ListPageNames& names, const QString& title,
     m_column = column;
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
-    m_subtitle = addPageHeader(column, this, title, QString(), headerAction);
+    // A frame embedded in another page (no title, no action) leaves the header to that page.
+    if (!title.isEmpty() || headerAction)
+        m_subtitle = addPageHeader(column, this, title, QString(), headerAction);
+    m_notices = new QVBoxLayout;
+    m_notices->setSpacing(8);
+    column->addLayout(m_notices);
 
     m_toolbar = new QHBoxLayout;
     m_toolbar->setSpacing(12);

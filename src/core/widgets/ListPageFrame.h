@@ -50,7 +50,10 @@ public:
     ListPageFrame(const ListPageNames& names, const QString& title, QWidget* headerAction,
                   QWidget* parent = nullptr, ListPagePager pager = ListPagePager::Shown);
 
+    // Null for a frame without a header (no title and no action).
     QLabel* subtitle() const { return m_subtitle; }
+    // Between the header and the toolbar: the page's notices (a loading line, an error strip).
+    QVBoxLayout* notices() const { return m_notices; }
     QHBoxLayout* toolbar() const { return m_toolbar; }
     // Null with ListPagePager::None.
     TablePagination* pager() const { return m_pager; }
@@ -80,6 +83,7 @@ private:
     QProgressBar* m_loadingBar = nullptr;
     LoadErrorStrip* m_errorStrip = nullptr;
     QLabel* m_subtitle = nullptr;
+    QVBoxLayout* m_notices = nullptr;
     QHBoxLayout* m_toolbar = nullptr;
     QStackedWidget* m_views = nullptr;
     QWidget* m_loading = nullptr;

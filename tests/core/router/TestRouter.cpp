@@ -7,7 +7,7 @@
 #include "core/widgets/WindowControlChannel.h"
 #include "features/catalog/presentation/editor/AddProductScreen.h"
 #include "features/procurement/presentation/AddSupplierScreen.h"
-#include "features/procurement/presentation/PurchaseOrdersScreen.h"
+#include "features/procurement/presentation/orders/PurchaseOrdersScreen.h"
 #include "features/warehouse/presentation/AddBinScreen.h"
 #include "features/warehouse/presentation/WarehouseMasterScreen.h"
 

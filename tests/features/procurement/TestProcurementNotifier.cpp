@@ -90,7 +90,7 @@ private Q_SLOTS:
         QVERIFY(f.started && f.loaded);
         const ProcurementState& state = f.procurement();
         QCOMPARE(state.suppliers.size(), 5);
-        QCOMPARE(state.purchaseOrders.size(), 8);
+        QCOMPARE(state.purchaseOrders.size(), 40);
         QVERIFY(!state.suppliersError && !state.purchaseOrdersError);
         QCOMPARE(f.supplier(northwindName)->defaultPaymentTerm, QStringLiteral("Net 30"));
         QCOMPARE(f.supplier(northwindName)->defaultPaymentTermId, std::optional(net30Id));
@@ -372,7 +372,7 @@ private Q_SLOTS:
         QCOMPARE(runToEnd(f.notifier->createPurchaseOrderRemote(order)), false);
         QCOMPARE(f.requestCount("POST", ordersPath) > 0, sent);
         QCOMPARE(f.requestCount("GET", ordersPath), loadsBefore);
-        QCOMPARE(f.procurement().purchaseOrders.size(), 8);
+        QCOMPARE(f.procurement().purchaseOrders.size(), 40);
     }
 
     // Accepted 5, 0, 0 and rejected 0, 2, 0 on the sent order of three lines.
@@ -449,6 +449,7 @@ private Q_SLOTS:
         QTest::newRow("bin list shorter than the items") << "short bins";
         QTest::newRow("reason list longer than the items") << "long reasons";
         QTest::newRow("unknown order") << "unknown order";
+        QTest::newRow("no order id") << "no id";
         QTest::newRow("nothing received or rejected") << "nothing";
         QTest::newRow("quantity not a number") << "nan";
     }
@@ -467,6 +468,8 @@ private Q_SLOTS:
             reasons.append(std::nullopt);
         if (scenario == u"unknown order")
             id = "po-missing";
+        if (scenario == u"no id")
+            id.clear();
         if (scenario == u"nothing")
             accepted = {0, 0, 0};
         if (scenario == u"nan")

@@ -12,6 +12,21 @@ namespace {
 
 const QString base = QStringLiteral("/api/v1/kiv/procurement");
 
+QString seededId(const char* prefix, int n) {
+    return QStringLiteral("%1-0000-4000-8000-%2")
+        .arg(QLatin1String(prefix))
+        .arg(n, 12, 10, QLatin1Char('0'));
+}
+
+// The first line of an order of Central Store as the service lists it.
+Json firstLineOf(const Json& orders, const QString& number) {
+    for (const Json& order : orders) {
+        if (order.at("orderNumber") == number.toStdString())
+            return order.at("items")[0];
+    }
+    return Json();
+}
+
 } // namespace
 
 // The stand-in's procurement service as the client meets it: who may ask, per-company data.
@@ -74,6 +89,75 @@ private Q_SLOTS:
         QVERIFY(failure);
         QCOMPARE(failure->statusCode(), std::optional<int>(status));
         QCOMPARE(ApiException::fromHttpError(*failure).code, code);
+    }
+
+    // A receipt the service refuses changes neither the order nor the stock.
+    void receiptRules_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QString>("bin");
+        QTest::addColumn<QString>("accepted");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        const QString central = seededId("e1000000", 1);
+        const QString aisle = seededId("f1000000", 1);
+        QTest::newRow("into an active bin")
+            << "PO-2026-0044" << central << aisle << "20.0" << 201 << "";
+        QTest::newRow("an approved order is not yet receivable")
+            << "PO-2026-0043" << central << aisle << "1.0" << 409 << "INVALID_STATUS_TRANSITION";
+        QTest::newRow("more than outstanding")
+            << "PO-2026-0044" << central << aisle << "20.5" << 409 << "OVER_RECEIPT";
+        QTest::newRow("a bin under maintenance")
+            << "PO-2026-0044" << central << seededId("f1000000", 108) << "1.0" << 409
+            << "BIN_NOT_ACTIVE";
+        QTest::newRow("a bin of another warehouse")
+            << "PO-2026-0044" << central << seededId("f1000000", 201) << "1.0" << 409
+            << "BIN_IN_ANOTHER_WAREHOUSE";
+        QTest::newRow("a warehouse of another store")
+            << "PO-2026-0044" << seededId("e1000000", 9) << seededId("f1000000", 9) << "1.0" << 400
+            << "VALIDATION_ERROR";
+        QTest::newRow("an unknown bin") << "PO-2026-0044" << central << seededId("f1000000", 999)
+                                        << "1.0" << 400 << "VALIDATION_ERROR";
+    }
+    void receiptRules() {
+        QFETCH(QString, order);
+        QFETCH(QString, warehouse);
+        QFETCH(QString, bin);
+        QFETCH(QString, accepted);
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        ContinuityFixture f;
+        QVERIFY(f.started);
+        f.signIn();
+        const auto client = f.client();
+        const Json orders = runToEnd(client->get(base + "/purchase-orders")).body;
+        const Json line = firstLineOf(orders, order);
+        QVERIFY(line.is_object());
+        QString orderId;
+        for (const Json& candidate : orders) {
+            if (candidate.at("orderNumber") == order.toStdString())
+                orderId = QString::fromStdString(candidate.at("id").get<std::string>());
+        }
+        const Json body = {{"purchaseOrderId", orderId.toStdString()},
+                           {"warehouseId", warehouse.toStdString()},
+                           {"lines", Json::array({{{"purchaseOrderLineId", line.at("id")},
+                                                   {"stockLocationId", bin.toStdString()},
+                                                   {"acceptedQuantity", accepted.toStdString()},
+                                                   {"rejectedQuantity", "0.0"},
+                                                   {"rejectionReason", nullptr}}})}};
+        const std::optional<TransportFailure> failure =
+            failureOf(client->post(base + "/goods-receipts", body));
+        const Json after =
+            firstLineOf(runToEnd(client->get(base + "/purchase-orders")).body, order);
+        if (status == 201) {
+            QVERIFY(!failure);
+            QCOMPARE(after.at("receivedQuantity"), Json("20.0"));
+            return;
+        }
+        QVERIFY(failure);
+        QCOMPARE(failure->statusCode(), std::optional<int>(status));
+        QCOMPARE(ApiException::fromHttpError(*failure).code, code);
+        QCOMPARE(after, line);
     }
 
     void companiesKeepTheirOwnData() {

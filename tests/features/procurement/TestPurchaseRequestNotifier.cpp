@@ -172,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(runToEnd(f.notifier->createPurchaseOrderRemote(order)));
         QCOMPARE(f.lastBody("POST", ProcurementNotifier::purchaseOrdersPath).at("sourceRequestId"),
                  standin::Json(approved.id.toStdString()));
-        QCOMPARE(f.procurement().purchaseOrders.size(), 9);
+        QCOMPARE(f.procurement().purchaseOrders.size(), 41);
         const PurchaseOrder made = f.procurement().purchaseOrders.last();
         QCOMPARE(made.items.size(), 2);
         QCOMPARE(made.totalAmount(), approved.totalEstimatedCost());

@@ -179,7 +179,7 @@ QCoro::Task<GoodsReceiptOutcome> ProcurementNotifier::receivePurchaseOrderRemote
     QPointer<ProcurementNotifier> self(this);
     std::optional<PurchaseOrder> order;
     for (const PurchaseOrder& candidate : state().purchaseOrders) {
-        if (candidate.id == purchaseOrderId)
+        if (!purchaseOrderId.isEmpty() && candidate.id == purchaseOrderId && !order)
             order = candidate;
     }
     if (!order)
