@@ -1,10 +1,10 @@
 #include "app/AppPages.h"
 
 #include "features/auth/presentation/LoginScreen.h"
-#include "features/catalog/presentation/editor/AddProductScreen.h"
 #include "features/catalog/presentation/brands/BrandsScreen.h"
-#include "features/catalog/presentation/overview/CatalogScreen.h"
 #include "features/catalog/presentation/categories/CategoriesScreen.h"
+#include "features/catalog/presentation/editor/AddProductScreen.h"
+#include "features/catalog/presentation/overview/CatalogScreen.h"
 #include "features/catalog/presentation/products/ProductsScreen.h"
 #include "features/catalog/presentation/units/UnitsScreen.h"
 #include "features/dashboard/presentation/DashboardScreen.h"
@@ -35,8 +35,8 @@
 #include "features/warehouse/presentation/LocationsScreen.h"
 #include "features/warehouse/presentation/ReceiveGoodsScreen.h"
 #include "features/warehouse/presentation/WarehouseLayoutScreen.h"
-#include "features/warehouse/presentation/WarehouseListScreen.h"
-#include "features/warehouse/presentation/WarehouseMasterScreen.h"
+#include "features/warehouse/presentation/warehouses/WarehouseListScreen.h"
+#include "features/warehouse/presentation/warehouses/WarehouseMasterScreen.h"
 
 namespace kiv {
 
