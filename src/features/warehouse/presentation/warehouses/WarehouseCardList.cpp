@@ -354,6 +354,15 @@ void WarehouseCardList::syncButtons() {
     }
 }
 
+// The buttons' icons and menus are drawn in the theme they were made in.
+void WarehouseCardList::changeEvent(QEvent* event) {
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        clearButtons();
+        syncButtons();
+    }
+}
+
 void WarehouseCardList::keyPressEvent(QKeyEvent* event) {
     const bool opens = event->key() == Qt::Key_Menu ||
                        (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier)) ||

@@ -267,8 +267,11 @@ void WarehouseMasterScreen::hydrate(const WarehouseLocation& warehouse) {
     const WarehouseFormValues values = WarehouseForm::from(warehouse);
     m_filling = true;
     for (const Binding& binding : std::as_const(m_bindings)) {
-        if (!m_touched.contains(binding.field))
-            binding.field->setText(values.*binding.member);
+        if (m_touched.contains(binding.field))
+            continue;
+        binding.field->setText(values.*binding.member);
+        if (QLineEdit* line = binding.field->lineEdit())
+            line->setCursorPosition(0); // a long name shows its start
     }
     if (!m_touched.contains(m_type))
         showChoice(m_type, WarehouseForm::types, values.warehouseType);
