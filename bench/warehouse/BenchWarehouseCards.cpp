@@ -49,7 +49,8 @@ Lists benchLists(int count) {
             lists.stock.append(StockLevel{.productVariantId = QString::number(s),
                                           .stockLocationId = id,
                                           .productId = QString::number(s),
-                                          .warehouseId = id});
+                                          .warehouseId = id,
+                                          .binLocation = {}});
     }
     return lists;
 }

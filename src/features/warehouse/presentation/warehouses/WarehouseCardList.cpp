@@ -48,7 +48,8 @@ constexpr int metricIcon = 16;
 constexpr int metricIconGap = 6;
 
 QList<int> metricWidths(const QList<Metric>& metrics) {
-    const QFontMetrics fm(metricFont());
+    // Made once: every card of every layout measures its metrics with it.
+    static const QFontMetrics fm(metricFont());
     QList<int> widths;
     for (const Metric& metric : metrics)
         widths.append(metricIcon + metricIconGap + fm.horizontalAdvance(metric.text));
@@ -255,11 +256,13 @@ WarehouseCardList::WarehouseCardList(ActionHandler onAction, QWidget* parent)
 
 void WarehouseCardList::setRows(QList<WarehouseCardRow> rows) {
     const int current = currentIndex().row();
-    clearButtons();
     m_model->setRows(std::move(rows));
     updateMetricLines();
     if (current >= 0 && current < m_model->rowCount())
         setCurrentIndex(m_model->index(current));
+    // Buttons stay with their rows; only what a row's menu offers is brought up to date.
+    for (auto it = m_buttons.begin(); it != m_buttons.end(); ++it)
+        showRowOn(it.value(), it.key());
     syncButtons();
 }
 
@@ -306,6 +309,53 @@ void WarehouseCardList::clearButtons() {
     for (const QPointer<QToolButton>& button : std::as_const(m_buttons))
         retire(button.data());
     m_buttons.clear();
+    for (const QPointer<QToolButton>& button : std::as_const(m_spare))
+        retire(button.data());
+    m_spare.clear();
+}
+
+QToolButton* WarehouseCardList::makeButton() {
+    while (!m_spare.isEmpty()) {
+        QPointer<QToolButton> spare = m_spare.takeLast();
+        if (spare)
+            return spare;
+    }
+    const QList<RowMenuEntry<WarehouseAction>> entries{
+        {WarehouseAction::Edit, QStringLiteral("edit"), QStringLiteral("Edit warehouse"),
+         QStringLiteral("edit")},
+        {WarehouseAction::ManageBins, QStringLiteral("bins"), QStringLiteral("Manage bins"),
+         QStringLiteral("grid-view")},
+        {WarehouseAction::ManageIdentity, QStringLiteral("identity"),
+         QStringLiteral("Manage identity in Core"), QStringLiteral("verified")}};
+    QToolButton* button = rowMenuButton<WarehouseAction>(
+        warehousepages::cardMenuButton, warehousepages::actionsTooltip, entries,
+        [](WarehouseAction) {}, viewport());
+    QPointer<QToolButton> self(button);
+    // The row is read when an entry is chosen: a recycled button serves another card.
+    for (QAction* action : button->menu()->actions()) {
+        QObject::disconnect(action, &QAction::triggered, button, nullptr);
+        const auto chosen = action->objectName() == QLatin1String("edit") ? WarehouseAction::Edit
+                            : action->objectName() == QLatin1String("bins")
+                                ? WarehouseAction::ManageBins
+                                : WarehouseAction::ManageIdentity;
+        connect(action, &QAction::triggered, this, [this, self, chosen] {
+            if (!self)
+                return;
+            const int row = self->property("warehouseRow").toInt();
+            if (m_onAction && row >= 0 && row < m_model->rowCount())
+                m_onAction(m_model->rows()[row], chosen);
+        });
+    }
+    QMenu* menu = button->menu();
+    menu->insertSeparator(menu->actions().at(2));
+    return button;
+}
+
+void WarehouseCardList::showRowOn(QToolButton* button, int row) const {
+    if (!button || row >= m_model->rowCount())
+        return;
+    button->setProperty("warehouseRow", row);
+    button->menu()->actions().first()->setEnabled(m_model->rows()[row].hasBins());
 }
 
 void WarehouseCardList::syncButtons() {
@@ -321,7 +371,10 @@ void WarehouseCardList::syncButtons() {
     }
     for (auto it = m_buttons.begin(); it != m_buttons.end();) {
         if (it.key() < first || it.key() > last || !it.value()) {
-            retire(it.value().data());
+            if (it.value()) {
+                it.value()->hide();
+                m_spare.append(it.value());
+            }
             it = m_buttons.erase(it);
         } else {
             ++it;
@@ -330,24 +383,8 @@ void WarehouseCardList::syncButtons() {
     for (int row = first; row <= last; ++row) {
         QPointer<QToolButton>& button = m_buttons[row];
         if (!button) {
-            const WarehouseCardRow card = m_model->rows()[row];
-            const QList<RowMenuEntry<WarehouseAction>> entries{
-                {WarehouseAction::Edit, QStringLiteral("edit"), QStringLiteral("Edit warehouse"),
-                 QStringLiteral("edit"), card.hasBins()},
-                {WarehouseAction::ManageBins, QStringLiteral("bins"), QStringLiteral("Manage bins"),
-                 QStringLiteral("grid-view")},
-                {WarehouseAction::ManageIdentity, QStringLiteral("identity"),
-                 QStringLiteral("Manage identity in Core"), QStringLiteral("verified")}};
-            button = rowMenuButton<WarehouseAction>(
-                warehousepages::cardMenuButton, warehousepages::actionsTooltip, entries,
-                [this, card](WarehouseAction action) {
-                    if (m_onAction)
-                        m_onAction(card, action);
-                },
-                viewport());
-            QMenu* menu = button->menu();
-            menu->insertSeparator(menu->actions().at(2));
-            button->setProperty("warehouseRow", row);
+            button = makeButton();
+            showRowOn(button, row);
             button->show();
         }
         button->setGeometry(menuRect(row));

@@ -93,6 +93,8 @@ protected:
 private:
     void syncButtons();
     void clearButtons();
+    QToolButton* makeButton();
+    void showRowOn(QToolButton* button, int row) const;
     void updateMetricLines();
     QRect menuRect(int row) const;
 
@@ -100,6 +102,8 @@ private:
     WarehouseCardDelegate* m_delegate = nullptr;
     ActionHandler m_onAction;
     QHash<int, QPointer<QToolButton>> m_buttons;
+    // Buttons of cards scrolled out of view, kept for the cards that come into view.
+    QList<QPointer<QToolButton>> m_spare;
 };
 
 } // namespace kiv

@@ -28,7 +28,8 @@ StockLevel cardStock(const QString& warehouseId, const QString& productId) {
     return StockLevel{.productVariantId = productId,
                       .stockLocationId = QStringLiteral("bin"),
                       .productId = productId,
-                      .warehouseId = warehouseId};
+                      .warehouseId = warehouseId,
+                      .binLocation = {}};
 }
 
 } // namespace

@@ -66,7 +66,8 @@ InventoryState galleryStock(const WarehouseState& warehouses) {
         state.stockLevels.append(StockLevel{.productVariantId = bin.id,
                                             .stockLocationId = bin.id,
                                             .productId = bin.id,
-                                            .warehouseId = bin.warehouseId});
+                                            .warehouseId = bin.warehouseId,
+                                            .binLocation = {}});
     return state;
 }
 
