@@ -188,30 +188,24 @@ void WarehouseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QRectF badgeRect(right - badgeWidth, y + 1, badgeWidth, 22);
     badge.paint(*painter, badgeRect);
 
-    const QFont name = nameFont();
-    painter->setFont(name);
-    painter->setPen(theme.text);
+    static const QFont name = nameFont();
     const int nameWidth = std::max(0, int(badgeRect.left()) - 12 - left);
-    painter->drawText(QRect(left, y, nameWidth, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(name).elidedText(row.warehouse.name, Qt::ElideRight, nameWidth));
+    m_texts.draw(*painter, row.warehouse.name, name, theme.text, QRect(left, y, nameWidth, 24),
+                 Qt::AlignLeft | Qt::AlignVCenter);
     y += 30;
 
-    const QFont line = lineFont();
-    painter->setFont(line);
-    painter->setPen(theme.mutedText);
+    static const QFont line = lineFont();
     // One line: a stored line break would otherwise push text out of the card.
     QString identity = row.identityLine();
     identity.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    painter->drawText(QRect(left, y, width, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(line).elidedText(identity, Qt::ElideRight, width));
+    m_texts.draw(*painter, identity, line, theme.mutedText, QRect(left, y, width, 20),
+                 Qt::AlignLeft | Qt::AlignVCenter);
     y += 30;
 
     const QList<Metric> metrics = metricsOf(row);
     const QList<int> widths = metricWidths(metrics);
     const QList<int> lines = WarehouseCardGeometry::wrap(widths, std::max(1, width));
-    const QFont metric = metricFont();
-    painter->setFont(metric);
-    const QFontMetrics metricMetrics(metric);
+    static const QFont metric = metricFont();
     int item = 0;
     for (int count : lines) {
         int x = left;
@@ -220,12 +214,10 @@ void WarehouseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                                   metricIcon, metricIcon);
             AppIcon::paint(*painter, AppIcon::named(metrics[item].icon), iconRect, theme.mutedText);
             const int textX = x + metricIcon + metricIconGap;
-            painter->setPen(theme.mutedText);
-            painter->drawText(
+            m_texts.draw(
+                *painter, metrics[item].text, metric, theme.mutedText,
                 QRect(textX, y, std::max(0, right - textX), WarehouseCardGeometry::metricLine),
-                Qt::AlignLeft | Qt::AlignVCenter,
-                metricMetrics.elidedText(metrics[item].text, Qt::ElideRight,
-                                         std::max(0, right - textX)));
+                Qt::AlignLeft | Qt::AlignVCenter);
             x += widths[item] + WarehouseCardGeometry::metricGap;
         }
         y += WarehouseCardGeometry::metricLine + 6;

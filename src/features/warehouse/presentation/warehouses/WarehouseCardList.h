@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/TextRunCache.h"
 #include "features/warehouse/presentation/warehouses/WarehouseCardRows.h"
 
 #include <QAbstractListModel>
@@ -65,6 +66,7 @@ public:
 
 private:
     int m_lines = 1;
+    mutable TextRunCache m_texts;
 };
 
 // The scrolling list of warehouse cards. Cards are painted, so hundreds stay cheap; only the
