@@ -151,6 +151,26 @@ bool binCodeTaken(const Json& bins, const QString& warehouseId, const QString& c
     return false;
 }
 
+// Warehouse codes are unique within a store.
+bool warehouseCodeTaken(const Json& warehouses, const QString& storeId, const QString& code,
+                        const QString& exceptId) {
+    if (code.trimmed().isEmpty())
+        return false;
+    for (const Json& warehouse : warehouses) {
+        if (stringOr(warehouse, "store_id") == storeId &&
+            stringOr(warehouse, "code").compare(code.trimmed(), Qt::CaseInsensitive) == 0 &&
+            stringOr(warehouse, "id") != exceptId)
+            return true;
+    }
+    return false;
+}
+
+StandInReply warehouseCodeConflict() {
+    return StandInReply::error(
+        409, QStringLiteral("WAREHOUSE_CODE_CONFLICT"),
+        QStringLiteral("Another warehouse of this store already uses this code."));
+}
+
 StandInReply codeConflict() {
     return StandInReply::error(
         409, QStringLiteral("LOCATION_CODE_CONFLICT"),
@@ -281,6 +301,9 @@ void registerWarehouseRoutes(StandInServer& server) {
                          return StandInReply::error(
                              403, QStringLiteral("STORE_MISMATCH"),
                              QStringLiteral("Warehouses are created in the selected store."));
+                     if (warehouseCodeTaken(area(*srv)["warehouses"], scope.storeId,
+                                            stringOr(*body, "code"), QString()))
+                         return warehouseCodeConflict();
                      Json record{{"id", utf8(freshRecordId())}, {"store_id", utf8(scope.storeId)}};
                      takeOver(record, *body, kWarehouseFields);
                      area(*srv)["warehouses"].push_back(record);
@@ -296,6 +319,12 @@ void registerWarehouseRoutes(StandInServer& server) {
                      const std::optional<Json> body = bodyObject(request);
                      if (!body)
                          return validationError(QStringLiteral("The body must be a JSON object."));
+                     if (body->contains("name") && stringOr(*body, "name").trimmed().isEmpty())
+                         return validationError(QStringLiteral("name is required."));
+                     if (body->contains("code") &&
+                         warehouseCodeTaken(area(*srv)["warehouses"], scope.storeId,
+                                            stringOr(*body, "code"), request.pathParam("id")))
+                         return warehouseCodeConflict();
                      takeOver(*record, *body, kWarehouseFields);
                      return StandInReply::json(withoutOwner(*record, "store_id"));
                  }));

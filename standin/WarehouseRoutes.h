@@ -30,7 +30,8 @@ class StandInServer;
 // Every endpoint needs a live session (401 "UNAUTHORIZED") of the tenant in "X-Tenant-Id"
 // (403 "TENANT_MISMATCH"); those under "/api/v1/kiv/" also a store of that tenant in
 // "X-Company-Id"/"X-Store-Id" (400 "STORE_SCOPE_REQUIRED", 403 "STORE_FORBIDDEN"), and they
-// see only that store's records (404 "NOT_FOUND" for another's). A bin code taken by another
+// see only that store's records (404 "NOT_FOUND" for another's). Warehouse codes are unique
+// in a store in any letter case (409 "WAREHOUSE_CODE_CONFLICT"); a bin code taken by another
 // bin of the warehouse answers 409 "LOCATION_CODE_CONFLICT"; a pick whose "resource_version"
 // is not the line's current one answers 409 "VERSION_CONFLICT" (a pick moves the version on).
 // Packing needs a dispatch in "picking" with every line picked, shipping one in "packed",

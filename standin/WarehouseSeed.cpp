@@ -162,9 +162,21 @@ Json warehouseSeed() {
                   -71.0605),
         warehouse(9, kNorthStore, "North Depot Warehouse", "NDW", "Fulfillment Center", "Portland",
                   43.6591, -70.2568),
+        // Opened in the service, no bins yet; only a latitude was captured.
+        warehouse(10, kNorthStore, "North Overflow Yard", "NOY", "Distribution Center", "Westbrook",
+                  43.6770, 0),
     });
+    // Every status, as the service stores it: lower case, or as another client typed it.
+    warehouses[1]["status"] = "Maintenance";
+    warehouses[1]["capacity_units"] = "8250.4";
+    warehouses[2]["status"] = "inactive";
     warehouses[2]["transfer_enabled"] = false;
     warehouses[2]["receiving_dock_count"] = 0;
+    warehouses[2]["latitude"] = nullptr;
+    warehouses[2]["longitude"] = nullptr;
+    warehouses[4]["longitude"] = nullptr;
+    warehouses[4]["receiving_dock_count"] = 0;
+    warehouses[4]["dispatch_dock_count"] = 0;
 
     // The offline snapshot's bins first, then twelve of every kind per warehouse.
     Json bins = Json::array({

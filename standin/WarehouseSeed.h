@@ -4,7 +4,8 @@
 
 namespace kiv::standin {
 
-// The warehouse area of the demo workspace: per store its warehouses, their bins (every kind)
+// The warehouse area of the demo workspace: per store its warehouses (every status, one without
+// bins, coordinates, only a latitude or none), their bins (every kind)
 // and its dispatches (every status, one with two lines of one variant), and the core
 // platform's warehouse list per tenant and company. Ids match the offline snapshot's.
 //

@@ -35,8 +35,8 @@
 #include "features/warehouse/presentation/LocationsScreen.h"
 #include "features/warehouse/presentation/receiving/ReceiveGoodsScreen.h"
 #include "features/warehouse/presentation/WarehouseLayoutScreen.h"
-#include "features/warehouse/presentation/WarehouseListScreen.h"
-#include "features/warehouse/presentation/WarehouseMasterScreen.h"
+#include "features/warehouse/presentation/warehouses/WarehouseListScreen.h"
+#include "features/warehouse/presentation/warehouses/WarehouseMasterScreen.h"
 
 namespace kiv {
 

@@ -9,7 +9,7 @@
 #include "features/procurement/presentation/AddSupplierScreen.h"
 #include "features/procurement/presentation/orders/PurchaseOrdersScreen.h"
 #include "features/warehouse/presentation/AddBinScreen.h"
-#include "features/warehouse/presentation/WarehouseMasterScreen.h"
+#include "features/warehouse/presentation/warehouses/WarehouseMasterScreen.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -158,7 +158,7 @@ private Q_SLOTS:
             [](const WarehouseState& s) { return !s.isLoading && s.dispatchTasks.size() == 1; }));
         QTest::qWait(800); // the old store's answers have all arrived by now
         const WarehouseState& s = f.warehouse();
-        QCOMPARE(idsOf(s.warehouses), QStringList{warehouseId(9)});
+        QCOMPARE(idsOf(s.warehouses), (QStringList{warehouseId(9), warehouseId(10)}));
         QCOMPARE(s.bins.size(), 13);
         QCOMPARE(s.dispatchTasks.first().id, dispatchId(9));
         if (delayed == warehousesPath) {
