@@ -327,7 +327,8 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->postButton(), Qt::LeftButton);
         QTest::mouseClick(dialog->postButton(), Qt::LeftButton);
         QTRY_COMPARE(p.toast(), message);
-        QCOMPARE(p.f.requestCount("POST", receiptsPath), service == u"unreachable" ? 4 : 1);
+        // A write reaches the service once per press, even when its connection drops.
+        QCOMPARE(p.f.requestCount("POST", receiptsPath), 1);
         const double after = p.f.stock(order.items[0].productId, aisleBin);
         if (service == u"online") {
             QTRY_VERIFY(!dialog);
