@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace kiv;
 
@@ -86,6 +87,18 @@ private slots:
         p.page->deleteUnit(p.unit(name));
         QCOMPARE(!p.names().contains(name), deleted);
         QTEST(p.toast(), "toast");
+    }
+
+    // The list is rebuilt while the pressed button still handles its click.
+    void deleteButtonOutlivesItsOwnRebuild() {
+        UnitsFixture p;
+        const QList<QToolButton*> buttons = p.window.findChildren<QToolButton*>("deleteUnitButton");
+        QVERIFY(buttons.size() > 1);
+        QTest::mouseClick(buttons.at(1), Qt::LeftButton); // the second row: "Box"
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!p.names().contains("Box"));
+        QCOMPARE(p.toast(), QString("Box deleted."));
+        QCOMPARE(p.window.findChildren<QToolButton*>("deleteUnitButton").size(), p.units().size());
     }
 
     void newUnitDefaultsFollowTheGroup() {

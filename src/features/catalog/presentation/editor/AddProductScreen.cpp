@@ -2,6 +2,7 @@
 #include "core/widgets/EditorSectionCard.h"
 #include "core/widgets/FormTextField.h"
 #include "core/widgets/LabelledComboBox.h"
+#include "core/widgets/RetireWidget.h"
 #include "core/widgets/RowMenuButton.h"
 #include "features/catalog/presentation/editor/ProductEditorParts.h"
 
@@ -89,19 +90,6 @@ QHBoxLayout* fieldWithButton(FormTextField* field, QToolButton* button) {
     buttonColumn->addStretch(1);
     row->addLayout(buttonColumn);
     return row;
-}
-
-// Takes every item out of layout; its widgets leave the page at once and are deleted later,
-// since one of them may be the button whose click is being handled.
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
 }
 
 // Chains the Tab order through every focusable control below root in tree order, which is
@@ -759,7 +747,7 @@ void AddProductScreen::setSkuMode(const QString& mode) {
 void AddProductScreen::showCategories() {
     const QList<Category>& categories = m_container.read(catalogProvider).categories;
     const bool several = m_form.selectedCategoryIds.size() > 1;
-    clearLayout(m_chips);
+    clearLayoutLater(m_chips);
     const WidgetTheme theme = WidgetTheme::of(this);
     QList<QPair<QString, QString>> primaryItems;
     for (const Category& category : categories) {
@@ -838,7 +826,7 @@ void AddProductScreen::openCategoryDialog() {
 }
 
 void AddProductScreen::rebuildVariationRows() {
-    clearLayout(m_variationRows);
+    clearLayoutLater(m_variationRows);
     const qsizetype count = m_form.variations.size();
     for (qsizetype index = 0; index < count; ++index) {
         if (index > 0) {
@@ -931,7 +919,7 @@ void AddProductScreen::rebuildWarehouseTiles() {
     if (ids == m_tileIds && m_warehouseTiles->count() == warehouses.size())
         return;
     m_tileIds = ids;
-    clearLayout(m_warehouseTiles);
+    clearLayoutLater(m_warehouseTiles);
     const QString firstId = warehouses.isEmpty() ? QString() : warehouses.first().id;
     for (const WarehouseLocation& warehouse : warehouses) {
         WarehouseDraft& draft = m_form.draftForWarehouse(warehouse.id, firstId);

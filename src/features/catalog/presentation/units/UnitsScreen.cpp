@@ -2,6 +2,7 @@
 #include "core/widgets/FormTextField.h"
 #include "core/widgets/ListCard.h"
 #include "core/widgets/PageHeader.h"
+#include "core/widgets/RetireWidget.h"
 
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
@@ -144,10 +145,7 @@ UnitsScreen::UnitsScreen(state::ProviderContainer& container, QWidget* parent)
 void UnitsScreen::render() {
     const QList<UnitOfMeasure> units = m_container.read(unitProvider).units;
     m_views->setCurrentIndex(units.isEmpty() ? 0 : 1);
-    while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayoutLater(m_rowsLayout);
     if (units.isEmpty())
         return;
     const WidgetTheme theme = WidgetTheme::of(this);
