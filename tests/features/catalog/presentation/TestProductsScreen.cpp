@@ -282,6 +282,35 @@ private slots:
         QCOMPARE(p.product(lampId), lamp);
     }
 
+    // While the next store's lists load, none of the previous store's rows can be acted on.
+    void storeSwitchShowsTheLoadingStateUntilTheNewRows_data() {
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("table") << false;
+        QTest::newRow("grid") << true;
+    }
+    void storeSwitchShowsTheLoadingStateUntilTheNewRows() {
+        QFETCH(bool, grid);
+        PageFixture p;
+        QVERIFY(p.loaded());
+        if (grid)
+            p.page->setViewMode(ProductsScreen::ViewMode::Grid);
+        QVERIFY(!p.pageIds().isEmpty());
+        p.f.server.addFault("GET", productsPath, standin::StandInFault::delay(1500).persistent());
+        switchStore(p.f, northCompany, northStore);
+        auto* views = p.find<QWidget>("productsCard")->findChild<QStackedWidget*>();
+        QCOMPARE(views->currentWidget()->objectName(), QString("productsLoading"));
+        QVERIFY(p.pageIds().isEmpty());
+        QVERIFY(p.find<StickyResizableTable<Product>>("productsTable")->rows().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(p.window.findChildren<ProductCard*>().isEmpty());
+        QVERIFY(!p.find<TablePagination>("productsPager")->isVisible());
+        QVERIFY(waitForLoad(p.f, 10000));
+        QVERIFY(!p.pageIds().isEmpty());
+        QVERIFY(!p.pageIds().contains(lampId));
+        QCOMPARE(views->currentWidget()->objectName(),
+                 QString(grid ? "productGrid" : "productsTable"));
+    }
+
     void restoreRefusedShowsTheServiceMessage_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");

@@ -128,7 +128,8 @@ AddProductScreen::AddProductScreen(state::ProviderContainer& container,
                                    std::optional<QString> productId, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
-    , m_productId(std::move(productId)) {
+    , m_productId(std::move(productId))
+    , m_store(container) {
     setObjectName(QStringLiteral("AddProductScreen"));
     buildPage();
     showVariationHeader();
@@ -660,8 +661,12 @@ QWidget* AddProductScreen::buildActionBar() {
 // ---------------------------------------------------------------- showing
 
 void AddProductScreen::refresh() {
-    const bool wasHydrated = m_form.hydrated;
+    // Another store's lists never reach this store's form, nor lists emptied for a store's
+    // load: the entries stay as they are until the lists arrive.
     const CatalogState& catalog = m_container.read(catalogProvider);
+    if (!m_store.isCurrent() || (catalog.isLoading && catalog.categories.isEmpty()))
+        return;
+    const bool wasHydrated = m_form.hydrated;
     ProductEditorSources sources{catalog.categories,
                                  m_container.read(brandProvider),
                                  m_container.read(unitProvider).units,
@@ -1051,6 +1056,10 @@ QCoro::Task<> AddProductScreen::submitProduct() {
     if (m_saving)
         co_return;
     QPointer<AddProductScreen> self(this);
+    if (const std::optional<QString> refusal = m_store.refusal()) {
+        showAppSnackBar(this, *refusal, SnackKind::Error);
+        co_return;
+    }
     try {
         const ProductSaveContext context{editingProduct(), m_container.read(unitProvider).units,
                                          m_container.read(catalogProvider).products, epochMillis(),
@@ -1094,6 +1103,13 @@ QCoro::Task<> AddProductScreen::submitProduct() {
         if (uploaded.replacedAny) {
             m_form.images = uploaded.images;
             m_media->setImages(uploaded.images);
+        }
+        if (const std::optional<QString> refusal = m_store.refusal()) {
+            // Switched while the images went up: the product is not written to the new store.
+            showAppSnackBar(this, *refusal, SnackKind::Error);
+            m_saving = false;
+            showSaving();
+            co_return;
         }
         const ProductMediaFields media = productMediaFromImages(uploaded.images);
         product.imageNames = media.imageNames;
