@@ -70,6 +70,12 @@ QString loadErrorOf(const TransportFailure& failure) {
     return CatalogNotifier::loadFailedMessage;
 }
 
+// A success status whose body could not be read: the write may have been made.
+bool mayHaveWritten(const TransportFailure& failure) {
+    const std::optional<int> status = failure.statusCode();
+    return status && *status >= 200 && *status < 300;
+}
+
 Product productOf(const ApiResponse& answer) {
     return Product::fromJson(strictjson::requireObject(answer.body, "product"));
 }
@@ -237,9 +243,14 @@ QCoro::Task<bool> CatalogNotifier::updateProduct(Product product) {
     } catch (const TransportFailure& e) {
         failure = e;
     }
-    // Not saved: the row shows what the service still holds, without waiting for a load.
-    if (self && m_storeId == storeId)
-        putBack(before, product.id);
+    // Not saved: the row shows what the service still holds, without waiting for a load; an
+    // answer that may hide a made write is settled by loading again.
+    if (self && m_storeId == storeId) {
+        if (mayHaveWritten(*failure))
+            co_await refresh();
+        else
+            putBack(before, product.id);
+    }
     throw *failure;
 }
 
@@ -257,8 +268,12 @@ QCoro::Task<> CatalogNotifier::deleteProduct(QString id) {
         failure = e;
     }
     if (failure) {
-        if (self && m_storeId == storeId)
-            putBack(before, id);
+        if (self && m_storeId == storeId) {
+            if (mayHaveWritten(*failure))
+                co_await refresh();
+            else
+                putBack(before, id);
+        }
         throw *failure;
     }
     // The deleted product moves among the deleted ones.

@@ -37,12 +37,12 @@ public:
     // taken out again.
     QCoro::Task<bool> addProduct(Product product);
     // False when the identifier rules refuse the product. A TransportFailure reaches the
-    // caller after the row is put back as it was; an unusable id throws StateError before any
-    // change.
+    // caller after the row is put back as it was (after a load again when a success status
+    // came with an unreadable body); an unusable id throws StateError before any change.
     QCoro::Task<bool> updateProduct(Product product);
     // Takes the product out of the list at once and deletes it on the service, then loads
-    // again. A TransportFailure reaches the caller after the row is put back where it was; an
-    // unusable id throws StateError before any change.
+    // again. A TransportFailure reaches the caller after the row is put back where it was (or
+    // loaded again, as for an update); an unusable id throws StateError before any change.
     QCoro::Task<> deleteProduct(QString id);
     // Restores a deleted product on the service, then loads again; every failure reaches the
     // caller.
