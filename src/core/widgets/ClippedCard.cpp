@@ -1,4 +1,5 @@
 #include "core/widgets/ClippedCard.h"
+#include "core/widgets/RetireWidget.h"
 
 #include "core/widgets/WidgetTheme.h"
 
@@ -74,7 +75,7 @@ ClippedCard::ClippedCard(QWidget* parent)
 void ClippedCard::setContent(QWidget* content) {
     if (m_content == content)
         return;
-    delete m_content;
+    retireWidget(m_content);
     m_content = content;
     if (m_content)
         layout()->addWidget(m_content);

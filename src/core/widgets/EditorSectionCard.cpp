@@ -53,9 +53,11 @@ EditorSectionCard::EditorSectionCard(const QString& objectName, const QString& t
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* titleLabel = new QLabel(title, this);
+    titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setObjectName(objectName + QStringLiteral("Title"));
     setTextRole(titleLabel, TextRole::TitleMedium);
     auto* subtitleLabel = new QLabel(subtitle, this);
+    subtitleLabel->setTextFormat(Qt::PlainText);
     subtitleLabel->setWordWrap(true);
     setTextRole(subtitleLabel, TextRole::BodySmall);
     subtitleLabel->setProperty("muted", true);

@@ -1,4 +1,5 @@
 #include "core/widgets/ExpandableCard.h"
+#include "core/widgets/RetireWidget.h"
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AppIcon.h"
@@ -132,7 +133,7 @@ void ExpandableCard::setChevronVisible(bool visible) {
 }
 
 void ExpandableCard::setBody(QWidget* body) {
-    delete m_body;
+    retireWidget(m_body);
     m_body = body;
     if (!body)
         return;

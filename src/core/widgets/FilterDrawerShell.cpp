@@ -110,6 +110,7 @@ FilterDrawerShell::FilterDrawerShell(QWidget* body, FilterDrawerActionFooter* fo
     m_header = new BorderedStrip(false, this);
     m_header->setObjectName(QStringLiteral("filterDrawerHeader"));
     m_title = new QLabel(title, m_header);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("filterDrawerTitle"));
     // The theme's medium title, made bold.
     m_title->setStyleSheet(QStringLiteral("QLabel { font-weight: 700; }"));

@@ -31,9 +31,11 @@ FormPageFrame::FormPageFrame(const QString& prefix, const QString& title, const 
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(18);
     auto* titleLabel = new QLabel(title, content);
+    titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setObjectName(prefix + QStringLiteral("Title"));
     setTextRole(titleLabel, TextRole::HeadlineSmall);
     auto* subtitleLabel = new QLabel(subtitle, content);
+    subtitleLabel->setTextFormat(Qt::PlainText);
     subtitleLabel->setObjectName(prefix + QStringLiteral("Subtitle"));
     subtitleLabel->setWordWrap(true);
     setTextRole(subtitleLabel, TextRole::BodyMedium);
@@ -55,6 +57,7 @@ FormPageFrame::FormPageFrame(const QString& prefix, const QString& title, const 
     row->setContentsMargins(18, 14, 18, 14);
     row->setSpacing(12);
     m_actionText = new QLabel(bar);
+    m_actionText->setTextFormat(Qt::PlainText);
     m_actionText->setObjectName(prefix + QStringLiteral("ActionText"));
     m_actionText->setWordWrap(true);
     setTextRole(m_actionText, TextRole::BodyMedium);

@@ -3,6 +3,7 @@
 #include "core/widgets/LoadErrorStrip.h"
 
 #include <QFrame>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -31,6 +32,19 @@ QWidget* emptyStateWithAction(const QString& objectName, const QString& iconName
     layout->addWidget(action, 0, Qt::AlignCenter);
     layout->addStretch(1);
     return panel;
+}
+
+QWidget* addListLoadingView(QStackedWidget* views, const QString& objectName) {
+    auto* loading = new QWidget(views);
+    loading->setObjectName(objectName);
+    auto* layout = new QVBoxLayout(loading);
+    auto* spinner = new QProgressBar(loading);
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setMaximumWidth(160);
+    layout->addWidget(spinner, 0, Qt::AlignCenter);
+    views->addWidget(loading);
+    return loading;
 }
 
 } // namespace kiv

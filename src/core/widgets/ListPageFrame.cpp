@@ -9,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -42,15 +41,7 @@ ListPageFrame::ListPageFrame(const ListPageNames& names, const QString& title,
 
     m_views = addListCard(column, this, names.card);
     m_card = m_views->parentWidget();
-    m_loading = new QWidget(m_views);
-    m_loading->setObjectName(names.loading);
-    auto* loadingLayout = new QVBoxLayout(m_loading);
-    auto* spinner = new QProgressBar(m_loading);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setMaximumWidth(160);
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    m_views->addWidget(m_loading);
+    m_loading = addListLoadingView(m_views, names.loading);
 
     if (pager == ListPagePager::None)
         return;
@@ -90,6 +81,7 @@ void ListPageFrame::setLoadFailed(const QString& message, std::function<void()> 
     auto* layout = new QVBoxLayout(m_loadFailed);
     layout->addStretch(1);
     auto* text = new QLabel(message, m_loadFailed);
+    text->setTextFormat(Qt::PlainText);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     layout->addWidget(text);

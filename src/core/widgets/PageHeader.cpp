@@ -16,9 +16,11 @@ QLabel* addPageHeader(QVBoxLayout* column, QWidget* page, const QString& title,
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
     auto* titleLabel = new QLabel(title, page);
+    titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setObjectName(QStringLiteral("pageTitle"));
     setTextRole(titleLabel, TextRole::HeadlineSmall);
     auto* subtitleLabel = new QLabel(subtitle, page);
+    subtitleLabel->setTextFormat(Qt::PlainText);
     subtitleLabel->setWordWrap(true);
     setTextRole(subtitleLabel, TextRole::BodyMedium);
     titles->addWidget(titleLabel);

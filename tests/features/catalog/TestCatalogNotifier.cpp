@@ -569,11 +569,12 @@ private Q_SLOTS:
                                                 << "false"
                                                 << ""
                                                 << "Mug";
-        QTest::newRow("refused, then loaded again") << mugId << "MUG-1"
-                                                    << "500"
-                                                    << "Catalog write failed."
-                                                    << "PATCH product|" + loadLines << "Mug";
-        QTest::newRow("no answer, then loaded again")
+        QTest::newRow("refused: put back at once") << mugId << "MUG-1"
+                                                   << "500"
+                                                   << "Catalog write failed."
+                                                   << "PATCH product"
+                                                   << "Mug";
+        QTest::newRow("no answer: put back at once")
             << mugId << "MUG-1"
             << "drop"
             << "Cannot connect to Core QEL." << QString() << "Mug";
@@ -581,7 +582,8 @@ private Q_SLOTS:
                                                    << "XYZ-1"
                                                    << ""
                                                    << "Product not found."
-                                                   << "PATCH product|" + loadLines << "";
+                                                   << "PATCH product"
+                                                   << "";
         QTest::newRow("empty id") << ""
                                   << "E-1"
                                   << ""
@@ -653,30 +655,54 @@ private Q_SLOTS:
 
     void deleteProduct_data() {
         QTest::addColumn<QString>("id");
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("fault"); // empty, "500" or "drop"
+        QTest::addColumn<QString>("outcome");
         QTest::addColumn<QString>("requests");
         QTest::addColumn<QString>("finalStatus");
-        QTest::newRow("deleted") << lampId << false << "DELETE product|" + loadLines << "Deleted";
-        QTest::newRow("refused: back after the reload")
-            << lampId << true << "DELETE product|" + loadLines << "Active";
-        QTest::newRow("unusable id: only the reload") << "" << false << loadLines << "Active";
+        QTest::newRow("deleted") << lampId << ""
+                                 << ""
+                                 << "DELETE product|" + loadLines << "Deleted";
+        QTest::newRow("refused: put back at once") << lampId << "500"
+                                                   << "No."
+                                                   << "DELETE product"
+                                                   << "Active";
+        QTest::newRow("no answer: put back at once")
+            << lampId << "drop"
+            << "Cannot connect to Core QEL." << QString() << "Active";
+        QTest::newRow("unusable id: nothing sent") << ""
+                                                   << ""
+                                                   << "state: Invalid product id."
+                                                   << ""
+                                                   << "Active";
     }
     void deleteProduct() {
         QFETCH(QString, id);
-        QFETCH(bool, refused);
+        QFETCH(QString, fault);
+        QFETCH(QString, outcome);
         QFETCH(QString, requests);
         QFETCH(QString, finalStatus);
         StandInFixture f;
         QVERIFY(startLoaded(f));
-        if (refused)
+        const CatalogState before = catalogStateOf(f);
+        if (fault == QLatin1String("500"))
             f.server.addFault(QStringLiteral("DELETE"), productsPath + QStringLiteral("/:id"),
                               StandInFault::status(500, standin::errorBody("INTERNAL", "No.")));
-        catalogOf(f).deleteProduct(id);
+        if (fault == QLatin1String("drop"))
+            f.server.addFault(QStringLiteral("DELETE"), productsPath + QStringLiteral("/:id"),
+                              StandInFault::drop().persistent());
+        auto deleting = catalogOf(f).deleteProduct(id);
         QCOMPARE(bool(findSku(catalogStateOf(f), QStringLiteral("LMP-DESK"))), id.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(f).count(QLatin1Char('|')),
-                                  requests.count(QLatin1Char('|')), 5000);
-        QVERIFY(waitForLoad(f));
-        QCOMPARE(requestsOf(f), requests);
+        QString result;
+        try {
+            runToEnd(std::move(deleting));
+        } catch (...) {
+            result = messageOf(std::current_exception());
+        }
+        QCOMPARE(result, outcome);
+        if (!requests.isNull())
+            QCOMPARE(requestsOf(f), requests);
+        if (!outcome.isEmpty())
+            QCOMPARE(catalogStateOf(f), before); // the row back in its place
         const Product* lamp = findSku(catalogStateOf(f), QStringLiteral("LMP-DESK"));
         QVERIFY(lamp);
         QCOMPARE(lamp->attributes.value(QStringLiteral("Status")), finalStatus);

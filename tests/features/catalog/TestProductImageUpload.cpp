@@ -35,6 +35,7 @@ enum class Failure {
     UnsupportedType,
     ChangedSincePicked,
     Unreadable,
+    Vanished,
 };
 
 QByteArray photoBytes(int size, char seed) {
@@ -257,7 +258,6 @@ private Q_SLOTS:
         QTest::newRow("no path") << "  " << true;
         QTest::newRow("a local file the service named") << "<existing>" << false;
         QTest::newRow("a share the service named") << "\\\\files.example\\share\\a.png" << false;
-        QTest::newRow("a picked file that vanished") << "<vanished>" << true;
     }
     void imagesWithNothingToUploadStayAsTheyAre() {
         QFETCH(QString, path);
@@ -265,8 +265,6 @@ private Q_SLOTS:
         UploadFixture u;
         if (path == QLatin1String("<existing>"))
             path = u.write(QStringLiteral("a.png"), photoBytes(64, 'x'));
-        if (path == QLatin1String("<vanished>"))
-            path = u.photos.filePath(QStringLiteral("gone.png"));
         const QList<ProductFormImage> images = {{ProductMediaAttachment{.id = "m-1",
                                                                         .fileName = "a.png",
                                                                         .path = path,
@@ -396,6 +394,12 @@ private Q_SLOTS:
         QTest::newRow("file cannot be read")
             << Failure::Unreadable
             << "Image upload failed: Cannot read first.png: " << QStringList();
+        // A photo removed before the save is named, and nothing is saved as if it were there.
+        QTest::newRow("file removed since it was picked")
+            << Failure::Vanished
+            << "Image upload failed: first.png could not be read: it is no longer where it was "
+               "picked. Pick it again or remove it."
+            << QStringList();
     }
     void aFailureStopsTheUploadWithItsMessage() {
         QFETCH(Failure, failure);
@@ -478,6 +482,9 @@ private Q_SLOTS:
         case Failure::Unreadable:
             QVERIFY(QFile::remove(first.attachment.path));
             QVERIFY(QDir(u.photos.path()).mkdir(QStringLiteral("first.png")));
+            break;
+        case Failure::Vanished:
+            QVERIFY(QFile::remove(first.attachment.path));
             break;
         }
 

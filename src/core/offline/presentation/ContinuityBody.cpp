@@ -65,8 +65,10 @@ ContinuityBody::ContinuityBody(state::ProviderContainer& container, QWidget* pag
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(0);
     m_title = new QLabel(m_strip);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("continuityTitle"));
     m_subtitle = new QLabel(m_strip);
+    m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setObjectName(QStringLiteral("continuitySubtitle"));
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);

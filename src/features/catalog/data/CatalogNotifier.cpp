@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <exception>
 
 namespace kiv {
@@ -69,6 +70,12 @@ QString loadErrorOf(const TransportFailure& failure) {
     return CatalogNotifier::loadFailedMessage;
 }
 
+// A success status whose body could not be read: the write may have been made.
+bool mayHaveWritten(const TransportFailure& failure) {
+    const std::optional<int> status = failure.statusCode();
+    return status && *status >= 200 && *status < 300;
+}
+
 Product productOf(const ApiResponse& answer) {
     return Product::fromJson(strictjson::requireObject(answer.body, "product"));
 }
@@ -116,8 +123,11 @@ void CatalogNotifier::sessionReplaced() {
     const std::optional<QString> storeId = currentStoreId();
     const bool changed = storeId != m_storeId;
     m_storeId = storeId;
-    if (changed && storeId)
+    if (changed && storeId) {
+        // The previous store's rows go at once: nothing may act on them under the new store.
+        setState(CatalogState{.isLoading = true});
         refresh();
+    }
 }
 
 QCoro::Task<> CatalogNotifier::refresh() {
@@ -215,6 +225,8 @@ QCoro::Task<bool> CatalogNotifier::updateProduct(Product product) {
     if (!ProductIdentifierRules::validate(product, state().products).isEmpty())
         co_return false;
     const QString path = productPath(product.id);
+    const QList<Product> before = state().products;
+    const std::optional<QString> storeId = m_storeId;
     replaceRows(product.id, product);
 
     const auto& session = ref().read(apiSessionProvider);
@@ -231,24 +243,40 @@ QCoro::Task<bool> CatalogNotifier::updateProduct(Product product) {
     } catch (const TransportFailure& e) {
         failure = e;
     }
-    if (self)
-        co_await refresh();
+    // Not saved: the row shows what the service still holds, without waiting for a load; an
+    // answer that may hide a made write is settled by loading again.
+    if (self && m_storeId == storeId) {
+        if (mayHaveWritten(*failure))
+            co_await refresh();
+        else
+            putBack(before, product.id);
+    }
     throw *failure;
 }
 
-void CatalogNotifier::deleteProduct(const QString& id) {
-    removeRows(id);
-    deleteOnService(id);
-}
-
-QCoro::Task<> CatalogNotifier::deleteOnService(QString id) {
+QCoro::Task<> CatalogNotifier::deleteProduct(QString id) {
     QPointer<CatalogNotifier> self(this);
+    const QString path = productPath(id);
+    const QList<Product> before = state().products;
+    const std::optional<QString> storeId = m_storeId;
+    removeRows(id);
+    const auto client = ref().read(apiClientProvider);
+    std::optional<TransportFailure> failure;
     try {
-        const auto client = ref().read(apiClientProvider);
-        co_await client->del(productPath(id));
-    } catch (...) {
-        // Not reported: the reload below shows whatever the service kept.
+        co_await client->del(path);
+    } catch (const TransportFailure& e) {
+        failure = e;
     }
+    if (failure) {
+        if (self && m_storeId == storeId) {
+            if (mayHaveWritten(*failure))
+                co_await refresh();
+            else
+                putBack(before, id);
+        }
+        throw *failure;
+    }
+    // The deleted product moves among the deleted ones.
     if (self)
         co_await refresh();
 }
@@ -318,6 +346,16 @@ void CatalogNotifier::replaceRows(const QString& id, const Product& row) {
 void CatalogNotifier::removeRows(const QString& id) {
     QList<Product> products = state().products;
     products.removeIf([&id](const Product& product) { return product.id == id; });
+    setState(state().copyWith({.products = std::move(products)}));
+}
+
+void CatalogNotifier::putBack(const QList<Product>& before, const QString& id) {
+    QList<Product> products = state().products;
+    products.removeIf([&id](const Product& product) { return product.id == id; });
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before.at(i).id == id)
+            products.insert(std::min(i, products.size()), before.at(i));
+    }
     setState(state().copyWith({.products = std::move(products)}));
 }
 

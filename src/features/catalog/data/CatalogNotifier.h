@@ -37,12 +37,13 @@ public:
     // taken out again.
     QCoro::Task<bool> addProduct(Product product);
     // False when the identifier rules refuse the product. A TransportFailure reaches the
-    // caller after the lists are loaded again; an unusable id throws StateError before any
-    // change.
+    // caller after the row is put back as it was (after a load again when a success status
+    // came with an unreadable body); an unusable id throws StateError before any change.
     QCoro::Task<bool> updateProduct(Product product);
     // Takes the product out of the list at once and deletes it on the service, then loads
-    // again; the outcome is not reported (a product the service kept comes back).
-    void deleteProduct(const QString& id);
+    // again. A TransportFailure reaches the caller after the row is put back where it was (or
+    // loaded again, as for an update); an unusable id throws StateError before any change.
+    QCoro::Task<> deleteProduct(QString id);
     // Restores a deleted product on the service, then loads again; every failure reaches the
     // caller.
     QCoro::Task<> restoreProduct(QString id);
@@ -60,9 +61,10 @@ public:
 private:
     std::optional<QString> currentStoreId() const;
     void sessionReplaced();
-    QCoro::Task<> deleteOnService(QString id);
     void replaceRows(const QString& id, const Product& row);
     void removeRows(const QString& id);
+    // The rows with id as they were in before, at their places, instead of the changed ones.
+    void putBack(const QList<Product>& before, const QString& id);
 
     std::optional<QString> m_storeId;
 };

@@ -1,5 +1,6 @@
 #include "features/catalog/data/ProductFormImage.h"
 
+#include <QMimeDatabase>
 #include <QUrl>
 
 #include <array>
@@ -42,6 +43,13 @@ bool isCoreUploadMimeType(const QString& mimeType) {
            mimeType == QLatin1String("image/webp");
 }
 
+std::optional<QString> photoContentTypeOf(const QString& path) {
+    const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent).name();
+    if (!isCoreUploadMimeType(type))
+        return std::nullopt;
+    return type;
+}
+
 bool isWebAddress(const QString& path) {
     const QString trimmed = path.trimmed();
     if (trimmed.isEmpty())
@@ -79,7 +87,7 @@ PickedImagesResult appendPickedImages(QList<ProductFormImage> images,
     for (const PickedImageFile& file : files) {
         if (file.path.isEmpty())
             continue;
-        const QString mimeType = mimeTypeFor(file.name);
+        const QString mimeType = file.contentType.value_or(mimeTypeFor(file.name));
         if (!isCoreUploadMimeType(mimeType)) {
             ++result.unsupported;
             continue;

@@ -31,6 +31,10 @@ QString mimeTypeFor(const QString& fileName);
 // True for the types the service takes as product photos: JPEG, PNG and WebP.
 bool isCoreUploadMimeType(const QString& mimeType);
 
+// The type the file's first bytes show when it is a JPEG, PNG or WebP image, whatever its
+// name says; none for anything else or a file that cannot be read.
+std::optional<QString> photoContentTypeOf(const QString& path);
+
 // True when the trimmed path parses as an http or https address.
 bool isWebAddress(const QString& path);
 
@@ -43,6 +47,7 @@ struct PickedImageFile {
     QString name;
     QString path;
     qint64 sizeBytes = 0;
+    std::optional<QString> contentType = {}; // read from its bytes; else judged by its name
 };
 
 // What picking files did to the editor's images.

@@ -77,7 +77,9 @@ uploadImageIfNeeded(std::shared_ptr<ApiClient> api, std::shared_ptr<ApiClient> t
         co_return std::nullopt;
     const QFileInfo info(path);
     if (!info.exists())
-        co_return std::nullopt; // saved with what it has; the save keeps no local path
+        throw fileError(picked.fileName +
+                        QStringLiteral(" could not be read: it is no longer where it was picked. "
+                                       "Pick it again or remove it."));
     if (!isCoreUploadMimeType(picked.mimeType))
         throw stateError(unsupportedTypeMessage);
     const qint64 size = picked.sizeBytes >= 1 ? picked.sizeBytes : info.size();

@@ -39,9 +39,9 @@ struct ProductImageUploadResult {
 
 // Uploads every local image picked in this editor, in order, one after the other: announce,
 // transfer of the file's bytes streamed from disk to the storage address (https only, no
-// session headers), complete. Images that name a web address, were not picked here or whose
-// file vanished are kept as they are. Throws on failure: TransportFailure for HTTP failures,
-// ProductImageUploadError for the rest.
+// session headers), complete. Images that name a web address or were not picked here are kept
+// as they are. Throws on failure: TransportFailure for HTTP failures, ProductImageUploadError
+// for the rest (also for a picked file that is gone, which is never saved as if uploaded).
 QCoro::Task<ProductImageUploadResult> uploadPendingImages(state::ProviderContainer& container,
                                                           QList<ProductFormImage> images);
 

@@ -1,6 +1,7 @@
 #include "CatalogTestSupport.h"
 #include "features/catalog/presentation/editor/ProductEditorParts.h"
 
+#include "core/api/StoreScope.h"
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppComboBox.h"
@@ -188,6 +189,38 @@ private slots:
         QCOMPARE(saved->id, mugId);
         QCOMPARE(saved->variations.size(), 1);
         QCOMPARE(saved->variations[0].option, QString("Red"));
+    }
+
+    // The form belongs to the store it was opened in: a save under another store sends
+    // nothing and keeps the entries; back in its store the same save updates the product.
+    void saveAfterAStoreSwitchSendsNothing() {
+        EditorFixture e(lampId);
+        QVERIFY(e.loaded());
+        QVERIFY(QTest::qWaitFor([&] { return e.page->form().hydrated; }, 5000));
+        availableStoreScopesProvider.set(e.f.container,
+                                         {{centralStore, centralCompany, "Central Store", "CS"},
+                                          {northStore, northCompany, "North Depot", "ND"}});
+        e.type("productName", "Desk Lamp XL");
+        switchStore(e.f, northCompany, northStore);
+        QVERIFY(waitForLoad(e.f));
+        e.f.server.clearRequests();
+        e.save();
+        QCOMPARE(e.toast(), QString("The store was changed: nothing was saved. This form belongs "
+                                    "to Central Store; switch back to Central Store to save it."));
+        QVERIFY(e.saveEnded());
+        for (const standin::StandInRequest& request : e.f.server.requests())
+            QCOMPARE(request.method, QString("GET"));
+        QCOMPARE(e.line("productName")->text(), QString("Desk Lamp XL"));
+        QVERIFY(e.visited.isEmpty());
+
+        switchStore(e.f, centralCompany, centralStore);
+        QVERIFY(waitForLoad(e.f));
+        e.save();
+        QVERIFY(e.saveEnded());
+        QCOMPARE(e.toast(), QString("Desk Lamp XL updated successfully."));
+        const std::optional<Product> saved = e.productNamed("Desk Lamp XL");
+        QVERIFY(saved);
+        QCOMPARE(saved->id, lampId);
     }
 
     void saveChecksStopWithTheirMessages_data() {

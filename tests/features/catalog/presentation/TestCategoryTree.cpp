@@ -101,20 +101,27 @@ private slots:
     }
 
     void deletionText_data() {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<int>("children");
         QTest::addColumn<QString>("text");
         QTest::newRow("no children")
-            << 0
+            << "Tools" << 0
             << "\"Tools\" contains 4 product(s). Deletion requires a durable backend lifecycle "
                "contract and cannot be simulated locally.";
         QTest::newRow("children")
-            << 2
+            << "Tools" << 2
             << "\"Tools\" contains 4 product(s) and 2 child category(s). Deletion requires a "
                "durable backend lifecycle contract and cannot be simulated locally.";
+        // A placeholder inside the name stays as typed.
+        QTest::newRow("placeholder in the name")
+            << "50%2 off" << 0
+            << "\"50%2 off\" contains 4 product(s). Deletion requires a durable backend "
+               "lifecycle contract and cannot be simulated locally.";
     }
     void deletionText() {
+        QFETCH(QString, name);
         QFETCH(int, children);
-        QTEST(categoryDeletionText("Tools", 4, children), "text");
+        QTEST(categoryDeletionText(name, 4, children), "text");
     }
 };
 

@@ -229,6 +229,24 @@ private slots:
         QCOMPARE(p.primaryText(d), QString("Review Import"));
     }
 
+    // A cell that looks like markup is a product's text, never an image or a link to load.
+    void markupCellsShowAsTheirText() {
+        ImportFixture p;
+        QVERIFY(p.loaded());
+        ProductCsvImportDialog* d = p.openDialog();
+        const QString name = QStringLiteral("<img src=file://server/share/a.png>");
+        d->loadFile(p.path("markup.csv", (header + goodRows(1).replace("Item 1", name)).toUtf8()));
+        QVERIFY(QTest::qWaitFor([&] { return d->result().has_value(); }, 10000));
+        auto* row = p.find<QWidget>(d, "csvPreviewRow");
+        QVERIFY(row);
+        QStringList texts;
+        for (QLabel* cell : row->findChildren<QLabel*>()) {
+            QCOMPARE(cell->textFormat(), Qt::PlainText);
+            texts << cell->text();
+        }
+        QVERIFY(texts.contains(name));
+    }
+
     void goodFileCreatesEveryProductInOrder() {
         ImportFixture p;
         QVERIFY(p.loaded());

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -42,6 +43,15 @@ struct CardFixture {
                                       ? QByteArray("PNG") // the bytes do not matter for a gif
                                       : name.section(QLatin1Char('.'), -1).toUpper().toLatin1();
         image.save(path, format == "JPG" ? "JPEG" : format.constData());
+        return path;
+    }
+
+    // A text file under name, as if renamed to look like a photo.
+    QString textFile(const QString& name) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("Quarterly notes, not a picture.\n");
         return path;
     }
 
@@ -93,15 +103,25 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("tileNames");
         QTest::addColumn<QStringList>("mimeTypes");
         QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("error");
         QTest::newRow("one unsupported")
             << QStringList{"a.png", "b.JPG", "c.gif"} << false << QStringList{"a.png", "b.JPG"}
-            << QStringList{"image/png", "image/jpeg"} << "Skipped 1 unsupported image file.";
+            << QStringList{"image/png", "image/jpeg"} << "Skipped 1 unsupported image file."
+            << false;
         QTest::newRow("only unsupported")
             << QStringList{"d.gif"} << false << QStringList() << QStringList()
-            << "Core QEL supports JPEG, PNG, and WebP product images.";
+            << "Core QEL supports JPEG, PNG, and WebP product images." << false;
         QTest::newRow("no file") << QStringList() << false << QStringList() << QStringList()
-                                 << "No local image path was provided.";
-        QTest::newRow("cancelled") << QStringList() << true << QStringList() << QStringList() << "";
+                                 << "No local image path was provided." << false;
+        QTest::newRow("cancelled")
+            << QStringList() << true << QStringList() << QStringList() << "" << false;
+        // Judged by the bytes: a text file renamed ".png" is refused, the real photo kept.
+        QTest::newRow("renamed text file")
+            << QStringList{"notes.png"} << false << QStringList() << QStringList()
+            << "notes.png is not a JPEG, PNG, or WebP image." << true;
+        QTest::newRow("renamed text file beside a photo")
+            << QStringList{"a.png", "notes.jpg"} << false << QStringList{"a.png"}
+            << QStringList{"image/png"} << "notes.jpg is not a JPEG, PNG, or WebP image." << true;
     }
     void pickingAddsThePhotoTypes() {
         QFETCH(QStringList, picked);
@@ -109,10 +129,11 @@ private Q_SLOTS:
         QFETCH(QStringList, tileNames);
         QFETCH(QStringList, mimeTypes);
         QFETCH(QString, toast);
+        QFETCH(bool, error);
         CardFixture c;
         QStringList paths;
         for (const QString& name : picked)
-            paths << c.photo(name);
+            paths << (name.startsWith("notes") ? c.textFile(name) : c.photo(name));
         c.nextPick = cancelled ? std::nullopt : std::optional(paths);
         QSignalSpy changed(c.card, &ProductMediaCard::imagesChanged);
 
@@ -134,7 +155,8 @@ private Q_SLOTS:
         }
         QCOMPARE(c.toast(), toast);
         if (!toast.isEmpty())
-            QCOMPARE(SnackBarHost::of(&c.window)->current()->kind(), SnackKind::Warning);
+            QCOMPARE(SnackBarHost::of(&c.window)->current()->kind(),
+                     error ? SnackKind::Error : SnackKind::Warning);
     }
 
     void tilesStandTwoPerRow() {

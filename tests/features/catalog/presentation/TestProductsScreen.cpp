@@ -11,6 +11,7 @@
 #include "core/widgets/TablePagination.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/presentation/products/ProductDetailsDialog.h"
+#include "features/catalog/presentation/products/ProductGridView.h"
 #include "features/catalog/presentation/products/ProductsScreen.h"
 #include "standin/StandInReply.h"
 
@@ -18,6 +19,7 @@
 #include "core/widgets/FilterDrawerActionFooter.h"
 
 #include <QAbstractItemModelTester>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -220,7 +222,7 @@ private slots:
         PageFixture p;
         QVERIFY(p.loaded());
         p.page->runAction(p.product(penId), "archive"); // archived: activates
-        QCOMPARE(p.toast(), QString("Pen marked as Active."));
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Pen marked as Active."), 5000);
         QVERIFY(
             QTest::qWaitFor([&] { return productStatusOf(p.product(penId)) == "Active"; }, 5000));
 
@@ -235,8 +237,8 @@ private slots:
         p.page->setProductSelected(mugId, true);
         p.page->runAction(p.product(mugId), "delete");
         QTest::mouseClick(p.find<QAbstractButton>("deleteConfirmButton"), Qt::LeftButton);
-        QCOMPARE(p.toast(), QString("Mug deleted."));
         QVERIFY(!p.page->selectedIds().contains(mugId));
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Mug deleted."), 5000);
         QVERIFY(QTest::qWaitFor(
             [&] {
                 return !p.f.requestsTo(productsPath + "/" + mugId).isEmpty() && waitForLoad(p.f);
@@ -246,6 +248,67 @@ private slots:
         p.page->runAction(p.product(staplerId), "restore");
         QVERIFY(
             QTest::qWaitFor([&] { return p.toast() == "Old Stapler restored from Trash."; }, 5000));
+    }
+
+    // With the service unreachable nothing is shown as done: the rows are as before at once,
+    // and the message has the error look.
+    void failedWritesPutTheRowsBack_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("status") << "archive"
+                                << "Desk Lamp could not be marked as Archived: ";
+        QTest::newRow("delete") << "delete"
+                                << "Desk Lamp could not be deleted: ";
+    }
+    void failedWritesPutTheRowsBack() {
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        PageFixture p;
+        QVERIFY(p.loaded());
+        const QStringList before = p.pageIds();
+        const Product lamp = p.product(lampId);
+        for (const char* method : {"PATCH", "DELETE"})
+            p.f.server.addFault(method, productsPath + "/:id",
+                                standin::StandInFault::drop().persistent());
+        p.f.server.addFault("GET", productsPath, standin::StandInFault::drop().persistent());
+        p.page->runAction(lamp, action);
+        if (action == "delete")
+            QTest::mouseClick(p.find<QAbstractButton>("deleteConfirmButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.toast().isEmpty(), 20000);
+        QVERIFY2(p.toast().startsWith(message), qPrintable(p.toast()));
+        SnackBar* snack = SnackBarHost::of(&p.window)->current();
+        QCOMPARE(snack->kind(), std::optional<SnackKind>(SnackKind::Error));
+        QCOMPARE(p.pageIds(), before);
+        QCOMPARE(p.product(lampId), lamp);
+    }
+
+    // While the next store's lists load, none of the previous store's rows can be acted on.
+    void storeSwitchShowsTheLoadingStateUntilTheNewRows_data() {
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("table") << false;
+        QTest::newRow("grid") << true;
+    }
+    void storeSwitchShowsTheLoadingStateUntilTheNewRows() {
+        QFETCH(bool, grid);
+        PageFixture p;
+        QVERIFY(p.loaded());
+        if (grid)
+            p.page->setViewMode(ProductsScreen::ViewMode::Grid);
+        QVERIFY(!p.pageIds().isEmpty());
+        p.f.server.addFault("GET", productsPath, standin::StandInFault::delay(1500).persistent());
+        switchStore(p.f, northCompany, northStore);
+        auto* views = p.find<QWidget>("productsCard")->findChild<QStackedWidget*>();
+        QCOMPARE(views->currentWidget()->objectName(), QString("productsLoading"));
+        QVERIFY(p.pageIds().isEmpty());
+        QVERIFY(p.find<StickyResizableTable<Product>>("productsTable")->rows().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(p.window.findChildren<ProductCard*>().isEmpty());
+        QVERIFY(!p.find<TablePagination>("productsPager")->isVisible());
+        QVERIFY(waitForLoad(p.f, 10000));
+        QVERIFY(!p.pageIds().isEmpty());
+        QVERIFY(!p.pageIds().contains(lampId));
+        QCOMPARE(views->currentWidget()->objectName(),
+                 QString(grid ? "productGrid" : "productsTable"));
     }
 
     void restoreRefusedShowsTheServiceMessage_data() {
@@ -276,14 +339,14 @@ private slots:
         p.page->setProductSelected(lampId, true);
         QCOMPARE(p.page->bulkStatusLabel(), QString("Archive Selected"));
         p.page->archiveOrActivateSelected();
-        QCOMPARE(p.toast(), QString("2 products marked as Archived."));
         QVERIFY(p.page->selectedIds().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("2 products marked as Archived."), 5000);
         QVERIFY(QTest::qWaitFor([&] { return isProductArchived(p.product(lampId)); }, 5000));
 
         p.page->setProductSelected(lampId, true);
         p.page->setProductSelected(mugId, true);
         p.page->deleteSelected();
-        QCOMPARE(p.toast(), QString("Selected products deleted."));
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Selected products deleted."), 5000);
         QVERIFY(p.product(mugId).id.isEmpty() || isProductDeleted(p.product(mugId)));
     }
 
@@ -491,6 +554,40 @@ private slots:
             return; // the empty state is shown instead of the table
         QCOMPARE(table->rows(), p.page->pageRows());
         QCOMPARE(table->model()->index(0, 6).data().toString(), firstStockLabel);
+    }
+
+    // Selecting rebuilds the grid: the card whose click, key or menu choice started it must
+    // outlive its own handler (the address sanitizer reports a freed card here).
+    void gridCardsSurviveTheirOwnSelectionAndMenu() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.page->setViewMode(ProductsScreen::ViewMode::Grid);
+        auto cardOf = [&](int i) { return p.find<ProductGridView>("productGrid")->cards().at(i); };
+        const QString first = cardOf(0)->product().id;
+        QTest::mouseClick(cardOf(0)->checkBox(), Qt::LeftButton);
+        QCOMPARE(p.page->selectedIds(), QSet<QString>{first});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString second = cardOf(1)->product().id;
+        QTest::mouseClick(cardOf(1), Qt::LeftButton, {}, QPoint(cardOf(1)->width() / 2, 220));
+        QCOMPARE(p.page->selectedIds(), (QSet<QString>{first, second}));
+        cardOf(0)->setFocus();
+        QTest::keyClick(cardOf(0), Qt::Key_Space);
+        QCOMPARE(p.page->selectedIds(), QSet<QString>{second});
+        // The old cards are gone from the page at once, only the new ones can be found.
+        QCOMPARE(p.window.findChildren<ProductCard*>().size(), p.page->pageRows().size());
+
+        // "Archive" from a card's menu replaces the row, so the grid again.
+        auto* more = cardOf(0)->findChild<QToolButton*>("productCardMore");
+        QMenu* menu = more->menu();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        QAction* archive = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->data().toString() == "archive")
+                archive = action;
+        QVERIFY(archive);
+        archive->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY_WITH_TIMEOUT(p.toast().endsWith("marked as Archived."), 5000);
     }
 
     void duplicateCopiesAsADraft() {

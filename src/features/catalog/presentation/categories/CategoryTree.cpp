@@ -139,7 +139,8 @@ QList<Category> availableParents(const QList<Category>& categories, const QStrin
 }
 
 QString categoryDeletionText(const QString& name, int productCount, int childCount) {
-    QString text = QStringLiteral("\"%1\" contains %2 product(s)").arg(name).arg(productCount);
+    QString text =
+        QStringLiteral("\"%1\" contains %2 product(s)").arg(name, QString::number(productCount));
     if (childCount >= 1)
         text += QStringLiteral(" and %1 child category(s)").arg(childCount);
     return text + QStringLiteral(". Deletion requires a durable backend lifecycle contract and "

@@ -2,6 +2,7 @@
 #include "core/widgets/EditorSectionCard.h"
 #include "core/widgets/FormTextField.h"
 #include "core/widgets/LabelledComboBox.h"
+#include "core/widgets/RetireWidget.h"
 #include "core/widgets/RowMenuButton.h"
 #include "features/catalog/presentation/editor/ProductEditorParts.h"
 
@@ -91,19 +92,6 @@ QHBoxLayout* fieldWithButton(FormTextField* field, QToolButton* button) {
     return row;
 }
 
-// Takes every item out of layout; its widgets leave the page at once and are deleted later,
-// since one of them may be the button whose click is being handled.
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 // Chains the Tab order through every focusable control below root in tree order, which is
 // the order of the cards and their fields, also for rows added later.
 void chainTabOrder(QWidget* root) {
@@ -140,7 +128,8 @@ AddProductScreen::AddProductScreen(state::ProviderContainer& container,
                                    std::optional<QString> productId, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
-    , m_productId(std::move(productId)) {
+    , m_productId(std::move(productId))
+    , m_store(container) {
     setObjectName(QStringLiteral("AddProductScreen"));
     buildPage();
     showVariationHeader();
@@ -672,8 +661,12 @@ QWidget* AddProductScreen::buildActionBar() {
 // ---------------------------------------------------------------- showing
 
 void AddProductScreen::refresh() {
-    const bool wasHydrated = m_form.hydrated;
+    // Another store's lists never reach this store's form, nor lists emptied for a store's
+    // load: the entries stay as they are until the lists arrive.
     const CatalogState& catalog = m_container.read(catalogProvider);
+    if (!m_store.isCurrent() || (catalog.isLoading && catalog.categories.isEmpty()))
+        return;
+    const bool wasHydrated = m_form.hydrated;
     ProductEditorSources sources{catalog.categories,
                                  m_container.read(brandProvider),
                                  m_container.read(unitProvider).units,
@@ -759,7 +752,7 @@ void AddProductScreen::setSkuMode(const QString& mode) {
 void AddProductScreen::showCategories() {
     const QList<Category>& categories = m_container.read(catalogProvider).categories;
     const bool several = m_form.selectedCategoryIds.size() > 1;
-    clearLayout(m_chips);
+    clearLayoutLater(m_chips);
     const WidgetTheme theme = WidgetTheme::of(this);
     QList<QPair<QString, QString>> primaryItems;
     for (const Category& category : categories) {
@@ -838,7 +831,7 @@ void AddProductScreen::openCategoryDialog() {
 }
 
 void AddProductScreen::rebuildVariationRows() {
-    clearLayout(m_variationRows);
+    clearLayoutLater(m_variationRows);
     const qsizetype count = m_form.variations.size();
     for (qsizetype index = 0; index < count; ++index) {
         if (index > 0) {
@@ -931,7 +924,7 @@ void AddProductScreen::rebuildWarehouseTiles() {
     if (ids == m_tileIds && m_warehouseTiles->count() == warehouses.size())
         return;
     m_tileIds = ids;
-    clearLayout(m_warehouseTiles);
+    clearLayoutLater(m_warehouseTiles);
     const QString firstId = warehouses.isEmpty() ? QString() : warehouses.first().id;
     for (const WarehouseLocation& warehouse : warehouses) {
         WarehouseDraft& draft = m_form.draftForWarehouse(warehouse.id, firstId);
@@ -1063,6 +1056,10 @@ QCoro::Task<> AddProductScreen::submitProduct() {
     if (m_saving)
         co_return;
     QPointer<AddProductScreen> self(this);
+    if (const std::optional<QString> refusal = m_store.refusal()) {
+        showAppSnackBar(this, *refusal, SnackKind::Error);
+        co_return;
+    }
     try {
         const ProductSaveContext context{editingProduct(), m_container.read(unitProvider).units,
                                          m_container.read(catalogProvider).products, epochMillis(),
@@ -1106,6 +1103,13 @@ QCoro::Task<> AddProductScreen::submitProduct() {
         if (uploaded.replacedAny) {
             m_form.images = uploaded.images;
             m_media->setImages(uploaded.images);
+        }
+        if (const std::optional<QString> refusal = m_store.refusal()) {
+            // Switched while the images went up: the product is not written to the new store.
+            showAppSnackBar(this, *refusal, SnackKind::Error);
+            m_saving = false;
+            showSaving();
+            co_return;
         }
         const ProductMediaFields media = productMediaFromImages(uploaded.images);
         product.imageNames = media.imageNames;

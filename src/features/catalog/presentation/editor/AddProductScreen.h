@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/StoreBoundForm.h"
 #include "core/state/Providers.h"
 #include "features/catalog/presentation/editor/ProductEditorForm.h"
 
@@ -81,6 +82,7 @@ private:
 
     state::ProviderContainer& m_container;
     std::optional<QString> m_productId;
+    StoreBoundForm m_store;
     ProductEditorForm m_form;
     bool m_saving = false;
     bool m_refreshing = false;

@@ -14,9 +14,11 @@ EditorMetricRow::EditorMetricRow(const QString& objectName, const QString& label
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 2, 0, 2);
     auto* caption = new QLabel(label, this);
+    caption->setTextFormat(Qt::PlainText);
     setTextRole(caption, TextRole::BodyMedium);
     row->addWidget(caption, 1);
     m_value = new QLabel(this);
+    m_value->setTextFormat(Qt::PlainText);
     m_value->setObjectName(objectName + QStringLiteral("Value"));
     m_value->setFont(WidgetTheme::font(TextRole::BodyMedium, 700));
     row->addWidget(m_value);
@@ -38,10 +40,12 @@ EditorSwitchRow::EditorSwitchRow(const QString& objectName, const QString& label
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto* caption = new QLabel(label, this);
+    caption->setTextFormat(Qt::PlainText);
     setTextRole(caption, TextRole::BodyMedium);
     texts->addWidget(caption);
     if (!subtitle.isEmpty()) {
         auto* sub = new QLabel(subtitle, this);
+        sub->setTextFormat(Qt::PlainText);
         sub->setWordWrap(true);
         setTextRole(sub, TextRole::BodySmall);
         texts->addWidget(sub);

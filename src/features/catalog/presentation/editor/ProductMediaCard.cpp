@@ -360,9 +360,30 @@ void ProductMediaCard::pickWithFileDialog(QWidget* parent, PickerDone done) {
 
 void ProductMediaCard::addPicked(const QStringList& paths) {
     QList<PickedImageFile> files;
+    QStringList notPhotos;
     for (const QString& path : paths) {
         const QFileInfo info(path);
-        files.append({info.fileName(), path, info.size()});
+        // Judged by the bytes, not the name: a renamed text file is no photo.
+        if (!isCoreUploadMimeType(mimeTypeFor(info.fileName()))) {
+            files.append({info.fileName(), path, info.size()}); // skipped by its name
+            continue;
+        }
+        const std::optional<QString> type = photoContentTypeOf(path);
+        if (!type) {
+            notPhotos << info.fileName();
+            continue;
+        }
+        files.append({info.fileName(), path, info.size(), type});
+    }
+    if (!notPhotos.isEmpty()) {
+        showAppSnackBar(this,
+                        notPhotos.join(QStringLiteral(", ")) +
+                            (notPhotos.size() == 1
+                                 ? QStringLiteral(" is not a JPEG, PNG, or WebP image.")
+                                 : QStringLiteral(" are not JPEG, PNG, or WebP images.")),
+                        SnackKind::Error);
+        if (files.isEmpty())
+            return;
     }
     PickedImagesResult result = appendPickedImages(m_images, files, epochMicros());
     if (result.added > 0) {
@@ -370,7 +391,7 @@ void ProductMediaCard::addPicked(const QStringList& paths) {
         rebuildTiles();
         Q_EMIT imagesChanged();
     }
-    if (result.warning)
+    if (result.warning && notPhotos.isEmpty())
         showAppSnackBar(this, *result.warning, SnackKind::Warning);
 }
 

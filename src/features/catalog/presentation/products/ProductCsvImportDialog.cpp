@@ -1,4 +1,5 @@
 #include "features/catalog/presentation/products/ProductCsvImportDialog.h"
+#include "core/widgets/RetireWidget.h"
 
 #include "core/api/TransportFailure.h"
 #include "core/config/AppConfig.h"
@@ -52,6 +53,8 @@ QString plural(qsizetype n, const QString& one, const QString& many) {
 
 QLabel* label(const QString& text, QWidget* parent, const QString& name = {}) {
     auto* l = new QLabel(text, parent);
+    // File names, cells and the service's messages are shown as they are, never as markup.
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     if (!name.isEmpty())
         l->setObjectName(name);
@@ -71,6 +74,7 @@ QWidget* previewRow(const QStringList& cells, bool header, QWidget* parent,
     layout->setSpacing(0);
     for (int i = 0; i < cells.size(); ++i) {
         auto* cell = new QLabel(cells[i], row);
+        cell->setTextFormat(Qt::PlainText);
         cell->setStyleSheet(QStringLiteral("border: none;"));
         QFont font = cell->font();
         font.setWeight(header ? QFont::Bold : (i == 0 || i == 3 ? QFont::DemiBold : QFont::Normal));
@@ -278,10 +282,7 @@ void ProductCsvImportDialog::renderFilePanel() {
                                     QStringLiteral("%1 data rows detected")));
     m_pasteInstead->setOnPressed(m_busy ? std::function<void()>() : [this] { pasteInstead(); });
 
-    while (QLayoutItem* item = m_previewLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayoutLater(m_previewLayout);
     QWidget* box = m_previewLayout->parentWidget();
     const QList<Product> products = m_result ? m_result->products : QList<Product>();
     if (products.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "features/catalog/presentation/products/ProductFilterDrawer.h"
+#include "core/widgets/RetireWidget.h"
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AppButton.h"
@@ -28,6 +29,7 @@ namespace {
 
 QLabel* sectionLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     QFont font = WidgetTheme::font(TextRole::BodyMedium, 700, 11);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     label->setFont(font);
@@ -304,7 +306,8 @@ void ProductFilterDrawer::toggleCategory(const QString& id) {
 }
 
 void ProductFilterDrawer::rebuildCategories() {
-    qDeleteAll(m_categoryButtons);
+    for (QWidget* button : std::as_const(m_categoryButtons))
+        retireWidget(button);
     m_categoryButtons.clear();
     for (const Category& category : std::as_const(m_categories)) {
         const int count = productCountOf(category.id, m_products);

@@ -1,4 +1,5 @@
 #include "features/catalog/presentation/products/ProductGridView.h"
+#include "core/widgets/RetireWidget.h"
 #include "core/widgets/RowMenuButton.h"
 
 #include "core/theme/AppTheme.h"
@@ -208,7 +209,9 @@ ProductGridView::ProductGridView(QWidget* parent)
 void ProductGridView::setProducts(const QList<Product>& products, const QSet<QString>& selected,
                                   std::shared_ptr<const ProductRowContext> context,
                                   std::function<void(const Product&, bool)> onSelect) {
-    qDeleteAll(m_cards);
+    // A card's own click may have started this rebuild: the old cards go once it returns.
+    for (ProductCard* card : std::as_const(m_cards))
+        retireWidget(card);
     m_cards.clear();
     QWidget* previous = nullptr;
     for (const Product& product : products) {

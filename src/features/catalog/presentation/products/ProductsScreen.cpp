@@ -2,7 +2,9 @@
 #include "core/widgets/ListCard.h"
 #include "core/widgets/PageHeader.h"
 
+#include "core/api/ApiException.h"
 #include "core/api/TransportFailure.h"
+#include "core/config/AppConfig.h"
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/SnackBar.h"
@@ -82,6 +84,53 @@ std::optional<QString> serviceMessageOf(const TransportFailure& failure) {
     return QString::fromUtf8(message->get_ref<const std::string&>());
 }
 
+// Why a write failed, for the error message after "could not be ...: ".
+QString writeFailureText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const TransportFailure& failure) {
+        return ApiException::fromHttpError(failure).message;
+    } catch (const StateError& refused) {
+        return QString::fromUtf8(refused.what());
+    } catch (const std::exception&) {
+    }
+    return QStringLiteral("the service's answer could not be read.");
+}
+
+// Waits for every write and gives why the first one that failed did.
+template <typename T>
+QCoro::Task<std::optional<QString>> firstWriteFailure(std::vector<QCoro::Task<T>> writes) {
+    std::optional<QString> failure;
+    for (QCoro::Task<T>& write : writes) {
+        try {
+            if constexpr (std::is_same_v<T, bool>) {
+                if (!co_await std::move(write) && !failure)
+                    failure = QStringLiteral("its SKU or barcode is already in use.");
+            } else {
+                co_await std::move(write);
+            }
+        } catch (...) {
+            if (!failure)
+                failure = writeFailureText(std::current_exception());
+        }
+    }
+    co_return failure;
+}
+
+// "Desk Lamp could not be deleted: ..." in the error look, or what was done.
+void reportProductWrites(QWidget* page, const QList<Product>& products,
+                         const std::optional<QString>& failure, const QString& notDone,
+                         const QString& done) {
+    if (!failure) {
+        showAppSnackBar(page, done);
+        return;
+    }
+    const QString what =
+        products.size() == 1 ? products.first().name : QStringLiteral("Some products");
+    showAppSnackBar(page, QStringLiteral("%1 %2: %3").arg(what, notDone, *failure),
+                    SnackKind::Error);
+}
+
 } // namespace
 
 Product ProductsScreen::withStatus(const Product& product, const QString& status) {
@@ -159,6 +208,7 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
     m_grid = new ProductGridView(m_views);
     m_empty = new EmptyStateView(QStringLiteral("inventory-2-outlined"),
                                  QStringLiteral("No products match your criteria."), m_views);
+    m_loading = addListLoadingView(m_views, QStringLiteral("productsLoading"));
     m_views->addWidget(m_table);
     m_views->addWidget(m_grid);
     m_views->addWidget(m_empty);
@@ -384,7 +434,15 @@ void ProductsScreen::render() {
         m_filteredCount,
         [&](int i) -> const Product& { return catalog.products.at(filtered.at(i)); }, productId);
 
-    if (filtered.isEmpty()) {
+    // Nothing loaded yet, or a store switch emptied the lists until the new store's arrive.
+    const bool waiting = catalog.isLoading && catalog.products.isEmpty();
+    if (waiting) {
+        if (!m_table->rows().isEmpty())
+            m_table->setRows({});
+        if (!m_grid->cards().isEmpty())
+            m_grid->setProducts({}, {}, m_context, {});
+        m_views->setCurrentWidget(m_loading);
+    } else if (filtered.isEmpty()) {
         m_views->setCurrentWidget(m_empty);
     } else if (m_viewMode == ViewMode::List) {
         // The same rows keep their cell widgets; the painted cells read the new context.
@@ -398,7 +456,7 @@ void ProductsScreen::render() {
                             [this](const Product& p, bool on) { setProductSelected(p.id, on); });
         m_views->setCurrentWidget(m_grid);
     }
-    m_pager->setVisible(!filtered.isEmpty());
+    m_pager->setVisible(!waiting && !filtered.isEmpty());
     m_list->showOn(m_table, m_pager);
 
     if (m_drawer) {
@@ -555,28 +613,12 @@ void ProductsScreen::showDetails(const Product& product) {
 
 void ProductsScreen::confirmDelete(const Product& product) {
     auto* dialog = new ProductDeleteDialog(
-        product,
-        [this, product] {
-            catalogProvider.notifier(m_container).deleteProduct(product.id);
-            m_list->deselect(product.id);
-            render();
-            showAppSnackBar(this, QStringLiteral("%1 deleted.").arg(product.name));
-        },
-        this);
+        product, [this, product] { deleteProducts({product}); }, this);
     dialog->open();
 }
 
 void ProductsScreen::setProductStatus(const Product& product, const QString& status) {
-    // product may be a row of the page, which the update below replaces.
-    const QString name = product.name;
-    // The message comes before the outcome: a refusal reloads the list, which shows the truth.
-    [](CatalogNotifier& notifier, Product changed) -> QCoro::Task<> {
-        try {
-            co_await notifier.updateProduct(std::move(changed));
-        } catch (...) {
-        }
-    }(catalogProvider.notifier(m_container), withStatus(product, status));
-    showAppSnackBar(this, QStringLiteral("%1 marked as %2.").arg(name, status));
+    updateStatuses({product}, status);
 }
 
 void ProductsScreen::archiveOrActivateSelected() {
@@ -584,27 +626,49 @@ void ProductsScreen::archiveOrActivateSelected() {
     const QString status = bulkStatusLabel().startsWith(QLatin1String("Activate"))
                                ? QStringLiteral("Active")
                                : QStringLiteral("Archived");
-    CatalogNotifier& notifier = catalogProvider.notifier(m_container);
-    for (const Product& product : chosen) {
-        [](CatalogNotifier& n, Product changed) -> QCoro::Task<> {
-            try {
-                co_await n.updateProduct(std::move(changed));
-            } catch (...) {
-            }
-        }(notifier, withStatus(product, status));
-    }
     m_list->clearSelection();
-    showAppSnackBar(this,
-                    QStringLiteral("%1 products marked as %2.").arg(chosen.size()).arg(status));
+    updateStatuses(chosen, status);
 }
 
 void ProductsScreen::deleteSelected() {
-    const QList<QString> ids(selectedIds().cbegin(), selectedIds().cend());
-    CatalogNotifier& notifier = catalogProvider.notifier(m_container);
-    for (const QString& id : ids)
-        notifier.deleteProduct(id);
+    const QList<Product> chosen = selectedProducts();
     m_list->clearSelection();
-    showAppSnackBar(this, QStringLiteral("Selected products deleted."));
+    deleteProducts(chosen);
+}
+
+QCoro::Task<> ProductsScreen::updateStatuses(QList<Product> products, QString status) {
+    QPointer<ProductsScreen> self(this);
+    CatalogNotifier& notifier = catalogProvider.notifier(m_container);
+    // All sent at once; each row shows its new status until its own answer says otherwise.
+    std::vector<QCoro::Task<bool>> writes;
+    for (const Product& product : std::as_const(products))
+        writes.push_back(notifier.updateProduct(withStatus(product, status)));
+    const std::optional<QString> failure = co_await firstWriteFailure(std::move(writes));
+    if (!self)
+        co_return;
+    const QString done = products.size() == 1
+                             ? QStringLiteral("%1 marked as %2.").arg(products.first().name, status)
+                             : QStringLiteral("%1 products marked as %2.")
+                                   .arg(QString::number(products.size()), status);
+    reportProductWrites(this, products, failure, QStringLiteral("could not be marked as ") + status,
+                        done);
+}
+
+QCoro::Task<> ProductsScreen::deleteProducts(QList<Product> products) {
+    QPointer<ProductsScreen> self(this);
+    CatalogNotifier& notifier = catalogProvider.notifier(m_container);
+    std::vector<QCoro::Task<>> writes;
+    for (const Product& product : std::as_const(products)) {
+        m_list->deselect(product.id);
+        writes.push_back(notifier.deleteProduct(product.id));
+    }
+    const std::optional<QString> failure = co_await firstWriteFailure(std::move(writes));
+    if (!self)
+        co_return;
+    const QString done = products.size() == 1
+                             ? QStringLiteral("%1 deleted.").arg(products.first().name)
+                             : QStringLiteral("Selected products deleted.");
+    reportProductWrites(this, products, failure, QStringLiteral("could not be deleted"), done);
 }
 
 QCoro::Task<> ProductsScreen::duplicateProduct(Product product) {

@@ -102,6 +102,9 @@ private:
     void showDetails(const Product& product);
     void confirmDelete(const Product& product);
     void setProductStatus(const Product& product, const QString& status);
+    // Sends the writes together, then says whether every one was done, in the error look if not.
+    QCoro::Task<> updateStatuses(QList<Product> products, QString status);
+    QCoro::Task<> deleteProducts(QList<Product> products);
     QCoro::Task<> duplicateProduct(Product product);
     QCoro::Task<> restoreProduct(Product product);
     QList<Product> selectedProducts() const;
@@ -153,6 +156,7 @@ private:
     QStackedWidget* m_views = nullptr;
     StickyResizableTable<Product>* m_table = nullptr;
     ProductGridView* m_grid = nullptr;
+    QWidget* m_loading = nullptr;
     EmptyStateView* m_empty = nullptr;
     TablePagination* m_pager = nullptr;
     QPointer<ProductFilterDrawer> m_drawer;

@@ -2,6 +2,7 @@
 #include "core/widgets/FormTextField.h"
 #include "core/widgets/ListPageFrame.h"
 #include "core/widgets/PageHeader.h"
+#include "core/widgets/RetireWidget.h"
 
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
@@ -143,15 +144,8 @@ UnitsScreen::UnitsScreen(state::ProviderContainer& container, QWidget* parent)
 void UnitsScreen::render() {
     const QList<UnitOfMeasure> units = m_container.read(unitProvider).units;
     m_frame->show(listPageViewFor(false, false, int(units.size()), int(units.size())));
-    while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
-        // A row's own button may be running the click that rebuilt the list: the old rows go
-        // out of sight now and are freed once that handler has returned.
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    // A row's own button may be running the click that rebuilt the list.
+    clearLayoutLater(m_rowsLayout);
     if (units.isEmpty())
         return;
     const WidgetTheme theme = WidgetTheme::of(this);
