@@ -44,12 +44,9 @@ bool userHoldsStorePermission(const Json& workspace, const QString& userId, cons
 
 std::variant<CompanyScope, StandInReply> companyScopeOf(StandInServer& server,
                                                         const StandInRequest& request) {
-    const StandInSessions* sessions = StandInSessions::of(server);
-    const StandInSessions::Session* session = sessions ? sessions->sessionFor(request) : nullptr;
-    if (!session)
-        return unauthorized();
-    if (QString::fromUtf8(request.header("X-Tenant-Id")) != session->tenantId)
-        return forbidden("TENANT_MISMATCH", "The workspace header does not match the session.");
+    const StandInSessions::Session* session = nullptr;
+    if (auto refused = sessionRefusal(server, request, &session))
+        return *refused;
     const QString companyId = QString::fromUtf8(request.header("X-Company-Id"));
     if (companyId.isEmpty())
         return StandInReply::error(400, QStringLiteral("COMPANY_SCOPE_REQUIRED"),

@@ -141,13 +141,8 @@ struct OfflineScope {
 
 std::optional<StandInReply> refusalFor(StandInServer& server, const StandInRequest& request,
                                        OfflineScope* scope) {
-    StandInSessions* sessions = StandInSessions::of(server);
-    scope->session = sessions ? sessions->sessionFor(request) : nullptr;
-    if (!scope->session)
-        return unauthorized();
-    if (QString::fromUtf8(request.header("X-Tenant-Id")) != scope->session->tenantId)
-        return forbidden("TENANT_MISMATCH",
-                         QStringLiteral("The workspace header does not match the session."));
+    if (auto refused = sessionRefusal(server, request, &scope->session))
+        return refused;
     scope->companyId = QString::fromUtf8(request.header("X-Company-Id"));
     scope->storeId = QString::fromUtf8(request.header("X-Store-Id"));
     if (scope->companyId.isEmpty() || scope->storeId.isEmpty())

@@ -38,12 +38,8 @@ bool holdsStorePermission(const Json& user, const std::string& storeId) {
 
 std::optional<StandInReply> refuseOutsideScope(StandInServer& server, const StandInRequest& request,
                                                ScopeLevel level, RequestScope* scope) {
-    StandInSessions* sessions = StandInSessions::of(server);
-    scope->session = sessions ? sessions->sessionFor(request) : nullptr;
-    if (!scope->session)
-        return unauthorized();
-    if (QString::fromUtf8(request.header("X-Tenant-Id")) != scope->session->tenantId)
-        return forbidden("TENANT_MISMATCH", "The workspace header does not match the session.");
+    if (auto refused = sessionRefusal(server, request, &scope->session))
+        return refused;
 
     const Json& workspace = server.state().workspace();
     scope->companyId = QString::fromUtf8(request.header("X-Company-Id"));

@@ -37,14 +37,9 @@ struct WarehouseScope {
 
 std::optional<StandInReply> warehouseRefusal(StandInServer& server, const StandInRequest& request,
                                              bool needsStore, WarehouseScope* scope) {
-    const StandInSessions* sessions = StandInSessions::of(server);
-    const StandInSessions::Session* session = sessions ? sessions->sessionFor(request) : nullptr;
-    if (!session)
-        return unauthorized();
-    if (QString::fromUtf8(request.header("X-Tenant-Id")) != session->tenantId)
-        return StandInReply::error(
-            403, QStringLiteral("TENANT_MISMATCH"),
-            QStringLiteral("The workspace header does not match the session."));
+    const StandInSessions::Session* session = nullptr;
+    if (auto refused = sessionRefusal(server, request, &session))
+        return refused;
     scope->tenantId = session->tenantId;
     if (!needsStore)
         return std::nullopt;

@@ -492,6 +492,59 @@ private Q_SLOTS:
         QVERIFY(!locked.state().passwordMatches(demoId, kPassword));
     }
 
+    // Every area checks the bearer token and the tenant header through one check, so a request
+    // without its session headers is refused alike wherever it goes.
+    void sessionHeadersRefusedAlikeOnEveryRoute_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("catalog products") << "/api/v1/kiv/catalog/products";
+        QTest::newRow("catalog brands") << "/api/v1/kiv/catalog/brands";
+        QTest::newRow("payment terms") << "/api/v1/kiv/settings/payment-terms";
+        QTest::newRow("suppliers") << "/api/v1/kiv/procurement/suppliers";
+        QTest::newRow("warehouses") << "/api/v1/warehouses";
+        QTest::newRow("warehouse dispatches") << "/api/v1/kiv/warehouse/dispatches";
+        QTest::newRow("stock balances") << "/api/v1/kiv/inventory/balances";
+        QTest::newRow("stocktakes") << "/api/v1/kiv/inventory/stocktakes";
+        QTest::newRow("quarantine") << "/api/v1/kiv/inventory/quarantine";
+        QTest::newRow("offline snapshot") << "/api/v1/kiv/offline/snapshot";
+        QTest::newRow("notifications") << "/api/v1/notifications/inbox";
+        QTest::newRow("approvals") << "/api/v1/approvals/inbox";
+        QTest::newRow("stores") << "/api/v1/stores";
+    }
+    void sessionHeadersRefusedAlikeOnEveryRoute() {
+        QFETCH(QString, path);
+        const Json credentials = {{"email", "demo@kiv.test"},
+                                  {"password", kPassword.toStdString()},
+                                  {"device_id", "device-1"}};
+        QNetworkReply* login = send("POST", QStringLiteral("/api/v1/auth/login"),
+                                    QByteArray::fromStdString(credentials.dump()));
+        QVERIFY(waitFinished(login));
+        QCOMPARE(statusOf(login), 200);
+        const Json session = parsed(login->readAll());
+        const QByteArray token = QByteArray::fromStdString(session.value("access_token", ""));
+        const QByteArray tenant = QByteArray::fromStdString(session.value("tenant_id", ""));
+        QVERIFY(!token.isEmpty());
+
+        const auto refusal = [&](const HeaderList& headers) {
+            QNetworkReply* reply = send("GET", path, {}, headers);
+            if (!waitFinished(reply))
+                return std::pair(-1, QString());
+            const Json body = parsed(reply->readAll());
+            const std::string code =
+                body.value("error", Json::object()).value("code", std::string());
+            return std::pair(statusOf(reply), QString::fromStdString(code));
+        };
+        const QByteArray bearer = "Bearer " + token;
+        QCOMPARE(refusal({}), std::pair(401, QStringLiteral("UNAUTHORIZED")));
+        QCOMPARE(refusal({{"X-Tenant-Id", tenant}}),
+                 std::pair(401, QStringLiteral("UNAUTHORIZED")));
+        QCOMPARE(refusal({{"Authorization", "Bearer unknown"}, {"X-Tenant-Id", tenant}}),
+                 std::pair(401, QStringLiteral("UNAUTHORIZED")));
+        QCOMPARE(refusal({{"Authorization", bearer}}),
+                 std::pair(403, QStringLiteral("TENANT_MISMATCH")));
+        QCOMPARE(refusal({{"Authorization", bearer}, {"X-Tenant-Id", "another-tenant"}}),
+                 std::pair(403, QStringLiteral("TENANT_MISMATCH")));
+    }
+
     // Servers of one process share the seed, never each other's changes.
     void everyServerStartsFromTheSeed() {
         const Json seeded = m_server->state().workspace();

@@ -1,5 +1,7 @@
 #include "core/shell/AnimatedPageSwitcher.h"
 
+#include <QApplication>
+
 #include "core/shell/DashboardSkeleton.h"
 #include "core/shell/FormSkeleton.h"
 #include "core/shell/TableSkeleton.h"
@@ -137,8 +139,10 @@ bool AnimatedPageSwitcher::isCrossFading() const {
 void AnimatedPageSwitcher::setPage(const QString& currentRoute, PageFactory buildPage) {
     m_buildPage = std::move(buildPage);
     if (m_started && currentRoute == m_currentRoute) {
-        if (!m_isLoading)
+        if (!m_isLoading) {
             swapTo(this->buildPage(), false);
+            focusFirstControl();
+        }
         return;
     }
     m_started = true;
@@ -172,6 +176,24 @@ void AnimatedPageSwitcher::showPlaceholder() {
 void AnimatedPageSwitcher::showPage() {
     m_isLoading = false;
     swapTo(buildPage(), true);
+    focusFirstControl();
+}
+
+void AnimatedPageSwitcher::focusFirstControl() {
+    QWidget* page = m_content;
+    if (!page || !page->isVisible())
+        return;
+    // A page that placed the focus itself keeps it.
+    if (QWidget* focused = QApplication::focusWidget(); focused && page->isAncestorOf(focused))
+        return;
+    // The focus chain goes round the whole window and back to the page.
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+            w->isEnabled() && w->isVisibleTo(page)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 QWidget* AnimatedPageSwitcher::buildPage() {

@@ -51,6 +51,8 @@ private:
     void startTimer();
     void showPlaceholder();
     void showPage();
+    // Gives the keyboard focus to the page's first control, unless the page took it itself.
+    void focusFirstControl();
     QWidget* buildPage();
     void swapTo(QWidget* next, bool animate);
 

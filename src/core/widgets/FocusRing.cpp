@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QToolButton>
 
 namespace kiv {
 
@@ -22,7 +24,13 @@ protected:
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        if (!key->isAutoRepeat() && m_button->isEnabled())
+        if (key->isAutoRepeat() || !m_button->isEnabled())
+            return true;
+        // A menu button pops its menu up, as Space does; click() alone would not.
+        auto* tool = qobject_cast<QToolButton*>(m_button);
+        if (tool && tool->menu() && tool->popupMode() == QToolButton::InstantPopup)
+            tool->showMenu();
+        else
             m_button->click();
         return true;
     }

@@ -16,7 +16,8 @@ struct FocusRing {
     static void paint(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color);
 };
 
-// Lets Enter and Return press the button while it has the keyboard focus, as Space does.
+// Lets Enter and Return press the button while it has the keyboard focus, as Space does; a
+// button that pops up its menu at once shows the menu.
 // The filter is owned by the button.
 void clickOnEnter(QAbstractButton* button);
 

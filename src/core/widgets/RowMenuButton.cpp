@@ -1,11 +1,13 @@
 #include "core/widgets/RowMenuButton.h"
 
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/ThemedIcon.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QMenu>
+#include <QPainter>
 #include <QToolButton>
 
 namespace kiv {
@@ -13,6 +15,24 @@ namespace kiv {
 namespace {
 
 const QColor rowMenuDangerRed(0xEF, 0x44, 0x44);
+
+// A bare icon button marks the keyboard focus with the shared ring: a border colour alone
+// vanishes on a filled chip or card.
+class RingedToolButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QToolButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        const QColor wanted = property(focusRingColorProperty).value<QColor>();
+        QPainter p(this);
+        FocusRing::paint(p, QRectF(rect()), 8,
+                         wanted.isValid() ? wanted : WidgetTheme::of(this).primary);
+    }
+};
 
 } // namespace
 
@@ -48,13 +68,14 @@ QToolButton* makeRowMenuButton(const QString& objectName, const QString& tooltip
         });
     }
     button->setMenu(menu);
+    clickOnEnter(button);
     return button;
 }
 
 } // namespace detail
 
 QToolButton* iconToolButton(const QString& icon, const QString& tooltip, QWidget* parent) {
-    auto* button = new QToolButton(parent);
+    auto* button = new RingedToolButton(parent);
     button->setIcon(themedIcon(icon, {18, 18}, parent));
     button->setIconSize({18, 18});
     button->setToolTip(tooltip);

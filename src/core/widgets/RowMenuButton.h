@@ -59,7 +59,12 @@ QToolButton* rowMenuButton(const QString& objectName, const QString& tooltip,
         parent);
 }
 
-// A small borderless button that shows an icon; its tooltip is also its accessible name.
+// The property that gives an icon button's focus ring a colour of its own (a QColor), for a
+// button on a fill of the theme's primary colour.
+inline constexpr const char* focusRingColorProperty = "kivFocusRingColor";
+
+// A small borderless button that shows an icon and the shared focus ring; its tooltip is also
+// its accessible name.
 QToolButton* iconToolButton(const QString& icon, const QString& tooltip, QWidget* parent);
 
 } // namespace kiv

@@ -1,5 +1,6 @@
 #include "core/widgets/RowMenuKey.h"
 
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/StickyTableView.h"
 
 #include <QEvent>
@@ -65,6 +66,7 @@ void openRowMenusFromKeyboard(StickyTableView* table) {
 
 void markAsRowMenuButton(QToolButton* button) {
     button->setProperty(opensMenuOnClick, true);
+    clickOnEnter(button);
 }
 
 } // namespace kiv

@@ -11,7 +11,7 @@ class StickyTableView;
 // the table.
 void openRowMenusFromKeyboard(StickyTableView* table);
 
-// For a row button that makes its menu only when clicked: the Menu key clicks it.
+// For a row button that makes its menu only when clicked: the Menu key and Enter click it.
 void markAsRowMenuButton(QToolButton* button);
 
 } // namespace kiv

@@ -41,6 +41,14 @@ QFont WidgetTheme::font(TextRole role, int weight, int pixelSize) {
     return f;
 }
 
+QFont WidgetTheme::scaled(QFont font, qreal factor) {
+    if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, qRound(font.pixelSize() * factor)));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+    return font;
+}
+
 QColor WidgetTheme::withAlpha(QColor color, qreal alpha) {
     color.setAlphaF(float(alpha));
     return color;

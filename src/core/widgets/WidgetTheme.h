@@ -25,6 +25,9 @@ struct WidgetTheme {
 
     // The font of a named text style, optionally at another weight or pixel size.
     static QFont font(TextRole role, int weight = -1, int pixelSize = -1);
+    // font at factor times its size, in whichever unit it is set (a pixel-sized font has no
+    // point size to scale).
+    static QFont scaled(QFont font, qreal factor);
 
     static QColor withAlpha(QColor color, qreal alpha);
     // top (with its alpha) laid over the opaque colour below.

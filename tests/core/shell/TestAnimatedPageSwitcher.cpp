@@ -6,8 +6,13 @@
 #include "core/shell/SkeletonContainer.h"
 #include "core/shell/TableSkeleton.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace kiv;
 using namespace kiv::testing;
@@ -133,6 +138,49 @@ private Q_SLOTS:
         QVERIFY(clock.fireNext());
         QCOMPARE(switcher.page()->objectName(), QStringLiteral("brands"));
         QCOMPARE(pages.built, 2);
+    }
+
+    // After a change of page the keyboard goes on from the page's first control, not from
+    // whatever outside the page took the focus when the old one went.
+    void focusGoesToThePagesFirstControl() {
+        ManualClock clock;
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* sidebarButton = new QPushButton(QStringLiteral("Collapse"));
+        column->addWidget(sidebarButton);
+        auto* switcher = new AnimatedPageSwitcher(manualTimings(clock));
+        column->addWidget(switcher, 1);
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto formPage = [](const QString& name) -> PageFactory {
+            return [name] {
+                auto* page = new QWidget;
+                page->setObjectName(name);
+                auto* rows = new QVBoxLayout(page);
+                rows->addWidget(new QLabel(QStringLiteral("Title")));
+                auto* hidden = new QPushButton(QStringLiteral("Hidden"));
+                hidden->hide();
+                rows->addWidget(hidden);
+                auto* disabled = new QPushButton(QStringLiteral("Disabled"));
+                disabled->setEnabled(false);
+                rows->addWidget(disabled);
+                auto* search = new QLineEdit;
+                search->setObjectName(name + QStringLiteral("First"));
+                rows->addWidget(search);
+                rows->addWidget(new QPushButton(QStringLiteral("Later")));
+                return page;
+            };
+        };
+        for (const char* route : {"/catalog/products", "/catalog/brands", "/catalog/brands"}) {
+            sidebarButton->setFocus();
+            const QString name = QString::fromLatin1(route).section(u'/', -1);
+            switcher->setPage(QString::fromLatin1(route), formPage(name));
+            if (switcher->isLoading())
+                QVERIFY(clock.fireNext());
+            QVERIFY(QApplication::focusWidget());
+            QCOMPARE(QApplication::focusWidget()->objectName(), name + QStringLiteral("First"));
+        }
     }
 
     void onlyTheNewestTimerCounts() {

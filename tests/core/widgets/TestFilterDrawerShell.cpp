@@ -1,7 +1,9 @@
 #include "core/widgets/AppButton.h"
+#include "core/widgets/FilterChoiceRow.h"
 #include "core/widgets/FilterDrawerActionFooter.h"
 #include "core/widgets/FilterDrawerShell.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +42,87 @@ struct DrawerPage {
 class TestFilterDrawerShell : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Choice rows stacked as a drawer stacks them, with no gap: a click anywhere on a row,
+    // by the row's own geometry, chooses that row and no neighbour.
+    void everyClickLandsOnItsChoice_data() {
+        QTest::addColumn<double>("heightFraction");
+        QTest::newRow("middle") << 0.5;
+        QTest::newRow("near the top edge") << 0.05;
+        QTest::newRow("near the bottom edge") << 0.95;
+    }
+    void everyClickLandsOnItsChoice() {
+        QFETCH(double, heightFraction);
+        QWidget page;
+        page.resize(1000, 700);
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->setSpacing(0);
+        auto* group = new QButtonGroup(body);
+        QList<QAbstractButton*> choices;
+        for (const char* label : {"All", "In Stock", "Low Stock", "Out of Stock"}) {
+            auto* row =
+                new FilterRadioRow(QString::fromLatin1(label), QColor(0xF5, 0x9E, 0x0B), body);
+            group->addButton(row);
+            column->addWidget(row);
+            choices.append(row);
+        }
+        QList<QPushButton*> categories;
+        for (const char* label : {"Audio", "Computers", "Phones & Tablets"}) {
+            auto* row = new QPushButton(QString::fromLatin1(label), body);
+            row->setProperty("variant", QStringLiteral("text"));
+            row->setCheckable(true);
+            makeFilterChoiceRow(row);
+            column->addWidget(row);
+            categories.append(row);
+            choices.append(row);
+        }
+        auto* drawer = new FilterDrawerShell(body, new FilterDrawerActionFooter,
+                                             QStringLiteral("Filters"), 300, &page);
+        drawer->setAnimationDuration(0);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        drawer->open(&page);
+        QTRY_VERIFY(drawer->isVisible() && drawer->width() == 300 && body->height() > 0);
+
+        for (QAbstractButton* choice : std::as_const(choices)) {
+            QVERIFY2(choice->height() >= 32, qPrintable(choice->text()));
+            const bool wasChecked = choice->isChecked();
+            // Far right of the label, where a plain radio button takes no click.
+            const QPoint at(choice->width() * 3 / 4, int(choice->height() * heightFraction));
+            // The press goes where a pointer at that spot of the drawer would land.
+            QWidget* target = drawer->childAt(choice->mapTo(drawer, at));
+            QCOMPARE(target, choice);
+            QTest::mouseClick(target, Qt::LeftButton, {}, at);
+            if (categories.contains(qobject_cast<QPushButton*>(choice)))
+                QCOMPARE(choice->isChecked(), !wasChecked);
+            else
+                QCOMPARE(group->checkedButton(), choice);
+        }
+    }
+
+    // A chosen row looks unlike the same row not chosen.
+    void chosenLooksDifferent() {
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* radio = new FilterRadioRow(QStringLiteral("Low Stock"), QColor(0xF5, 0x9E, 0x0B));
+        auto* category = new QPushButton(QStringLiteral("Audio"));
+        category->setProperty("variant", QStringLiteral("text"));
+        category->setCheckable(true);
+        makeFilterChoiceRow(category);
+        column->addWidget(radio);
+        column->addWidget(category);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        for (QAbstractButton* row :
+             {static_cast<QAbstractButton*>(radio), static_cast<QAbstractButton*>(category)}) {
+            row->setChecked(false);
+            const QImage off = row->grab().toImage();
+            row->setChecked(true);
+            const QImage on = row->grab().toImage();
+            QVERIFY(off != on);
+        }
+    }
+
     void opensAtTheRightEdge() {
         DrawerPage p;
         QVERIFY(QTest::qWaitForWindowExposed(&p.page));

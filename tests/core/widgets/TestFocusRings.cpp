@@ -6,6 +6,7 @@
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/BarcodeScannerField.h"
 #include "core/widgets/FilterDrawerButton.h"
+#include "core/widgets/RowMenuButton.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
 #include "core/widgets/ToolbarActionButton.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -100,6 +103,21 @@ private Q_SLOTS:
                  button->setIcon(AppIcon::named(QStringLiteral("close")));
                  button->setFixedSize(36, 36);
                  return same(button);
+             }},
+            {"remove on a filled chip",
+             [](QWidget* w) {
+                 // As a chosen category's chip: a fill of the primary colour, the ring white.
+                 auto* chip = new QFrame(w);
+                 chip->setObjectName(QStringLiteral("categoryChip"));
+                 chip->setStyleSheet(QStringLiteral(
+                     "QFrame#categoryChip { border-radius: 16px; background: #1A73E8; }"));
+                 auto* row = new QHBoxLayout(chip);
+                 QToolButton* remove =
+                     iconToolButton(QStringLiteral("close"), QStringLiteral("Remove"), chip);
+                 remove->setStyleSheet(QStringLiteral("QToolButton { color: white; }"));
+                 remove->setProperty(focusRingColorProperty, QColor(Qt::white));
+                 row->addWidget(remove);
+                 return std::pair<QWidget*, QWidget*>{remove, chip};
              }},
             {"toolbar action",
              [](QWidget* w) {

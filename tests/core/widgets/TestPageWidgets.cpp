@@ -5,16 +5,22 @@
 #include "core/widgets/ExpandableCard.h"
 #include "core/widgets/IconTabBar.h"
 #include "core/widgets/MetricTile.h"
+#include "core/widgets/RowMenuButton.h"
+#include "core/widgets/RowMenuKey.h"
 #include "core/widgets/StatusChip.h"
 #include "core/widgets/TileGrid.h"
+#include "core/widgets/WidgetTheme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,6 +45,76 @@ void recordBrowserCalls(state::ProviderContainer& container, bool answer,
 class TestPageWidgets : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Enter and Return open a focused row's menu as Space does, for a button that holds its
+    // menu and for one that makes it when clicked.
+    void enterOpensARowMenu_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+    }
+    void enterOpensARowMenu() {
+        QFETCH(int, key);
+        enum class RowAction { Edit, Delete };
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        QToolButton* held = rowMenuButton<RowAction>(
+            QStringLiteral("rowMenu"), QStringLiteral("Row actions"),
+            {{RowAction::Edit, QStringLiteral("edit"), QStringLiteral("Edit"),
+              QStringLiteral("edit")},
+             {RowAction::Delete, QStringLiteral("delete"), QStringLiteral("Delete"),
+              QStringLiteral("delete")}},
+            [](RowAction) {}, &window);
+        column->addWidget(held);
+        auto* made = new QToolButton(&window);
+        markAsRowMenuButton(made);
+        int clicks = 0;
+        connect(made, &QToolButton::clicked, this, [&clicks] { ++clicks; });
+        column->addWidget(made);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        held->setFocus(Qt::TabFocusReason);
+        QWidget* popup = nullptr;
+        // The menu runs its own loop: look at it from inside, then close it.
+        QTimer::singleShot(0, this, [&popup] {
+            popup = QApplication::activePopupWidget();
+            if (popup)
+                popup->close();
+        });
+        QTest::keyClick(held, Qt::Key(key));
+        QTRY_VERIFY(popup);
+        QCOMPARE(popup, held->menu());
+
+        made->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(made, Qt::Key(key));
+        QCOMPARE(clicks, 1);
+    }
+
+    // A smaller caption font keeps the unit its font was set in and never goes below zero.
+    void scaledFont_data() {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<qreal>("points");
+        QFont pixelSized;
+        pixelSized.setPixelSize(14);
+        QFont pointSized;
+        pointSized.setPointSizeF(10);
+        QFont tiny;
+        tiny.setPixelSize(1);
+        QTest::newRow("pixel size") << pixelSized << 12 << qreal(-1);
+        QTest::newRow("point size") << pointSized << -1 << qreal(8.5);
+        QTest::newRow("one pixel stays one") << tiny << 1 << qreal(-1);
+        QTest::newRow("theme font") << WidgetTheme::font(TextRole::BodyMedium) << 11 << qreal(-1);
+    }
+    void scaledFont() {
+        QFETCH(QFont, font);
+        QFETCH(int, pixels);
+        QFETCH(qreal, points);
+        const QFont scaled = WidgetTheme::scaled(font, 0.85);
+        QCOMPARE(scaled.pixelSize(), pixels);
+        QCOMPARE(scaled.pointSizeF(), points);
+    }
+
     void tileColumns_data() {
         QTest::addColumn<QList<TileBreakpoint>>("breakpoints");
         QTest::addColumn<int>("width");

@@ -4,10 +4,13 @@
 #include "core/theme/AppTheme.h"
 #include "core/theme/ThemeMode.h"
 #include "core/update/DesktopUpdaterService.h"
+#include "core/widgets/FocusRing.h"
+#include "core/widgets/WidgetTheme.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,6 +35,27 @@ QWidget* gappedRow(QWidget* content, int gap) {
     return row;
 }
 
+// The dialog's buttons mark the keyboard focus with the shared ring, in the label's colour so
+// it shows on the filled button as well as on the bare one.
+class RingedButton : public QPushButton {
+public:
+    explicit RingedButton(const QString& text = {})
+        : QPushButton(text) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus() || !isEnabled())
+            return;
+        const bool filled = property("variant").toString() == QLatin1String("filled");
+        const QColor color =
+            filled ? palette().color(QPalette::HighlightedText) : WidgetTheme::of(this).primary;
+        QPainter p(this);
+        const QRectF box = QRectF(rect()).adjusted(3, 3, -3, -3);
+        FocusRing::paint(p, box, box.height() / 2, color);
+    }
+};
+
 } // namespace
 
 UpdateDialog::UpdateDialog(state::ProviderContainer& container, DesktopUpdateResult result,
@@ -42,8 +66,8 @@ UpdateDialog::UpdateDialog(state::ProviderContainer& container, DesktopUpdateRes
     , m_installationId(std::move(installationId))
     , m_progressBar(new QProgressBar)
     , m_failureLabel(new QLabel)
-    , m_laterButton(new QPushButton(QStringLiteral("Later")))
-    , m_installButton(new QPushButton) {
+    , m_laterButton(new RingedButton(QStringLiteral("Later")))
+    , m_installButton(new RingedButton) {
     setObjectName(QStringLiteral("updateDialog"));
     const QString title = m_result.required() ? QStringLiteral("KIV update required")
                                               : QStringLiteral("KIV update available");

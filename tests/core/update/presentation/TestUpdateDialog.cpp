@@ -4,6 +4,7 @@
 #include "standin/UpdateRoutes.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -96,6 +97,33 @@ private Q_SLOTS:
         dialog->show();
         dialog->close();
         QCOMPARE(dialog->isVisible(), !later);
+    }
+
+    // Both buttons mark the keyboard focus with a ring drawn inside their edge, not a tint.
+    void focusShowsTheRing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("install") << "updateDialogInstallButton";
+        QTest::newRow("later") << "updateDialogLaterButton";
+    }
+    void focusShowsTheRing() {
+        QFETCH(QString, name);
+        UpdateDialog* dialog = open(offer(QStringLiteral("available")));
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto* button = find<QPushButton>(qPrintable(name));
+        QVERIFY(button);
+        button->clearFocus();
+        const QImage plain = button->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        QVERIFY(button->hasFocus());
+        const QImage focused = button->grab().toImage();
+        const qreal ratio = focused.devicePixelRatio();
+        // Down the middle of the left and right edges, where the ring runs just inside.
+        const int y = int(focused.height() / 2);
+        const int left = int(4 * ratio);
+        const int right = focused.width() - 1 - int(4 * ratio);
+        QVERIFY(focused.pixelColor(left, y) != plain.pixelColor(left, y));
+        QVERIFY(focused.pixelColor(right, y) != plain.pixelColor(right, y));
     }
 
     void laterCloses() {

@@ -795,8 +795,10 @@ void AddProductScreen::showCategories() {
             auto* remove =
                 editorIconButton(QStringLiteral("removeCategory"), QStringLiteral("close"),
                                  QStringLiteral("Remove category"), chip);
-            if (primary)
+            if (primary) {
                 remove->setStyleSheet(QStringLiteral("QToolButton { color: white; }"));
+                remove->setProperty(focusRingColorProperty, QColor(Qt::white));
+            }
             connect(remove, &QToolButton::clicked, this, [this, id] {
                 m_form.removeCategory(id);
                 showCategories();

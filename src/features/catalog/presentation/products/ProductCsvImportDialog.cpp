@@ -79,7 +79,7 @@ QWidget* previewRow(const QStringList& cells, bool header, QWidget* parent,
         QFont font = cell->font();
         font.setWeight(header ? QFont::Bold : (i == 0 || i == 3 ? QFont::DemiBold : QFont::Normal));
         if (header)
-            font.setPointSizeF(font.pointSizeF() * 0.85);
+            font = WidgetTheme::scaled(font, 0.85);
         cell->setFont(font);
         if (i == 2) {
             cell->setFixedWidth(82);

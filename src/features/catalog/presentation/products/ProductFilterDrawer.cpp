@@ -5,6 +5,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/FilterChoiceRow.h"
 #include "core/widgets/FilterDrawerActionFooter.h"
 #include "core/widgets/FilterDrawerShell.h"
 #include "core/widgets/WidgetCallback.h"
@@ -163,6 +164,7 @@ ProductFilterDrawer::ProductFilterDrawer(const ProductCatalogFilters& filters,
     m_allProducts->setObjectName(QStringLiteral("allProductsRow"));
     m_allProducts->setProperty("variant", QStringLiteral("text"));
     m_allProducts->setCheckable(true);
+    makeFilterChoiceRow(m_allProducts);
     connect(m_allProducts, &QPushButton::clicked, this,
             [this] { setDraft(m_draft.copyWith({.categoryIds = QSet<QString>{}})); });
     column->addWidget(m_allProducts, 0, Qt::AlignLeft);
@@ -195,10 +197,9 @@ ProductFilterDrawer::ProductFilterDrawer(const ProductCatalogFilters& filters,
     column->addSpacing(8);
     m_stockGroup = new QButtonGroup(this);
     for (ProductStockFilter filter : allProductStockFilters) {
-        auto* choice = new QRadioButton(productStockFilterLabel(filter), body);
+        auto* choice = new FilterRadioRow(productStockFilterLabel(filter),
+                                          stockColor(filter, theme.primary), body);
         choice->setObjectName(QStringLiteral("stockFilter_") + productStockFilterLabel(filter));
-        choice->setStyleSheet(
-            QStringLiteral("color: %1;").arg(stockColor(filter, theme.text).name()));
         m_stockGroup->addButton(choice, int(filter));
         column->addWidget(choice);
     }
@@ -213,11 +214,10 @@ ProductFilterDrawer::ProductFilterDrawer(const ProductCatalogFilters& filters,
     column->addSpacing(8);
     m_statusGroup = new QButtonGroup(this);
     for (ProductCatalogStatusFilter filter : allProductCatalogStatusFilters) {
-        auto* choice = new QRadioButton(productCatalogStatusFilterLabel(filter), body);
+        auto* choice = new FilterRadioRow(productCatalogStatusFilterLabel(filter),
+                                          statusColor(filter, theme.primary), body);
         choice->setObjectName(QStringLiteral("statusFilter_") +
                               productCatalogStatusFilterLabel(filter));
-        choice->setStyleSheet(
-            QStringLiteral("color: %1;").arg(statusColor(filter, theme.primary).name()));
         m_statusGroup->addButton(choice, int(filter));
         column->addWidget(choice);
     }
@@ -316,6 +316,7 @@ void ProductFilterDrawer::rebuildCategories() {
         row->setProperty("categoryId", category.id);
         row->setProperty("variant", QStringLiteral("text"));
         row->setCheckable(true);
+        makeFilterChoiceRow(row);
         row->setAccessibleName(category.name);
         connect(row, &QPushButton::clicked, this, [this, id = category.id] { toggleCategory(id); });
         m_categoryRows->addWidget(row);
