@@ -1,7 +1,5 @@
 #include "standin/CatalogSeed.h"
 
-#include "standin/DemoSeed.h"
-
 #include <QDateTime>
 #include <QString>
 
@@ -408,43 +406,16 @@ const std::vector<Line>& lines() {
     return all;
 }
 
-const Line& lineWithStem(const char* stem) {
-    for (const Line& line : lines()) {
-        if (std::string(line.stem) == stem)
-            return line;
-    }
-    return lines().front();
-}
-
 struct Brand {
     const char* name;
     const char* code;
 };
 
-// Products name only the active brands and suppliers the workspace seeds for their company, so
-// an export of the demo catalog imports again as it is.
-const std::vector<Brand> kRetailBrands[] = {
-    {{"VoltEdge", "VOL"}, {"Clickwell", "CLK"}},
-    {{"Clickwell", "CLK"}, {"VoltEdge", "VOL"}},
-    {{"Papermill & Co.", "PPM"}, {"Clickwell", "CLK"}},
+const std::vector<Brand> kBrands[] = {
+    {{"Voltra", "VOL"}, {"Arcline", "ARC"}, {"Kestrel", "KES"}},
+    {{"Northwind", "NWD"}, {"Corvid", "COR"}, {"Tessel", "TES"}},
+    {{"Papyra", "PPY"}, {"Inkwell", "INK"}, {"Deskwise", "DSW"}, {"Lumen", "LUM"}},
 };
-const std::vector<Brand> kWholesaleBrands[] = {
-    {{"Nordpak", "NPK"}, {"Harbour Foods", "HBF"}},
-    {{"Nordpak", "NPK"}, {"Harbour Foods", "HBF"}},
-    {{"Harbour Foods", "HBF"}, {"Nordpak", "NPK"}},
-};
-const char* const kRetailSuppliers[] = {"Contoso Electronics", "Northwind Supplies",
-                                        "Fabrikam Office Goods"};
-const char* const kWholesaleSuppliers[] = {"Tailspin Distribution", "Tailspin Distribution",
-                                           "Wingtip Wholesale"};
-
-bool wholesale(const std::string& companyId) {
-    return companyId == kWholesaleCompanyId;
-}
-
-const std::vector<Brand>& brandsFor(const std::string& companyId, int top) {
-    return wholesale(companyId) ? kWholesaleBrands[top] : kRetailBrands[top];
-}
 
 struct Tier {
     const char* word; // empty: the standard model
@@ -663,8 +634,7 @@ Json productJson(const CatalogSeedStore& store, const Made& made, int serial, in
         {"critical_threshold", fixed2(std::floor(low / 3))},
         {"sku_mode", serial % 5 == 0 ? "auto" : "manual"},
         {"code_type", serial % 11 == 0 ? "qr" : "barcode"},
-        {"supplier_name",
-         wholesale(store.companyId) ? kWholesaleSuppliers[line.top] : kRetailSuppliers[line.top]},
+        {"supplier_name", made.brand + " Distribution"},
         {"supplier_id", nullptr},
         {"supplier_sku", made.brand.substr(0, 3) + "-" + made.sku},
         {"manufacturer_part_number",
@@ -703,10 +673,8 @@ Json demoCatalog(const CatalogSeedStore& store) {
     int serial = 0;
 
     if (store.withSnapshotProducts) {
-        // The offline snapshot's picks, counts and receipt lines name these by SKU and variant,
-        // the stock ledger and dispatch lines by product and variant id.
+        // The offline snapshot's picks, counts and receipt lines name these by SKU and variant.
         struct Snapshot {
-            const char* productId;
             int lineIndex;
             const char* sku;
             const char* name;
@@ -716,50 +684,37 @@ Json demoCatalog(const CatalogSeedStore& store) {
             std::vector<std::pair<const char*, const char*>> options; // option, variant id
         };
         const Snapshot named[] = {
-            {"a8000000-0000-4000-8000-000000000001",
-             17,
+            {17,
              "CAB-USBC-1M",
              "USB-C Cable 1 m",
-             "Clickwell",
+             "Northwind",
              12.99,
              "Colour",
              {{"Black", "a4000000-0000-4000-8000-000000000001"},
               {"White", "a4000000-0000-4000-8000-000000000011"}}},
-            {"a8000000-0000-4000-8000-000000000002",
-             6,
+            {6,
              "MOU-WL-01",
              "Wireless Mouse",
-             "VoltEdge",
+             "Voltra",
              34.99,
              "Colour",
              {{"Graphite", "a4000000-0000-4000-8000-000000000002"},
               {"Silver", "a4000000-0000-4000-8000-000000000012"}}},
-            {"a8000000-0000-4000-8000-000000000003",
-             31,
+            {31,
              "PAP-A4-500",
              "A4 Paper, 500 sheets",
-             "Papermill & Co.",
+             "Papyra",
              6.49,
              "Pack",
              {{"500 sheets", "a4000000-0000-4000-8000-000000000003"}}},
-            {"a8000000-0000-4000-8000-000000000004",
-             -1,
-             "LMP-LED-02",
-             "Desk Lamp LED",
-             "Papermill & Co.",
-             45.00,
-             "Colour",
-             {{"Black", "a4000000-0000-4000-8000-000000000004"}}},
         };
         for (const Snapshot& entry : named) {
-            // The lamp came later: it takes no serial, so the other products keep their ids.
-            const bool counted = entry.lineIndex >= 0;
-            const Line& line =
-                counted ? lines()[std::size_t(entry.lineIndex)] : lineWithStem("LMP");
-            const int own = counted ? ++serial : 1000;
-            Json product = productJson(
-                store, {entry.productId, entry.sku, entry.name, entry.brand, entry.price, &line},
-                own, 1, false);
+            const Line& line = lines()[std::size_t(entry.lineIndex)];
+            ++serial;
+            Json product = productJson(store,
+                                       {uuid("a9", store.index, serial), entry.sku, entry.name,
+                                        entry.brand, entry.price, &line},
+                                       serial, 1, false);
             Json variants = Json::array();
             for (const auto& [option, id] : entry.options) {
                 std::string suffix = option;
@@ -777,8 +732,8 @@ Json demoCatalog(const CatalogSeedStore& store) {
             product["variants"] = std::move(variants);
             product["status"] = "active";
             // Recent, so a load of the newest products holds what the snapshot names.
-            product["created_at"] = isoTime(
-                QDateTime(QDate(2025, 12, 12).addDays(counted ? own : 0), QTime(9, 30), Qt::UTC));
+            product["created_at"] =
+                isoTime(QDateTime(QDate(2025, 12, 12).addDays(serial), QTime(9, 30), Qt::UTC));
             product.erase("deleted_at");
             product.erase("purge_after");
             product.erase("deleted_by");
@@ -788,7 +743,7 @@ Json demoCatalog(const CatalogSeedStore& store) {
 
     for (std::size_t lineIndex = 0; lineIndex < lines().size(); ++lineIndex) {
         const Line& line = lines()[lineIndex];
-        const std::vector<Brand>& brands = brandsFor(store.companyId, line.top);
+        const std::vector<Brand>& brands = kBrands[line.top];
         for (int model = 0; model < store.modelsPerLine; ++model) {
             ++serial;
             const Brand& brand =
@@ -811,13 +766,12 @@ Json demoCatalog(const CatalogSeedStore& store) {
         // One product with a long name, no picture, filed in the deepest category.
         ++serial;
         const Line& line = lines()[1];
-        const std::string brand = brandsFor(store.companyId, Electronics).front().name;
         Json product = productJson(
             store,
             {uuid("a9", store.index, serial), "HPH-NC-TRAVEL-PRO" + numberSuffix(store.index),
-             brand + " Studio Wireless Noise-Cancelling Over-Ear Headphones with Travel Case, "
-                     "USB-C Fast Charging and Detachable Boom Microphone",
-             brand, 329, &line},
+             "Voltra Studio Wireless Noise-Cancelling Over-Ear Headphones with Travel Case, "
+             "USB-C Fast Charging and Detachable Boom Microphone",
+             "Voltra", 329, &line},
             serial, 2, false);
         product["primary_category_id"] = subCategoryId(store.index, 23);
         product["category_ids"] =
