@@ -123,7 +123,7 @@ std::vector<ValuationLine> valuationOf(StandInServer& server, const QString& sto
             line.productName = textOf(product, "name");
             line.variantSku = line.productSku;
             if (const Json* variant = known->second.variant) {
-                line.variantSku += "-" + textOf(*variant, "sku_suffix");
+                line.variantSku.append("-").append(textOf(*variant, "sku_suffix"));
                 line.unitCost = costOf(*variant);
             }
             if (!line.unitCost)
