@@ -27,21 +27,26 @@ struct ActionSpread {
     ActionFigure worst;
 };
 
-// Medians and maxima of the wall-clock and the CPU time of action.
-inline ActionSpread actionSpreadMs(const std::function<void()>& action, int runs = 9) {
+// Medians and maxima of the wall-clock and the CPU time of step, given the run's index.
+inline ActionSpread stepSpreadMs(const std::function<void(int run)>& step, int runs = 9) {
     std::vector<double> wall;
     std::vector<double> cpu;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         const double cpuStart = threadCpuMillis();
-        action();
+        step(i);
         cpu.push_back(threadCpuMillis() - cpuStart);
         wall.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
     return {{wall[wall.size() / 2], cpu[cpu.size() / 2]}, {wall.back(), cpu.back()}};
+}
+
+// Medians and maxima of the wall-clock and the CPU time of action.
+inline ActionSpread actionSpreadMs(const std::function<void()>& action, int runs = 9) {
+    return stepSpreadMs([&action](int) { action(); }, runs);
 }
 
 // Medians of the wall-clock and the CPU time of action.

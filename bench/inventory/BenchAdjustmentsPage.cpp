@@ -67,29 +67,6 @@ InventoryState movementsOf(int count, int products, int serial) {
     return state;
 }
 
-struct Figures {
-    double medianWall, worstWall, medianCpu, worstCpu;
-};
-
-// before runs outside the timing (a new state made), action inside it.
-Figures measure(const std::function<void(int)>& before, const std::function<void()>& action,
-                int runs = 15) {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    for (int i = 0; i < runs; ++i) {
-        before(i);
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuStart = bench::threadCpuMillis();
-        action();
-        cpu.push_back(bench::threadCpuMillis() - cpuStart);
-        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {wall[wall.size() / 2], wall.back(), cpu[cpu.size() / 2], cpu.back()};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,31 +93,34 @@ int main(int argc, char** argv) {
     std::vector<InventoryState> lists;
     for (int i = 0; i < 15; ++i)
         lists.push_back(movementsOf(count, products, i + 1));
-    const Figures arrive = measure([](int) {},
-                                   [&, run = 0]() mutable {
-                                       testing::holdInventory(container, lists[std::size_t(run++)]);
-                                       page->repaint();
-                                   });
+    const bench::ActionSpread arrive = bench::actionSpreadMs(
+        [&, run = 0]() mutable {
+            testing::holdInventory(container, lists[std::size_t(run++)]);
+            page->repaint();
+        },
+        15);
     int pageIndex = 0;
-    const Figures pageChange = measure([](int) {},
-                                       [&] {
-                                           page->setPage(++pageIndex % 100);
-                                           page->repaint();
-                                       });
-    const Figures sizeChange = measure([](int) {},
-                                       [&, big = false]() mutable {
-                                           big = !big;
-                                           page->setPageSize(big ? 100 : 10);
-                                           page->repaint();
-                                       });
+    const bench::ActionSpread pageChange = bench::actionSpreadMs(
+        [&] {
+            page->setPage(++pageIndex % 100);
+            page->repaint();
+        },
+        15);
+    const bench::ActionSpread sizeChange = bench::actionSpreadMs(
+        [&, big = false]() mutable {
+            big = !big;
+            page->setPageSize(big ? 100 : 10);
+            page->repaint();
+        },
+        15);
 
     std::printf("stock adjustments page, %d movements (%d manual adjustments), %d products "
                 "(ms of UI-thread work including the repaint, 15 runs: median / worst wall clock, "
                 "median / worst CPU time)\n",
                 count, page->shownPage().total, products);
-    const auto print = [](const char* label, Figures f) {
-        std::printf("  %-26s %7.2f / %7.2f ms   %7.2f / %7.2f ms\n", label, f.medianWall,
-                    f.worstWall, f.medianCpu, f.worstCpu);
+    const auto print = [](const char* label, bench::ActionSpread f) {
+        std::printf("  %-26s %7.2f / %7.2f ms   %7.2f / %7.2f ms\n", label, f.median.wallMs,
+                    f.worst.wallMs, f.median.cpuMs, f.worst.cpuMs);
     };
     print("movements arrive (filter)", arrive);
     print("page change", pageChange);

@@ -2,6 +2,7 @@
 // answer, putting it on screen once read, scrolling it, and the dashboard's first paint once
 // its figures are read. Prints milliseconds (median and worst of several runs) against the
 // 60 Hz frame budget.
+#include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 
 #include "core/theme/AppTheme.h"
@@ -13,14 +14,11 @@
 #include "features/reports/presentation/valuation/InventoryReportScreen.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
-#include <vector>
 
 using namespace kiv;
 
@@ -43,33 +41,10 @@ QByteArray valuationAnswer(int lines) {
     return toJsonBytes(list);
 }
 
-struct Figure {
-    double median = 0;
-    double worst = 0;
-    double cpuMedian = 0; // this thread's processor time: the work apart from waiting
-    double cpuWorst = 0;
-};
+using bench::ActionSpread;
 
-double threadCpuMillis() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
-
-Figure measure(const std::function<void()>& action, int runs = 15) {
-    std::vector<double> ms;
-    std::vector<double> cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuStart = threadCpuMillis();
-        action();
-        cpu.push_back(threadCpuMillis() - cpuStart);
-        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {ms[ms.size() / 2], ms.back(), cpu[cpu.size() / 2], cpu.back()};
+ActionSpread measure(const std::function<void()>& action, int runs = 15) {
+    return bench::actionSpreadMs(action, runs);
 }
 
 QList<InventoryValuationLine> readAnswer(const QByteArray& bytes) {
@@ -77,9 +52,9 @@ QList<InventoryValuationLine> readAnswer(const QByteArray& bytes) {
     return readReportList<InventoryValuationLine>(*parsed, &InventoryValuationLine::fromJson);
 }
 
-void print(const char* label, Figure figure) {
-    std::printf("  %-40s %8.2f %8.2f   %8.2f %8.2f\n", label, figure.median, figure.worst,
-                figure.cpuMedian, figure.cpuWorst);
+void print(const char* label, ActionSpread figure) {
+    std::printf("  %-40s %8.2f %8.2f   %8.2f %8.2f\n", label, figure.median.wallMs,
+                figure.worst.wallMs, figure.median.cpuMs, figure.worst.cpuMs);
 }
 
 } // namespace
@@ -92,12 +67,12 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     const QByteArray answer = valuationAnswer(count);
 
-    const Figure parse = measure([&] { (void)parseJson(answer); });
+    const ActionSpread parse = measure([&] { (void)parseJson(answer); });
     const Json decoded = *parseJson(answer);
-    const Figure records = measure([&] {
+    const ActionSpread records = measure([&] {
         (void)readReportList<InventoryValuationLine>(decoded, &InventoryValuationLine::fromJson);
     });
-    const Figure read = measure([&] { (void)readAnswer(answer); });
+    const ActionSpread read = measure([&] { (void)readAnswer(answer); });
 
     // The page over a list that "arrives" whenever the test reloads: each load hands out the
     // next of two copies, so every arrival puts new rows on screen.
@@ -120,7 +95,7 @@ int main(int argc, char** argv) {
     page->repaint();
 
     auto& notifier = inventoryValuationProvider.notifier(container);
-    const Figure shown = measure([&] {
+    const ActionSpread shown = measure([&] {
         auto reload = notifier.reload();
         page->repaint();
     });
@@ -128,13 +103,13 @@ int main(int argc, char** argv) {
     StickyTableView* view = page->table()->table();
     QScrollBar* bar = view->verticalScrollBar();
     int step = 0;
-    const Figure scroll = measure(
+    const ActionSpread scroll = measure(
         [&] {
             bar->setValue((++step * bar->pageStep()) % std::max(1, bar->maximum()));
             view->repaint();
         },
         31);
-    const Figure wheelStep = measure(
+    const ActionSpread wheelStep = measure(
         [&] {
             bar->setValue((bar->value() + bar->singleStep() * 3) % std::max(1, bar->maximum()));
             view->repaint();
@@ -169,11 +144,11 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     dashboard->repaint();
     auto& figuresNotifier = dashboardMetricsProvider.notifier(container);
-    const Figure figuresShown = measure([&] {
+    const ActionSpread figuresShown = measure([&] {
         auto reload = figuresNotifier.reload();
         dashboard->repaint();
     });
-    const Figure dashboardBuilt = measure([&] {
+    const ActionSpread dashboardBuilt = measure([&] {
         auto* again = new DashboardScreen(container, &dashboardWindow);
         again->resize(dashboardWindow.size());
         again->show();

@@ -3,6 +3,7 @@
 // in the open checklist (the notifier's new state, both rebuilds and the repaint that shows
 // them). Prints milliseconds per step, median and worst of the runs, wall clock and CPU time.
 #include "../../tests/features/warehouse/HeldWarehouseState.h"
+#include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 
 #include "core/state/Providers.h"
@@ -78,32 +79,6 @@ WarehouseState withToggled(const WarehouseState& state, const QString& dispatchI
     return state.copyWith({.dispatchTasks = tasks});
 }
 
-double cpuMillis() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
-
-struct Figure {
-    double wallMedian, wallWorst, cpuMedian, cpuWorst;
-};
-
-Figure measure(const std::function<void(int run)>& step, int runs) {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuStart = cpuMillis();
-        step(i);
-        cpu.push_back(cpuMillis() - cpuStart);
-        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {wall[wall.size() / 2], wall.back(), cpu[cpu.size() / 2], cpu.back()};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -125,7 +100,7 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     // Each run starts from an empty page, so the whole list arrives every time.
-    const Figure arrive = measure(
+    const bench::ActionSpread arrive = bench::stepSpreadMs(
         [&](int) {
             warehouse.hold(WarehouseState{});
             QCoreApplication::processEvents();
@@ -136,7 +111,7 @@ int main(int argc, char** argv) {
 
     // Scrolling and toggling paint what they change through the event loop, as on screen.
     QScrollBar* bar = page->list()->verticalScrollBar();
-    const Figure scroll = measure(
+    const bench::ActionSpread scroll = bench::stepSpreadMs(
         [&](int run) {
             bar->setValue((run * 3 * bar->pageStep() / 2) % std::max(1, bar->maximum()));
             QCoreApplication::processEvents();
@@ -154,13 +129,13 @@ int main(int argc, char** argv) {
         current = withToggled(current, full.dispatchTasks.first().id, toggles++ % 5);
         warehouse.hold(current);
     };
-    const Figure toggle = measure(
+    const bench::ActionSpread toggle = bench::stepSpreadMs(
         [&](int) {
             toggleOnce();
             QCoreApplication::processEvents();
         },
         runs);
-    const Figure toggleWhole = measure(
+    const bench::ActionSpread toggleWhole = bench::stepSpreadMs(
         [&](int) {
             toggleOnce();
             window.repaint();
@@ -171,9 +146,9 @@ int main(int argc, char** argv) {
                 "the repaint)\n",
                 count, runs);
     std::printf("  %-22s %10s %10s %10s %10s\n", "", "median", "worst", "cpu med", "cpu worst");
-    const auto print = [](const char* label, Figure f) {
-        std::printf("  %-22s %10.2f %10.2f %10.2f %10.2f\n", label, f.wallMedian, f.wallWorst,
-                    f.cpuMedian, f.cpuWorst);
+    const auto print = [](const char* label, bench::ActionSpread f) {
+        std::printf("  %-22s %10.2f %10.2f %10.2f %10.2f\n", label, f.median.wallMs, f.worst.wallMs,
+                    f.median.cpuMs, f.worst.cpuMs);
     };
     print("list arrives", arrive);
     print("scroll step", scroll);

@@ -4,6 +4,7 @@
 #include "core/utils/QuantityText.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/MetricTile.h"
+#include "core/widgets/RetireWidget.h"
 #include "core/widgets/TileGrid.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/dashboard/presentation/DashboardTexts.h"
@@ -152,10 +153,7 @@ void DashboardBody::setMetrics(const DashboardMetrics& metrics) {
     m_tiles[2]->setContent(available);
     m_tiles[3]->setValue(QString::number(metrics.lowStockProducts));
 
-    while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayoutLater(m_rowsLayout);
     if (metrics.inventoryValueByCurrency.isEmpty())
         m_rowsLayout->addWidget(valuationRow(QStringLiteral("inbox"), dashboardtexts::noValuation,
                                              {}, m_valuationRows));

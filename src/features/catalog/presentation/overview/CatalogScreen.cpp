@@ -3,6 +3,7 @@
 #include "core/widgets/FormTextField.h"
 #include "core/widgets/ListPageFrame.h"
 #include "core/widgets/PageHeader.h"
+#include "core/widgets/RetireWidget.h"
 
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
@@ -210,11 +211,7 @@ void CatalogScreen::render() {
 }
 
 void CatalogScreen::renderPane() {
-    while (QLayoutItem* item = m_paneLayout->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    clearLayoutLater(m_paneLayout);
     if (!m_selected) {
         auto* hint = new QLabel(QStringLiteral("Select a product to view ERP properties."), m_pane);
         hint->setObjectName(QStringLiteral("catalogPaneHint"));

@@ -5,6 +5,7 @@
 #include "core/theme/SnackBar.h"
 #include "core/theme/StatusPalette.h"
 #include "core/widgets/AppButton.h"
+#include "core/widgets/RetireWidget.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
 #include "features/warehouse/presentation/dispatch/DispatchCardLook.h"
@@ -94,10 +95,7 @@ QCheckBox* PickingDialog::lineBox(int index) const {
 }
 
 void PickingDialog::rebuildLines(const DispatchTask& task) {
-    while (QLayoutItem* item = m_lines->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayoutLater(m_lines);
     m_boxes.clear();
     m_details.clear();
     m_lineIds.clear();
