@@ -82,10 +82,10 @@ int main(int argc, char** argv) {
         const double cpuStart = bench::threadCpuMillis();
         page->showLists(std::move(lists[std::size_t(i)].first),
                         std::move(lists[std::size_t(i)].second));
-        // Layout and the cards in view run before the frame is painted.
+        // Layout, the cards in view and the frame they ask for, as the event loop runs them
+        // after an answer arrives: the posted update request paints the window once.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        page->repaint();
         cpu.push_back(bench::threadCpuMillis() - cpuStart);
         wall.push_back(double(timer.nsecsElapsed()) / 1e6);
     }

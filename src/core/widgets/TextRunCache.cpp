@@ -22,6 +22,11 @@ TextRunCache::Run& TextRunCache::run(const QString& text, const QFont& font, int
     return *m_runs.object(key);
 }
 
+TextRunCache& sharedTextRuns() {
+    static TextRunCache runs(4096);
+    return runs;
+}
+
 qreal TextRunCache::width(const QString& text, const QFont& font) {
     return run(text, font, -1).width;
 }
@@ -53,10 +58,18 @@ void TextRunCache::draw(QPainter& painter, const QString& text, const QFont& fon
         shown->layout.prepare(QTransform(), font);
         shown->laidOut = true;
     }
+    // Not even the ellipsis fits a very narrow rect: what shows stays inside it.
+    const bool overflows = shown->width > rect.width();
+    if (overflows) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
     if (shown->laidOut)
         painter.drawStaticText(QPointF(x, y), shown->layout);
     else
         painter.drawText(QPointF(x, y + shown->ascent), shown->shown);
+    if (overflows)
+        painter.restore();
 }
 
 } // namespace kiv

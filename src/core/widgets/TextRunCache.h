@@ -58,4 +58,8 @@ private:
     QCache<Key, Run> m_runs;
 };
 
+// The runs that painted cards share (status words, button labels, titles): a view without
+// its own cache draws through this one.
+TextRunCache& sharedTextRuns();
+
 } // namespace kiv

@@ -4,7 +4,9 @@
 #include "core/theme/StatusPalette.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/RoundedBox.h"
 #include "core/widgets/StatusChip.h"
+#include "core/widgets/TextRunCache.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/governance/presentation/approvals/ApprovalCenterTexts.h"
@@ -32,6 +34,7 @@ constexpr int badgeSize = 40;
 constexpr int buttonGap = 8;
 constexpr int chipGap = 6;
 constexpr int iconPixels = 16;
+constexpr Qt::Alignment leftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
 
 QFont titleFont() {
     return WidgetTheme::font(TextRole::TitleMedium);
@@ -62,8 +65,8 @@ AppButtonVariant actionVariant(RequestAction action) {
 
 int buttonWidth(RequestAction action) {
     const AppButtonMetrics m = AppButton::metrics(AppButtonSize::Small);
-    int width = int(std::ceil(QFontMetricsF(buttonFont()).horizontalAdvance(actionLabel(action)))) +
-                1 + 2 * m.horizontalPadding;
+    int width = int(std::ceil(sharedTextRuns().width(actionLabel(action), buttonFont()))) + 1 +
+                2 * m.horizontalPadding;
     if (action == RequestAction::Execute)
         width += iconPixels + AppButton::iconSpacing;
     return width;
@@ -123,9 +126,7 @@ public:
         const QRect card = cardRect(option.rect);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(theme.divider, 1));
-        painter->setBrush(theme.surface);
-        painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        RoundedBox::paint(*painter, card, 12, theme.surface, theme.divider);
 
         const QRect badge(card.left() + padX, card.top() + padY, badgeSize, badgeSize);
         painter->setPen(Qt::NoPen);
@@ -141,20 +142,14 @@ public:
             (buttons.isEmpty() ? card.right() - padX : buttons.first().left()) - 16;
         const int width = std::max(0, textRight - textLeft);
         int y = card.top() + padY;
-        const QFontMetrics titleMetrics(titleFont());
-        painter->setFont(titleFont());
-        painter->setPen(theme.text);
-        painter->drawText(QRect(textLeft, y, width, titleMetrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          titleMetrics.elidedText(view.label, Qt::ElideRight, width));
-        y += titleMetrics.height() + 4;
-        const QFontMetrics reasonMetrics(reasonFont());
-        painter->setFont(reasonFont());
-        painter->setPen(theme.mutedText);
-        painter->drawText(QRect(textLeft, y, width, reasonMetrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          reasonMetrics.elidedText(view.reason, Qt::ElideRight, width));
-        y += reasonMetrics.height() + 8;
+        const int titleHeight = QFontMetrics(titleFont()).height();
+        sharedTextRuns().draw(*painter, view.label, titleFont(), theme.text,
+                              QRect(textLeft, y, width, titleHeight), leftMiddle);
+        y += titleHeight + 4;
+        const int reasonHeight = QFontMetrics(reasonFont()).height();
+        sharedTextRuns().draw(*painter, view.reason, reasonFont(), theme.mutedText,
+                              QRect(textLeft, y, width, reasonHeight), leftMiddle);
+        y += reasonHeight + 8;
         qreal x = textLeft;
         for (qsizetype i = 0; i < view.chips.size(); ++i) {
             const TintedBadge chip = StatusChip::badge(
@@ -190,17 +185,12 @@ private:
         const bool spinning = running == action;
         const AppButtonColors colors =
             AppButton::colorsFor(actionVariant(action), !running, theme.dark, theme.primary);
-        painter.setPen(colors.border.isValid() && colors.borderWidth > 0
-                           ? QPen(colors.border, colors.borderWidth)
-                           : QPen(Qt::NoPen));
-        painter.setBrush(colors.fill);
-        painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5),
-                                AppButton::cornerRadius, AppButton::cornerRadius);
+        RoundedBox::paint(painter, rect, AppButton::cornerRadius, colors.fill, colors.border,
+                          colors.borderWidth);
         const QString label = actionLabel(action);
-        const QFontMetrics metrics(buttonFont());
         const bool withIcon = spinning || action == RequestAction::Execute;
-        const int content =
-            metrics.horizontalAdvance(label) + (withIcon ? iconPixels + AppButton::iconSpacing : 0);
+        const int content = int(std::ceil(sharedTextRuns().width(label, buttonFont()))) +
+                            (withIcon ? iconPixels + AppButton::iconSpacing : 0);
         int x = rect.center().x() - content / 2;
         if (withIcon) {
             const QRectF icon(x, rect.center().y() - iconPixels / 2.0, iconPixels, iconPixels);
@@ -215,10 +205,8 @@ private:
             }
             x += iconPixels + AppButton::iconSpacing;
         }
-        painter.setFont(buttonFont());
-        painter.setPen(colors.foreground);
-        painter.drawText(QRect(x, rect.top(), rect.right() - x, rect.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, label);
+        sharedTextRuns().draw(painter, label, buttonFont(), colors.foreground,
+                              QRect(x, rect.top(), rect.right() - x, rect.height()), leftMiddle);
         if (focused) {
             painter.setPen(QPen(theme.primary, 2));
             painter.setBrush(Qt::NoBrush);

@@ -2,8 +2,10 @@
 
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/FocusRing.h"
+#include "core/widgets/RoundedBox.h"
 #include "core/widgets/RowMenuButton.h"
 #include "core/widgets/StatusChip.h"
+#include "core/widgets/TextRunCache.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/presentation/warehouses/WarehousePageTexts.h"
 
@@ -15,6 +17,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kiv {
 
@@ -48,11 +51,12 @@ constexpr int metricIcon = 16;
 constexpr int metricIconGap = 6;
 
 QList<int> metricWidths(const QList<Metric>& metrics) {
-    // Made once: every card of every layout measures its metrics with it.
-    static const QFontMetrics fm(metricFont());
+    // Every card of every layout measures its metrics: the widths are kept with the runs.
+    static const QFont font = metricFont();
     QList<int> widths;
     for (const Metric& metric : metrics)
-        widths.append(metricIcon + metricIconGap + fm.horizontalAdvance(metric.text));
+        widths.append(metricIcon + metricIconGap +
+                      int(std::ceil(sharedTextRuns().width(metric.text, font))));
     return widths;
 }
 
@@ -163,18 +167,15 @@ void WarehouseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const bool hovered = option.state & QStyle::State_MouseOver;
-    painter->setPen(QPen(hovered ? WidgetTheme::withAlpha(theme.primary, 0.45) : theme.divider, 1));
-    painter->setBrush(theme.surface);
-    painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    RoundedBox::paint(*painter, card, 12, theme.surface,
+                      hovered ? WidgetTheme::withAlpha(theme.primary, 0.45) : theme.divider);
     if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_Selected))
         FocusRing::paint(*painter, QRectF(card), 12, theme.primary);
 
     const QRect icon(card.left() + WarehouseCardGeometry::padding,
                      card.top() + WarehouseCardGeometry::padding, WarehouseCardGeometry::iconSize,
                      WarehouseCardGeometry::iconSize);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(WidgetTheme::withAlpha(theme.primary, 0.12));
-    painter->drawRoundedRect(QRectF(icon), 10, 10);
+    RoundedBox::paint(*painter, icon, 10, WidgetTheme::withAlpha(theme.primary, 0.12));
     AppIcon::paint(*painter, AppIcon::named(QStringLiteral("warehouse")),
                    QRectF(icon).adjusted(12, 12, -12, -12), theme.primary);
 
