@@ -15,9 +15,12 @@ TextRunCache::Run& TextRunCache::run(const QString& text, const QFont& font, int
     auto* made = new Run;
     const QFontMetricsF fm(font);
     made->shown = cutTo < 0 ? text : fm.elidedText(text, Qt::ElideRight, cutTo);
-    made->width = fm.horizontalAdvance(made->shown);
+    // Laid out at once: the layout gives the width too, so a new text is shaped only once.
+    made->layout.setText(made->shown);
+    made->layout.setTextFormat(Qt::PlainText);
+    made->layout.prepare(QTransform(), font);
+    made->width = made->shown.isEmpty() ? 0 : made->layout.size().width();
     made->height = fm.height();
-    made->ascent = fm.ascent();
     m_runs.insert(key, made);
     return *m_runs.object(key);
 }
@@ -52,22 +55,13 @@ void TextRunCache::draw(QPainter& painter, const QString& text, const QFont& fon
     y = qRound(y);
     painter.setFont(font);
     painter.setPen(color);
-    if (!shown->laidOut && ++shown->uses >= 2) {
-        shown->layout.setText(shown->shown);
-        shown->layout.setTextFormat(Qt::PlainText);
-        shown->layout.prepare(QTransform(), font);
-        shown->laidOut = true;
-    }
     // Not even the ellipsis fits a very narrow rect: what shows stays inside it.
     const bool overflows = shown->width > rect.width();
     if (overflows) {
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
     }
-    if (shown->laidOut)
-        painter.drawStaticText(QPointF(x, y), shown->layout);
-    else
-        painter.drawText(QPointF(x, y + shown->ascent), shown->shown);
+    painter.drawStaticText(QPointF(x, y), shown->layout);
     if (overflows)
         painter.restore();
 }

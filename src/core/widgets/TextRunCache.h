@@ -45,12 +45,7 @@ private:
         QString shown;
         qreal width = 0;
         qreal height = 0;
-        qreal ascent = 0;
-        int uses = 0;
-        // Laid out once the text is drawn a second time: a one-off text is cheaper to draw
-        // directly than to lay out for keeps.
         QStaticText layout;
-        bool laidOut = false;
     };
 
     Run& run(const QString& text, const QFont& font, int cutTo);

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace kiv;
 
 Q_DECLARE_METATYPE(kiv::ProductCatalogFilters)
@@ -165,6 +167,50 @@ private slots:
                                          product("3", "Zeta", "C"), product("4", "alpha", "D")};
         QCOMPARE(idsOf(filterAndSortProducts(products, {}, {}, {}, ProductSortMode::NameAZ)),
                  (QStringList{"4", "2", "1", "3"}));
+    }
+
+    // The kept name order sorts a generated catalog exactly as comparing the names would:
+    // repeated names keep the catalog's order in both directions, case variants stay apart.
+    void nameSortsMatchComparingNames_data() {
+        QTest::addColumn<ProductSortMode>("sort");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("A-Z, everything") << ProductSortMode::NameAZ << QString();
+        QTest::newRow("Z-A, everything") << ProductSortMode::NameZA << QString();
+        QTest::newRow("A-Z, a search") << ProductSortMode::NameAZ << QStringLiteral("7");
+        QTest::newRow("Z-A, a search") << ProductSortMode::NameZA << QStringLiteral("7");
+    }
+    void nameSortsMatchComparingNames() {
+        QFETCH(ProductSortMode, sort);
+        QFETCH(QString, query);
+        const QStringList words = {"lamp",  "Lamp",  "LAMP", "cable",
+                                   "Cable", "äpfel", "Zeta", "hub"};
+        QList<Product> products;
+        for (int i = 0; i < 10000; ++i) {
+            products << product(QString::number(i),
+                                words[i % words.size()] + QStringLiteral(" %1").arg(i % 97),
+                                QStringLiteral("SKU-%1").arg(i));
+        }
+        const ProductSearchKeys keys(products);
+        const QList<qsizetype> shown =
+            filterAndSortProductPositions(products, keys, {}, query, {}, sort);
+        QList<qsizetype> expected;
+        for (qsizetype i = 0; i < products.size(); ++i) {
+            if (query.isEmpty() || products[i].name.contains(query) ||
+                products[i].sku.contains(query))
+                expected << i;
+        }
+        const bool ascending = sort == ProductSortMode::NameAZ;
+        std::stable_sort(expected.begin(), expected.end(), [&](qsizetype a, qsizetype b) {
+            const QString& left = products[a].name;
+            const QString& right = products[b].name;
+            int order = left.compare(right, Qt::CaseInsensitive);
+            if (order == 0)
+                order = left.compare(right, Qt::CaseSensitive);
+            return ascending ? order < 0 : order > 0;
+        });
+        QCOMPARE(shown, expected);
+        // A second sort reuses the kept order and gives the same rows.
+        QCOMPARE(filterAndSortProductPositions(products, keys, {}, query, {}, sort), expected);
     }
 
     void keysOfAnotherListAreNotUsed() {

@@ -139,6 +139,26 @@ ProductSearchKeys::ProductSearchKeys(const QList<Product>& products)
     }
 }
 
+const std::vector<int>& ProductSearchKeys::nameRanks() const {
+    if (!m_nameRanks) {
+        std::vector<qsizetype> order(size_t(m_products.size()));
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = qsizetype(i);
+        std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
+            return compareNames(m_products.at(a).name, m_products.at(b).name) < 0;
+        });
+        auto ranks = std::make_shared<std::vector<int>>(order.size());
+        int rank = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && m_products.at(order[i]).name != m_products.at(order[i - 1]).name)
+                ++rank;
+            (*ranks)[size_t(order[i])] = rank;
+        }
+        m_nameRanks = std::move(ranks);
+    }
+    return *m_nameRanks;
+}
+
 QList<Product> filterAndSortProducts(const QList<Product>& products,
                                      const ProductStockSummary& stock, const QString& query,
                                      const ProductCatalogFilters& filters, ProductSortMode sort) {
@@ -193,16 +213,20 @@ filterAndSortProductPositions(const QList<Product>& products, const ProductSearc
             return a.product->createdAt > b.product->createdAt;
         });
         break;
-    case ProductSortMode::NameAZ:
-        std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
-            return compareNames(a.product->name, b.product->name) < 0;
+    case ProductSortMode::NameAZ: {
+        const std::vector<int>& ranks = keys.nameRanks();
+        std::stable_sort(kept.begin(), kept.end(), [&ranks](const Kept& a, const Kept& b) {
+            return ranks[size_t(a.position)] < ranks[size_t(b.position)];
         });
         break;
-    case ProductSortMode::NameZA:
-        std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
-            return compareNames(a.product->name, b.product->name) > 0;
+    }
+    case ProductSortMode::NameZA: {
+        const std::vector<int>& ranks = keys.nameRanks();
+        std::stable_sort(kept.begin(), kept.end(), [&ranks](const Kept& a, const Kept& b) {
+            return ranks[size_t(a.position)] > ranks[size_t(b.position)];
         });
         break;
+    }
     case ProductSortMode::StockHighLow:
         std::stable_sort(kept.begin(), kept.end(),
                          [](const Kept& a, const Kept& b) { return a.total > b.total; });

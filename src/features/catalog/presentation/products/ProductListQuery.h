@@ -9,6 +9,9 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 namespace kiv {
 
 enum class ProductSortMode { RecentlyAdded, NameAZ, NameZA, StockHighLow, StockLowHigh };
@@ -67,11 +70,15 @@ public:
     }
     const QString& nameAt(qsizetype i) const { return m_names.at(i); }
     const QString& skuAt(qsizetype i) const { return m_skus.at(i); }
+    // Each product's place in name order (equal names share one), so that a name sort
+    // compares numbers; worked out on the first name sort of this list and then kept.
+    const std::vector<int>& nameRanks() const;
 
 private:
     QList<Product> m_products;
     QStringList m_names;
     QStringList m_skus;
+    mutable std::shared_ptr<const std::vector<int>> m_nameRanks;
 };
 
 // What the products page shows, from the catalog and stock states and the page's own view
