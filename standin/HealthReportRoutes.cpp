@@ -220,12 +220,12 @@ Json stockAging(const Json& workspace, const QString& storeId) {
         }
         lines.push_back(std::move(line));
     }
-    // Oldest stock first; stock without inbound evidence before all.
+    // Oldest stock first; stock without inbound evidence after all.
     std::stable_sort(lines.begin(), lines.end(), [](const Json& a, const Json& b) {
         const auto age = [](const Json& l) {
             return l["days_since_last_inbound"].is_number()
                        ? l["days_since_last_inbound"].get<qint64>()
-                       : std::numeric_limits<qint64>::max();
+                       : std::numeric_limits<qint64>::min();
         };
         return age(a) > age(b);
     });
@@ -414,10 +414,9 @@ Json reservations(const Json& workspace, const QString& storeId) {
                 textOf(lot, "lot_number"));
     }
     std::vector<Json> lines;
+    static const Json noArea = Json::object();
     const auto area = workspace.find("warehouse");
-    const Json& dispatches = area != workspace.end() && area->is_object()
-                                 ? healthList(*area, "dispatches")
-                                 : healthList({}, "");
+    const Json& dispatches = healthList(area != workspace.end() ? *area : noArea, "dispatches");
     for (const Json& dispatch : dispatches) {
         if (!ofStore(dispatch, storeId))
             continue;

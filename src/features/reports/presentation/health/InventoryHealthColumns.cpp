@@ -112,7 +112,7 @@ QList<StickyTableColumn<ReplenishmentReportLine>> replenishmentColumns() {
         plainReportColumn<Line>(QStringLiteral("Status"), 110,
                                 [](const Line& l) { return l.status; }),
         plainReportColumn<Line>(
-            QStringLiteral("Linked work"), 300,
+            QStringLiteral("Linked work"), 320,
             [](const Line& l) { return textOr(l.linkedWorkId, inventoryhealth::notLinked); }),
     };
 }
@@ -162,10 +162,10 @@ QList<StickyTableColumn<SerialTraceReportLine>> serialTraceColumns() {
                                                   inventoryhealth::noCurrentLocation);
                                 }),
         plainReportColumn<Line>(
-            QStringLiteral("Received movement"), 300,
+            QStringLiteral("Received movement"), 320,
             [](const Line& l) { return textOr(l.receivedMovementId, reportNoValue); }),
         plainReportColumn<Line>(
-            QStringLiteral("Dispatched movement"), 300,
+            QStringLiteral("Dispatched movement"), 320,
             [](const Line& l) { return textOr(l.dispatchedMovementId, reportNoValue); }),
     };
 }
