@@ -4,6 +4,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/ReadOnlyReportTable.h"
 #include "core/widgets/StickyTableColumn.h"
+#include "core/widgets/StickyTableHeader.h"
 #include "features/reports/data/ReportListProvider.h"
 #include "features/reports/presentation/ReportStateView.h"
 
@@ -27,6 +28,17 @@ StickyTableColumn<Line> plainReportColumn(const QString& header, qreal width,
             alignment,
             alignment,
             [text = std::move(text)](const Line& line) { return TableCell::text(text(line)); }};
+}
+
+// A report table whose columns keep their widths: plainReportColumn columns, no resize handles.
+template <class Line>
+ReadOnlyReportTable<Line>* makePlainReportTable(QList<StickyTableColumn<Line>> columns,
+                                                int headerHeight, int rowHeight,
+                                                const QString& objectName) {
+    auto* table = new ReadOnlyReportTable<Line>(std::move(columns), {}, headerHeight, rowHeight);
+    table->table()->setObjectName(objectName);
+    table->table()->header()->setResizeHandlesShown(false);
+    return table;
 }
 
 // Makes view and table follow the report list provider from now on, for as long as owner

@@ -3,6 +3,8 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/IconTabBar.h"
 #include "core/widgets/LoadFailureCard.h"
+#include "core/widgets/StickyTableHeader.h"
+#include "core/widgets/StickyTableView.h"
 #include "features/reports/data/InventoryHealthProviders.h"
 #include "features/reports/presentation/health/HealthReportTab.h"
 #include "features/reports/presentation/health/InventoryHealthReportScreen.h"
@@ -117,6 +119,11 @@ private Q_SLOTS:
         QVERIFY(listed.size() > 0);
         QCOMPARE(model->rowCount(), int(listed.size()));
         QCOMPARE(model->columnCount(), columns);
+        // The columns keep their widths: no edge offers a resize handle.
+        auto* table = p.page->findChild<StickyTableView*>(HealthPage::tabPrefix(index) + "Table");
+        StickyTableHeader* header = table->header();
+        const int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 2;
+        QCOMPARE(header->handleAt(QPoint(edge, header->height() / 2)), -1);
     }
 
     void seededReadings() {

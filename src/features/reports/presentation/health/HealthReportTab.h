@@ -21,9 +21,9 @@ public:
     make(state::ProviderContainer& container, const inventoryhealth::Tab& tab,
          const state::NotifierProvider<ReportListNotifier<Line>>& provider,
          QList<StickyTableColumn<Line>> columns, QWidget* parent = nullptr) {
-        auto* table = new ReadOnlyReportTable<Line>(
-            std::move(columns), {}, inventoryhealth::headerHeight, inventoryhealth::rowHeight);
-        table->table()->setObjectName(tab.prefix + QStringLiteral("Table"));
+        auto* table =
+            makePlainReportTable(std::move(columns), inventoryhealth::headerHeight,
+                                 inventoryhealth::rowHeight, tab.prefix + QStringLiteral("Table"));
         auto* made = new HealthReportTab(
             tab, table, [&container, &provider] { provider.notifier(container).reload(); }, parent);
         made->m_open = [&container, &provider, made, table] {

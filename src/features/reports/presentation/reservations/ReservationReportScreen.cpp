@@ -22,9 +22,8 @@ ReservationReportScreen::ReservationReportScreen(state::ProviderContainer& conta
     m_export->setObjectName(reservationreport::exportButton);
     m_export->setIcon(AppIcon::named(QStringLiteral("download")));
 
-    m_table = new ReadOnlyReportTable<ReservationReportLine>(
-        reservationColumns(), {}, reservationreport::headerHeight, reservationreport::rowHeight);
-    m_table->table()->setObjectName(reservationreport::table);
+    m_table = makePlainReportTable(reservationColumns(), reservationreport::headerHeight,
+                                   reservationreport::rowHeight, reservationreport::table);
     m_view = new ReportStateView(
         reservationreport::objectPrefix, reservationreport::failureTitle,
         reservationreport::emptyText, m_table,
