@@ -4,6 +4,7 @@
 #include "standin/BrandRoutes.h"
 #include "standin/CatalogRoutes.h"
 #include "standin/FileUploadRoutes.h"
+#include "standin/HealthReportRoutes.h"
 #include "standin/InventoryExceptionRoutes.h"
 #include "standin/InventoryRoutes.h"
 #include "standin/NotificationRoutes.h"
@@ -37,6 +38,7 @@ void registerServiceRoutes(StandInServer& server) {
     registerStocktakeRoutes(server);
     registerInventoryExceptionRoutes(server);
     registerReportRoutes(server);
+    registerHealthReportRoutes(server);
 }
 
 } // namespace kiv::standin

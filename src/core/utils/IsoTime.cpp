@@ -48,6 +48,22 @@ std::optional<PreciseTime> parseWrittenForm(QStringView text) {
     return PreciseTime{QDateTime(date, time, Qt::UTC), microseconds};
 }
 
+// "YYYY-MM-DD", a date alone, taken as local midnight; read without a regular expression
+// since a report holds thousands of them.
+std::optional<PreciseTime> parseDateForm(QStringView text) {
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return PreciseTime{};
+    return PreciseTime{QDateTime(date, QTime(0, 0), Qt::LocalTime), 0};
+}
+
 } // namespace
 
 QString isoUtc(const QDateTime& time, int microseconds) {
@@ -83,6 +99,8 @@ QDateTime parseIsoDateTime(const QString& text) {
 PreciseTime parseIsoPreciseTime(const QString& text) {
     if (const std::optional<PreciseTime> written = parseWrittenForm(text))
         return *written;
+    if (const std::optional<PreciseTime> day = parseDateForm(text))
+        return *day;
     static const QRegularExpression pattern(QStringLiteral(
         R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?)?)"
         R"(\s*(Z|z|[+-]\d{2}(?::?\d{2})?)?$)"));

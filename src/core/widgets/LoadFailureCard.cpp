@@ -65,6 +65,10 @@ void LoadFailureCard::setMessage(const QString& message) {
     m_message->setText(message);
 }
 
+void LoadFailureCard::setIconVisible(bool visible) {
+    m_icon->setVisible(visible);
+}
+
 QString LoadFailureCard::title() const {
     return m_title->text();
 }

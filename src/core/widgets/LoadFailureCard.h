@@ -20,6 +20,8 @@ public:
                     std::function<void()> onRetry, QWidget* parent = nullptr);
 
     void setMessage(const QString& message);
+    // Views whose card has no icon hide it.
+    void setIconVisible(bool visible);
     QString title() const;
     QString message() const;
     QPushButton* retryButton() const { return m_retry; }

@@ -33,8 +33,15 @@ QSize StickyTableHeader::sizeHint() const {
     return {length(), m_height};
 }
 
+void StickyTableHeader::setResizeHandlesShown(bool shown) {
+    if (m_handlesShown == shown)
+        return;
+    m_handlesShown = shown;
+    viewport()->update();
+}
+
 int StickyTableHeader::handleAt(const QPoint& pos) const {
-    if (pos.y() < 0 || pos.y() >= height())
+    if (!m_handlesShown || pos.y() < 0 || pos.y() >= height())
         return -1;
     const int section = logicalIndexAt(pos.x());
     if (section < 0)
@@ -68,10 +75,12 @@ void StickyTableHeader::paintSection(QPainter* painter, const QRect& rect, int l
         QFontMetrics(font).elidedText(label, Qt::ElideRight, qMax(0, textRect.width()));
     painter->drawText(textRect, int(alignment) | Qt::TextSingleLine, shown);
 
-    const int lineX = rect.right() + 1 - handleWidth / 2;
-    painter->fillRect(
-        QRect(lineX, rect.center().y() - handleLineHeight / 2 + 1, 1, handleLineHeight),
-        colors.resizeHandle);
+    if (m_handlesShown) {
+        const int lineX = rect.right() + 1 - handleWidth / 2;
+        painter->fillRect(
+            QRect(lineX, rect.center().y() - handleLineHeight / 2 + 1, 1, handleLineHeight),
+            colors.resizeHandle);
+    }
     painter->restore();
 }
 

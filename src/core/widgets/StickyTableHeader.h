@@ -20,6 +20,8 @@ public:
 
     // The column whose resize handle lies under pos (viewport coordinates), or -1.
     int handleAt(const QPoint& pos) const;
+    // Tables whose columns keep their widths show no handles (on by default).
+    void setResizeHandlesShown(bool shown);
     bool isDragging() const { return m_dragSection >= 0; }
 
     QSize sizeHint() const override;
@@ -41,6 +43,7 @@ private:
 
     int m_height = 56;
     int m_dragSection = -1;
+    bool m_handlesShown = true;
     qreal m_lastX = 0;
 };
 

@@ -48,6 +48,8 @@ private Q_SLOTS:
         QTest::newRow("space separator") << "2026-03-04 05:06:07Z" << base << 0;
         QTest::newRow("date only is local midnight")
             << "2026-03-04" << QDateTime(QDate(2026, 3, 4), QTime(0, 0), Qt::LocalTime) << 0;
+        QTest::newRow("date only, day 30 of February") << "2026-02-30" << QDateTime() << 0;
+        QTest::newRow("date only with a letter") << "2026-03-0x" << QDateTime() << 0;
         QTest::newRow("month 13") << "2026-13-04T05:06:07Z" << QDateTime() << 0;
         QTest::newRow("month 13 as written") << "2026-13-04T05:06:07.000Z" << QDateTime() << 0;
         QTest::newRow("hour 25") << "2026-03-04T25:06:07Z" << QDateTime() << 0;

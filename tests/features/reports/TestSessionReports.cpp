@@ -1,7 +1,9 @@
 #include "ReportTestSupport.h"
 
 #include "features/dashboard/data/DashboardMetricsProvider.h"
+#include "features/reports/data/InventoryHealthProviders.h"
 #include "features/reports/data/InventoryValuationProvider.h"
+#include "features/reports/data/ReservationReportProvider.h"
 
 #include <QTest>
 
@@ -20,6 +22,37 @@ template <class P> void waitSettled(StandInFixture& f, const P& provider) {
 
 int requestCount(StandInFixture& f, const QString& path) {
     return int(f.requestsTo(path).size());
+}
+
+// A report list provider's whole life: loaded on first read, kept over a store switch,
+// discarded at sign-out and loaded afresh in the next session, for the store then chosen.
+template <class Line>
+void verifyListLivesForTheSession(StandInFixture& f,
+                                  const state::NotifierProvider<ReportListNotifier<Line>>& provider,
+                                  const QString& path) {
+    signInAs(f, demoAccount);
+    QCOMPARE(requestCount(f, path), 0);
+    QVERIFY(f.container.read(provider).isLoading);
+    waitSettled(f, provider);
+    const auto& central = f.container.read(provider);
+    QVERIFY2(central.value && !central.value->isEmpty(), qPrintable(central.error.value_or("")));
+    const qsizetype centralLines = central.value->size();
+    QCOMPARE(requestCount(f, path), 1);
+
+    signInAs(f, demoAccount, northCompanyId, northStoreId);
+    QVERIFY(!f.container.read(provider).isLoading);
+    QTest::qWait(50);
+    QCOMPARE(requestCount(f, path), 1);
+    QCOMPARE(f.container.read(provider).value->size(), centralLines);
+
+    apiSessionProvider.set(f.container, std::nullopt);
+    QTRY_VERIFY(!f.container.contains(provider));
+    signInAs(f, demoAccount, northCompanyId, northStoreId);
+    waitSettled(f, provider);
+    QCOMPARE(requestCount(f, path), 2);
+    const auto& north = f.container.read(provider);
+    QVERIFY(north.value);
+    QVERIFY(north.value->size() < centralLines);
 }
 
 } // namespace
@@ -55,6 +88,35 @@ private Q_SLOTS:
         for (const InventoryValuationLine& line : *north.value)
             QVERIFY(line.functionalCurrencyCode == u"EUR" ||
                     line.functionalCurrencyCode == u"UNVALUED");
+    }
+
+    void reportListsLiveForTheSession_data() {
+        QTest::addColumn<QString>("slug");
+        for (const QString& slug :
+             {healthslug::stockAging, healthslug::expiry, healthslug::countVariances,
+              healthslug::replenishment, healthslug::lotTrace, healthslug::serialTrace,
+              QStringLiteral("reservations")})
+            QTest::newRow(qPrintable(slug)) << slug;
+    }
+    void reportListsLiveForTheSession() {
+        QFETCH(QString, slug);
+        StandInFixture f;
+        QVERIFY(f.started);
+        const QString path = healthReportPath(slug);
+        if (slug == healthslug::stockAging)
+            verifyListLivesForTheSession(f, stockAgingProvider, path);
+        else if (slug == healthslug::expiry)
+            verifyListLivesForTheSession(f, expiryReportProvider, path);
+        else if (slug == healthslug::countVariances)
+            verifyListLivesForTheSession(f, countVarianceReportProvider, path);
+        else if (slug == healthslug::replenishment)
+            verifyListLivesForTheSession(f, replenishmentReportProvider, path);
+        else if (slug == healthslug::lotTrace)
+            verifyListLivesForTheSession(f, lotTraceReportProvider, path);
+        else if (slug == healthslug::serialTrace)
+            verifyListLivesForTheSession(f, serialTraceReportProvider, path);
+        else
+            verifyListLivesForTheSession(f, reservationReportProvider, reservationReportPath);
     }
 
     void unauthorizedAnswerEndsTheSession() {

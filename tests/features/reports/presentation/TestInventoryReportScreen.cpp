@@ -5,9 +5,9 @@
 #include "core/widgets/LoadFailureCard.h"
 #include "core/widgets/ReadOnlyReportTable.h"
 #include "features/reports/data/InventoryValuationProvider.h"
+#include "features/reports/presentation/ReportStateView.h"
 #include "features/reports/presentation/valuation/InventoryReportColumns.h"
 #include "features/reports/presentation/valuation/InventoryReportScreen.h"
-#include "features/reports/presentation/ReportStateView.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -22,33 +22,16 @@ namespace {
 
 const QString exportPath = QStringLiteral("/api/v1/kiv/reports/inventory-valuation/export");
 
-struct ValuationPage {
-    StandInFixture f;
-    ScratchReportFolders scratch{f};
-    QWidget window;
-    QPointer<InventoryReportScreen> page;
-
-    ValuationPage() { signInAs(f, demoAccount); }
-    void open() {
-        window.resize(1440, 900);
-        page = new InventoryReportScreen(f.container, &window);
-        page->resize(window.size());
-        page->show();
-        window.show();
-    }
+struct ValuationPage : ReportPageFixture<InventoryReportScreen> {
     bool settled() {
         return QTest::qWaitFor(
             [this] { return !f.container.read(inventoryValuationProvider).isLoading; }, 15000);
     }
     ReportViewState shown() const { return page->view()->shown(); }
     bool exportEnabled() const { return page->exportButton()->isEnabled(); }
-    QString toast() { return shownToast(window); }
     QAbstractItemModel* model() const { return page->table()->table()->model(); }
     QString cell(int row, int column) const {
         return model()->index(row, column).data().toString();
-    }
-    QStringList savedFiles() const {
-        return ScratchReportFolders::entriesOf(scratch.folders.downloads);
     }
     void answer(const char* json) {
         answerList(f.server, inventoryValuationPath, standin::Json::parse(json));

@@ -6,6 +6,7 @@
 #include "core/widgets/ReadOnlyReportTable.h"
 #include "features/reports/data/InventoryValuationProvider.h"
 #include "features/reports/presentation/ReportExportRun.h"
+#include "features/reports/presentation/ReportListView.h"
 #include "features/reports/presentation/ReportStateView.h"
 #include "features/reports/presentation/valuation/InventoryReportColumns.h"
 
@@ -35,23 +36,8 @@ InventoryReportScreen::InventoryReportScreen(state::ProviderContainer& container
     addPageHeader(column, this, inventoryreport::title, inventoryreport::subtitle, m_export);
     column->addWidget(m_view, 1);
 
-    container.listen(inventoryValuationProvider, this, [this] { render(); });
-    render();
-}
-
-void InventoryReportScreen::render() {
-    const auto& state = m_container.read(inventoryValuationProvider);
-    const bool hasList = state.value.has_value();
-    m_export->setOnPressed(hasList ? std::function<void()>([this] { exportCsv(); })
-                                   : std::function<void()>());
-    // Rows are set again only for a list of another load.
-    if (hasList && state.value->constData() != m_shownLines.constData()) {
-        m_shownLines = *state.value;
-        m_table->setRows(m_shownLines);
-    }
-    m_view->show(
-        reportViewStateFor(hasList, hasList && state.value->isEmpty(), state.error.has_value()),
-        state.error.value_or(QString()));
+    followReportList(container, inventoryValuationProvider, this, m_view, m_table,
+                     exportWhileListHeld(m_export, [this] { exportCsv(); }));
 }
 
 void InventoryReportScreen::exportCsv() {

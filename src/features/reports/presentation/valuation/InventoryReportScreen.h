@@ -27,14 +27,12 @@ public:
     AppButton* exportButton() const { return m_export; }
 
 private:
-    void render();
     void exportCsv();
 
     state::ProviderContainer& m_container;
     AppButton* m_export = nullptr;
     ReportStateView* m_view = nullptr;
     ReadOnlyReportTable<InventoryValuationLine>* m_table = nullptr;
-    QList<InventoryValuationLine> m_shownLines;
 };
 
 } // namespace kiv

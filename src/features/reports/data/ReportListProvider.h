@@ -1,0 +1,35 @@
+#pragma once
+
+#include "features/reports/data/ReportLoad.h"
+#include "features/reports/data/SessionReport.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace kiv {
+
+template <class Line> using ReportListNotifier = SessionReportNotifier<QList<Line>>;
+
+// GETs path and reads the answer as a report list of Line records (Line::fromJson).
+template <class Line>
+QCoro::Task<QList<Line>> loadReportList(std::shared_ptr<ApiClient> client, QString path) {
+    QCoro::Task<Json> fetching = fetchReportAnswer(std::move(client), std::move(path));
+    const Json answer = co_await std::move(fetching);
+    co_return readReportList<Line>(answer, &Line::fromJson);
+}
+
+// The notifier of a report list provider: loads path once when created and is discarded with
+// the signed-in session.
+template <class Line>
+std::unique_ptr<ReportListNotifier<Line>>
+makeReportListNotifier(state::Ref& ref, const state::ProviderBase& provider, QString path) {
+    discardWhenSessionEnds(ref, provider);
+    return std::make_unique<ReportListNotifier<Line>>(
+        ref, [path = std::move(path)](std::shared_ptr<ApiClient> client) {
+            return loadReportList<Line>(std::move(client), path);
+        });
+}
+
+} // namespace kiv
