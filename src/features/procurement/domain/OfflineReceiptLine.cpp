@@ -3,6 +3,7 @@
 #include "core/utils/DecimalText.h"
 #include "core/utils/JsonRead.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kiv {
@@ -92,6 +93,18 @@ QHash<QString, double> pendingDraftQuantities(const QList<OfflineCommand>& comma
                 snapshotQuantity(line, "acceptedQuantity");
     }
     return out;
+}
+
+QList<OfflineReceiptLine> outstandingAfterDrafts(QList<OfflineReceiptLine> lines,
+                                                 const QList<OfflineCommand>& commands) {
+    const QHash<QString, double> drafted = pendingDraftQuantities(commands);
+    if (drafted.isEmpty())
+        return lines;
+    for (OfflineReceiptLine& line : lines) {
+        const double taken = drafted.value(receivingDraftKey(line.purchaseOrderId, line.lineId));
+        line.outstandingQuantity = std::max(0.0, line.outstandingQuantity - taken);
+    }
+    return lines;
 }
 
 std::optional<double> readDraftQuantity(const QString& text, double outstanding) {

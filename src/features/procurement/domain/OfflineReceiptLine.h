@@ -54,6 +54,11 @@ struct OfflineReceiptLine {
 QHash<QString, double> pendingDraftQuantities(const QList<OfflineCommand>& commands);
 QString receivingDraftKey(const QString& purchaseOrderId, const QString& lineId);
 
+// The lines with what their pending drafts accept taken off the outstanding quantity (down to
+// 0 at most), so that drafts replayed later cannot receive more than was ordered.
+QList<OfflineReceiptLine> outstandingAfterDrafts(QList<OfflineReceiptLine> lines,
+                                                 const QList<OfflineCommand>& commands);
+
 // The accepted quantity typed into the draft dialog when it is a number above 0 and not above
 // what is left outstanding; none otherwise.
 std::optional<double> readDraftQuantity(const QString& text, double outstanding);

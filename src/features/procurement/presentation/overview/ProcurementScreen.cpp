@@ -1,12 +1,13 @@
 #include "features/procurement/presentation/overview/ProcurementScreen.h"
 
-#include "core/api/ApiSession.h"
+#include "core/api/StoreBoundForm.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/SnackBar.h"
 #include "core/utils/DecimalText.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/CardColumn.h"
 #include "core/widgets/ExpandableCard.h"
 #include "core/widgets/FieldDialog.h"
 #include "core/widgets/IconTabBar.h"
@@ -39,36 +40,6 @@ namespace {
 const QColor overviewReceiveGreen(0x10, 0xB9, 0x81);
 const QColor overviewRatingAmber(0xF5, 0x9E, 0x0B);
 
-std::optional<QString> overviewSessionStore(state::ProviderContainer& container) {
-    const std::optional<ApiSession>& session = container.read(apiSessionProvider);
-    return session ? session->storeId : std::nullopt;
-}
-
-QLabel* overviewTextLabel(const QString& text, TextRole role, QWidget* parent, int weight = -1) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    setTextRole(label, role);
-    if (weight > 0)
-        label->setFont(WidgetTheme::font(role, weight));
-    return label;
-}
-
-// A tab's scrolling column of cards; returns the column.
-QVBoxLayout* overviewAddCardColumn(QStackedWidget* stack, const QString& objectName) {
-    auto* scroll = new QScrollArea(stack);
-    scroll->setObjectName(objectName);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 12, 4, 12);
-    column->setSpacing(12);
-    scroll->setWidget(content);
-    stack->addWidget(scroll);
-    return column;
-}
-
 QString overviewMoney(double value) {
     return QString::number(value, 'f', 2);
 }
@@ -99,18 +70,18 @@ QWidget* overviewOrderItems(const PurchaseOrder& order, const QList<Product>& pr
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
     column->addWidget(divider);
-    column->addWidget(overviewTextLabel(overview::itemsHeading, TextRole::TitleSmall, body, 700));
+    column->addWidget(styledLabel(overview::itemsHeading, TextRole::TitleSmall, body, 700));
     for (const PurchaseOrderItem& item : order.items) {
         auto* row = new QHBoxLayout;
         auto* name =
-            overviewTextLabel(overview::itemName.arg(overviewProductName(products, item.productId))
-                                  .arg(QString::number(std::llround(item.quantity))),
-                              TextRole::BodyMedium, body);
+            styledLabel(overview::itemName.arg(overviewProductName(products, item.productId))
+                            .arg(QString::number(std::llround(item.quantity))),
+                        TextRole::BodyMedium, body);
         name->setObjectName(QStringLiteral("orderItemName"));
         auto* amount =
-            overviewTextLabel(overview::itemAmount.arg(overviewMoney(item.quantity * item.unitCost),
-                                                       overviewMoney(item.unitCost)),
-                              TextRole::BodyMedium, body);
+            styledLabel(overview::itemAmount.arg(overviewMoney(item.quantity * item.unitCost),
+                                                 overviewMoney(item.unitCost)),
+                        TextRole::BodyMedium, body);
         amount->setWordWrap(false);
         row->addWidget(name, 1);
         row->addWidget(amount, 0, Qt::AlignRight);
@@ -146,13 +117,13 @@ QWidget* overviewSupplierCard(const Supplier& supplier, QWidget* parent) {
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    auto* name = overviewTextLabel(supplier.name, TextRole::TitleMedium, card, 700);
+    auto* name = styledLabel(supplier.name, TextRole::TitleMedium, card, 700);
     name->setObjectName(QStringLiteral("supplierName"));
     column->addWidget(name);
-    column->addWidget(overviewTextLabel(overview::contactLine.arg(supplierContactText(supplier)),
-                                        TextRole::BodySmall, card));
+    column->addWidget(styledLabel(overview::contactLine.arg(supplierContactText(supplier)),
+                                  TextRole::BodySmall, card));
     column->addWidget(
-        overviewTextLabel(overview::addressLine.arg(supplier.address), TextRole::BodySmall, card));
+        styledLabel(overview::addressLine.arg(supplier.address), TextRole::BodySmall, card));
     row->addLayout(column, 1);
     auto* rating = new StatusChip(QStringLiteral("★ ") + decimalText(supplier.rating),
                                   overviewRatingAmber, card);
@@ -162,7 +133,7 @@ QWidget* overviewSupplierCard(const Supplier& supplier, QWidget* parent) {
 }
 
 QLabel* overviewEmptyText(const QString& text, QWidget* parent) {
-    auto* label = overviewTextLabel(text, TextRole::BodyMedium, parent);
+    auto* label = styledLabel(text, TextRole::BodyMedium, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setObjectName(QStringLiteral("procurementEmpty"));
     return label;
@@ -187,16 +158,14 @@ ProcurementScreen::ProcurementScreen(state::ProviderContainer& container, QWidge
     m_tabs->addTab(QStringLiteral("store"), overview::suppliersTab, overview::suppliersTabButton);
     column->addWidget(m_tabs);
     auto* stack = new QStackedWidget(this);
-    m_orders = overviewAddCardColumn(stack, overview::orderList);
-    m_suppliers = overviewAddCardColumn(stack, overview::supplierList);
+    m_orders = addCardColumn(stack, overview::orderList);
+    m_suppliers = addCardColumn(stack, overview::supplierList);
     m_tabs->bindStack(stack);
     m_tabs->setCurrentIndex(0);
     column->addWidget(stack, 1);
 
-    m_storeId = overviewSessionStore(container);
     container.listen(procurementProvider, this, [this] { render(); });
     container.listen(catalogProvider, this, [this] { render(); });
-    container.listen(apiSessionProvider, this, [this] { sessionChanged(); });
     render();
 }
 
@@ -228,8 +197,8 @@ void ProcurementScreen::renderOrders() {
         card->setProperty("orderId", order.id);
         card->addBesideTitle(new StatusChip(order.status, overviewStatusColor(order.status),
                                             StatusChip::Style{.pixelSize = 11}, card));
-        auto* total = overviewTextLabel(QStringLiteral("$") + overviewMoney(order.totalAmount()),
-                                        TextRole::TitleMedium, card, 700);
+        auto* total = styledLabel(QStringLiteral("$") + overviewMoney(order.totalAmount()),
+                                  TextRole::TitleMedium, card, 700);
         total->setWordWrap(false);
         total->setObjectName(QStringLiteral("orderTotal"));
         card->addTrailing(total);
@@ -259,17 +228,6 @@ void ProcurementScreen::renderSuppliers() {
     for (const Supplier& supplier : suppliers)
         m_suppliers->addWidget(overviewSupplierCard(supplier, content));
     m_suppliers->addStretch(1);
-}
-
-void ProcurementScreen::sessionChanged() {
-    const std::optional<QString> store = overviewSessionStore(m_container);
-    if (store == m_storeId)
-        return;
-    m_storeId = store;
-    // Nothing chosen under the previous store may be written under this one.
-    if (m_dialog)
-        m_dialog->finish(false);
-    m_expanded.clear();
 }
 
 void ProcurementScreen::showCreateOrderDialog() {
@@ -306,7 +264,7 @@ void ProcurementScreen::showCreateOrderDialog() {
     quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     cost->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     if (suppliers.isEmpty() || products.isEmpty()) {
-        auto* note = overviewTextLabel(overview::nothingToOrder, TextRole::BodySmall, nullptr);
+        auto* note = styledLabel(overview::nothingToOrder, TextRole::BodySmall, nullptr);
         note->setObjectName(QStringLiteral("draftNothingToOrder"));
         dialog->addContent(note);
     }
@@ -318,7 +276,11 @@ void ProcurementScreen::showCreateOrderDialog() {
 
     QPointer<ProcurementScreen> page(this);
     state::ProviderContainer* container = &m_container;
+    const StoreBoundForm store(m_container);
     dialog->setRequest([=]() -> QCoro::Task<std::optional<QString>> {
+        // A dialog opened under another store writes nothing and keeps what was typed.
+        if (const std::optional<QString> refusal = store.refusal())
+            co_return *refusal;
         const int supplierIndex = supplier->currentIndex();
         const PurchaseOrderDraftInput input{
             .supplier = supplierIndex >= 0 ? suppliers.value(supplierIndex) : Supplier{},

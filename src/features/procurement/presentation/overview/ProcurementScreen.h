@@ -35,7 +35,6 @@ private:
     void render();
     void renderOrders();
     void renderSuppliers();
-    void sessionChanged();
 
     state::ProviderContainer& m_container;
     IconTabBar* m_tabs = nullptr;
@@ -43,7 +42,6 @@ private:
     QVBoxLayout* m_suppliers = nullptr;
     QSet<QString> m_expanded; // order ids whose card is open, kept across rebuilds
     QPointer<FieldDialog> m_dialog;
-    std::optional<QString> m_storeId;
 };
 
 } // namespace kiv
