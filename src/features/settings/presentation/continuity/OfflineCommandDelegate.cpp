@@ -1,6 +1,7 @@
 #include "features/settings/presentation/continuity/OfflineCommandDelegate.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/widgets/ListRowChrome.h"
 #include "core/widgets/RoundedBox.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/settings/presentation/continuity/OfflineCommandModel.h"
@@ -67,15 +68,7 @@ void OfflineCommandDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         y += detailMetrics.height();
     }
 
-    if (index.row() + 1 < index.model()->rowCount()) {
-        painter->setPen(QPen(theme.divider, 1));
-        painter->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-    }
-    if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(theme.primary, 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(rect.adjusted(1, 1, -1, -1));
-    }
+    paintListRowChrome(*painter, option, index, theme);
     painter->restore();
 }
 
