@@ -13,6 +13,7 @@ void paintListRowChrome(QPainter& painter, const QStyleOptionViewItem& option,
     const QRect rect = option.rect;
     painter.save();
     if (index.row() + 1 < index.model()->rowCount(index.parent())) {
+        painter.setRenderHint(QPainter::Antialiasing, false); // a crisp line, and much quicker
         painter.setPen(QPen(theme.divider, 1));
         painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
     }

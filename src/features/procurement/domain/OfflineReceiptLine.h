@@ -13,10 +13,10 @@ namespace kiv {
 
 // A stock location as the offline snapshot gives it.
 struct OfflineLocation {
-    QString id;
-    QString code;
-    QString name;
-    std::optional<QString> warehouseId;
+    QString id = {};
+    QString code = {};
+    QString name = {};
+    std::optional<QString> warehouseId = {};
 
     // "code · name".
     QString label() const;
@@ -30,13 +30,13 @@ struct OfflineLocation {
 
 // A purchase-order line still waiting for goods when the last offline snapshot was taken.
 struct OfflineReceiptLine {
-    QString purchaseOrderId;
-    QString orderNumber;
-    QString lineId;
-    QString productName;
-    QString productSku;
+    QString purchaseOrderId = {};
+    QString orderNumber = {};
+    QString lineId = {};
+    QString productName = {};
+    QString productSku = {};
     double outstandingQuantity = 0; // ordered less received, as the snapshot says
-    std::optional<QString> warehouseId;
+    std::optional<QString> warehouseId = {};
 
     // The snapshot's "outstandingReceiptLines" with more than 0 outstanding, in its order.
     // Entries that are not objects, or lack the order's or the line's id, are skipped.

@@ -64,12 +64,8 @@ QWidget* overviewOrderItems(const PurchaseOrder& order, const QList<Product>& pr
                             std::function<void()> onReceive) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(16, 12, 16, 14);
     column->setSpacing(8);
-    auto* divider = new QFrame(body);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    column->addWidget(divider);
     column->addWidget(styledLabel(overview::itemsHeading, TextRole::TitleSmall, body, 700));
     for (const PurchaseOrderItem& item : order.items) {
         auto* row = new QHBoxLayout;
@@ -195,6 +191,8 @@ void ProcurementScreen::renderOrders() {
         auto* card = new ExpandableCard(order.orderNumber, content);
         card->setObjectName(overview::orderCard);
         card->setProperty("orderId", order.id);
+        if (auto* title = card->findChild<QLabel*>(QStringLiteral("expandableCardTitle")))
+            title->setFont(WidgetTheme::font(TextRole::TitleMedium, 700));
         card->addBesideTitle(new StatusChip(order.status, overviewStatusColor(order.status),
                                             StatusChip::Style{.pixelSize = 11}, card));
         auto* total = styledLabel(QStringLiteral("$") + overviewMoney(order.totalAmount()),

@@ -13,10 +13,10 @@ namespace kiv {
 
 // What the draft dialog read from its fields.
 struct PurchaseOrderDraftInput {
-    Supplier supplier;
-    QString productId;
-    QString quantityText;
-    QString unitCostText;
+    Supplier supplier = {};
+    QString productId = {};
+    QString quantityText = {};
+    QString unitCostText = {};
 };
 
 // The message under a quantity or cost field: "Required" when empty, and a number above zero

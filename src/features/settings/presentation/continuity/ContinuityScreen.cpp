@@ -27,7 +27,7 @@ namespace {
 
 StatusChip* activityCountChip(const QString& objectName, QWidget* parent) {
     auto* chip = new StatusChip(
-        QString(), StatusPalette::slate(),
+        QString(), StatusPalette::blue(),
         StatusChip::Style{.fillAlpha = 0.10, .borderAlpha = 0.35, .radius = 14, .pixelSize = 12},
         parent);
     chip->setObjectName(objectName);
@@ -88,21 +88,26 @@ ContinuityScreen::ContinuityScreen(state::ProviderContainer& container, QWidget*
 
 void ContinuityScreen::render() {
     const ContinuityState& state = m_container.read(continuityProvider);
+    m_model->setCommands(state.commands);
+    m_body->setCurrentIndex(state.commands.isEmpty() ? 0 : 1);
     const OfflineCommandCounts counts = offlineCommandCounts(state);
+    const bool syncing = state.status == ContinuityStatus::syncing;
+    // A replay changes one state at a time: the header is touched only when its figures move.
+    if (m_shown && counts == m_shown->counts && syncing == m_shown->syncing)
+        return;
+    m_shown = ShownHeader{counts, syncing};
     m_replay->setText(activity::replay.arg(counts.pending));
     // Busy while a replay runs, whether it started here or from the banner.
-    m_replay->setLoading(state.status == ContinuityStatus::syncing);
+    m_replay->setLoading(syncing);
     if (counts.pending > 0) {
         state::ProviderContainer* container = &m_container;
         m_replay->setOnPressed([container] { continuityProvider.notifier(*container).replay(); });
     } else {
         m_replay->setOnPressed(nullptr);
     }
-    m_total->setStatus(activity::total.arg(counts.total), StatusPalette::slate());
+    m_total->setStatus(activity::total.arg(counts.total), StatusPalette::blue());
     m_pending->setStatus(activity::pending.arg(counts.pending), StatusPalette::amber());
     m_attention->setStatus(activity::attention.arg(counts.attention), StatusPalette::red());
-    m_model->setCommands(state.commands);
-    m_body->setCurrentIndex(state.commands.isEmpty() ? 0 : 1);
 }
 
 } // namespace kiv

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "features/settings/presentation/continuity/OfflineCommandLook.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class QListView;
 class QStackedWidget;
@@ -37,6 +41,11 @@ private:
     QStackedWidget* m_body = nullptr;
     QListView* m_list = nullptr;
     OfflineCommandModel* m_model = nullptr;
+    struct ShownHeader {
+        OfflineCommandCounts counts;
+        bool syncing = false;
+    };
+    std::optional<ShownHeader> m_shown;
 };
 
 } // namespace kiv

@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace kiv {
 
 namespace {
@@ -39,42 +41,34 @@ void OfflineCommandDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->drawEllipse(dot);
 
     const QFont chipFont = WidgetTheme::font(TextRole::LabelMedium, 600);
-    const int chipWidth = QFontMetrics(chipFont).horizontalAdvance(state) + 2 * chipPadding;
+    const int chipWidth = int(std::ceil(m_texts.width(state, chipFont))) + 2 * chipPadding;
     const QRect chip(rect.right() - sidePadding - chipWidth, rect.center().y() - chipHeight / 2,
                      chipWidth, chipHeight);
     RoundedBox::paint(*painter, chip, chipHeight / 2.0, Qt::transparent, stateColor, 1.2);
-    painter->setFont(chipFont);
-    painter->setPen(theme.text);
-    painter->drawText(chip, Qt::AlignCenter, state);
+    m_texts.draw(*painter, state, chipFont, theme.text, chip, Qt::AlignHCenter);
 
     const int textLeft = int(dot.right()) + 16;
     const QRect text(textLeft, rect.top() + 10, chip.left() - 16 - textLeft, rect.height() - 20);
     const QFont titleFont = WidgetTheme::font(TextRole::BodyLarge, 600);
     const QFont detailFont = WidgetTheme::font(TextRole::BodySmall);
     const int titleHeight = QFontMetrics(titleFont).height();
-    painter->setFont(titleFont);
-    painter->setPen(theme.text);
-    painter->drawText(
-        QRect(text.left(), text.top(), text.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(titleFont).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
-    painter->setFont(detailFont);
-    painter->setPen(theme.mutedText);
-    const QFontMetrics detailMetrics(detailFont);
+    m_texts.draw(*painter, index.data().toString(), titleFont, theme.text,
+                 QRect(text.left(), text.top(), text.width(), titleHeight), Qt::AlignLeft);
+    const int detailHeight = QFontMetrics(detailFont).height();
     int y = text.top() + titleHeight + 2;
     for (const QString& line : index.data(OfflineCommandModel::DetailRole).toString().split('\n')) {
-        painter->drawText(QRect(text.left(), y, text.width(), detailMetrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          detailMetrics.elidedText(line, Qt::ElideRight, text.width()));
-        y += detailMetrics.height();
+        m_texts.draw(*painter, line, detailFont, theme.mutedText,
+                     QRect(text.left(), y, text.width(), detailHeight), Qt::AlignLeft);
+        y += detailHeight;
     }
 
     paintListRowChrome(*painter, option, index, theme);
     painter->restore();
 }
 
-QSize OfflineCommandDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                       const QModelIndex&) const {
-    return {option.rect.width(), rowHeight};
+QSize OfflineCommandDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    // The view widens every row to its viewport; only the height is the delegate's.
+    return {1, rowHeight};
 }
 
 } // namespace kiv

@@ -12,11 +12,11 @@ namespace kiv {
 
 // What the payment-term dialog's fields hold, as typed.
 struct PaymentTermFormInput {
-    QString displayName;
-    QString code;
-    QString dueDays;
-    QString discountPercent;
-    QString discountDays;
+    QString displayName = {};
+    QString code = {};
+    QString dueDays = {};
+    QString discountPercent = {};
+    QString discountDays = {};
 };
 
 // The fields' first texts: the term's values, or for a new term empty ones with 30 due days.

@@ -2,6 +2,7 @@
 
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/ListRowChrome.h"
+#include "core/widgets/TextRunCache.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/settings/presentation/settings/PaymentTermModel.h"
 #include "features/settings/presentation/settings/SettingsTexts.h"
@@ -53,27 +54,25 @@ public:
         const int width = edit.left() - 12 - left;
         const QFont nameFont = WidgetTheme::font(TextRole::BodyLarge, 600);
         const QFont subtitleFont = WidgetTheme::font(TextRole::BodySmall);
-        const QFontMetrics nameMetrics(nameFont);
-        const QFontMetrics subtitleMetrics(subtitleFont);
-        const int top = rect.center().y() - (nameMetrics.height() + subtitleMetrics.height()) / 2;
-        painter->setFont(nameFont);
-        painter->setPen(theme.text);
-        painter->drawText(QRect(left, top, width, nameMetrics.height()), Qt::AlignVCenter,
-                          nameMetrics.elidedText(index.data().toString(), Qt::ElideRight, width));
-        painter->setFont(subtitleFont);
-        painter->setPen(theme.mutedText);
-        painter->drawText(
-            QRect(left, top + nameMetrics.height(), width, subtitleMetrics.height()),
-            Qt::AlignVCenter,
-            subtitleMetrics.elidedText(index.data(PaymentTermModel::SubtitleRole).toString(),
-                                       Qt::ElideRight, width));
+        const int nameHeight = QFontMetrics(nameFont).height();
+        const int subtitleHeight = QFontMetrics(subtitleFont).height();
+        const int top = rect.center().y() - (nameHeight + subtitleHeight) / 2;
+        m_texts.draw(*painter, index.data().toString(), nameFont, theme.text,
+                     QRect(left, top, width, nameHeight), Qt::AlignLeft);
+        m_texts.draw(*painter, index.data(PaymentTermModel::SubtitleRole).toString(), subtitleFont,
+                     theme.mutedText, QRect(left, top + nameHeight, width, subtitleHeight),
+                     Qt::AlignLeft);
         paintListRowChrome(*painter, option, index, theme);
         painter->restore();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return {option.rect.width(), PaymentTermList::rowHeight};
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        // The view widens every row to its viewport; only the height is the delegate's.
+        return {1, PaymentTermList::rowHeight};
     }
+
+private:
+    mutable TextRunCache m_texts; // rows repaint on every hover and scroll step
 };
 
 } // namespace
