@@ -4,12 +4,22 @@
 
 namespace kiv {
 
+namespace {
+
+// A new state copies the kept commands, so their texts share their data: compared by address
+// first, the 10,000 rows of a replay step cost next to nothing.
+bool sameText(const QString& a, const QString& b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+} // namespace
+
 OfflineCommandModel::OfflineCommandModel(QObject* parent)
     : QAbstractListModel(parent) {}
 
 bool OfflineCommandModel::sameCommands(const QList<OfflineCommand>& next, qsizetype count) const {
     for (qsizetype i = 0; i < count; ++i) {
-        if (m_commands.at(i).commandId != next.at(i).commandId)
+        if (!sameText(m_commands.at(i).commandId, next.at(i).commandId))
             return false;
     }
     return true;
@@ -29,7 +39,7 @@ void OfflineCommandModel::setCommands(const QList<OfflineCommand>& commands) {
     QList<std::pair<int, int>> changed;
     const auto rowOf = [&commands](qsizetype i) { return int(commands.size() - 1 - i); };
     for (qsizetype i = before - 1; i >= 0; --i) {
-        if (m_commands.at(i).state == commands.at(i).state)
+        if (sameText(m_commands.at(i).state, commands.at(i).state))
             continue;
         const int row = rowOf(i);
         if (!changed.isEmpty() && changed.last().second == row - 1)
