@@ -1,5 +1,7 @@
 #include "standin/OfflineRoutes.h"
 
+#include "standin/CompanyScope.h"
+#include "standin/ProcurementRoutes.h"
 #include "standin/RequestScope.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInReply.h"
@@ -181,8 +183,39 @@ std::optional<StandInReply> grantRefusal(const Json& workspace, const QString& g
     return std::nullopt;
 }
 
+// A receiving draft is posted as the goods receipt it stands for, with the same checks: an
+// order line that cannot take that much any more, or a bin of another warehouse, rejects it.
+QString receivingDraftOutcome(StandInServer& server, const OfflineScope& scope,
+                              const Json& command) {
+    const auto payload = command.find("payload");
+    if (payload == command.end() || !payload->is_object())
+        return QStringLiteral("rejected");
+    Json body = *payload;
+    if (body.contains("lines") && body["lines"].is_array()) {
+        for (Json& line : body["lines"]) {
+            if (line.is_object() && !line.contains("rejectionReason"))
+                line["rejectionReason"] = nullptr;
+        }
+    }
+    const Json& workspace = server.state().workspace();
+    const Json* user = nullptr;
+    for (const Json& candidate : workspace.value("users", Json::array())) {
+        if (stringOr(candidate, "id") == scope.session->userId)
+            user = &candidate;
+    }
+    const CompanyScope company{.userId = scope.session->userId,
+                               .userName = user ? stringOr(*user, "display_name") : QString(),
+                               .tenantId = scope.session->tenantId,
+                               .companyId = scope.companyId,
+                               .storeId = scope.storeId};
+    const StandInReply reply = postGoodsReceipt(server, company, body);
+    return reply.status / 100 == 2 ? QStringLiteral("applied") : QStringLiteral("rejected");
+}
+
 // What the replay decides for one command it has not seen before.
-QString outcomeFor(StandInServer& server, const QString& storeId, Json& area, const Json& command) {
+QString outcomeFor(StandInServer& server, const OfflineScope& scope, Json& area,
+                   const Json& command) {
+    const QString& storeId = scope.storeId;
     const QString resourceId = stringOr(command, "resourceId");
     if (!resourceId.isEmpty()) {
         const QString rule = stringOr(area["outcomes"], utf8(resourceId).c_str());
@@ -199,6 +232,8 @@ QString outcomeFor(StandInServer& server, const QString& storeId, Json& area, co
         return QStringLiteral("rejected");
     if (resourceId.isEmpty())
         return QStringLiteral("applied");
+    if (stringOr(command, "commandType") == QLatin1String("receiving_draft"))
+        return receivingDraftOutcome(server, scope, command);
     if (std::optional<QString> dispatchOutcome = replayDispatchCommand(server, storeId, command))
         return *dispatchOutcome;
     Json& versions = area["resource_versions"];
@@ -273,7 +308,7 @@ void registerOfflineRoutes(StandInServer& server) {
                                       {"status", processed[utf8(idempotencyKey)]["status"]}});
                     continue;
                 }
-                const QString outcome = outcomeFor(*srv, scope.storeId, area, command);
+                const QString outcome = outcomeFor(*srv, scope, area, command);
                 if (outcome == QLatin1String("unanswered"))
                     continue;
                 if (!idempotencyKey.isEmpty())

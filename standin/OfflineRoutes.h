@@ -24,7 +24,10 @@ class StandInServer;
 // processed once per idempotency key; sending it again answers the first outcome. A command
 // is "rejected" when its type is not one of the offline types or its key is not "offline:"
 // and its id, "conflict" when its last known version is older than the resource's, and
-// "applied" otherwise (the resource's version then moves past it).
+// "applied" otherwise (the resource's version then moves past it). A "receiving_draft" is
+// posted as the goods receipt its payload describes, with the checks and stock booking of
+// POST ".../procurement/goods-receipts": "applied" when that receipt is accepted, "rejected"
+// when it is refused (more than the line has outstanding, a bin of another warehouse, ...).
 //
 // The seeded data lives in the workspace under "offline" (elements carry "store_id" and, for
 // picks and counts, "assignee_id", which the answer leaves out).

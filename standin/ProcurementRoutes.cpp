@@ -402,8 +402,8 @@ std::optional<StandInReply> binRefusal(const Json& workspace, const QString& sto
     return std::nullopt;
 }
 
-StandInReply postReceipt(StandInServer& server, const CompanyScope& scope, Json& company,
-                         const StandInRequest& request) {
+StandInReply postReceiptBody(StandInServer& server, const CompanyScope& scope, Json& company,
+                             const std::optional<Json>& body) {
     if (scope.storeId.isEmpty())
         return StandInReply::error(400, QStringLiteral("STORE_SCOPE_REQUIRED"),
                                    QStringLiteral("Choose a store first."));
@@ -412,7 +412,6 @@ StandInReply postReceipt(StandInServer& server, const CompanyScope& scope, Json&
                                   QStringLiteral("inventory.write")))
         return StandInReply::error(403, QStringLiteral("STORE_FORBIDDEN"),
                                    QStringLiteral("You may not receive goods in this store."));
-    const std::optional<Json> body = request.json();
     if (!body || !body->is_object())
         return validationError(QStringLiteral("The body must be a JSON object."));
     const auto orderId = filledTextField(*body, "purchaseOrderId");
@@ -514,6 +513,11 @@ StandInReply postReceipt(StandInServer& server, const CompanyScope& scope, Json&
                     {"lines", received}};
     company["goodsReceipts"].push_back(receipt);
     return StandInReply::json(receiptOut(receipt), 201);
+}
+
+StandInReply postReceipt(StandInServer& server, const CompanyScope& scope, Json& company,
+                         const StandInRequest& request) {
+    return postReceiptBody(server, scope, company, request.json());
 }
 
 // --- requisitions
@@ -830,6 +834,10 @@ void registerProcurementRoutes(StandInServer& server) {
                   return paymentOut(payment);
               });
     scopedRoute(server, "POST", QStringLiteral("/payments"), createPayment);
+}
+
+StandInReply postGoodsReceipt(StandInServer& server, const CompanyScope& scope, const Json& body) {
+    return postReceiptBody(server, scope, procurementOf(server, scope.companyId), body);
 }
 
 } // namespace kiv::standin

@@ -7,6 +7,8 @@
 namespace kiv::standin {
 
 class StandInServer;
+struct CompanyScope;
+struct StandInReply;
 
 // The procurement area per company, in camelCase. Every endpoint needs a live session, its
 // tenant and "X-Company-Id"; posting a goods receipt also needs "X-Store-Id" of a store in
@@ -33,5 +35,9 @@ void registerProcurementRoutes(StandInServer& server);
 // The company's procurement document (suppliers, purchaseOrders, requisitions,
 // goodsReceipts, bills, payments), created empty for a company without one.
 Json& procurementOf(StandInServer& server, const QString& companyId);
+
+// Posts a goods receipt body as POST ".../goods-receipts" does, with its checks and answer;
+// the replay of an offline receiving draft goes through it.
+StandInReply postGoodsReceipt(StandInServer& server, const CompanyScope& scope, const Json& body);
 
 } // namespace kiv::standin

@@ -1,0 +1,36 @@
+#include "core/widgets/CardColumn.h"
+
+#include "core/widgets/WidgetTheme.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace kiv {
+
+QVBoxLayout* addCardColumn(QStackedWidget* stack, const QString& objectName) {
+    auto* scroll = new QScrollArea(stack);
+    scroll->setObjectName(objectName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 12, 4, 16);
+    column->setSpacing(12);
+    scroll->setWidget(content);
+    stack->addWidget(scroll);
+    return column;
+}
+
+QLabel* styledLabel(const QString& text, TextRole role, QWidget* parent, int weight) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    setTextRole(label, role);
+    if (weight > 0)
+        label->setFont(WidgetTheme::font(role, weight));
+    return label;
+}
+
+} // namespace kiv

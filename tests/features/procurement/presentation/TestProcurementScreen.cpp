@@ -1,0 +1,224 @@
+#include "HeldProcurementStates.h"
+#include "ProcurementTestSupport.h"
+
+#include "core/theme/SnackBar.h"
+#include "core/utils/DecimalText.h"
+#include "core/widgets/AppButton.h"
+#include "core/widgets/AppComboBox.h"
+#include "core/widgets/ExpandableCard.h"
+#include "core/widgets/FieldDialog.h"
+#include "core/widgets/IconTabBar.h"
+#include "core/widgets/StatusChip.h"
+#include "features/catalog/data/CatalogNotifier.h"
+#include "features/procurement/presentation/overview/ProcurementOverviewTexts.h"
+#include "features/procurement/presentation/overview/ProcurementScreen.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace kiv;
+using namespace kiv::testing;
+namespace overview = kiv::procurement_overview;
+
+namespace {
+
+const QString overviewOrdersPath = ProcurementNotifier::purchaseOrdersPath;
+
+QString overviewToast(QWidget* window) {
+    SnackBarHost* host = SnackBarHost::of(window);
+    return host && host->current() ? host->current()->message() : QString();
+}
+
+QList<ExpandableCard*> orderCards(QWidget* window) {
+    QList<ExpandableCard*> cards;
+    for (auto* card : window->findChildren<ExpandableCard*>(overview::orderCard)) {
+        if (card->isVisibleTo(window))
+            cards << card;
+    }
+    return cards;
+}
+
+ExpandableCard* cardOf(QWidget* window, const QString& orderId) {
+    for (ExpandableCard* card : orderCards(window)) {
+        if (card->property("orderId").toString() == orderId)
+            return card;
+    }
+    return nullptr;
+}
+
+// Chooses the entry with that text as a user does, so that the dialog hears the choice.
+bool chooseEntry(AppComboBox* box, const QString& text) {
+    const int index = box->findText(text);
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+    return true;
+}
+
+// Signed in to Central Store with orders, suppliers and catalog loaded, and the page shown.
+struct OverviewOnService {
+    OverviewOnService() {
+        catalogProvider.notifier(f.container);
+        window.resize(1440, 900);
+        page = new ProcurementScreen(f.container, &window);
+        page->resize(window.size());
+        window.show();
+    }
+    bool loaded() {
+        return f.loaded &&
+               QTest::qWaitFor(
+                   [this] { return !f.container.read(catalogProvider).products.isEmpty(); }, 20000);
+    }
+
+    ProcurementFixture f;
+    QWidget window;
+    ProcurementScreen* page = nullptr;
+};
+
+} // namespace
+
+class TestProcurementScreen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { initWidgetResources(); }
+
+    void cardsShowTheHeldOrders() {
+        state::ProviderContainer container;
+        holdProcurementStates(container);
+        Supplier supplier;
+        supplier.id = QStringLiteral("sup-1");
+        supplier.name = QStringLiteral("Northwind Supplies");
+        supplier.address = QStringLiteral("1 Harbour Road");
+        PurchaseOrder sent;
+        sent.id = QStringLiteral("po-a");
+        sent.orderNumber = QStringLiteral("PO-2026-0001");
+        sent.supplierId = supplier.id;
+        sent.status = QStringLiteral("Sent");
+        sent.expectedDelivery = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
+        sent.items = {PurchaseOrderItem{
+            .productId = QStringLiteral("missing"), .quantity = 4.6, .unitCost = 2.5}};
+        PurchaseOrder draft = sent;
+        draft.id = QStringLiteral("po-b");
+        draft.orderNumber = QStringLiteral("PO-2026-0002");
+        draft.supplierId = QStringLiteral("nobody");
+        draft.status = QStringLiteral("Draft");
+        holdProcurement(container,
+                        ProcurementState{.suppliers = {supplier}, .purchaseOrders = {sent, draft}});
+        QWidget window;
+        window.resize(1440, 900);
+        auto* page = new ProcurementScreen(container, &window);
+        page->resize(window.size());
+        window.show();
+
+        QCOMPARE(orderCards(&window).size(), 2);
+        ExpandableCard* sentCard = cardOf(&window, sent.id);
+        QVERIFY(sentCard && !sentCard->isExpanded());
+        QCOMPARE(sentCard->findChild<StatusChip*>()->label(), QStringLiteral("Sent"));
+        QCOMPARE(sentCard->findChild<QLabel*>(QStringLiteral("orderTotal"))->text(),
+                 QStringLiteral("$11.50"));
+        const auto subtitleOf = [](ExpandableCard* card) {
+            for (QLabel* label : card->header()->findChildren<QLabel*>()) {
+                if (label->text().startsWith(QStringLiteral("Supplier: ")))
+                    return label->text();
+            }
+            return QString();
+        };
+        QCOMPARE(subtitleOf(sentCard),
+                 QStringLiteral("Supplier: Northwind Supplies • Expected: 2026-3-5"));
+        QCOMPARE(subtitleOf(cardOf(&window, draft.id)),
+                 QStringLiteral("Supplier: Unknown supplier • Expected: 2026-3-5"));
+
+        sentCard->setExpanded(true);
+        QCOMPARE(sentCard->body()->findChild<QLabel*>(QStringLiteral("orderItemName"))->text(),
+                 QStringLiteral("Unknown SKU (5 units)"));
+        QVERIFY(sentCard->body()->findChild<AppButton*>(overview::receiveButton));
+        QVERIFY(!cardOf(&window, draft.id)->body()->findChild<AppButton*>(overview::receiveButton));
+
+        // A state replaced keeps an open card open.
+        holdProcurement(container, container.read(procurementProvider).copyWith({}));
+        QTRY_VERIFY(cardOf(&window, sent.id) && cardOf(&window, sent.id)->isExpanded());
+
+        page->tabs()->setCurrentIndex(1);
+        auto* rating = window.findChild<StatusChip*>(QStringLiteral("supplierRating"));
+        QVERIFY(rating && rating->isVisible());
+        QCOMPARE(rating->label(), QStringLiteral("★ 0.0"));
+    }
+
+    void draftsAnOrderOnTheService() {
+        OverviewOnService o;
+        QVERIFY(o.loaded());
+        ProcurementFixture& f = o.f;
+        QWidget& window = o.window;
+        ProcurementScreen* page = o.page;
+        QTRY_COMPARE(orderCards(&window).size(), f.procurement().purchaseOrders.size());
+
+        QTest::mouseClick(window.findChild<AppButton*>(overview::newOrderButton), Qt::LeftButton);
+        FieldDialog* dialog = page->draftDialog();
+        QVERIFY(dialog);
+        auto* supplier = dialog->findChild<AppComboBox*>(overview::supplierField);
+        auto* product = dialog->findChild<AppComboBox*>(overview::productField);
+        auto* quantity = dialog->findChild<QLineEdit*>(overview::quantityField);
+        auto* cost = dialog->findChild<QLineEdit*>(overview::costField);
+        QCOMPARE(supplier->currentIndex(), 0);
+        QCOMPARE(product->currentIndex(), 0);
+        QVERIFY(cost->text().isEmpty());
+        QVERIFY(!dialog->confirmButton()->isActive());
+
+        const Product chosen = f.container.read(catalogProvider).products.value(1);
+        QVERIFY(chooseEntry(supplier, QStringLiteral("Northwind Supplies")));
+        QVERIFY(chooseEntry(product, product->itemText(1)));
+        QCOMPARE(cost->text(), decimalText(chosen.cost));
+        cost->setText(QStringLiteral("7.25"));
+        QTest::keyClicks(quantity, QStringLiteral("0"));
+        QVERIFY(!dialog->confirmButton()->isActive());
+        quantity->clear();
+        QTest::keyClicks(quantity, QStringLiteral("3"));
+        QVERIFY(dialog->confirmButton()->isActive());
+
+        const int before = f.requestCount(QStringLiteral("POST"), overviewOrdersPath);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->draftDialog(), 20000);
+        QCOMPARE(f.requestCount(QStringLiteral("POST"), overviewOrdersPath), before + 1);
+        const standin::Json body = f.lastBody(QStringLiteral("POST"), overviewOrdersPath);
+        const QString number = QString::fromStdString(body.at("orderNumber").get<std::string>());
+        QVERIFY(number.startsWith(QStringLiteral("PO-%1-").arg(QDate::currentDate().year())));
+        QCOMPARE(QString::fromStdString(body.at("paymentTermId").get<std::string>()),
+                 *f.supplier(QStringLiteral("Northwind Supplies"))->defaultPaymentTermId);
+        QCOMPARE(body.at("items").at(0).at("unitCost").dump(), std::string("\"7.25\""));
+        QCOMPARE(body.at("items").at(0).at("quantity").dump(), std::string("\"3.0\""));
+        QCOMPARE(overviewToast(&window), overview::created.arg(number));
+        QTRY_COMPARE_WITH_TIMEOUT(orderCards(&window).size(), f.procurement().purchaseOrders.size(),
+                                  20000);
+        QVERIFY(f.order(number));
+    }
+
+    void refusesASupplierWithoutDefaultTerm() {
+        OverviewOnService o;
+        QVERIFY(o.loaded());
+        ProcurementFixture& f = o.f;
+        QWidget& window = o.window;
+        ProcurementScreen* page = o.page;
+        page->showCreateOrderDialog();
+        FieldDialog* dialog = page->draftDialog();
+        QVERIFY(chooseEntry(dialog->findChild<AppComboBox*>(overview::supplierField),
+                            QStringLiteral("Adventure Works Cables")));
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(overview::quantityField),
+                         QStringLiteral("2"));
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(overview::costField), QStringLiteral("5"));
+        f.server.clearRequests();
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialog->failureLabel()->isVisible());
+        QCOMPARE(dialog->failureLabel()->text(), overview::notCreated);
+        QCOMPARE(page->draftDialog(), dialog);
+        QCOMPARE(dialog->findChild<QLineEdit*>(overview::quantityField)->text(),
+                 QStringLiteral("2"));
+        QCOMPARE(f.requestCount(QStringLiteral("POST"), overviewOrdersPath), 0);
+        QVERIFY(overviewToast(&window).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestProcurementScreen)
+#include "TestProcurementScreen.moc"
