@@ -1,4 +1,4 @@
-#include "features/procurement/presentation/PurchaseRequestsScreen.h"
+#include "features/procurement/presentation/requests/PurchaseRequestsScreen.h"
 
 namespace kiv {
 
