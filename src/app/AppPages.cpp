@@ -16,7 +16,7 @@
 #include "features/inventory/presentation/StockTransferScreen.h"
 #include "features/inventory/presentation/adjustments/StockAdjustmentScreen.h"
 #include "features/procurement/presentation/AddSupplierScreen.h"
-#include "features/procurement/presentation/NewPurchaseRequestScreen.h"
+#include "features/procurement/presentation/newrequest/NewPurchaseRequestScreen.h"
 #include "features/procurement/presentation/OfflineReceivingScreen.h"
 #include "features/procurement/presentation/ProcurementScreen.h"
 #include "features/procurement/presentation/SupplierPaymentsScreen.h"
