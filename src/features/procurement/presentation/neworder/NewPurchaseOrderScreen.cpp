@@ -16,8 +16,8 @@
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/inventory/data/InventoryNotifier.h"
 #include "features/procurement/data/ProcurementNotifier.h"
+#include "features/procurement/presentation/ProductChoiceModel.h"
 #include "features/procurement/presentation/neworder/NewPurchaseOrderTexts.h"
-#include "features/procurement/presentation/neworder/OrderLineRow.h"
 #include "features/settings/data/PaymentTermsNotifier.h"
 
 #include <QBoxLayout>
@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStandardItemModel>
 
 namespace kiv {
 
@@ -58,7 +57,7 @@ NewPurchaseOrderScreen::NewPurchaseOrderScreen(state::ProviderContainer& contain
     , m_storeId(orderFormStore(container))
     , m_expected(QDateTime::currentDateTime().addSecs(604800)) {
     setObjectName(newOrderTexts::page);
-    m_products = new QStandardItemModel(this);
+    m_products = new ProductChoiceModel(this);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -144,9 +143,10 @@ NewPurchaseOrderScreen::NewPurchaseOrderScreen(state::ProviderContainer& contain
                                             newOrderTexts::linesTitle, newOrderTexts::linesSubtitle,
                                             QStringLiteral("list"), main);
     mainColumn->addWidget(linesCard);
-    m_lineColumn = new QVBoxLayout;
-    m_lineColumn->setSpacing(12);
-    linesCard->contentLayout()->addLayout(m_lineColumn);
+    auto* lineColumn = new QVBoxLayout;
+    lineColumn->setSpacing(12);
+    linesCard->contentLayout()->addLayout(lineColumn);
+    m_lines = DraftLineColumn<OrderLineRow>(lineColumn);
     m_addLine = new AppButton(
         newOrderTexts::addLine, [this] { addLine(); }, AppButtonVariant::Outline,
         AppButtonSize::Small, linesCard);
@@ -185,10 +185,12 @@ void NewPurchaseOrderScreen::render() {
         ids.append(product.id);
         names.append(product.name);
     }
-    if (ids != m_productIds || m_products->rowCount() != names.size())
-        showProducts(ids, names);
-    m_addLine->setEnabled(!m_productIds.isEmpty());
-    if (m_lines.isEmpty() && !m_productIds.isEmpty())
+    if (m_products->show(ids, names)) {
+        for (OrderLineRow* line : m_lines.lines())
+            line->showProduct();
+    }
+    m_addLine->setEnabled(!ids.isEmpty());
+    if (m_lines.count() == 0 && !ids.isEmpty())
         addLine();
 
     m_choices = withOrderDefaults(m_choices, m_container.read(procurementProvider).suppliers,
@@ -196,18 +198,6 @@ void NewPurchaseOrderScreen::render() {
                                   m_container.read(inventoryProvider).warehouses);
     showChoices();
     showTotal();
-}
-
-void NewPurchaseOrderScreen::showProducts(const QStringList& ids, const QStringList& names) {
-    m_productIds = ids;
-    m_products->clear();
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        auto* item = new QStandardItem(names[i]);
-        item->setData(ids[i], Qt::UserRole);
-        m_products->appendRow(item);
-    }
-    for (OrderLineRow* line : std::as_const(m_lines))
-        line->showProduct();
 }
 
 void NewPurchaseOrderScreen::showChoices() {
@@ -240,40 +230,22 @@ void NewPurchaseOrderScreen::chooseSupplier(const QString& id) {
 }
 
 void NewPurchaseOrderScreen::addLine() {
-    if (m_productIds.isEmpty())
+    if (m_products->ids().isEmpty())
         return;
-    auto* line = new OrderLineRow(m_products, m_productIds.first(), this);
+    auto* line = new OrderLineRow(m_products, m_products->ids().first(), this);
     connect(line, &OrderLineRow::amountsChanged, this, [this] { showTotal(); });
-    connect(line, &OrderLineRow::removeRequested, this, [this, line] { removeLine(line); });
+    connect(line, &OrderLineRow::removeRequested, this, [this, line] {
+        if (m_lines.remove(line))
+            showTotal();
+    });
     m_lines.append(line);
-    m_lineColumn->addWidget(line);
-    renumberLines();
     showTotal();
-}
-
-void NewPurchaseOrderScreen::removeLine(OrderLineRow* line) {
-    if (m_lines.size() < 2 || !m_lines.contains(line))
-        return;
-    m_lines.removeOne(line);
-    // Out of the page at once (its own button is still signalling): no search finds it.
-    line->hide();
-    line->setParent(nullptr);
-    line->deleteLater();
-    renumberLines();
-    showTotal();
-}
-
-void NewPurchaseOrderScreen::renumberLines() {
-    for (int i = 0; i < int(m_lines.size()); ++i) {
-        m_lines[i]->setIndex(i);
-        m_lines[i]->setRemovable(m_lines.size() > 1);
-    }
 }
 
 QList<OrderFormLine> NewPurchaseOrderScreen::lines() const {
     QList<OrderFormLine> lines;
-    lines.reserve(m_lines.size());
-    for (const OrderLineRow* line : m_lines)
+    lines.reserve(m_lines.count());
+    for (const OrderLineRow* line : m_lines.lines())
         lines.append(line->line());
     return lines;
 }
@@ -294,11 +266,11 @@ QCoro::Task<> NewPurchaseOrderScreen::save() {
     if (m_saving)
         co_return;
     bool passes = true;
-    for (OrderLineRow* line : std::as_const(m_lines))
+    for (OrderLineRow* line : m_lines.lines())
         passes = line->validate() && passes;
     m_terms->setError(m_choices.term ? QString() : newOrderTexts::required);
     passes = passes && m_choices.term.has_value();
-    if (!passes || !m_choices.supplierId || m_lines.isEmpty())
+    if (!passes || !m_choices.supplierId || m_lines.count() == 0)
         co_return;
     if (!sameStore()) {
         showAppSnackBar(this, newOrderTexts::storeChanged, SnackKind::Error);

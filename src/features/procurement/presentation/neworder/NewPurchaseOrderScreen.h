@@ -1,6 +1,8 @@
 #pragma once
 
+#include "features/procurement/presentation/DraftLineColumn.h"
 #include "features/procurement/presentation/neworder/OrderFormChoices.h"
+#include "features/procurement/presentation/neworder/OrderLineRow.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -11,8 +13,6 @@
 #include <optional>
 
 class QLabel;
-class QStandardItemModel;
-class QVBoxLayout;
 
 namespace kiv {
 
@@ -25,7 +25,7 @@ class DateField;
 class FormPageFrame;
 class FormTextField;
 class LabelledComboBox;
-class OrderLineRow;
+class ProductChoiceModel;
 
 // The form of a new purchase order, saved as a draft on the service. Supplier, term,
 // warehouse and the first line are filled in as their lists arrive; what the user typed is
@@ -38,8 +38,8 @@ public:
     const OrderFormChoices& choices() const { return m_choices; }
     const QDateTime& expectedDelivery() const { return m_expected; }
     QList<OrderFormLine> lines() const;
-    int lineCount() const { return int(m_lines.size()); }
-    OrderLineRow* lineAt(int index) const { return m_lines.value(index); }
+    int lineCount() const { return m_lines.count(); }
+    OrderLineRow* lineAt(int index) const { return m_lines.at(index); }
     double total() const;
 
     void addLine();
@@ -48,10 +48,7 @@ public:
 
 private:
     void render();
-    void showProducts(const QStringList& ids, const QStringList& names);
     void showChoices();
-    void removeLine(OrderLineRow* line);
-    void renumberLines();
     void showTotal();
     void chooseSupplier(const QString& id);
     bool sameStore() const;
@@ -60,17 +57,15 @@ private:
     std::optional<QString> m_storeId;
     OrderFormChoices m_choices;
     QDateTime m_expected;
-    QStringList m_productIds;
     bool m_saving = false;
 
     FormPageFrame* m_frame = nullptr;
-    QStandardItemModel* m_products = nullptr;
+    ProductChoiceModel* m_products = nullptr;
     LabelledComboBox* m_supplier = nullptr;
     LabelledComboBox* m_warehouse = nullptr;
     LabelledComboBox* m_terms = nullptr;
     DateField* m_date = nullptr;
-    QVBoxLayout* m_lineColumn = nullptr;
-    QList<OrderLineRow*> m_lines;
+    DraftLineColumn<OrderLineRow> m_lines{nullptr};
     AppButton* m_addLine = nullptr;
     QLabel* m_total = nullptr;
     FormTextField* m_notes = nullptr;

@@ -15,8 +15,8 @@
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/procurement/data/PurchaseRequestNotifier.h"
+#include "features/procurement/presentation/ProductChoiceModel.h"
 #include "features/procurement/presentation/newrequest/NewPurchaseRequestTexts.h"
-#include "features/procurement/presentation/newrequest/RequestLineCard.h"
 #include "features/procurement/utils/DraftLineRules.h"
 
 #include <QBoxLayout>
@@ -25,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStandardItemModel>
 
 namespace kiv {
 
@@ -58,7 +57,7 @@ NewPurchaseRequestScreen::NewPurchaseRequestScreen(state::ProviderContainer& con
     , m_storeId(requestFormStore(container))
     , m_requiredBy(QDateTime::currentDateTime().addSecs(604800)) {
     setObjectName(requestFormTexts::page);
-    m_products = new QStandardItemModel(this);
+    m_products = new ProductChoiceModel(this);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -131,9 +130,10 @@ NewPurchaseRequestScreen::NewPurchaseRequestScreen(state::ProviderContainer& con
     m_noProducts->setTextFormat(Qt::PlainText);
     m_noProducts->setWordWrap(true);
     items->contentLayout()->addWidget(m_noProducts);
-    m_lineColumn = new QVBoxLayout;
-    m_lineColumn->setSpacing(12);
-    items->contentLayout()->addLayout(m_lineColumn);
+    auto* lineColumn = new QVBoxLayout;
+    lineColumn->setSpacing(12);
+    items->contentLayout()->addLayout(lineColumn);
+    m_lines = DraftLineColumn<RequestLineCard>(lineColumn);
     m_total = new QLabel(items);
     m_total->setObjectName(requestFormTexts::totalLabel);
     m_total->setTextFormat(Qt::PlainText);
@@ -163,58 +163,32 @@ void NewPurchaseRequestScreen::render() {
         ids.append(product.id);
         labels.append(requestFormTexts::productItem.arg(product.name, product.sku));
     }
-    if (ids != m_productIds || labels != m_productLabels) {
-        m_productIds = ids;
-        m_productLabels = labels;
-        m_products->clear();
-        for (qsizetype i = 0; i < ids.size(); ++i) {
-            auto* item = new QStandardItem(labels[i]);
-            item->setData(ids[i], Qt::UserRole);
-            m_products->appendRow(item);
-        }
-        for (RequestLineCard* line : std::as_const(m_lines))
+    if (m_products->show(ids, labels)) {
+        for (RequestLineCard* line : m_lines.lines())
             line->showProduct();
     }
-    const bool hasProducts = !m_productIds.isEmpty();
+    const bool hasProducts = !ids.isEmpty();
     m_addLine->setEnabled(hasProducts && !m_saving);
     m_noProducts->setVisible(!hasProducts);
     m_total->setVisible(hasProducts);
-    for (RequestLineCard* line : std::as_const(m_lines))
+    for (RequestLineCard* line : m_lines.lines())
         line->setVisible(hasProducts);
-    if (m_lines.isEmpty() && hasProducts)
+    if (m_lines.count() == 0 && hasProducts)
         addLine();
     showTotal();
 }
 
 void NewPurchaseRequestScreen::addLine() {
-    if (m_productIds.isEmpty())
+    if (m_products->ids().isEmpty())
         return;
-    auto* line = new RequestLineCard(m_products, m_productIds.first(), this);
+    auto* line = new RequestLineCard(m_products, m_products->ids().first(), this);
     connect(line, &RequestLineCard::amountsChanged, this, [this] { showTotal(); });
-    connect(line, &RequestLineCard::removeRequested, this, [this, line] { removeLine(line); });
+    connect(line, &RequestLineCard::removeRequested, this, [this, line] {
+        if (!m_saving && m_lines.remove(line))
+            showTotal();
+    });
     m_lines.append(line);
-    m_lineColumn->addWidget(line);
-    renumberLines();
     showTotal();
-}
-
-void NewPurchaseRequestScreen::removeLine(RequestLineCard* line) {
-    if (m_lines.size() < 2 || !m_lines.contains(line) || m_saving)
-        return;
-    m_lines.removeOne(line);
-    // Out of the page at once (its own button is still signalling): no search finds it.
-    line->hide();
-    line->setParent(nullptr);
-    line->deleteLater();
-    renumberLines();
-    showTotal();
-}
-
-void NewPurchaseRequestScreen::renumberLines() {
-    for (int i = 0; i < int(m_lines.size()); ++i) {
-        m_lines[i]->setIndex(i);
-        m_lines[i]->setRemovable(m_lines.size() > 1);
-    }
 }
 
 RequestDraft NewPurchaseRequestScreen::draft() const {
@@ -223,14 +197,14 @@ RequestDraft NewPurchaseRequestScreen::draft() const {
                        .urgency = m_urgency->combo()->currentData().toString(),
                        .requiredBy = m_requiredBy,
                        .notes = m_notes->text()};
-    for (const RequestLineCard* line : m_lines)
+    for (const RequestLineCard* line : m_lines.lines())
         draft.lines.append(line->line());
     return draft;
 }
 
 void NewPurchaseRequestScreen::showTotal() {
     QList<RequestDraftLine> lines;
-    for (const RequestLineCard* line : std::as_const(m_lines))
+    for (const RequestLineCard* line : m_lines.lines())
         lines.append(line->line());
     m_total->setText(
         requestFormTexts::total.arg(QString::number(requestDraftTotal(lines), 'f', 2)));
@@ -240,7 +214,7 @@ void NewPurchaseRequestScreen::setSaving(bool saving) {
     m_saving = saving;
     m_frame->setBusy(saving);
     m_frame->cancelButton()->setEnabled(!saving);
-    m_addLine->setEnabled(!saving && !m_productIds.isEmpty());
+    m_addLine->setEnabled(!saving && !m_products->ids().isEmpty());
 }
 
 bool NewPurchaseRequestScreen::sameStore() const {
@@ -255,9 +229,9 @@ QCoro::Task<> NewPurchaseRequestScreen::save() {
     m_department->setError(department);
     m_costCenter->setError(costCenter);
     bool passes = department.isEmpty() && costCenter.isEmpty();
-    for (RequestLineCard* line : std::as_const(m_lines))
+    for (RequestLineCard* line : m_lines.lines())
         passes = line->validate() && passes;
-    if (!passes || m_lines.isEmpty())
+    if (!passes || m_lines.count() == 0)
         co_return;
     if (!sameStore()) {
         showAppSnackBar(this, requestFormTexts::storeChanged, SnackKind::Error);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "features/procurement/presentation/DraftLineColumn.h"
 #include "features/procurement/presentation/newrequest/RequestDraft.h"
+#include "features/procurement/presentation/newrequest/RequestLineCard.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -11,8 +13,6 @@
 #include <optional>
 
 class QLabel;
-class QStandardItemModel;
-class QVBoxLayout;
 
 namespace kiv {
 
@@ -25,7 +25,7 @@ class DateField;
 class FormPageFrame;
 class FormTextField;
 class LabelledComboBox;
-class RequestLineCard;
+class ProductChoiceModel;
 
 // The form of a new requisition, saved as a draft on the service. The first line comes with
 // the first catalog product as soon as there is one; every entry survives a failed save and
@@ -37,8 +37,8 @@ public:
                                       QWidget* parent = nullptr);
 
     RequestDraft draft() const;
-    int lineCount() const { return int(m_lines.size()); }
-    RequestLineCard* lineAt(int index) const { return m_lines.value(index); }
+    int lineCount() const { return m_lines.count(); }
+    RequestLineCard* lineAt(int index) const { return m_lines.at(index); }
     bool isSaving() const { return m_saving; }
 
     void addLine();
@@ -48,8 +48,6 @@ public:
 
 private:
     void render();
-    void removeLine(RequestLineCard* line);
-    void renumberLines();
     void showTotal();
     void setSaving(bool saving);
     bool sameStore() const;
@@ -57,20 +55,17 @@ private:
     state::ProviderContainer& m_container;
     std::optional<QString> m_storeId;
     QDateTime m_requiredBy;
-    QStringList m_productIds;
-    QStringList m_productLabels;
     bool m_saving = false;
 
     FormPageFrame* m_frame = nullptr;
-    QStandardItemModel* m_products = nullptr;
+    ProductChoiceModel* m_products = nullptr;
     FormTextField* m_department = nullptr;
     FormTextField* m_costCenter = nullptr;
     LabelledComboBox* m_urgency = nullptr;
     DateField* m_date = nullptr;
     AppButton* m_addLine = nullptr;
     QLabel* m_noProducts = nullptr;
-    QVBoxLayout* m_lineColumn = nullptr;
-    QList<RequestLineCard*> m_lines;
+    DraftLineColumn<RequestLineCard> m_lines{nullptr};
     QLabel* m_total = nullptr;
     FormTextField* m_notes = nullptr;
 };
