@@ -4,10 +4,12 @@
 #include "core/widgets/LabelledComboBox.h"
 #include "core/widgets/NumberField.h"
 #include "core/widgets/RowMenuButton.h"
+#include "core/widgets/ThemedIcon.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/procurement/presentation/neworder/NewPurchaseOrderTexts.h"
 #include "features/procurement/utils/DraftLineRules.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,10 @@ OrderLineRow::OrderLineRow(QAbstractItemModel* products, const QString& productI
     connect(m_remove, &QToolButton::clicked, this, [this] { Q_EMIT removeRequested(); });
     connect(m_product->combo(), &QComboBox::activated, this,
             [this](int index) { m_productId = m_product->combo()->itemData(index).toString(); });
+    // Widths by stretch alone: a message under one field does not shift the other lines.
+    for (QWidget* field : {static_cast<QWidget*>(m_product), static_cast<QWidget*>(m_quantity),
+                           static_cast<QWidget*>(m_unitCost)})
+        field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_product, 3);
     row->addWidget(m_quantity, 1);
     row->addWidget(m_unitCost, 1);
@@ -82,6 +88,13 @@ bool OrderLineRow::validate() {
     m_quantity->setError(quantity);
     m_unitCost->setError(unitCost);
     return listed && quantity.isEmpty() && unitCost.isEmpty();
+}
+
+// The remove icon is tinted for the theme: it follows a change of theme.
+void OrderLineRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        m_remove->setIcon(themedIcon(QStringLiteral("delete"), {18, 18}, this));
 }
 
 } // namespace kiv

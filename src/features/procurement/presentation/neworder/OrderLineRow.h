@@ -39,6 +39,9 @@ Q_SIGNALS:
     void amountsChanged();
     void removeRequested();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QString m_productId;
     LabelledComboBox* m_product = nullptr;

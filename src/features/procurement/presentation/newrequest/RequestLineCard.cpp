@@ -5,11 +5,13 @@
 #include "core/widgets/NumberField.h"
 #include "core/widgets/ResponsiveBoxRow.h"
 #include "core/widgets/RowMenuButton.h"
+#include "core/widgets/ThemedIcon.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/procurement/presentation/newrequest/NewPurchaseRequestTexts.h"
 #include "features/procurement/utils/DraftLineRules.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -68,8 +70,11 @@ RequestLineCard::RequestLineCard(QAbstractItemModel* products, const QString& pr
     auto* amounts = new ResponsiveBoxRow(lineSideBySideWidth, this);
     amounts->boxLayout()->setSpacing(12);
     for (QWidget* field : {static_cast<QWidget*>(m_quantity), static_cast<QWidget*>(m_unitCost),
-                           static_cast<QWidget*>(m_estimate)})
+                           static_cast<QWidget*>(m_estimate)}) {
+        // Widths by stretch alone: a message under one field does not shift the others.
+        field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         amounts->boxLayout()->addWidget(field, 1);
+    }
     column->addWidget(amounts);
     showProduct();
     showEstimate();
@@ -129,6 +134,13 @@ void RequestLineCard::paintEvent(QPaintEvent* event) {
     p.setPen(Qt::NoPen);
     p.setBrush(WidgetTheme::withAlpha(theme.primary, 0.12));
     p.drawEllipse(circle);
+}
+
+// The remove icon is tinted for the theme: it follows a change of theme.
+void RequestLineCard::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        m_remove->setIcon(themedIcon(QStringLiteral("delete"), {18, 18}, this));
 }
 
 } // namespace kiv

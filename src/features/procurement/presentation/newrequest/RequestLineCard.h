@@ -44,6 +44,7 @@ Q_SIGNALS:
     void removeRequested();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -140,6 +140,7 @@ PurchaseRequestsScreen::PurchaseRequestsScreen(state::ProviderContainer& contain
             }),
         this);
     m_table->setObjectName(requestPageTexts::table);
+    m_table->setSelectable(false);
     m_frame->setBody(m_table);
     m_frame->setEmptyView(requestsEmptyView(this));
 
