@@ -1,9 +1,9 @@
 // The procurement forms' work on the UI thread for one user action, with 2,000 catalog
 // products: on a purchase order and on a requisition of 200 lines, adding a line, a keystroke
-// in a quantity (with the total it updates) and in a unit cost, each followed by the repaint
-// that puts it on screen; and the requisitions page with 5,000 requisitions, from its
-// construction to its first frame, and after a reload. Prints the median and the worst of
-// several runs in milliseconds, wall clock and CPU time.
+// in a quantity (with the total it updates) and in a unit cost, each followed by the layout
+// and the repaint that put it on screen; and the requisitions page with 5,000 requisitions,
+// from its construction to its first full frame, and a new list put on screen. Prints the median
+// and the worst of several runs in milliseconds, wall clock and CPU time.
 #include "../../tests/features/procurement/presentation/HeldProcurementForms.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
@@ -17,14 +17,18 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace kiv;
@@ -72,6 +76,13 @@ PurchaseRequestState benchRequests(int count) {
 
 using Figure = bench::ActionSpread;
 
+// What the event loop does before the change is on screen: the layout requests, then the
+// repaint of what they made dirty.
+void onScreen() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 void print(const char* label, const Figure& f) {
     std::printf("  %-34s %8.2f %8.2f   %8.2f %8.2f\n", label, f.median.wallMs, f.worst.wallMs,
                 f.median.cpuMs, f.worst.cpuMs);
@@ -87,6 +98,10 @@ void measureForm(const char* title, Page* page, QWidget& window, const QString& 
         page->addLine();
     QCoreApplication::processEvents();
     window.repaint();
+    // The user presses "Add Line" under the last line, so the form shows its end.
+    if (auto* scroll = window.findChild<QScrollArea*>())
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    onScreen();
     // Each run adds the 200th line; it is taken away again outside the timing.
     std::vector<double> wall;
     std::vector<double> cpu;
@@ -95,8 +110,7 @@ void measureForm(const char* title, Page* page, QWidget& window, const QString& 
         timer.start();
         const double cpuStart = bench::threadCpuMillis();
         page->addLine();
-        QCoreApplication::processEvents();
-        window.repaint();
+        onScreen();
         cpu.push_back(bench::threadCpuMillis() - cpuStart);
         wall.push_back(double(timer.nsecsElapsed()) / 1e6);
         page->lineAt(page->lineCount() - 1)->removeButton()->click();
@@ -109,20 +123,23 @@ void measureForm(const char* title, Page* page, QWidget& window, const QString& 
     page->addLine();
     QCoreApplication::processEvents();
     auto* quantity = window.findChild<QLineEdit*>(quantityField.arg(100));
+    if (auto* scroll = window.findChild<QScrollArea*>())
+        scroll->ensureWidgetVisible(quantity);
+    onScreen();
     auto* unitCost = window.findChild<QLineEdit*>(unitCostField.arg(100));
     quantity->setFocus();
     int typed = 0;
     const Figure quantityKey = bench::actionSpreadMs(
         [&] {
             QTest::keyClick(quantity, typed++ % 2 ? Qt::Key_Backspace : Qt::Key_5);
-            window.repaint();
+            onScreen();
         },
         runs);
     unitCost->setFocus();
     const Figure costKey = bench::actionSpreadMs(
         [&] {
             QTest::keyClick(unitCost, typed++ % 2 ? Qt::Key_Backspace : Qt::Key_7);
-            window.repaint();
+            onScreen();
         },
         runs);
     std::printf("%s, %d lines\n", title, page->lineCount());
@@ -158,7 +175,10 @@ int main(int argc, char** argv) {
     std::printf("procurement forms and requisitions (%d runs; ms of UI-thread work including the "
                 "repaint: median and worst wall clock, median and worst CPU)\n",
                 runs);
-    {
+    // "--requests-only" leaves the forms out (for a profile of the list).
+    const bool formsToo =
+        !QCoreApplication::arguments().contains(QStringLiteral("--requests-only"));
+    if (formsToo) {
         QWidget window;
         window.resize(1440, 900);
         auto* page = new NewPurchaseOrderScreen(container, &window);
@@ -166,7 +186,7 @@ int main(int argc, char** argv) {
         measureForm("new purchase order", page, window, new_purchase_order::quantityField,
                     new_purchase_order::unitCostField);
     }
-    {
+    if (formsToo) {
         QWidget window;
         window.resize(1440, 900);
         auto* page = new NewPurchaseRequestScreen(container, &window);
@@ -189,6 +209,18 @@ int main(int argc, char** argv) {
             delete page;
         },
         runs);
+    auto names = std::make_shared<QHash<QString, QString>>();
+    for (const Product& product : container.read(catalogProvider).products)
+        names->insert(product.id, product.name);
+    const Figure rows = bench::actionSpreadMs(
+        [&] {
+            const QList<PurchaseRequestRow> built =
+                purchaseRequestRows(container.read(purchaseRequestProvider).requests, names, {});
+            (void)built;
+        },
+        runs);
+    const Figure construct =
+        bench::actionSpreadMs([&] { delete new PurchaseRequestsScreen(container, &window); }, runs);
     auto* page = new PurchaseRequestsScreen(container, &window);
     page->resize(window.size());
     page->show();
@@ -199,11 +231,13 @@ int main(int argc, char** argv) {
             PurchaseRequestState state = container.read(purchaseRequestProvider);
             state.requests[0].status = ++reload % 2 ? "Approved" : "Draft";
             testing::holdPurchaseRequests(container, std::move(state));
-            window.repaint();
+            onScreen();
         },
         runs);
     std::printf("requisitions page, %d requisitions\n", requestCount);
     print("page built to its first frame", open);
+    print("  of it: the rows", rows);
+    print("  of it: the page without painting", construct);
     print("new list shown", reloaded);
     std::printf("  frame budget                       %8.2f ms (60 Hz)\n", 1000.0 / 60);
     std::printf("  peak memory                        %8.1f MiB\n",

@@ -20,25 +20,28 @@ public:
     void append(Line* line) {
         m_lines.append(line);
         m_column->addWidget(line);
-        renumber();
+        // Only the new line and, when the first gains a partner, its remove button change.
+        renumber(int(m_lines.size()) == 2 ? 0 : int(m_lines.size()) - 1);
     }
 
     // False, and nothing removed, for the last line or one not in the column.
     bool remove(Line* line) {
         if (m_lines.size() < 2 || !m_lines.contains(line))
             return false;
-        m_lines.removeOne(line);
+        const int index = int(m_lines.indexOf(line));
+        m_lines.removeAt(index);
         // Out of the page at once (its own button is still signalling): no search finds it.
         line->hide();
         line->setParent(nullptr);
         line->deleteLater();
-        renumber();
+        renumber(m_lines.size() == 1 ? 0 : index);
         return true;
     }
 
 private:
-    void renumber() {
-        for (int i = 0; i < int(m_lines.size()); ++i) {
+    // The lines from first on, the earlier ones being unchanged.
+    void renumber(int first) {
+        for (int i = first; i < int(m_lines.size()); ++i) {
             m_lines[i]->setIndex(i);
             m_lines[i]->setRemovable(m_lines.size() > 1);
         }

@@ -218,6 +218,21 @@ private Q_SLOTS:
         QVERIFY(!listed->id.startsWith(QStringLiteral("po-")));
     }
 
+    // Opened in one store, the form never writes into the next one.
+    void storeSwitchSendsNothing() {
+        FormServiceFixture f;
+        QVERIFY(f.listsLoaded());
+        FormWindow w(f.container);
+        w.show(new NewPurchaseOrderScreen(f.container));
+        w.type(orderTexts::quantityField.arg(0), "2");
+        w.type(orderTexts::unitCostField.arg(0), "3.5");
+        f.grantFor(f.container, northCompany, northStore);
+        QTest::mouseClick(w.find<AppButton>(orderTexts::saveButton), Qt::LeftButton);
+        QCOMPARE(w.toast(), orderTexts::storeChanged);
+        QCOMPARE(w.toastKind(), std::optional(SnackKind::Error));
+        QCOMPARE(f.requestCount("POST", ProcurementNotifier::purchaseOrdersPath), 0);
+    }
+
     void refusedSaveKeepsTheForm() {
         FormServiceFixture f;
         QVERIFY(f.listsLoaded());

@@ -231,9 +231,9 @@ private Q_SLOTS:
         const auto press = [&](const QString& key) {
             const QList<PurchaseRequestRow>& rows = requests->table()->rows();
             for (int r = 0; r < int(rows.size()); ++r) {
-                if (rows[r].request.requestNumber != number)
+                if (rows[r].request().requestNumber != number)
                     continue;
-                requests->runAction(rows[r].request, [&] {
+                requests->runAction(rows[r].request(), [&] {
                     if (key == u"submit")
                         return PurchaseRequestAction::Submit;
                     if (key == u"approve")
@@ -260,6 +260,26 @@ private Q_SLOTS:
         QCOMPARE(list.toast(), purchase_requests::orderCreated.arg(orderNumber));
         QCOMPARE(order.at("items")[0].at("unitCost").get<std::string>(), "0.1");
         QCOMPARE(f.order(orderNumber)->status, QStringLiteral("Draft"));
+    }
+
+    // Opened in one store, neither the form nor the list writes into the next one.
+    void storeSwitchSendsNothing() {
+        FormServiceFixture f;
+        QVERIFY(f.listsLoaded());
+        FormWindow w(f.container);
+        w.show(new NewPurchaseRequestScreen(f.container));
+        auto* requests = new PurchaseRequestsScreen(f.container, &w.window);
+        w.type(requestFormTexts::quantityField.arg(0), "2");
+        w.type(requestFormTexts::unitCostField.arg(0), "1");
+        const PurchaseRequest draft = *f.request("PR-2026-0014");
+        f.grantFor(f.container, northCompany, northStore);
+        QTest::mouseClick(w.find<AppButton>(requestFormTexts::saveButton), Qt::LeftButton);
+        QCOMPARE(w.toast(), requestFormTexts::storeChanged);
+        requests->runAction(draft, PurchaseRequestAction::Submit);
+        QCOMPARE(w.toast(), purchase_requests::storeChanged);
+        QCOMPARE(w.toastKind(), std::optional(SnackKind::Error));
+        QCOMPARE(f.requestCount("POST", requisitionsListPath), 0);
+        QCOMPARE(f.requestCount("POST", requisitionsListPath + "/" + draft.id + "/actions"), 0);
     }
 
     void failedSaveKeepsEverything() {

@@ -109,13 +109,16 @@ private Q_SLOTS:
         for (qsizetype i = 1; i < quantities.size(); ++i)
             request.additionalLines.append(
                 {.productId = "p1", .quantity = quantities[i], .estimatedUnitCost = 2});
+        const auto names = std::make_shared<const QHash<QString, QString>>(
+            QHash<QString, QString>{{"p1", "Cable"}});
         const QList<PurchaseRequestRow> rows =
-            purchaseRequestRows({request}, {{"p1", "Cable"}}, QSet<QString>{"r1"});
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0].product, product);
-        QCOMPARE(rows[0].quantity, quantity);
-        QCOMPARE(rows[0].cost, cost);
+            purchaseRequestRows({request, PurchaseRequest{.id = "r2"}}, names, {"r1"});
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(purchaseRequestProductText(rows[0].request(), *rows[0].names), product);
+        QCOMPARE(purchaseRequestQuantityText(rows[0].request()), quantity);
+        QCOMPARE(purchaseRequestCostText(rows[0].request()), cost);
         QVERIFY(rows[0].busy);
+        QVERIFY(!rows[1].busy);
     }
 
     void orderFromAnApprovedRequest_data() {

@@ -35,7 +35,7 @@ struct RequestsPage {
     int rowOf(const QString& number) const {
         const QList<PurchaseRequestRow>& rows = page->table()->rows();
         for (int r = 0; r < int(rows.size()); ++r) {
-            if (rows[r].request.requestNumber == number)
+            if (rows[r].request().requestNumber == number)
                 return r;
         }
         return -1;
@@ -70,14 +70,19 @@ private Q_SLOTS:
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QList<PurchaseRequestRow>& rows = p.page->table()->rows();
         QCOMPARE(rows.size(), 5);
-        QCOMPARE(rows.first().request.requestNumber, QStringLiteral("PR-2026-0010")); // as sent
+        QCOMPARE(rows.first().request().requestNumber, QStringLiteral("PR-2026-0010")); // as sent
         QCOMPARE(p.page->openTile()->content().value, QStringLiteral("3"));
         QCOMPARE(p.page->awaitingTile()->content().value, QStringLiteral("1"));
         QCOMPARE(p.page->readyTile()->content().value, QStringLiteral("1"));
-        const PurchaseRequestRow& twoLines = rows[p.rowOf("PR-2026-0012")];
-        QVERIFY(twoLines.product.endsWith(QStringLiteral(" + 1 more")));
-        QCOMPARE(twoLines.quantity, QStringLiteral("65"));
-        QCOMPARE(twoLines.cost, QStringLiteral("$250.00"));
+        const int twoLines = p.rowOf("PR-2026-0012");
+        const QAbstractItemModel* model = p.page->table()->model();
+        const auto shown = [&](int column) {
+            return model->index(twoLines, column).data().toString();
+        };
+        QVERIFY(shown(2).endsWith(QStringLiteral(" + 1 more")));
+        QVERIFY(!shown(2).startsWith(QStringLiteral("Unknown")));
+        QCOMPARE(shown(3), QStringLiteral("65"));
+        QCOMPARE(shown(4), QStringLiteral("$250.00"));
         // Only the statuses with actions have buttons.
         QVERIFY(p.actionOf("PR-2026-0014", "submit"));
         QVERIFY(p.actionOf("PR-2026-0013", "approve"));
@@ -103,7 +108,8 @@ private Q_SLOTS:
             PurchaseRequestState{.requests = {PurchaseRequest{
                                      .id = "r1", .requestNumber = "PR-1", .status = "Approved"}}});
         QCOMPARE(frame->shown(), ListPageView::Rows);
-        page->runAction(page->table()->rows().first().request, PurchaseRequestAction::CreateOrder);
+        page->runAction(page->table()->rows().first().request(),
+                        PurchaseRequestAction::CreateOrder);
         QCOMPARE(w.toast(), requestTexts::noSupplier);
         QVERIFY(!page->orderDialog());
     }

@@ -143,9 +143,13 @@ NewPurchaseOrderScreen::NewPurchaseOrderScreen(state::ProviderContainer& contain
                                             newOrderTexts::linesTitle, newOrderTexts::linesSubtitle,
                                             QStringLiteral("list"), main);
     mainColumn->addWidget(linesCard);
-    auto* lineColumn = new QVBoxLayout;
+    // The lines in a box of their own: the card's height-for-width, asked again at every
+    // change, then reads the box's size instead of walking every line.
+    auto* lineBox = new QWidget(linesCard);
+    auto* lineColumn = new QVBoxLayout(lineBox);
+    lineColumn->setContentsMargins(0, 0, 0, 0);
     lineColumn->setSpacing(12);
-    linesCard->contentLayout()->addLayout(lineColumn);
+    linesCard->contentLayout()->addWidget(lineBox);
     m_lines = DraftLineColumn<OrderLineRow>(lineColumn);
     m_addLine = new AppButton(
         newOrderTexts::addLine, [this] { addLine(); }, AppButtonVariant::Outline,
@@ -265,6 +269,11 @@ bool NewPurchaseOrderScreen::sameStore() const {
 QCoro::Task<> NewPurchaseOrderScreen::save() {
     if (m_saving)
         co_return;
+    // Before the checks: the next store's lists may no longer hold what the form shows.
+    if (!sameStore()) {
+        showAppSnackBar(this, newOrderTexts::storeChanged, SnackKind::Error);
+        co_return;
+    }
     bool passes = true;
     for (OrderLineRow* line : m_lines.lines())
         passes = line->validate() && passes;
@@ -272,10 +281,6 @@ QCoro::Task<> NewPurchaseOrderScreen::save() {
     passes = passes && m_choices.term.has_value();
     if (!passes || !m_choices.supplierId || m_lines.count() == 0)
         co_return;
-    if (!sameStore()) {
-        showAppSnackBar(this, newOrderTexts::storeChanged, SnackKind::Error);
-        co_return;
-    }
     const QDateTime now = QDateTime::currentDateTime();
     const PurchaseOrder order = draftOrderOf(m_choices, lines(), m_expected, m_notes->text(),
                                              m_container.read(paymentTermsProvider),

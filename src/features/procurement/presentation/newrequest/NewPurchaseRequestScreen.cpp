@@ -130,9 +130,13 @@ NewPurchaseRequestScreen::NewPurchaseRequestScreen(state::ProviderContainer& con
     m_noProducts->setTextFormat(Qt::PlainText);
     m_noProducts->setWordWrap(true);
     items->contentLayout()->addWidget(m_noProducts);
-    auto* lineColumn = new QVBoxLayout;
+    // The lines in a box of their own: the card's height-for-width, asked again at every
+    // change, then reads the box's size instead of walking every line.
+    auto* lineBox = new QWidget(items);
+    auto* lineColumn = new QVBoxLayout(lineBox);
+    lineColumn->setContentsMargins(0, 0, 0, 0);
     lineColumn->setSpacing(12);
-    items->contentLayout()->addLayout(lineColumn);
+    items->contentLayout()->addWidget(lineBox);
     m_lines = DraftLineColumn<RequestLineCard>(lineColumn);
     m_total = new QLabel(items);
     m_total->setObjectName(requestFormTexts::totalLabel);
@@ -224,6 +228,11 @@ bool NewPurchaseRequestScreen::sameStore() const {
 QCoro::Task<> NewPurchaseRequestScreen::save() {
     if (m_saving)
         co_return;
+    // Before the checks: the next store's lists may no longer hold what the form shows.
+    if (!sameStore()) {
+        showAppSnackBar(this, requestFormTexts::storeChanged, SnackKind::Error);
+        co_return;
+    }
     const QString department = requiredCheck(m_department->text());
     const QString costCenter = requiredCheck(m_costCenter->text());
     m_department->setError(department);
@@ -233,10 +242,6 @@ QCoro::Task<> NewPurchaseRequestScreen::save() {
         passes = line->validate() && passes;
     if (!passes || m_lines.count() == 0)
         co_return;
-    if (!sameStore()) {
-        showAppSnackBar(this, requestFormTexts::storeChanged, SnackKind::Error);
-        co_return;
-    }
     const PurchaseRequest request =
         requestOfDraft(draft(), QDateTime::currentDateTime().toMSecsSinceEpoch());
 

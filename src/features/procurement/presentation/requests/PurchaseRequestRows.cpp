@@ -82,23 +82,32 @@ QColor purchaseRequestStatusColor(const QString& status) {
     return StatusPalette::red();
 }
 
+QString purchaseRequestProductText(const PurchaseRequest& request,
+                                   const QHash<QString, QString>& names) {
+    const QString name = names.value(request.productId, requestTexts::unknownProduct);
+    const qsizetype further = request.additionalLines.size();
+    return further > 0 ? requestTexts::moreProducts.arg(name).arg(further) : name;
+}
+
+QString purchaseRequestQuantityText(const PurchaseRequest& request) {
+    double quantity = request.quantity;
+    for (const PurchaseRequestLine& line : request.additionalLines)
+        quantity += line.quantity;
+    return QString::number(std::round(quantity), 'f', 0);
+}
+
+QString purchaseRequestCostText(const PurchaseRequest& request) {
+    return requestTexts::cost.arg(QString::number(request.totalEstimatedCost(), 'f', 2));
+}
+
 QList<PurchaseRequestRow> purchaseRequestRows(const QList<PurchaseRequest>& requests,
-                                              const QHash<QString, QString>& productNames,
+                                              const ProductNames& names,
                                               const QSet<QString>& busyIds) {
     QList<PurchaseRequestRow> rows;
     rows.reserve(requests.size());
-    for (const PurchaseRequest& request : requests) {
-        const QString name = productNames.value(request.productId, requestTexts::unknownProduct);
-        const qsizetype further = request.additionalLines.size();
-        double quantity = request.quantity;
-        for (const PurchaseRequestLine& line : request.additionalLines)
-            quantity += line.quantity;
-        rows.append({request,
-                     further > 0 ? requestTexts::moreProducts.arg(name).arg(further) : name,
-                     QString::number(std::round(quantity), 'f', 0),
-                     requestTexts::cost.arg(QString::number(request.totalEstimatedCost(), 'f', 2)),
-                     busyIds.contains(request.id)});
-    }
+    for (qsizetype i = 0; i < requests.size(); ++i)
+        rows.append(
+            {requests, i, names, !busyIds.isEmpty() && busyIds.contains(requests.at(i).id)});
     return rows;
 }
 

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace kiv {
@@ -25,14 +26,28 @@ struct PurchaseRequestCounts {
     bool operator==(const PurchaseRequestCounts&) const = default;
 };
 
-// One row of the table.
+// Product names by id, shared by every row of one list.
+using ProductNames = std::shared_ptr<const QHash<QString, QString>>;
+
+// One row of the table: a place in the shared list, so thousands of rows copy nothing; its
+// texts are made when the row is drawn.
 struct PurchaseRequestRow {
-    PurchaseRequest request;
-    QString product;   // the first line's product name, "+ n more" for further lines
-    QString quantity;  // the sum of the lines' quantities, rounded half away from zero
-    QString cost;      // "$" and the estimated total with two decimals
+    QList<PurchaseRequest> list;
+    qsizetype index = 0;
+    ProductNames names;
     bool busy = false; // a transition of it is under way
+
+    const PurchaseRequest& request() const { return list.at(index); }
 };
+
+// The first line's product name ("Unknown" when the catalog lacks it), with "+ n more" for
+// further lines.
+QString purchaseRequestProductText(const PurchaseRequest& request,
+                                   const QHash<QString, QString>& names);
+// The sum of the lines' quantities, rounded half away from zero.
+QString purchaseRequestQuantityText(const PurchaseRequest& request);
+// "$" and the estimated total with two decimals.
+QString purchaseRequestCostText(const PurchaseRequest& request);
 
 PurchaseRequestCounts countPurchaseRequests(const QList<PurchaseRequest>& requests);
 
@@ -45,7 +60,7 @@ QColor purchaseRequestStatusColor(const QString& status);
 
 // The rows in the requisitions' order; productNames by product id.
 QList<PurchaseRequestRow> purchaseRequestRows(const QList<PurchaseRequest>& requests,
-                                              const QHash<QString, QString>& productNames,
+                                              const ProductNames& names,
                                               const QSet<QString>& busyIds);
 
 // The draft order of an approved requisition for a supplier; none when the supplier has no

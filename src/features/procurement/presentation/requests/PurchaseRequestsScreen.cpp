@@ -170,11 +170,15 @@ void PurchaseRequestsScreen::render() {
     m_ready->setValue(QString::number(counts.ready));
 
     const QList<Product>& products = m_container.read(catalogProvider).products;
-    QHash<QString, QString> names;
-    names.reserve(products.size());
-    for (const Product& product : products)
-        names.insert(product.id, product.name);
-    m_table->setRows(purchaseRequestRows(state.requests, names, m_busyIds));
+    if (!m_names || products != m_namedProducts) {
+        auto names = std::make_shared<QHash<QString, QString>>();
+        names->reserve(products.size());
+        for (const Product& product : products)
+            names->insert(product.id, product.name);
+        m_names = std::move(names);
+        m_namedProducts = products;
+    }
+    m_table->setRows(purchaseRequestRows(state.requests, m_names, m_busyIds));
     // The empty texts also stand while the first load runs, under the loading bar.
     m_frame->show(state.requests.isEmpty() ? ListPageView::Empty : ListPageView::Rows);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/FieldDialog.h"
+#include "features/catalog/domain/Product.h"
 #include "features/procurement/presentation/requests/PurchaseRequestRows.h"
 
 #include <QCoroTask>
@@ -51,6 +52,9 @@ private:
     state::ProviderContainer& m_container;
     std::optional<QString> m_storeId;
     QSet<QString> m_busyIds;
+    // The names of the catalog they were made from, kept while it is the same.
+    ProductNames m_names;
+    QList<Product> m_namedProducts;
 
     ListPageFrame* m_frame = nullptr;
     QProgressBar* m_loadingBar = nullptr;
