@@ -186,6 +186,7 @@ void NewPurchaseRequestScreen::addLine() {
     if (m_products->ids().isEmpty())
         return;
     auto* line = new RequestLineCard(m_products, m_products->ids().first(), this);
+    line->arrangeLike(m_lines.at(0));
     connect(line, &RequestLineCard::amountsChanged, this, [this] { showTotal(); });
     connect(line, &RequestLineCard::removeRequested, this, [this, line] {
         if (!m_saving && m_lines.remove(line))

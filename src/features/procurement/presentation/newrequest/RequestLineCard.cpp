@@ -68,6 +68,7 @@ RequestLineCard::RequestLineCard(QAbstractItemModel* products, const QString& pr
     m_estimate = new FormTextField(lineTexts::estimateLabel, QString(), QString(), 1, this);
     m_estimate->lineEdit()->setReadOnly(true);
     auto* amounts = new ResponsiveBoxRow(lineSideBySideWidth, this);
+    m_amounts = amounts;
     amounts->boxLayout()->setSpacing(12);
     for (QWidget* field : {static_cast<QWidget*>(m_quantity), static_cast<QWidget*>(m_unitCost),
                            static_cast<QWidget*>(m_estimate)}) {
@@ -78,6 +79,11 @@ RequestLineCard::RequestLineCard(QAbstractItemModel* products, const QString& pr
     column->addWidget(amounts);
     showProduct();
     showEstimate();
+}
+
+void RequestLineCard::arrangeLike(const RequestLineCard* other) {
+    if (other)
+        m_amounts->boxLayout()->setDirection(other->m_amounts->boxLayout()->direction());
 }
 
 void RequestLineCard::setIndex(int index) {

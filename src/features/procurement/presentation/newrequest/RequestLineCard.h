@@ -11,6 +11,7 @@ class QToolButton;
 namespace kiv {
 
 class DecimalField;
+class ResponsiveBoxRow;
 class FormTextField;
 class LabelledComboBox;
 
@@ -29,6 +30,8 @@ public:
     void setRemovable(bool removable);
     void showProduct();
     void showEstimate();
+    // Starts with the amounts arranged as other's, so a new line is laid out once.
+    void arrangeLike(const RequestLineCard* other);
 
     RequestDraftLine line() const;
     bool validate();
@@ -55,6 +58,7 @@ private:
     DecimalField* m_quantity = nullptr;
     DecimalField* m_unitCost = nullptr;
     FormTextField* m_estimate = nullptr;
+    ResponsiveBoxRow* m_amounts = nullptr;
     QToolButton* m_remove = nullptr;
 };
 
