@@ -53,16 +53,31 @@ Json* byId(Json& list, const std::string& id) {
     return nullptr;
 }
 
-// The next number of a kind in the company ("PO-2026-0045").
-std::string nextNumber(Json& company, const char* kind) {
+// The next number of a kind in the company ("PO-2026-0045"); given a list and its number key,
+// one that no entry of the list carries yet (the seeded documents have numbers of their own).
+std::string nextNumber(Json& company, const char* kind, const char* list = nullptr,
+                       const char* key = nullptr) {
     Json& counters = company["counters"];
-    const qint64 next = counters.value(kind, qint64(0)) + 1;
-    counters[kind] = next;
-    return QStringLiteral("%1-%2-%3")
-        .arg(QLatin1String(kind))
-        .arg(QDate::currentDate().year())
-        .arg(next, 4, 10, QLatin1Char('0'))
-        .toStdString();
+    for (;;) {
+        const qint64 next = counters.value(kind, qint64(0)) + 1;
+        counters[kind] = next;
+        const std::string number = QStringLiteral("%1-%2-%3")
+                                       .arg(QLatin1String(kind))
+                                       .arg(QDate::currentDate().year())
+                                       .arg(next, 4, 10, QLatin1Char('0'))
+                                       .toStdString();
+        const auto taken = [&] {
+            if (!list || !company.contains(list))
+                return false;
+            for (const Json& entry : company[list]) {
+                if (textOf(entry, key) == number)
+                    return true;
+            }
+            return false;
+        };
+        if (!taken())
+            return number;
+    }
 }
 
 // A copy with the numbers under keys written as decimal text, as the service sends amounts.
@@ -324,7 +339,7 @@ StandInReply createOrder(StandInServer& server, const CompanyScope& scope, Json&
 
     std::string number = orderNumber->is_null() ? std::string() : orderNumber->get<std::string>();
     if (QString::fromStdString(number).trimmed().isEmpty())
-        number = nextNumber(company, "PO");
+        number = nextNumber(company, "PO", "purchaseOrders", "orderNumber");
     for (const Json& existing : company["purchaseOrders"]) {
         if (textOf(existing, "orderNumber") == number)
             return conflict("ORDER_NUMBER_EXISTS",
@@ -553,8 +568,9 @@ StandInReply createRequisition(StandInServer&, const CompanyScope& scope, Json& 
                          {"estimatedUnitCost", *unitCost},
                          {"notes", *lineNotes}});
     }
+    const std::string number = nextNumber(company, "PR", "requisitions", "requestNumber");
     Json requisition = {{"id", utf8(freshRecordId())},
-                        {"requestNumber", nextNumber(company, "PR")},
+                        {"requestNumber", number},
                         {"department", department->trimmed().toStdString()},
                         {"costCenter", costCenter->trimmed().toStdString()},
                         {"status", "draft"},

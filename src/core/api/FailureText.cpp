@@ -14,6 +14,20 @@ std::optional<QString> answerBodyText(const TransportFailure& failure) {
     return text;
 }
 
+std::optional<QString> serviceRefusal(const TransportFailure& failure) {
+    if (!failure.response() || failure.kind() != TransportFailure::Kind::ErrorStatus)
+        return std::nullopt;
+    const Json& body = failure.response()->body;
+    const auto error = body.is_object() ? body.find("error") : body.end();
+    if (error == body.end() || !error->is_object())
+        return std::nullopt;
+    const auto message = error->find("message");
+    if (message == error->end() || !message->is_string())
+        return std::nullopt;
+    const QString text = QString::fromStdString(message->get<std::string>()).trimmed();
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
 bool gotNoAnswer(const TransportFailure& failure) {
     return !failure.response().has_value();
 }

@@ -12,6 +12,10 @@ namespace kiv {
 // textForm gives it); none when there was no answer or its body was empty.
 std::optional<QString> answerBodyText(const TransportFailure& failure);
 
+// The service's own sentence of a refusal: "message" of the answer's "error" object, when the
+// answer has one.
+std::optional<QString> serviceRefusal(const TransportFailure& failure);
+
 // The service gave no answer at all (connection failure, time-out, cancellation), as opposed
 // to refusing with an error status or answering with a body that could not be read.
 bool gotNoAnswer(const TransportFailure& failure);

@@ -48,6 +48,7 @@ EditorSectionCard::EditorSectionCard(const QString& objectName, const QString& t
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(14);
     auto* header = new QHBoxLayout;
+    m_header = header;
     header->setSpacing(12);
     header->addWidget(new CardIcon(iconName, this), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
@@ -68,6 +69,10 @@ EditorSectionCard::EditorSectionCard(const QString& objectName, const QString& t
     m_content = new QVBoxLayout;
     m_content->setSpacing(12);
     column->addLayout(m_content);
+}
+
+void EditorSectionCard::addHeaderAction(QWidget* widget) {
+    m_header->addWidget(widget, 0, Qt::AlignTop);
 }
 
 } // namespace kiv

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QString>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace kiv {
@@ -15,9 +16,12 @@ public:
     EditorSectionCard(const QString& objectName, const QString& title, const QString& subtitle,
                       const QString& iconName, QWidget* parent = nullptr);
     QVBoxLayout* contentLayout() const { return m_content; }
+    // Puts widget (a button) at the right end of the title row.
+    void addHeaderAction(QWidget* widget);
 
 private:
     QVBoxLayout* m_content = nullptr;
+    QHBoxLayout* m_header = nullptr;
 };
 
 } // namespace kiv

@@ -44,7 +44,21 @@ LabelledComboBox::LabelledComboBox(const QString& objectName, const QString& lab
     m_combo->setMinimumContentsLength(6);
     caption->setBuddy(m_combo);
     column->addWidget(m_combo);
+    m_error = new QLabel(this);
+    m_error->setObjectName(objectName + QStringLiteral("Error"));
+    m_error->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    m_error->hide();
+    column->addWidget(m_error);
     column->addStretch(1);
+}
+
+void LabelledComboBox::setError(const QString& message) {
+    m_error->setText(message);
+    m_error->setVisible(!message.isEmpty());
+}
+
+QString LabelledComboBox::error() const {
+    return m_error->text();
 }
 
 void LabelledComboBox::setItems(const QList<QPair<QString, QString>>& items, const QString& value) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
+
 namespace kiv {
 
 class AppComboBox;
@@ -18,9 +20,13 @@ public:
     // Replaces the items (text, value) and selects value, or nothing when no item has it;
     // emits no change.
     void setItems(const QList<QPair<QString, QString>>& items, const QString& value);
+    // Shows the message under the drop-down; an empty one hides it.
+    void setError(const QString& message);
+    QString error() const;
 
 private:
     AppComboBox* m_combo = nullptr;
+    QLabel* m_error = nullptr;
 };
 
 } // namespace kiv

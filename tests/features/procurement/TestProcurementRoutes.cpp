@@ -3,6 +3,7 @@
 #include "core/api/ApiException.h"
 
 #include <QFloat16>
+#include <QSet>
 #include <QTest>
 
 using namespace kiv;
@@ -158,6 +159,46 @@ private Q_SLOTS:
         QCOMPARE(failure->statusCode(), std::optional<int>(status));
         QCOMPARE(ApiException::fromHttpError(*failure).code, code);
         QCOMPARE(after, line);
+    }
+
+    // The service numbers what it creates past the numbers the company already holds.
+    void createdDocumentsGetFreeNumbers() {
+        ContinuityFixture f;
+        QVERIFY(f.started);
+        f.signIn();
+        const auto client = f.client();
+        QSet<std::string> numbers;
+        for (const Json& request : runToEnd(client->get(base + "/requisitions")).body)
+            numbers.insert(request.at("requestNumber").get<std::string>());
+        const Json requisition = {{"department", "Operations"},
+                                  {"costCenter", "OPS-01"},
+                                  {"urgency", "Normal"},
+                                  {"requiredBy", "2027-01-04"},
+                                  {"notes", nullptr},
+                                  {"items", Json::array({{{"productId", "p"},
+                                                          {"quantity", "1.0"},
+                                                          {"estimatedUnitCost", "0.0"},
+                                                          {"notes", nullptr}}})}};
+        for (int i = 0; i < 16; ++i) {
+            const Json made = runToEnd(client->post(base + "/requisitions", requisition)).body;
+            const std::string number = made.at("requestNumber").get<std::string>();
+            QVERIFY2(!numbers.contains(number), number.c_str());
+            numbers.insert(number);
+        }
+        Json order = runToEnd(client->get(base + "/purchase-orders")).body.at(0);
+        const Json body = {
+            {"orderNumber", nullptr},
+            {"supplierId", order.at("supplierId")},
+            {"warehouseId", nullptr},
+            {"currencyCode", "USD"},
+            {"expectedDelivery", "2027-01-04"},
+            {"paymentTermId", order.at("paymentTermId")},
+            {"notes", nullptr},
+            {"sourceRequestId", nullptr},
+            {"items",
+             Json::array({{{"productId", "p"}, {"quantity", "2.0"}, {"unitCost", "1.5"}}})}};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(runToEnd(client->post(base + "/purchase-orders", body)).statusCode, 201);
     }
 
     void companiesKeepTheirOwnData() {

@@ -138,23 +138,28 @@ void ProcurementNotifier::renameSupplierPaymentTerm(const QString& oldName,
 }
 
 QCoro::Task<bool> ProcurementNotifier::createPurchaseOrderRemote(PurchaseOrder order) {
+    const ProcurementWrite write = co_await createPurchaseOrder(std::move(order));
+    co_return write.done;
+}
+
+QCoro::Task<ProcurementWrite> ProcurementNotifier::createPurchaseOrder(PurchaseOrder order) {
     QPointer<ProcurementNotifier> self(this);
     const std::optional<Json> body = purchaseOrderBody(order);
     if (!body)
-        co_return false;
+        co_return ProcurementWrite{};
     const auto client = ref().read(apiClientProvider);
     Json answer;
     try {
         const ApiResponse response = co_await client->post(purchaseOrdersPath, *body);
         answer = response.body;
-    } catch (const TransportFailure&) {
-        co_return false;
+    } catch (const TransportFailure& failure) {
+        co_return ProcurementWrite{.refusal = serviceRefusal(failure)};
     }
     if (!answer.is_object() || !answer.contains("id") || answer.at("id").is_null())
-        co_return false;
+        co_return ProcurementWrite{};
     if (self)
         co_await refreshPurchaseOrders();
-    co_return true;
+    co_return ProcurementWrite{.done = true};
 }
 
 QCoro::Task<bool>

@@ -4,6 +4,7 @@
 #include "features/procurement/data/ProcurementBodies.h"
 #include "features/procurement/domain/GoodsReceiptOutcome.h"
 #include "features/procurement/domain/ProcurementState.h"
+#include "features/procurement/domain/ProcurementWrite.h"
 
 #include <QCoroTask>
 
@@ -47,6 +48,8 @@ public:
     // False without a request for an order without payment term or with a value that is
     // not finite; the new order arrives with the reload.
     QCoro::Task<bool> createPurchaseOrderRemote(PurchaseOrder order);
+    // The same, with the service's sentence when it refused the order.
+    QCoro::Task<ProcurementWrite> createPurchaseOrder(PurchaseOrder order);
     QCoro::Task<bool> transitionPurchaseOrderRemote(QString id, QString action,
                                                     std::optional<QString> reason = {});
     // The four lists run parallel to the order's items (see ReceivingInput).

@@ -1,6 +1,7 @@
 #include "features/procurement/data/PurchaseRequestNotifier.h"
 
 #include "core/api/ApiClientProvider.h"
+#include "core/api/FailureText.h"
 #include "core/api/PathSegment.h"
 #include "core/api/ServiceWrite.h"
 #include "core/api/StrictListLoad.h"
@@ -38,15 +39,25 @@ QCoro::Task<> PurchaseRequestNotifier::refresh() {
 }
 
 QCoro::Task<bool> PurchaseRequestNotifier::createRemote(PurchaseRequest request) {
+    const ProcurementWrite write = co_await create(std::move(request));
+    co_return write.done;
+}
+
+QCoro::Task<ProcurementWrite> PurchaseRequestNotifier::create(PurchaseRequest request) {
     QPointer<PurchaseRequestNotifier> self(this);
     const std::optional<Json> body = requisitionBody(request);
     if (!body)
-        co_return false;
-    if (!co_await sendWrite(ref().read(apiClientProvider), "POST", requisitionsPath, *body))
-        co_return false;
+        co_return ProcurementWrite{};
+    const auto client = ref().read(apiClientProvider);
+    try {
+        co_await client->post(requisitionsPath, *body,
+                              RequestOptions().withResponseType(ResponseType::Bytes));
+    } catch (const TransportFailure& failure) {
+        co_return ProcurementWrite{.refusal = serviceRefusal(failure)};
+    }
     if (self)
         co_await refresh();
-    co_return true;
+    co_return ProcurementWrite{.done = true};
 }
 
 QCoro::Task<bool> PurchaseRequestNotifier::transitionRemote(QString id, QString action,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/Providers.h"
+#include "features/procurement/domain/ProcurementWrite.h"
 #include "features/procurement/domain/PurchaseRequestState.h"
 
 #include <QCoroTask>
@@ -23,6 +24,8 @@ public:
     QCoro::Task<> refresh();
     // False without a request when a quantity, a cost or the required-by date is not valid.
     QCoro::Task<bool> createRemote(PurchaseRequest request);
+    // The same, with the service's sentence when it refused the requisition.
+    QCoro::Task<ProcurementWrite> create(PurchaseRequest request);
     // "submit", "approve", "reject" (with a reason), ...
     QCoro::Task<bool> transitionRemote(QString id, QString action,
                                        std::optional<QString> reason = {});

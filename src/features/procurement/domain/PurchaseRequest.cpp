@@ -10,7 +10,10 @@ QList<PurchaseRequestLine> PurchaseRequest::items() const {
     QList<PurchaseRequestLine> lines(1);
     lines.front().productId = productId;
     lines.front().quantity = quantity;
-    lines.front().estimatedUnitCost = quantity == 0 ? 0 : estimatedCost / quantity;
+    // Rounded to the 15 digits a double holds: 3 x 0.1 divided back by 3 is 0.1 again, not
+    // 0.10000000000000002, so the unit cost that travels is the one that was typed.
+    lines.front().estimatedUnitCost =
+        quantity == 0 ? 0 : QString::number(estimatedCost / quantity, 'g', 15).toDouble();
     lines.append(additionalLines);
     return lines;
 }

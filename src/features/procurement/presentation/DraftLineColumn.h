@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QBoxLayout>
+#include <QList>
+#include <QWidget>
+
+namespace kiv {
+
+// The editable lines of a draft form in their column: appended at the end, removed while more
+// than one stays, renumbered after every change. Line has setIndex(int) and setRemovable(bool).
+template <class Line> class DraftLineColumn {
+public:
+    explicit DraftLineColumn(QBoxLayout* column)
+        : m_column(column) {}
+
+    const QList<Line*>& lines() const { return m_lines; }
+    int count() const { return int(m_lines.size()); }
+    Line* at(int index) const { return m_lines.value(index); }
+
+    void append(Line* line) {
+        m_lines.append(line);
+        m_column->addWidget(line);
+        // Only the new line and, when the first gains a partner, its remove button change.
+        renumber(int(m_lines.size()) == 2 ? 0 : int(m_lines.size()) - 1);
+    }
+
+    // False, and nothing removed, for the last line or one not in the column.
+    bool remove(Line* line) {
+        if (m_lines.size() < 2 || !m_lines.contains(line))
+            return false;
+        const int index = int(m_lines.indexOf(line));
+        m_lines.removeAt(index);
+        // Out of the page at once (its own button is still signalling): no search finds it.
+        line->hide();
+        line->setParent(nullptr);
+        line->deleteLater();
+        renumber(m_lines.size() == 1 ? 0 : index);
+        return true;
+    }
+
+private:
+    // The lines from first on, the earlier ones being unchanged.
+    void renumber(int first) {
+        for (int i = first; i < int(m_lines.size()); ++i) {
+            m_lines[i]->setIndex(i);
+            m_lines[i]->setRemovable(m_lines.size() > 1);
+        }
+    }
+
+    QBoxLayout* m_column;
+    QList<Line*> m_lines;
+};
+
+} // namespace kiv

@@ -1,9 +1,0 @@
-#include "features/procurement/presentation/PurchaseRequestsScreen.h"
-
-namespace kiv {
-
-PurchaseRequestsScreen::PurchaseRequestsScreen(state::ProviderContainer& container, QWidget* parent)
-    : PlaceholderPage(container, QStringLiteral("PurchaseRequestsScreen"),
-                      QStringLiteral("Purchase Requests"), parent) {}
-
-} // namespace kiv
