@@ -179,6 +179,7 @@ private Q_SLOTS:
         QCOMPARE(row.detail, detail);
         QCOMPARE(row.buttonLabel, cctext::count);
         QCOMPARE(row.countable, countable);
+        QCOMPARE(row.blockedReason.isEmpty(), countable);
         QCOMPARE(cc::workHint(work), QStringLiteral("CAB-1 · A-01"));
         work.countedQuantity = 3;
         QCOMPARE(cc::workRow(work).buttonLabel, cctext::recount);

@@ -16,6 +16,8 @@ FieldDialog* openCountDialog(QWidget* anyWidgetInWindow, const QString& productN
     auto* dialog =
         new FieldDialog(anyWidgetInWindow, text::countTitle.arg(productName), text::saveCount);
     dialog->setObjectName(name::countDialog);
+    // Product names run long; the whole name belongs in the title.
+    dialog->titleLabel()->setWordWrap(true);
     dialog->confirmButton()->setObjectName(name::saveCount);
     dialog->cancelButton()->setObjectName(name::cancelCount);
     QLineEdit* quantity = dialog->addTextField(text::countedQuantity, name::quantity);

@@ -43,6 +43,8 @@ QVariant CountRowModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
         return QString(row.title + QStringLiteral(", ") + row.hint +
                        (row.detail.isEmpty() ? QString() : QStringLiteral(", ") + row.detail));
+    case Qt::ToolTipRole:
+        return row.blockedReason.isEmpty() ? QVariant() : QVariant(row.blockedReason);
     case HintRole:
         return row.hint;
     case DetailRole:

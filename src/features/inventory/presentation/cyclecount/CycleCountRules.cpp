@@ -77,6 +77,8 @@ CountRow workRow(const CycleCountWork& work) {
         work.isBlind() ? text::blindCount : text::expected.arg(decimalText(work.expectedQuantity));
     row.buttonLabel = work.countedQuantity ? text::recount : text::count;
     row.countable = work.canCount();
+    if (!row.countable)
+        row.blockedReason = text::cannotCount;
     return row;
 }
 

@@ -38,6 +38,7 @@ struct CountRow {
     QString detail; // a second line under the hint; empty for none
     QString buttonLabel;
     bool countable = true;
+    QString blockedReason; // why the button cannot be pressed, for its tooltip
 
     bool operator==(const CountRow&) const = default;
 };
