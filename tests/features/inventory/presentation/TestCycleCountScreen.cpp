@@ -240,6 +240,20 @@ private Q_SLOTS:
         QCOMPARE(f.p.toast(), QString());
     }
 
+    // An accepted count shows on its line at once; the reload that follows confirms it.
+    void acceptedCountShowsBeforeTheReload() {
+        CountFixture f;
+        QVERIFY(f.ready);
+        const QString detailPath = StocktakeRepository::stocktakesPath + '/' + seededStocktake;
+        f.server.addFault("GET", detailPath, StandInFault::delay(1500));
+        const int loads = int(f.requestsTo(detailPath).size());
+        QVERIFY(f.p.pressLine(seededStocktake, 0));
+        f.p.saveCount("7", "");
+        QTRY_COMPARE_WITH_TIMEOUT(f.p.lineButton(seededStocktake, 0), cctext::recount, 1000);
+        QCOMPARE(int(f.requestsTo(detailPath).size()), loads + 1);
+        QVERIFY(f.p.card(seededStocktake)->lines()->isVisible());
+    }
+
     // A recount shows the count and note before; clearing the note sends none.
     void recountPrefillsAndClearsTheNote() {
         CountFixture f;

@@ -29,6 +29,14 @@ void CountRowModel::setRows(std::vector<CountRow> rows) {
     }
 }
 
+void CountRowModel::setRow(int index, CountRow row) {
+    if (index < 0 || size_t(index) >= m_rows.size() || m_rows[size_t(index)] == row)
+        return;
+    m_rows[size_t(index)] = std::move(row);
+    const QModelIndex changed = this->index(index);
+    Q_EMIT dataChanged(changed, changed);
+}
+
 int CountRowModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());
 }

@@ -18,6 +18,8 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void setRows(std::vector<CountRow> rows);
+    // Replaces one row; repaints it only when it differs.
+    void setRow(int index, CountRow row);
     const std::vector<CountRow>& rows() const { return m_rows; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

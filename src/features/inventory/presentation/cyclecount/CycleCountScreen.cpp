@@ -217,11 +217,12 @@ QCoro::Task<> CycleCountScreen::act(StocktakeSummary stocktake) {
 void CycleCountScreen::countLine(const StocktakeSummary& stocktake, const StocktakeLine& line) {
     if (dialogOpen())
         return;
+    QPointer<CycleCountScreen> self(this);
     state::ProviderContainer* container = &m_container;
     const QString stocktakeId = stocktake.id;
     m_dialog = cyclecount::openCountDialog(
         this, line.productName, cyclecount::lineHint(line), line.countedQuantity, line.note,
-        [container, stocktakeId,
+        [self, container, stocktakeId,
          line](cyclecount::CountEntry entry) -> QCoro::Task<std::optional<QString>> {
             std::optional<QString> failure;
             bool reload = true;
@@ -239,6 +240,10 @@ void CycleCountScreen::countLine(const StocktakeSummary& stocktake, const Stockt
                 reload = false;
                 failure = cyclecount::failureMessage(std::current_exception());
             }
+            // Accepted: on screen at once; the reload below confirms it.
+            if (!failure && self)
+                if (cyclecount::StocktakeCard* card = self->m_online->cardOf(stocktakeId))
+                    card->showCounted(line, entry);
             if (reload) {
                 container->invalidate(stocktakeDetailProvider(stocktakeId));
                 container->invalidate(stocktakesProvider);

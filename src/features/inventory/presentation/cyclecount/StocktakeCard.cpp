@@ -9,7 +9,9 @@
 #include "features/inventory/presentation/cyclecount/CycleCountTexts.h"
 
 #include <QLabel>
+
 #include <QStackedWidget>
+#include <algorithm>
 
 namespace kiv::cyclecount {
 
@@ -66,6 +68,7 @@ void StocktakeCard::followDetail() {
     m_lines = nullptr;
     m_error = nullptr;
     m_shownLines.clear();
+    m_linesShown = false;
     if (!showsLines(m_stocktake)) {
         setBody(new QWidget);
         return;
@@ -98,31 +101,78 @@ void StocktakeCard::followDetail() {
     showDetail();
 }
 
+namespace {
+
+bool sameLineKeys(const std::vector<StocktakeLine>& a, const std::vector<StocktakeLine>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const StocktakeLine& x, const StocktakeLine& y) {
+                          return x.stockLocationId == y.stockLocationId &&
+                                 x.productVariantId == y.productVariantId;
+                      });
+}
+
+} // namespace
+
 void StocktakeCard::showDetail() {
     if (!m_body)
         return;
     const state::AsyncValue<StocktakeDetail>& detail =
         m_container.read(stocktakeDetailProvider(m_stocktake.id));
-    // A reload keeps the lines on screen until the new ones arrive.
     if (detail.hasValue()) {
-        m_shownLines = detail.value()->lines;
-        std::vector<CountRow> rows;
-        rows.reserve(m_shownLines.size());
-        for (const StocktakeLine& line : m_shownLines)
-            rows.push_back(lineRow(line, m_stocktake.mode));
-        const bool none = rows.empty();
-        m_lines->setRows(std::move(rows));
-        m_body->setCurrentIndex(LinesShownPage);
-        m_body->setFixedHeight(none ? 0 : m_lines->height());
+        // A reload keeps the lines on screen until the new ones arrive.
+        if (detail.isLoading() && m_linesShown)
+            return;
+        showLines(detail.value()->lines);
     } else if (detail.hasError()) {
         m_shownLines.clear();
+        m_linesShown = false;
         m_lines->setRows({});
         m_error->setText(detail.error());
         m_body->setCurrentIndex(LinesErrorPage);
         m_body->setFixedHeight(m_error->heightForWidth(std::max(200, m_body->width())));
     } else {
+        m_linesShown = false;
         m_body->setCurrentIndex(LinesLoadingPage);
         m_body->setFixedHeight(48);
+    }
+}
+
+void StocktakeCard::showLines(const std::vector<StocktakeLine>& lines) {
+    // The same lines again after a count: only the lines that changed are read and repainted.
+    if (m_linesShown && m_shownMode == m_stocktake.mode && sameLineKeys(lines, m_shownLines)) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] == m_shownLines[i])
+                continue;
+            m_shownLines[i] = lines[i];
+            m_lines->rowModel()->setRow(int(i), lineRow(lines[i], m_shownMode));
+        }
+        return;
+    }
+    m_shownLines = lines;
+    m_shownMode = m_stocktake.mode;
+    m_linesShown = true;
+    std::vector<CountRow> rows;
+    rows.reserve(m_shownLines.size());
+    for (const StocktakeLine& line : m_shownLines)
+        rows.push_back(lineRow(line, m_shownMode));
+    const bool none = rows.empty();
+    m_lines->setRows(std::move(rows));
+    m_body->setCurrentIndex(LinesShownPage);
+    m_body->setFixedHeight(none ? 0 : m_lines->height());
+}
+
+void StocktakeCard::showCounted(const StocktakeLine& line, const CountEntry& entry) {
+    if (!m_linesShown)
+        return;
+    for (size_t i = 0; i < m_shownLines.size(); ++i) {
+        StocktakeLine& shown = m_shownLines[i];
+        if (shown.stockLocationId != line.stockLocationId ||
+            shown.productVariantId != line.productVariantId)
+            continue;
+        shown.countedQuantity = entry.quantity;
+        shown.note = entry.sentNote();
+        m_lines->rowModel()->setRow(int(i), lineRow(shown, m_shownMode));
+        return;
     }
 }
 

@@ -33,6 +33,8 @@ public:
     void setStocktake(const StocktakeSummary& stocktake);
     // While the action's request runs the button is busy and cannot be pressed again.
     void setActionBusy(bool busy);
+    // The service took a count of line: shown at once, before the lines load again.
+    void showCounted(const StocktakeLine& line, const CountEntry& entry);
     AppButton* actionButton() const { return m_action; }
     CountRowList* lines() const { return m_lines; }
 
@@ -44,6 +46,7 @@ private:
     void showHeader();
     void followDetail();
     void showDetail();
+    void showLines(const std::vector<StocktakeLine>& lines);
 
     state::ProviderContainer& m_container;
     StocktakeSummary m_stocktake;
@@ -54,6 +57,8 @@ private:
     QLabel* m_error = nullptr;
     CountRowList* m_lines = nullptr;
     std::vector<StocktakeLine> m_shownLines;
+    QString m_shownMode;
+    bool m_linesShown = false;
 };
 
 } // namespace kiv::cyclecount
