@@ -522,6 +522,39 @@ private Q_SLOTS:
         QCOMPARE_JSON(queued[1].payload.json().at("note"), Json("Found a box"));
     }
 
+    // A queued count is recorded on the stocktake by the replay, and the next snapshot shows it
+    // counted; once the stocktake is submitted a replayed count is rejected.
+    void queuedCountIsReplayed() {
+        CountFixture f;
+        QVERIFY(f.ready);
+        cc::CountRowList* list = f.p.page->offlineTab()->list();
+        f.server.addFault("POST", observationsPath(seededStocktake), StandInFault::drop());
+        QVERIFY(f.p.pressCount(list, 0));
+        f.p.saveCount("117", "Shelf edge");
+        QTRY_COMPARE_WITH_TIMEOUT(f.observations().size(), 1, 10000);
+        runToEnd(f.continuity().replay());
+        QCOMPARE(statesOf(f.state()), QStringList{seededStocktake + "=applied"});
+        const StocktakeDetail detail =
+            runToEnd(f.container.read(stocktakeRepositoryProvider)->get(seededStocktake));
+        QCOMPARE(detail.lines.at(0).countedQuantity, std::optional(117.0));
+        QCOMPARE(detail.lines.at(0).note, std::optional(QStringLiteral("Shelf edge")));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            list->model()->index(0, 0).data(cc::CountRowModel::ButtonRole).toString(),
+            cctext::recount, 10000);
+
+        runToEnd(f.container.read(stocktakeRepositoryProvider)->submit(seededStocktake));
+        QTRY_VERIFY(!f.p.dialog());
+        f.server.addFault("POST", observationsPath(seededStocktake), StandInFault::drop());
+        QVERIFY(f.p.pressCount(list, 0));
+        f.p.saveCount("116", "");
+        QTRY_COMPARE_WITH_TIMEOUT(f.observations().size(), 2, 10000);
+        runToEnd(f.continuity().replay());
+        QCOMPARE(f.observations().last().state, QStringLiteral("rejected"));
+        // A submitted stocktake is no longer assigned work.
+        QTRY_COMPARE_WITH_TIMEOUT(f.p.find<QLabel>(ccname::offlineMessage)->text(),
+                                  cctext::noAssignedWork, 10000);
+    }
+
     // No answer and no valid offline authorization: the refusal shows and the count stays.
     void refusedCaptureKeepsTheCount() {
         CountFixture f;
