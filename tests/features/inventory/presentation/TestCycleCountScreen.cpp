@@ -614,6 +614,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(f.p.find<QLabel>(ccname::onlineMessage)->text(),
                                   cctext::noStocktakes, 10000);
         QCOMPARE(f.posts(observationsPath(seededStocktake)), 0);
+        // The snapshot held is Central Store's: none of its work is offered in North Depot.
+        QCOMPARE(f.p.page->offlineTab()->list()->model()->rowCount(), 0);
+        QCOMPARE(f.p.find<QLabel>(ccname::offlineMessage)->text(), cctext::noAssignedWork);
+        f.grantFor(f.container, centralCompany, centralStore);
+        QTest::qWait(5); // a later sync time than the switch's
+        runToEnd(f.continuity().refreshSnapshot());
+        QCOMPARE(f.p.page->offlineTab()->list()->model()->rowCount(), 2);
     }
 
     // A list that cannot be read ends in its failure text, never a spinner.

@@ -85,6 +85,7 @@ void CycleCountScreen::sessionChanged() {
     if (dialogOpen())
         m_dialog->finish(false);
     m_online->clear();
+    m_offline->storeChanged();
     m_container.invalidate(stocktakesProvider);
 }
 

@@ -39,9 +39,18 @@ OfflineWorkTab::OfflineWorkTab(state::ProviderContainer& container, QWidget* par
     render();
 }
 
+void OfflineWorkTab::storeChanged() {
+    m_staleSync = m_container.read(continuityProvider).lastSyncAt;
+    render();
+}
+
 void OfflineWorkTab::render() {
+    if (m_staleSync && *m_staleSync != m_container.read(continuityProvider).lastSyncAt)
+        m_staleSync.reset();
     const CycleCountAssignments assigned =
-        CycleCountAssignments::fromSnapshot(continuityProvider.notifier(m_container).snapshot());
+        m_staleSync ? CycleCountAssignments{}
+                    : CycleCountAssignments::fromSnapshot(
+                          continuityProvider.notifier(m_container).snapshot());
     m_items = assigned.items;
     std::vector<CountRow> rows;
     rows.reserve(m_items.size());

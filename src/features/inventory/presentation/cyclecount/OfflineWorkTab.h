@@ -2,7 +2,10 @@
 
 #include "features/inventory/domain/CycleCountWork.h"
 
+#include <QDateTime>
 #include <QWidget>
+
+#include <optional>
 
 #include <vector>
 
@@ -25,6 +28,9 @@ public:
     explicit OfflineWorkTab(state::ProviderContainer& container, QWidget* parent = nullptr);
 
     const std::vector<CycleCountWork>& items() const { return m_items; }
+    // The store changed: the snapshot held now is the previous store's, so nothing of it is
+    // offered until the next one arrives.
+    void storeChanged();
     CountRowList* list() const { return m_list; }
 
 Q_SIGNALS:
@@ -35,6 +41,7 @@ private:
 
     state::ProviderContainer& m_container;
     std::vector<CycleCountWork> m_items;
+    std::optional<std::optional<QDateTime>> m_staleSync; // the sync time of a stale snapshot
     QStackedWidget* m_states;
     QLabel* m_message;
     CountRowList* m_list;
