@@ -6,6 +6,7 @@
 #include "standin/SessionRoutes.h"
 #include "standin/StandInReply.h"
 #include "standin/StandInServer.h"
+#include "standin/StocktakeRoutes.h"
 #include "standin/WarehouseRoutes.h"
 
 #include <QDateTime>
@@ -240,6 +241,8 @@ QString outcomeFor(StandInServer& server, const OfflineScope& scope, Json& area,
     const auto current = versions.find(utf8(resourceId));
     if (current != versions.end() && lastKnown->get<qint64>() < current->get<qint64>())
         return QStringLiteral("conflict");
+    if (std::optional<QString> refused = replayStocktakeObservation(server, storeId, command))
+        return *refused;
     versions[utf8(resourceId)] = lastKnown->get<qint64>() + 1;
     return QStringLiteral("applied");
 }
@@ -270,8 +273,20 @@ void registerOfflineRoutes(StandInServer& server) {
                     picks.push_back(std::move(live));
             }
             snapshot["assignedPicks"] = std::move(picks);
-            snapshot["assignedCounts"] =
-                visibleLines(area["assigned_counts"], scope.storeId, &userId);
+            Json counts = Json::array();
+            for (const Json& count :
+                 visibleLines(area["assigned_counts"], scope.storeId, &userId)) {
+                Json live = liveAssignedCount(*srv, scope.storeId, count);
+                if (live.is_null())
+                    continue;
+                // The version the replay now checks against.
+                const auto version =
+                    area["resource_versions"].find(utf8(stringOr(count, "sessionId")));
+                if (version != area["resource_versions"].end())
+                    live["resourceVersion"] = *version;
+                counts.push_back(std::move(live));
+            }
+            snapshot["assignedCounts"] = std::move(counts);
             snapshot["outstandingReceiptLines"] =
                 visibleLines(area["receipt_lines"], scope.storeId, nullptr);
             return StandInReply::json(snapshot);

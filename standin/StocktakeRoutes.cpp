@@ -46,6 +46,26 @@ Json* stocktakeIn(StandInServer& server, const QString& id, const QString& store
     return nullptr;
 }
 
+// The line of entry at that location and variant, or none.
+Json* stocktakeLineAt(Json& entry, const QString& locationId, const QString& variantId) {
+    for (Json& line : entry["lines"]) {
+        if (stringOr(line, "stockLocationId") == locationId &&
+            stringOr(line, "productVariantId") == variantId)
+            return &line;
+    }
+    return nullptr;
+}
+
+// A count recorded on its line; the note of the observation replaces the earlier one, and
+// none removes it.
+void recordCount(Json& line, double count, const Json& observation) {
+    line["countedQuantity"] = count;
+    if (observation.contains("note"))
+        line["note"] = observation["note"];
+    else
+        line.erase("note");
+}
+
 bool counted(const Json& line) {
     return line.contains("countedQuantity") && line["countedQuantity"].is_number();
 }
@@ -183,16 +203,10 @@ StandInReply observe(StandInServer& server, const StandInRequest& request) {
     if (!count || *count < 0 || !body["counted_quantity"].is_string())
         return validationError(
             QStringLiteral("counted_quantity must be a decimal text of 0 or more."));
-    for (Json& line : (*entry)["lines"]) {
-        if (stringOr(line, "stockLocationId") == stringOr(body, "stock_location_id") &&
-            stringOr(line, "productVariantId") == stringOr(body, "product_variant_id")) {
-            line["countedQuantity"] = *count;
-            if (body.contains("note"))
-                line["note"] = body["note"];
-            else
-                line.erase("note");
-            return StandInReply::json(detailOf(*entry), 201);
-        }
+    if (Json* line = stocktakeLineAt(*entry, stringOr(body, "stock_location_id"),
+                                     stringOr(body, "product_variant_id"))) {
+        recordCount(*line, *count, body);
+        return StandInReply::json(detailOf(*entry), 201);
     }
     return validationError(QStringLiteral("That location and variant are not on this count."));
 }
@@ -284,6 +298,44 @@ void registerStocktakeRoutes(StandInServer& server) {
     routeTo(server, "POST", "/api/v1/kiv/inventory/stocktakes", create);
     routeTo(server, "POST", "/api/v1/kiv/inventory/stocktakes/:id/observations", observe);
     routeTo(server, "POST", "/api/v1/kiv/inventory/stocktakes/:id/actions", act);
+}
+
+} // namespace kiv::standin
+
+namespace kiv::standin {
+
+std::optional<QString> replayStocktakeObservation(StandInServer& server, const QString& storeId,
+                                                  const Json& command) {
+    if (stringOr(command, "commandType") != u"cycle_count_observation")
+        return std::nullopt;
+    Json* entry = stocktakeIn(server, stringOr(command, "resourceId"), storeId);
+    if (!entry)
+        return std::nullopt;
+    const auto payload = command.find("payload");
+    if (payload == command.end() || !payload->is_object() ||
+        stringOr(*entry, "status") != u"counting")
+        return QStringLiteral("rejected");
+    const std::optional<double> count = quantityAt(*payload, "countedQuantity");
+    Json* line = stocktakeLineAt(*entry, stringOr(*payload, "stockLocationId"),
+                                 stringOr(*payload, "productVariantId"));
+    if (!count || *count < 0 || !line)
+        return QStringLiteral("rejected");
+    recordCount(*line, *count, *payload);
+    return std::nullopt;
+}
+
+Json liveAssignedCount(StandInServer& server, const QString& storeId, const Json& count) {
+    Json* entry = stocktakeIn(server, stringOr(count, "sessionId"), storeId);
+    if (!entry)
+        return count;
+    if (stringOr(*entry, "status") != u"counting")
+        return Json();
+    Json live = count;
+    const Json* line = stocktakeLineAt(*entry, stringOr(count, "stockLocationId"),
+                                       stringOr(count, "productVariantId"));
+    if (line && counted(*line))
+        live["countedQuantity"] = quantityString((*line)["countedQuantity"].get<double>());
+    return live;
 }
 
 } // namespace kiv::standin

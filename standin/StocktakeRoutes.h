@@ -1,5 +1,11 @@
 #pragma once
 
+#include "standin/StandInJson.h"
+
+#include <QString>
+
+#include <optional>
+
 namespace kiv::standin {
 
 class StandInServer;
@@ -19,5 +25,22 @@ class StandInServer;
 //        "post" (an approved "kiv.inventory.stocktake.post" request) -> posted, the counted
 //        variances booked as "stocktake" movements
 void registerStocktakeRoutes(StandInServer& server);
+
+} // namespace kiv::standin
+
+namespace kiv::standin {
+
+// Replays an offline "cycle_count_observation" of a stocktake in the store (its payload
+// "stockLocationId", "productVariantId", "countedQuantity", optional "note"): records the count
+// as the observation endpoint does and answers none; "rejected" when the stocktake is no
+// longer counted, the line is not on it or the count is unusable. None also when the store
+// has no such stocktake (the replay's general rules then decide).
+std::optional<QString> replayStocktakeObservation(StandInServer& server, const QString& storeId,
+                                                  const Json& command);
+
+// An assigned count of the offline snapshot brought up to the stocktake's current line (its
+// count); null once the stocktake is no longer being counted in that store. A count whose
+// stocktake the stand-in does not keep is handed out as it was seeded.
+Json liveAssignedCount(StandInServer& server, const QString& storeId, const Json& count);
 
 } // namespace kiv::standin

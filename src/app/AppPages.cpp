@@ -9,7 +9,7 @@
 #include "features/catalog/presentation/units/UnitsScreen.h"
 #include "features/dashboard/presentation/DashboardScreen.h"
 #include "features/governance/presentation/approvals/ApprovalCenterScreen.h"
-#include "features/inventory/presentation/CycleCountScreen.h"
+#include "features/inventory/presentation/cyclecount/CycleCountScreen.h"
 #include "features/inventory/presentation/InventoryScreen.h"
 #include "features/inventory/presentation/LowStockScreen.h"
 #include "features/inventory/presentation/StockOverviewScreen.h"

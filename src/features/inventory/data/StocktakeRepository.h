@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/api/ApiClientProvider.h"
+#include "core/api/ApiException.h"
+#include "core/config/AppConfig.h"
 #include "core/state/Providers.h"
 #include "features/governance/data/ApprovalRepository.h"
 #include "features/inventory/domain/Stocktake.h"
@@ -49,15 +51,28 @@ inline const state::Provider<std::shared_ptr<StocktakeRepository>> stocktakeRepo
                                                      ref.watch(approvalRepositoryProvider));
     }};
 
+// A failed load ends with the message to show (the service's, or the client's description of
+// the failure), not the failure's kind.
+template <class T> QCoro::Task<T> withFailureMessage(QCoro::Task<T> load) {
+    try {
+        co_return co_await std::move(load);
+    } catch (const TransportFailure& failure) {
+        throw StateError(ApiException::fromHttpError(failure).message);
+    }
+}
+
 // Discarded as soon as nothing watches them, so a page that opens again loads again.
 inline const state::FutureProvider<std::vector<StocktakeSummary>> stocktakesProvider{
-    "stocktakes", [](state::Ref& ref) { return ref.watch(stocktakeRepositoryProvider)->list(); },
+    "stocktakes",
+    [](state::Ref& ref) {
+        return withFailureMessage(ref.watch(stocktakeRepositoryProvider)->list());
+    },
     /*autoDispose*/ true};
 
 inline const state::FutureProviderFamily<StocktakeDetail, QString> stocktakeDetailProvider{
     "stocktakeDetail",
     [](state::Ref& ref, QString id) {
-        return ref.watch(stocktakeRepositoryProvider)->get(std::move(id));
+        return withFailureMessage(ref.watch(stocktakeRepositoryProvider)->get(std::move(id)));
     },
     /*autoDispose*/ true};
 

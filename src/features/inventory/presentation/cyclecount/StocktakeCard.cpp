@@ -1,0 +1,179 @@
+#include "features/inventory/presentation/cyclecount/StocktakeCard.h"
+
+#include "core/state/Providers.h"
+#include "core/widgets/AppButton.h"
+#include "core/widgets/ListCard.h"
+#include "core/widgets/WidgetTheme.h"
+#include "features/inventory/data/StocktakeRepository.h"
+#include "features/inventory/presentation/cyclecount/CountRowList.h"
+#include "features/inventory/presentation/cyclecount/CycleCountTexts.h"
+
+#include <QLabel>
+
+#include <QStackedWidget>
+#include <algorithm>
+
+namespace kiv::cyclecount {
+
+namespace {
+
+enum BodyPage { LinesLoadingPage, LinesErrorPage, LinesShownPage };
+constexpr int visibleLineCount = 8;
+
+} // namespace
+
+StocktakeCard::StocktakeCard(state::ProviderContainer& container, const StocktakeSummary& stocktake,
+                             QWidget* parent)
+    : ExpandableCard(stocktake.reference, parent)
+    , m_container(container)
+    , m_stocktake(stocktake) {
+    setObjectName(name::card + stocktake.id);
+    m_action = new AppButton(QString(), nullptr, AppButtonVariant::Secondary, AppButtonSize::Small);
+    m_action->setObjectName(name::cardAction);
+    addTrailing(m_action);
+    showHeader();
+    followDetail();
+}
+
+void StocktakeCard::setStocktake(const StocktakeSummary& stocktake) {
+    const bool wasCounting = showsLines(m_stocktake);
+    m_stocktake = stocktake;
+    showHeader();
+    if (wasCounting != showsLines(stocktake))
+        followDetail();
+}
+
+void StocktakeCard::setActionBusy(bool busy) {
+    m_busy = busy;
+    showHeader();
+}
+
+void StocktakeCard::showHeader() {
+    const StocktakeHeader header = headerFor(m_stocktake);
+    setTitle(header.title);
+    setSubtitle(header.progress);
+    m_action->setVisible(header.action.has_value());
+    setChevronVisible(!header.action);
+    if (header.action)
+        m_action->setText(actionLabel(*header.action));
+    m_action->setLoading(m_busy);
+    m_action->setOnPressed(header.action && header.actionEnabled ? std::function<void()>([this] {
+        if (!m_busy)
+            Q_EMIT actionRequested(m_stocktake);
+    })
+                                                                 : std::function<void()>());
+}
+
+void StocktakeCard::followDetail() {
+    m_lines = nullptr;
+    m_error = nullptr;
+    m_shownLines.clear();
+    m_linesShown = false;
+    if (!showsLines(m_stocktake)) {
+        setBody(new QWidget);
+        return;
+    }
+    auto* body = new QStackedWidget;
+    m_body = body;
+    addListLoadingView(body, name::cardLoading);
+
+    m_error = new QLabel(body);
+    m_error->setObjectName(name::cardError);
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setContentsMargins(16, 12, 16, 16);
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(WidgetTheme::of(this).error.name()));
+    body->addWidget(m_error);
+
+    m_lines = new CountRowList(CountRowList::ButtonLook::Outlined, false, body);
+    m_lines->setObjectName(name::lines);
+    m_lines->setMaximumVisibleRows(visibleLineCount);
+    connect(m_lines, &CountRowList::countRequested, this, [this](int row) {
+        if (row >= 0 && size_t(row) < m_shownLines.size())
+            Q_EMIT countRequested(m_stocktake, m_shownLines[size_t(row)]);
+    });
+    body->addWidget(m_lines);
+    setBody(body);
+
+    // The subscription goes with the body: a card that stops counting stops loading lines.
+    m_container.listen(stocktakeDetailProvider(m_stocktake.id), body, [this] { showDetail(); });
+    showDetail();
+}
+
+namespace {
+
+bool sameLineKeys(const std::vector<StocktakeLine>& a, const std::vector<StocktakeLine>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const StocktakeLine& x, const StocktakeLine& y) {
+                          return x.stockLocationId == y.stockLocationId &&
+                                 x.productVariantId == y.productVariantId;
+                      });
+}
+
+} // namespace
+
+void StocktakeCard::showDetail() {
+    if (!m_body)
+        return;
+    const state::AsyncValue<StocktakeDetail>& detail =
+        m_container.read(stocktakeDetailProvider(m_stocktake.id));
+    if (detail.hasValue()) {
+        // A reload keeps the lines on screen until the new ones arrive.
+        if (detail.isLoading() && m_linesShown)
+            return;
+        showLines(detail.value()->lines);
+    } else if (detail.hasError()) {
+        m_shownLines.clear();
+        m_linesShown = false;
+        m_lines->setRows({});
+        m_error->setText(detail.error());
+        m_body->setCurrentIndex(LinesErrorPage);
+        m_body->setFixedHeight(m_error->heightForWidth(std::max(200, m_body->width())));
+    } else {
+        m_linesShown = false;
+        m_body->setCurrentIndex(LinesLoadingPage);
+        m_body->setFixedHeight(48);
+    }
+}
+
+void StocktakeCard::showLines(const std::vector<StocktakeLine>& lines) {
+    // The same lines again after a count: only the lines that changed are read and repainted.
+    if (m_linesShown && m_shownMode == m_stocktake.mode && sameLineKeys(lines, m_shownLines)) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] == m_shownLines[i])
+                continue;
+            m_shownLines[i] = lines[i];
+            m_lines->rowModel()->setRow(int(i), lineRow(lines[i], m_shownMode));
+        }
+        return;
+    }
+    m_shownLines = lines;
+    m_shownMode = m_stocktake.mode;
+    m_linesShown = true;
+    std::vector<CountRow> rows;
+    rows.reserve(m_shownLines.size());
+    for (const StocktakeLine& line : m_shownLines)
+        rows.push_back(lineRow(line, m_shownMode));
+    const bool none = rows.empty();
+    m_lines->setRows(std::move(rows));
+    m_body->setCurrentIndex(LinesShownPage);
+    m_body->setFixedHeight(none ? 0 : m_lines->height());
+}
+
+void StocktakeCard::showCounted(const StocktakeLine& line, const CountEntry& entry) {
+    if (!m_linesShown)
+        return;
+    for (size_t i = 0; i < m_shownLines.size(); ++i) {
+        StocktakeLine& shown = m_shownLines[i];
+        if (shown.stockLocationId != line.stockLocationId ||
+            shown.productVariantId != line.productVariantId)
+            continue;
+        shown.countedQuantity = entry.quantity;
+        shown.note = entry.sentNote();
+        m_lines->rowModel()->setRow(int(i), lineRow(shown, m_shownMode));
+        return;
+    }
+}
+
+} // namespace kiv::cyclecount

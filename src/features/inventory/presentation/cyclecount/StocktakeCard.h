@@ -1,0 +1,64 @@
+#pragma once
+
+#include "features/inventory/domain/Stocktake.h"
+#include "features/inventory/presentation/cyclecount/CycleCountRules.h"
+
+#include "core/widgets/ExpandableCard.h"
+
+#include <QPointer>
+
+class QLabel;
+class QStackedWidget;
+
+namespace kiv {
+class AppButton;
+namespace state {
+class ProviderContainer;
+}
+} // namespace kiv
+
+namespace kiv::cyclecount {
+
+class CountRowList;
+
+// One stocktake of the list: its reference and progress, the action its status offers, and
+// for a stocktake being counted its lines, loaded as soon as the card exists.
+class StocktakeCard : public ExpandableCard {
+    Q_OBJECT
+public:
+    StocktakeCard(state::ProviderContainer& container, const StocktakeSummary& stocktake,
+                  QWidget* parent = nullptr);
+
+    const StocktakeSummary& stocktake() const { return m_stocktake; }
+    void setStocktake(const StocktakeSummary& stocktake);
+    // While the action's request runs the button is busy and cannot be pressed again.
+    void setActionBusy(bool busy);
+    // The service took a count of line: shown at once, before the lines load again.
+    void showCounted(const StocktakeLine& line, const CountEntry& entry);
+    AppButton* actionButton() const { return m_action; }
+    CountRowList* lines() const { return m_lines; }
+
+Q_SIGNALS:
+    void actionRequested(const kiv::StocktakeSummary& stocktake);
+    void countRequested(const kiv::StocktakeSummary& stocktake, const kiv::StocktakeLine& line);
+
+private:
+    void showHeader();
+    void followDetail();
+    void showDetail();
+    void showLines(const std::vector<StocktakeLine>& lines);
+
+    state::ProviderContainer& m_container;
+    StocktakeSummary m_stocktake;
+    AppButton* m_action;
+    bool m_busy = false;
+    // The body of a counting stocktake; it owns the subscription to the detail.
+    QPointer<QStackedWidget> m_body;
+    QLabel* m_error = nullptr;
+    CountRowList* m_lines = nullptr;
+    std::vector<StocktakeLine> m_shownLines;
+    QString m_shownMode;
+    bool m_linesShown = false;
+};
+
+} // namespace kiv::cyclecount
