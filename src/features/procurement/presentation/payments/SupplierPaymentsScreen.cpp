@@ -124,6 +124,7 @@ SupplierPaymentsScreen::SupplierPaymentsScreen(state::ProviderContainer& contain
             [this](const SupplierBill& bill, BillAction action) { runBillAction(bill, action); }),
         m_billViews);
     m_bills->setObjectName(paymentTexts::billsTable);
+    m_bills->setSelectable(false);
     m_bills->setHeaderHeight(40);
     m_bills->setRowHeight(44);
     m_billViews->addWidget(m_bills);
@@ -136,6 +137,7 @@ SupplierPaymentsScreen::SupplierPaymentsScreen(state::ProviderContainer& contain
     m_payments =
         new StickyResizableTable<SupplierPaymentRow>(supplierPaymentColumns(), m_paymentViews);
     m_payments->setObjectName(paymentTexts::paymentsTable);
+    m_payments->setSelectable(false);
     m_payments->setHeaderHeight(44);
     m_payments->setRowHeight(48);
     m_paymentViews->addWidget(m_payments);
@@ -207,7 +209,7 @@ void SupplierPaymentsScreen::render() {
 }
 
 void SupplierPaymentsScreen::newBill() {
-    if (m_dialog)
+    if (m_dialog && !m_dialog->isFinished())
         return;
     if (!writesAllowed()) {
         showAppSnackBar(this, paymentTexts::storeChanged, SnackKind::Warning);
@@ -224,7 +226,7 @@ void SupplierPaymentsScreen::newBill() {
 }
 
 void SupplierPaymentsScreen::recordPayment() {
-    if (m_dialog)
+    if (m_dialog && !m_dialog->isFinished())
         return;
     if (!writesAllowed()) {
         showAppSnackBar(this, paymentTexts::storeChanged, SnackKind::Warning);
