@@ -55,7 +55,7 @@ private Q_SLOTS:
     void search() {
         QFETCH(QString, query);
         QFETCH(QStringList, ids);
-        QCOMPARE(supplierIdsOf(SupplierListQuery{query}.apply(searchedSuppliers())), ids);
+        QCOMPARE(supplierIdsOf(matchingSuppliers(searchedSuppliers(), query)), ids);
     }
 
     void requestedStatus_data() {

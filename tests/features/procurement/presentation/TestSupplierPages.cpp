@@ -145,9 +145,9 @@ struct SupplierPagesFixture {
     }
     // Presses the approval button of the bill's row.
     bool pressBillAction(SupplierPaymentsScreen* screen, const QString& invoice) {
-        const QList<SupplierBillRow>& rows = screen->billsTable()->rows();
+        const QList<SupplierBill>& rows = screen->billsTable()->rows();
         for (int r = 0; r < int(rows.size()); ++r) {
-            if (rows[r].bill.supplierInvoiceNumber != invoice)
+            if (rows[r].supplierInvoiceNumber != invoice)
                 continue;
             screen->billsTable()->scrollTo(screen->billsTable()->model()->index(r, 0));
             QCoreApplication::processEvents();
@@ -377,6 +377,46 @@ private Q_SLOTS:
         p.fillSupplier("Ghost Supplies");
         p.save();
         QCOMPARE(p.supplierWrites(), 0);
+    }
+
+    // After a switch to a store of another company nothing of the first one is written.
+    void storeSwitchWritesNothingOfThePreviousStore() {
+        SupplierPagesFixture p;
+        QVERIFY(p.loaded() && p.paymentsLoaded());
+        const Supplier northwind = *p.f.supplier("Northwind Supplies");
+        AddSupplierScreen* edit = p.editor(northwind.id);
+        p.type(editor::contactField, "Someone Else");
+        p.f.server.addFault("GET", supplierPaths, StandInFault::delay(300));
+        p.f.grantFor(p.f.container, northCompany, northStore);
+        p.save();
+        QVERIFY(p.saved(edit));
+        QVERIFY(p.toast().startsWith(QStringLiteral("The store was changed: nothing was saved.")));
+        QCOMPARE(p.supplierWrites(), 0);
+
+        p.f.grantFor(p.f.container, centralCompany, centralStore);
+        QTRY_VERIFY(!p.f.procurement().isLoadingSuppliers);
+        auto* list = p.show(new SuppliersScreen(p.f.container));
+        p.f.server.addFault("GET", supplierPaths, StandInFault::delay(1500));
+        p.f.grantFor(p.f.container, northCompany, northStore);
+        list->runAction(northwind, SupplierAction::Block);
+        QCOMPARE(p.toast(), listing::waitForReload);
+        QCOMPARE(p.supplierWrites(), 0);
+        QTRY_VERIFY(!p.f.procurement().isLoadingSuppliers);
+        QTRY_VERIFY(p.f.supplier("Tailspin Distribution").has_value());
+        QVERIFY(!p.f.supplier("Northwind Supplies"));
+
+        p.f.grantFor(p.f.container, centralCompany, centralStore);
+        QTRY_VERIFY(!p.f.procurement().isLoadingSuppliers);
+        auto* screen = p.show(new SupplierPaymentsScreen(p.f.container));
+        QTRY_VERIFY(!p.payments().isLoading);
+        screen->recordPayment();
+        QPointer<FieldDialog> dialog = screen->openDialog();
+        QVERIFY(dialog);
+        p.f.grantFor(p.f.container, northCompany, northStore);
+        QVERIFY(!dialog || dialog->isFinished());
+        QTRY_VERIFY(!p.payments().isLoading);
+        QCOMPARE(p.payments().bills.size(), 0);
+        QCOMPARE(p.f.requestCount("POST", SupplierPaymentNotifier::paymentsPath), 0);
     }
 
     // A bill for a sent order, submitted, approved and paid through the page.

@@ -102,29 +102,36 @@ private Q_SLOTS:
         QCOMPARE(p.tile(heldTexts::completedTile), QStringLiteral("$40.00"));
         QCOMPARE(p.tile(heldTexts::overdueTile), QStringLiteral("$60.00"));
 
-        const QList<SupplierBillRow>& rows = p.page->billsTable()->rows();
+        const QList<SupplierBill>& rows = p.page->billsTable()->rows();
         QCOMPARE(rows.size(), 5);
         QStringList actions;
         QList<bool> overdue;
+        const QColor red(0xEF, 0x44, 0x44);
         for (int r = 0; r < int(rows.size()); ++r) {
             const TableCell cell = p.page->billsTable()->columns().at(7).cellBuilder(rows[r]);
             actions << cell.displayText();
-            overdue << rows[r].overdue;
+            const TableCell due = p.page->billsTable()->columns().at(2).cellBuilder(rows[r]);
+            overdue << (due.style().color == red);
         }
         QCOMPARE(actions, (QStringList{heldTexts::submit, heldTexts::approve, "", "", ""}));
         QCOMPARE(overdue, (QList<bool>{false, false, true, true, false}));
-        const TableCell due = p.page->billsTable()->columns().at(2).cellBuilder(rows[2]);
-        QCOMPARE(due.style().color, QColor(0xEF, 0x44, 0x44));
         const TableCell status = p.page->billsTable()->columns().at(6).cellBuilder(rows[3]);
         QCOMPARE(status.text(), QStringLiteral("on hold"));
 
-        const QList<SupplierPaymentRow>& paid = p.page->paymentsTable()->rows();
-        QCOMPARE(paid[0].orderNumber, QStringLiteral("PO-9"));
-        QCOMPARE(paid[0].supplierName, QStringLiteral("Northwind"));
-        QCOMPARE(paid[1].orderNumber, heldTexts::allocatedBills);
-        QCOMPARE(paid[1].supplierName, heldTexts::unknownSupplier);
-        const TableCell reference = p.page->paymentsTable()->columns().at(7).cellBuilder(paid[1]);
-        QCOMPARE(reference.text(), heldTexts::noReference);
+        const QList<SupplierPayment>& paid = p.page->paymentsTable()->rows();
+        const auto cellText = [&](int row, int column) {
+            return p.page->paymentsTable()->columns().at(column).cellBuilder(paid[row]).text();
+        };
+        QCOMPARE(cellText(0, 1), QStringLiteral("PO-9"));
+        QCOMPARE(cellText(0, 2), QStringLiteral("Northwind"));
+        QCOMPARE(cellText(1, 1), heldTexts::allocatedBills);
+        QCOMPARE(cellText(1, 2), heldTexts::unknownSupplier);
+        QCOMPARE(cellText(1, 7), heldTexts::noReference);
+        // A supplier that arrives later is named at once.
+        procurement.suppliers.append(Supplier{.id = "gone", .name = "Late Arrival"});
+        holdProcurement(p.container, procurement);
+        QCOMPARE(p.page->paymentsTable()->model()->index(1, 2).data().toString(),
+                 QStringLiteral("Late Arrival"));
     }
 
     void emptyListsAndNothingEligible() {

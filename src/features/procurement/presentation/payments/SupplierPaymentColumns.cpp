@@ -22,12 +22,10 @@ CellTextStyle billBold() {
     return CellTextStyle().withWeight(700);
 }
 
-TableCell billActionCell(const SupplierBillRow& row, const BillActionHandler& onAction) {
-    const std::optional<BillAction> action = billActionFor(row.bill.status);
+TableCell billActionCell(const SupplierBill& bill, bool busy, const BillActionHandler& onAction) {
+    const std::optional<BillAction> action = billActionFor(bill.status);
     if (!action)
         return TableCell();
-    const SupplierBill bill = row.bill;
-    const bool busy = row.busy;
     const QString label =
         *action == BillAction::Submit ? paymentTexts::submit : paymentTexts::approve;
     return TableCell::widget(
@@ -46,73 +44,116 @@ TableCell billActionCell(const SupplierBillRow& row, const BillActionHandler& on
 
 } // namespace
 
-QList<StickyTableColumn<SupplierBillRow>> supplierBillColumns(BillActionHandler onAction) {
-    using Column = StickyTableColumn<SupplierBillRow>;
+bool SupplierPaymentLookups::hold(const QList<PurchaseOrder>& orders,
+                                  const QList<Supplier>& suppliers) {
+    if (m_orders.isSharedWith(orders) && m_orders.size() == orders.size() &&
+        m_suppliers.isSharedWith(suppliers) && m_suppliers.size() == suppliers.size())
+        return false;
+    m_orders = orders;
+    m_suppliers = suppliers;
+    m_orderNumbers.clear();
+    m_supplierNames.clear();
+    return true;
+}
+
+QString SupplierPaymentLookups::orderNumberOf(const SupplierPayment& payment) const {
+    const auto found = m_orderNumbers.constFind(payment.purchaseOrderId);
+    if (found != m_orderNumbers.cend())
+        return *found;
+    QString number = paymentTexts::allocatedBills;
+    for (const PurchaseOrder& order : m_orders) {
+        if (order.id == payment.purchaseOrderId) {
+            number = order.orderNumber;
+            break;
+        }
+    }
+    m_orderNumbers.insert(payment.purchaseOrderId, number);
+    return number;
+}
+
+QString SupplierPaymentLookups::supplierNameOf(const SupplierPayment& payment) const {
+    const auto found = m_supplierNames.constFind(payment.supplierId);
+    if (found != m_supplierNames.cend())
+        return *found;
+    QString name = paymentTexts::unknownSupplier;
+    for (const Supplier& supplier : m_suppliers) {
+        if (supplier.id == payment.supplierId) {
+            name = supplier.name;
+            break;
+        }
+    }
+    m_supplierNames.insert(payment.supplierId, name);
+    return name;
+}
+
+QList<StickyTableColumn<SupplierBill>>
+supplierBillColumns(std::shared_ptr<const SupplierBillLooks> looks, BillActionHandler onAction) {
+    using Column = StickyTableColumn<SupplierBill>;
     QList<Column> columns;
     columns.append(
-        {QStringLiteral("Bill#"), 150, 110, 240, 0.15, left, left, [](const SupplierBillRow& row) {
-             return TableCell::text(row.bill.billNumber, billBold());
-         }});
-    columns.append({QStringLiteral("Supplier Invoice"), 160, 120, 260, 0.15, left, left,
-                    [](const SupplierBillRow& row) {
-                        return TableCell::text(row.bill.supplierInvoiceNumber);
-                    }});
+        {QStringLiteral("Bill#"), 150, 110, 240, 0.15, left, left,
+         [](const SupplierBill& bill) { return TableCell::text(bill.billNumber, billBold()); }});
     columns.append(
-        {QStringLiteral("Due"), 110, 96, 160, 0.1, left, left, [](const SupplierBillRow& row) {
+        {QStringLiteral("Supplier Invoice"), 160, 120, 260, 0.15, left, left,
+         [](const SupplierBill& bill) { return TableCell::text(bill.supplierInvoiceNumber); }});
+    columns.append(
+        {QStringLiteral("Due"), 110, 96, 160, 0.1, left, left, [looks](const SupplierBill& bill) {
              CellTextStyle style;
-             if (row.overdue)
+             if (bill.isOverdue(looks->now))
                  style = style.withColor(billOverdueRed).withWeight(600);
-             return TableCell::text(dateText(row.bill.dueDate), style);
+             return TableCell::text(dateText(bill.dueDate), style);
          }});
     columns.append(
-        {QStringLiteral("Total"), 130, 100, 200, 0.12, left, left, [](const SupplierBillRow& row) {
-             return TableCell::text(
-                 currencyAmountText(row.bill.currencyCode, row.bill.totalAmount));
+        {QStringLiteral("Total"), 130, 100, 200, 0.12, left, left, [](const SupplierBill& bill) {
+             return TableCell::text(currencyAmountText(bill.currencyCode, bill.totalAmount));
          }});
     columns.append({QStringLiteral("Outstanding"), 130, 100, 200, 0.12, left, left,
-                    [](const SupplierBillRow& row) {
+                    [](const SupplierBill& bill) {
                         return TableCell::text(
-                            currencyAmountText(row.bill.currencyCode, outstandingOf(row.bill)),
+                            currencyAmountText(bill.currencyCode, outstandingOf(bill)),
                             CellTextStyle().withWeight(600));
                     }});
     columns.append(
-        {QStringLiteral("Match"), 110, 90, 180, 0.1, left, left, [](const SupplierBillRow& row) {
-             return TableCell::text(statusWords(row.bill.matchStatus));
-         }});
+        {QStringLiteral("Match"), 110, 90, 180, 0.1, left, left,
+         [](const SupplierBill& bill) { return TableCell::text(statusWords(bill.matchStatus)); }});
     columns.append(
         {QStringLiteral("Status"), 140, 100, 220, 0.12, left, left,
-         [](const SupplierBillRow& row) { return TableCell::text(statusWords(row.bill.status)); }});
-    columns.append(
-        {QStringLiteral("Actions"), 110, 96, 150, 0, Qt::AlignCenter, Qt::AlignCenter,
-         [onAction](const SupplierBillRow& row) { return billActionCell(row, onAction); }});
+         [](const SupplierBill& bill) { return TableCell::text(statusWords(bill.status)); }});
+    columns.append({QStringLiteral("Actions"), 110, 96, 150, 0, Qt::AlignCenter, Qt::AlignCenter,
+                    [looks, onAction](const SupplierBill& bill) {
+                        return billActionCell(bill, looks->isBusy(bill), onAction);
+                    }});
     return columns;
 }
 
-QList<StickyTableColumn<SupplierPaymentRow>> supplierPaymentColumns() {
-    using Column = StickyTableColumn<SupplierPaymentRow>;
+QList<StickyTableColumn<SupplierPayment>>
+supplierPaymentColumns(std::shared_ptr<const SupplierPaymentLookups> lookups) {
+    using Column = StickyTableColumn<SupplierPayment>;
     QList<Column> columns;
     columns.append({QStringLiteral("Payment#"), 150, 110, 240, 0.14, left, left,
-                    [](const SupplierPaymentRow& row) {
-                        return TableCell::text(row.payment.paymentNumber, billBold());
+                    [](const SupplierPayment& payment) {
+                        return TableCell::text(payment.paymentNumber, billBold());
                     }});
-    columns.append(
-        {QStringLiteral("PO Ref"), 140, 100, 220, 0.12, left, left,
-         [](const SupplierPaymentRow& row) { return TableCell::text(row.orderNumber); }});
-    columns.append(
-        {QStringLiteral("Supplier"), 200, 140, 320, 0.2, left, left,
-         [](const SupplierPaymentRow& row) { return TableCell::text(row.supplierName); }});
+    columns.append({QStringLiteral("PO Ref"), 140, 100, 220, 0.12, left, left,
+                    [lookups](const SupplierPayment& payment) {
+                        return TableCell::text(lookups->orderNumberOf(payment));
+                    }});
+    columns.append({QStringLiteral("Supplier"), 200, 140, 320, 0.2, left, left,
+                    [lookups](const SupplierPayment& payment) {
+                        return TableCell::text(lookups->supplierNameOf(payment));
+                    }});
     columns.append({QStringLiteral("Amount"), 120, 96, 200, 0.1, left, left,
-                    [](const SupplierPaymentRow& row) {
-                        return TableCell::text(dollarsText(row.payment.amount),
+                    [](const SupplierPayment& payment) {
+                        return TableCell::text(dollarsText(payment.amount),
                                                CellTextStyle().withWeight(600));
                     }});
     columns.append(
         {QStringLiteral("Method"), 130, 100, 200, 0.1, left, left,
-         [](const SupplierPaymentRow& row) { return TableCell::text(row.payment.method); }});
+         [](const SupplierPayment& payment) { return TableCell::text(payment.method); }});
     columns.append(
         {QStringLiteral("Status"), 120, 96, 180, 0.1, left, left,
-         [](const SupplierPaymentRow& row) {
-             const QString status = row.payment.status;
+         [](const SupplierPayment& payment) {
+             const QString status = payment.status;
              return TableCell::painted(
                  [status](QPainter& painter, const QRect& rect, const TableCellContext&) {
                      StatusChip::badge(status, paymentStatusColor(status)).paint(painter, rect);
@@ -120,12 +161,12 @@ QList<StickyTableColumn<SupplierPaymentRow>> supplierPaymentColumns() {
                  status);
          }});
     columns.append({QStringLiteral("Payment Date"), 120, 100, 180, 0.1, left, left,
-                    [](const SupplierPaymentRow& row) {
-                        return TableCell::text(dateText(row.payment.paymentDate));
+                    [](const SupplierPayment& payment) {
+                        return TableCell::text(dateText(payment.paymentDate));
                     }});
     columns.append({QStringLiteral("Reference"), 150, 100, 260, 0.14, left, left,
-                    [](const SupplierPaymentRow& row) {
-                        const std::optional<QString>& reference = row.payment.reference;
+                    [](const SupplierPayment& payment) {
+                        const std::optional<QString>& reference = payment.reference;
                         return TableCell::text(reference && !reference->isEmpty()
                                                    ? *reference
                                                    : paymentTexts::noReference);

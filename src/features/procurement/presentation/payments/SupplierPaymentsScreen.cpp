@@ -20,7 +20,6 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
@@ -119,8 +118,9 @@ SupplierPaymentsScreen::SupplierPaymentsScreen(state::ProviderContainer& contain
     m_billsEmpty =
         paymentsCentredText(paymentTexts::billsEmpty, paymentTexts::noBills, m_billViews);
     m_billViews->addWidget(m_billsEmpty);
-    m_bills = new StickyResizableTable<SupplierBillRow>(
+    m_bills = new StickyResizableTable<SupplierBill>(
         supplierBillColumns(
+            m_billLooks,
             [this](const SupplierBill& bill, BillAction action) { runBillAction(bill, action); }),
         m_billViews);
     m_bills->setObjectName(paymentTexts::billsTable);
@@ -134,8 +134,8 @@ SupplierPaymentsScreen::SupplierPaymentsScreen(state::ProviderContainer& contain
     m_paymentsEmpty =
         paymentsCentredText(paymentTexts::paymentsEmpty, paymentTexts::noPayments, m_paymentViews);
     m_paymentViews->addWidget(m_paymentsEmpty);
-    m_payments =
-        new StickyResizableTable<SupplierPaymentRow>(supplierPaymentColumns(), m_paymentViews);
+    m_payments = new StickyResizableTable<SupplierPayment>(supplierPaymentColumns(m_lookups),
+                                                           m_paymentViews);
     m_payments->setObjectName(paymentTexts::paymentsTable);
     m_payments->setSelectable(false);
     m_payments->setHeaderHeight(44);
@@ -164,7 +164,6 @@ bool SupplierPaymentsScreen::writesAllowed() {
 
 void SupplierPaymentsScreen::render() {
     const SupplierPaymentState& state = m_container.read(supplierPaymentProvider);
-    const ProcurementState& procurement = m_container.read(procurementProvider);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const bool writable = writesAllowed();
 
@@ -178,33 +177,21 @@ void SupplierPaymentsScreen::render() {
         m_errorStrip->setError(*state.error);
     m_errorStrip->setRetryEnabled(!state.isLoading);
 
-    QList<SupplierBillRow> bills;
-    bills.reserve(state.bills.size());
-    for (const SupplierBill& bill : state.bills)
-        bills.append({bill, bill.isOverdue(now), !writable || m_busyBills.contains(bill.id)});
-    m_bills->setRows(std::move(bills));
+    // The tables hold the lists themselves: only the rows in view are ever read.
+    m_billLooks->now = now;
+    m_billLooks->busy = m_busyBills;
+    m_billLooks->writable = writable;
+    m_bills->setRows(state.bills);
     const ListPageView billView = listPageViewFor(state.isLoading, state.error.has_value(),
                                                   int(state.bills.size()), int(state.bills.size()));
     m_billViews->setCurrentWidget(billView == ListPageView::Loading ? m_billsLoading
                                   : billView == ListPageView::Rows  ? m_bills
                                                                     : m_billsEmpty);
 
-    QHash<QString, QString> orderNumbers;
-    orderNumbers.reserve(procurement.purchaseOrders.size());
-    for (const PurchaseOrder& order : procurement.purchaseOrders)
-        orderNumbers.insert(order.id, order.orderNumber);
-    QHash<QString, QString> supplierNames;
-    supplierNames.reserve(procurement.suppliers.size());
-    for (const Supplier& supplier : procurement.suppliers)
-        supplierNames.insert(supplier.id, supplier.name);
-    QList<SupplierPaymentRow> payments;
-    payments.reserve(state.payments.size());
-    for (const SupplierPayment& payment : state.payments) {
-        payments.append({payment,
-                         orderNumbers.value(payment.purchaseOrderId, paymentTexts::allocatedBills),
-                         supplierNames.value(payment.supplierId, paymentTexts::unknownSupplier)});
-    }
-    m_payments->setRows(std::move(payments));
+    const ProcurementState& procurement = m_container.read(procurementProvider);
+    const bool lookupsChanged = m_lookups->hold(procurement.purchaseOrders, procurement.suppliers);
+    if (lookupsChanged || !m_payments->rows().isSharedWith(state.payments))
+        m_payments->setRows(state.payments);
     m_paymentViews->setCurrentWidget(state.payments.isEmpty() ? m_paymentsEmpty : m_payments);
 }
 

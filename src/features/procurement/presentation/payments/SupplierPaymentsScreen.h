@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QStackedWidget;
@@ -29,8 +30,8 @@ public:
     explicit SupplierPaymentsScreen(state::ProviderContainer& container, QWidget* parent = nullptr);
     ~SupplierPaymentsScreen() override;
 
-    StickyResizableTable<SupplierBillRow>* billsTable() const { return m_bills; }
-    StickyResizableTable<SupplierPaymentRow>* paymentsTable() const { return m_payments; }
+    StickyResizableTable<SupplierBill>* billsTable() const { return m_bills; }
+    StickyResizableTable<SupplierPayment>* paymentsTable() const { return m_payments; }
     FieldDialog* openDialog() const { return m_dialog; }
 
     void newBill();
@@ -47,6 +48,8 @@ private:
 
     state::ProviderContainer& m_container;
     QSet<QString> m_busyBills;
+    std::shared_ptr<SupplierBillLooks> m_billLooks = std::make_shared<SupplierBillLooks>();
+    std::shared_ptr<SupplierPaymentLookups> m_lookups = std::make_shared<SupplierPaymentLookups>();
     std::optional<QString> m_storeId;
     bool m_awaitingStoreReload = false;
 
@@ -57,10 +60,10 @@ private:
     QStackedWidget* m_billViews = nullptr;
     QWidget* m_billsLoading = nullptr;
     QWidget* m_billsEmpty = nullptr;
-    StickyResizableTable<SupplierBillRow>* m_bills = nullptr;
+    StickyResizableTable<SupplierBill>* m_bills = nullptr;
     QStackedWidget* m_paymentViews = nullptr;
     QWidget* m_paymentsEmpty = nullptr;
-    StickyResizableTable<SupplierPaymentRow>* m_payments = nullptr;
+    StickyResizableTable<SupplierPayment>* m_payments = nullptr;
     QPointer<FieldDialog> m_dialog;
 };
 

@@ -2,24 +2,43 @@
 
 namespace kiv {
 
-QList<Supplier> matchingSuppliers(const QList<Supplier>& suppliers, const QString& query) {
-    const QString q = query.trimmed().toLower();
-    if (q.isEmpty())
-        return suppliers;
-    QList<Supplier> kept;
+QString supplierSearchText(const Supplier& supplier) {
     QString text;
-    for (const Supplier& supplier : suppliers) {
-        text.clear();
-        text.append(supplier.name)
-            .append(QLatin1Char(' '))
-            .append(supplier.contactName)
-            .append(QLatin1Char(' '))
-            .append(supplier.email)
-            .append(QLatin1Char(' '))
-            .append(supplier.phone);
-        if (text.contains(q, Qt::CaseInsensitive))
-            kept.append(supplier);
+    text.reserve(supplier.name.size() + supplier.contactName.size() + supplier.email.size() +
+                 supplier.phone.size() + 3);
+    text.append(supplier.name)
+        .append(QLatin1Char(' '))
+        .append(supplier.contactName)
+        .append(QLatin1Char(' '))
+        .append(supplier.email)
+        .append(QLatin1Char(' '))
+        .append(supplier.phone);
+    return text.toLower();
+}
+
+QStringList supplierSearchTexts(const QList<Supplier>& suppliers) {
+    QStringList texts;
+    texts.reserve(suppliers.size());
+    for (const Supplier& supplier : suppliers)
+        texts.append(supplierSearchText(supplier));
+    return texts;
+}
+
+QList<int> matchingSupplierIndexes(const QStringList& searchTexts, const QString& query) {
+    const QString q = query.trimmed().toLower();
+    QList<int> kept;
+    kept.reserve(q.isEmpty() ? searchTexts.size() : 0);
+    for (int i = 0; i < int(searchTexts.size()); ++i) {
+        if (q.isEmpty() || searchTexts[i].contains(q))
+            kept.append(i);
     }
+    return kept;
+}
+
+QList<Supplier> matchingSuppliers(const QList<Supplier>& suppliers, const QString& query) {
+    QList<Supplier> kept;
+    for (int i : matchingSupplierIndexes(supplierSearchTexts(suppliers), query))
+        kept.append(suppliers[i]);
     return kept;
 }
 

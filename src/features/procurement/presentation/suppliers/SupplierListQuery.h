@@ -4,24 +4,23 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace kiv {
 
-// The suppliers whose name, contact name, e-mail and phone, joined by blanks, contain the
-// trimmed query without regard to case; a blank query keeps every supplier. The service's
-// order stays; address, term and status are not searched.
-QList<Supplier> matchingSuppliers(const QList<Supplier>& suppliers, const QString& query);
+// What the search looks in: the name, contact name, e-mail and phone, joined by blanks and
+// lower-cased. Address, term and status are not searched.
+QString supplierSearchText(const Supplier& supplier);
+QStringList supplierSearchTexts(const QList<Supplier>& suppliers);
 
-// The suppliers page's view state: its search.
-struct SupplierListQuery {
-    QString search;
-    bool operator==(const SupplierListQuery&) const = default;
-    QList<Supplier> apply(const QList<Supplier>& suppliers) const {
-        return matchingSuppliers(suppliers, search);
-    }
-};
+// The indexes of the texts that contain the trimmed, lower-cased query, in order; a blank
+// query keeps every one.
+QList<int> matchingSupplierIndexes(const QStringList& searchTexts, const QString& query);
+
+// The suppliers the query keeps, in the service's order.
+QList<Supplier> matchingSuppliers(const QList<Supplier>& suppliers, const QString& query);
 
 // What a supplier row's menu offers.
 enum class SupplierAction { Edit, Block, Archive };

@@ -101,19 +101,30 @@ void SuppliersScreen::render() {
     const ProcurementState& state = m_container.read(procurementProvider);
     if (m_awaitingStoreReload && !state.isLoadingSuppliers)
         m_awaitingStoreReload = false;
-    const QList<Supplier>& matching = m_matching.matching(state.suppliers, m_query);
-    m_matchingCount = int(matching.size());
+    const QList<Supplier>& suppliers = state.suppliers;
+    // A state replaced without a new list shares it: its texts and matches stay.
+    if (!m_textsOf.isSharedWith(suppliers) || m_textsOf.size() != suppliers.size()) {
+        m_textsOf = suppliers;
+        m_texts = supplierSearchTexts(suppliers);
+    }
+    if (!m_matchingValid || m_matchingQuery != m_query || !m_matchingTexts.isSharedWith(m_texts)) {
+        m_matching = matchingSupplierIndexes(m_texts, m_query);
+        m_matchingQuery = m_query;
+        m_matchingTexts = m_texts;
+        m_matchingValid = true;
+    }
+    const int matchingCount = int(m_matching.size());
     const bool writable = writesAllowed();
     const QList<SupplierRow> rows = m_list->takePage(
-        m_matchingCount,
-        [this, &matching, writable](int i) {
-            const Supplier& supplier = matching[i];
+        matchingCount,
+        [this, &suppliers, writable](int i) {
+            const Supplier& supplier = suppliers[m_matching[i]];
             return SupplierRow{supplier, !writable || m_busy.contains(supplier.id)};
         },
         supplierRowId);
     m_table->setRows(rows);
     // With no match the card shows only its text, also while a load runs or after it failed.
-    m_frame->show(m_matchingCount > 0 ? ListPageView::Rows : ListPageView::Empty);
+    m_frame->show(matchingCount > 0 ? ListPageView::Rows : ListPageView::Empty);
     m_frame->showLoadStatus(state.isLoadingSuppliers, state.suppliersError);
 
     const int selected = int(m_list->selectedIds().size());
@@ -128,7 +139,7 @@ void SuppliersScreen::setSearchText(const QString& text) {
 }
 
 void SuppliersScreen::setQuery(const QString& text) {
-    m_list->replaceQuery(m_query, SupplierListQuery{text});
+    m_list->replaceQuery(m_query, text);
 }
 
 void SuppliersScreen::runAction(const Supplier& supplier, SupplierAction action) {
@@ -172,9 +183,10 @@ void SuppliersScreen::sessionChanged() {
         return;
     m_storeId = store;
     // Rows of the previous store are not written until the list of this one has arrived.
+    // The reload starts first: it marks the list loading before the selection's render.
     m_awaitingStoreReload = true;
-    m_list->clearSelection();
     procurementProvider.notifier(m_container).refreshSuppliers();
+    m_list->clearSelection();
     render();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/state/Providers.h"
-#include "core/widgets/ListQueryCache.h"
 #include "features/procurement/presentation/suppliers/SupplierColumns.h"
 #include "features/procurement/presentation/suppliers/SupplierListQuery.h"
 
@@ -9,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -31,8 +31,8 @@ public:
 
     explicit SuppliersScreen(state::ProviderContainer& container, QWidget* parent = nullptr);
 
-    const SupplierListQuery& query() const { return m_query; }
-    int matchingCount() const { return m_matchingCount; }
+    const QString& query() const { return m_query; }
+    int matchingCount() const { return int(m_matching.size()); }
     PagedListState* list() const { return m_list; }
     StickyResizableTable<SupplierRow>* table() const { return m_table; }
 
@@ -49,9 +49,14 @@ private:
     bool writesAllowed() const { return !m_awaitingStoreReload; }
 
     state::ProviderContainer& m_container;
-    SupplierListQuery m_query;
-    ListQueryCache<Supplier, SupplierListQuery> m_matching;
-    int m_matchingCount = 0;
+    QString m_query;
+    // The search texts belong to m_textsOf; the matches to them and m_matchingQuery.
+    QList<Supplier> m_textsOf;
+    QStringList m_texts;
+    QList<int> m_matching;
+    QStringList m_matchingTexts;
+    QString m_matchingQuery;
+    bool m_matchingValid = false;
     QSet<QString> m_busy;
     std::optional<QString> m_shownLoadError;
     std::optional<QString> m_storeId;
