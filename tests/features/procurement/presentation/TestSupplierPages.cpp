@@ -71,6 +71,10 @@ struct SupplierPagesFixture {
         SnackBarHost* host = SnackBarHost::of(&window);
         return host && host->current() ? host->current()->message() : QString();
     }
+    std::optional<SnackKind> toastKind() {
+        SnackBarHost* host = SnackBarHost::of(&window);
+        return host && host->current() ? host->current()->kind() : std::nullopt;
+    }
     template <class T> T* find(const QString& name) { return window.findChild<T*>(name); }
     FormTextField* field(const QString& name) {
         QWidget* edit = find<QWidget>(name);
@@ -247,6 +251,7 @@ private Q_SLOTS:
             // A second press while the first runs sends nothing more.
             list->runAction(northwind, SupplierAction::Archive);
             QTRY_COMPARE(p.toast(), message);
+            QCOMPARE(p.toastKind(), std::optional<SnackKind>(SnackKind::Error));
             QCOMPARE(p.f.requestCount("PATCH", supplierPaths + '/' + northwind.id + "/status"), 1);
             QCOMPARE(p.f.procurement().suppliers, before);
             return;
@@ -267,6 +272,7 @@ private Q_SLOTS:
         p.save(); // busy: no second request
         QVERIFY(p.saved(screen));
         QCOMPARE(p.toast(), message);
+        QCOMPARE(p.toastKind(), std::optional<SnackKind>(SnackKind::Error));
         QVERIFY(p.visited.isEmpty());
         QCOMPARE(p.field(editor::nameField)->text(), typedName);
         QCOMPARE(p.supplierWrites(), 1);

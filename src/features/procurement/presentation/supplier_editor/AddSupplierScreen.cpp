@@ -241,7 +241,8 @@ QCoro::Task<> AddSupplierScreen::save() {
     if (!answered)
         co_return;
     if (!saved) {
-        showAppSnackBar(this, creating ? editorTexts::registerFailed : editorTexts::updateFailed);
+        showAppSnackBar(this, creating ? editorTexts::registerFailed : editorTexts::updateFailed,
+                        SnackKind::Error);
         co_return;
     }
     showAppSnackBar(this, (creating ? editorTexts::registered : editorTexts::updated).arg(name));

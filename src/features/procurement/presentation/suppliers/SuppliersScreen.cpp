@@ -174,7 +174,10 @@ QCoro::Task<> SuppliersScreen::changeStatus(Supplier supplier, QString status) {
         co_return;
     m_busy.remove(supplier.id);
     render();
-    showAppSnackBar(this, updated ? suppliersTexts::statusUpdated : suppliersTexts::statusFailed);
+    if (updated)
+        showAppSnackBar(this, suppliersTexts::statusUpdated);
+    else
+        showAppSnackBar(this, suppliersTexts::statusFailed, SnackKind::Error);
 }
 
 void SuppliersScreen::sessionChanged() {
