@@ -394,6 +394,21 @@ Json procurementSeed(const QDate& today) {
          {"paidAmount", 0.0},
          {"matchStatus", "unmatched"},
          {"status", "draft"}},
+        {{"id", id("aa000000", 5)},
+         {"billNumber", "BILL-2026-0010"},
+         {"supplierInvoiceNumber", "FAB-77388"},
+         {"supplierId", supplier(3)},
+         {"purchaseOrderId", order(7)},
+         {"invoiceDate", dayWire(today.addDays(-63))},
+         {"dueDate", dayWire(today.addDays(-3))},
+         {"currencyCode", "USD"},
+         {"subtotal", 120.0},
+         {"taxAmount", 9.6},
+         {"freightAmount", 0.0},
+         {"totalAmount", 129.6},
+         {"paidAmount", 0.0},
+         {"matchStatus", "variance"},
+         {"status", "approved"}},
     });
     retail["payments"] = Json::array({
         {{"id", id("ab000000", 1)},
@@ -415,7 +430,7 @@ Json procurementSeed(const QDate& today) {
          {"reference", nullptr},
          {"allocations", Json::array({{{"billId", id("aa000000", 2)}, {"amount", 500.0}}})}},
     });
-    retail["counters"] = {{"PO", 44}, {"PR", 14}, {"GR", 33}, {"BILL", 9}, {"PMT", 5}};
+    retail["counters"] = {{"PO", 44}, {"PR", 14}, {"GR", 33}, {"BILL", 10}, {"PMT", 5}};
 
     Json wholesale = Json::object();
     wholesale["suppliers"] = Json::array({

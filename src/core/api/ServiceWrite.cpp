@@ -1,9 +1,11 @@
 #include "core/api/ServiceWrite.h"
 
+#include "core/api/ApiException.h"
+
 namespace kiv {
 
-QCoro::Task<bool> sendWrite(std::shared_ptr<ApiClient> client, QByteArray method, QString path,
-                            std::optional<Json> body) {
+QCoro::Task<WriteOutcome> sendReportedWrite(std::shared_ptr<ApiClient> client, QByteArray method,
+                                            QString path, std::optional<Json> body) {
     std::optional<QByteArray> bytes;
     if (body)
         bytes = toJsonBytes(*body);
@@ -11,10 +13,17 @@ QCoro::Task<bool> sendWrite(std::shared_ptr<ApiClient> client, QByteArray method
         // Its body is never parsed: a success status says the write was made, readable or not.
         co_await client->send(method, path, bytes,
                               RequestOptions().withResponseType(ResponseType::Bytes));
-    } catch (const TransportFailure&) {
-        co_return false;
+    } catch (const TransportFailure& failure) {
+        co_return WriteOutcome{.failure = ApiException::fromHttpError(failure).message};
     }
-    co_return true;
+    co_return WriteOutcome{.accepted = true};
+}
+
+QCoro::Task<bool> sendWrite(std::shared_ptr<ApiClient> client, QByteArray method, QString path,
+                            std::optional<Json> body) {
+    const WriteOutcome outcome = co_await sendReportedWrite(std::move(client), std::move(method),
+                                                            std::move(path), std::move(body));
+    co_return outcome.accepted;
 }
 
 } // namespace kiv

@@ -18,4 +18,16 @@ namespace kiv {
 QCoro::Task<bool> sendWrite(std::shared_ptr<ApiClient> client, QByteArray method, QString path,
                             std::optional<Json> body = std::nullopt);
 
+// What a write whose refusal the user reads answered.
+struct WriteOutcome {
+    bool accepted = false;
+    // Why it failed: the service's message, else the client's description; empty when accepted.
+    QString failure = {};
+    explicit operator bool() const { return accepted; }
+};
+
+// As sendWrite, with the reason of a failure.
+QCoro::Task<WriteOutcome> sendReportedWrite(std::shared_ptr<ApiClient> client, QByteArray method,
+                                            QString path, std::optional<Json> body = std::nullopt);
+
 } // namespace kiv

@@ -6,8 +6,8 @@
 #include "core/shell/ShellTimings.h"
 #include "core/widgets/WindowControlChannel.h"
 #include "features/catalog/presentation/editor/AddProductScreen.h"
-#include "features/procurement/presentation/AddSupplierScreen.h"
 #include "features/procurement/presentation/orders/PurchaseOrdersScreen.h"
+#include "features/procurement/presentation/supplier_editor/AddSupplierScreen.h"
 #include "features/warehouse/presentation/AddBinScreen.h"
 #include "features/warehouse/presentation/warehouses/WarehouseMasterScreen.h"
 

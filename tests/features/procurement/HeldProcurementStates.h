@@ -3,6 +3,7 @@
 #include "core/state/Providers.h"
 #include "features/procurement/data/GoodsReceiptNotifier.h"
 #include "features/procurement/data/ProcurementNotifier.h"
+#include "features/procurement/data/SupplierPaymentNotifier.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
 
 #include <memory>
@@ -55,6 +56,23 @@ inline void holdGoodsReceipts(state::ProviderContainer& container, GoodsReceiptS
 
 inline void holdWarehouse(state::ProviderContainer& container, WarehouseState state) {
     static_cast<HeldWarehouse&>(warehouseProvider.notifier(container)).hold(std::move(state));
+}
+
+// Bills and payments held as given, for the bills and payments page.
+class HeldSupplierPayments : public SupplierPaymentNotifier {
+public:
+    using SupplierPaymentNotifier::SupplierPaymentNotifier;
+    void onAttached() override {}
+    void hold(SupplierPaymentState state) { setState(std::move(state)); }
+};
+
+inline void holdSupplierPayments(state::ProviderContainer& container, SupplierPaymentState state) {
+    if (!container.overrideFor(supplierPaymentProvider))
+        container.overrideWith(supplierPaymentProvider, [](state::Ref& ref) {
+            return std::unique_ptr<SupplierPaymentNotifier>(new HeldSupplierPayments(ref));
+        });
+    static_cast<HeldSupplierPayments&>(supplierPaymentProvider.notifier(container))
+        .hold(std::move(state));
 }
 
 } // namespace kiv::testing

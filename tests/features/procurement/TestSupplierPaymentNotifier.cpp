@@ -42,7 +42,7 @@ private Q_SLOTS:
         PaymentFixture f;
         QVERIFY(f.started && f.paymentsLoaded);
         const SupplierPaymentState& state = f.paymentState();
-        QCOMPARE(state.bills.size(), 4);
+        QCOMPARE(state.bills.size(), 5);
         QCOMPARE(state.payments.size(), 2);
         QVERIFY(!state.error);
         QCOMPARE(state.payments.first().status, QStringLiteral("Completed"));
@@ -143,7 +143,7 @@ private Q_SLOTS:
                                            .paymentDate = QDateTime::currentDateTime(),
                                            .reference = "TRX-REF-90001",
                                            .supplierId = order.supplierId};
-        QCOMPARE(runToEnd(f.payments->createPayment(payment)), false);
+        QVERIFY(!runToEnd(f.payments->createPayment(payment)));
         QCOMPARE(runToEnd(f.payments->transitionBill(bill.id, "approve")), false);
         QVERIFY(runToEnd(f.payments->transitionBill(bill.id, "submit")));
         QCOMPARE(f.bill("NW-INV-30001")->status, QStringLiteral("pending_approval"));
@@ -166,7 +166,9 @@ private Q_SLOTS:
         QVERIFY(runToEnd(f.payments->createPayment(rest)));
         QCOMPARE(f.bill("NW-INV-30001")->status, QStringLiteral("paid"));
         QCOMPARE(f.lastBody("POST", paymentsPath).at("reference"), standin::Json());
-        QCOMPARE(runToEnd(f.payments->createPayment(rest)), false); // nothing left to pay
+        const WriteOutcome overpaid = runToEnd(f.payments->createPayment(rest)); // nothing left
+        QVERIFY(!overpaid);
+        QCOMPARE(overpaid.failure, QStringLiteral("Only an approved bill can be paid."));
     }
 
     // The service recorded the payment but its answer cannot be read: a success, shown by the
@@ -216,11 +218,12 @@ private Q_SLOTS:
         bool result = true;
         if (scenario == u"infinite payment") {
             result = runToEnd(f.payments->createPayment(
-                {.amount = qInf(),
-                 .billId = f.paymentState().bills.first().id,
-                 .method = "Cheque",
-                 .paymentDate = QDateTime::currentDateTime(),
-                 .supplierId = f.paymentState().bills.first().supplierId}));
+                                  {.amount = qInf(),
+                                   .billId = f.paymentState().bills.first().id,
+                                   .method = "Cheque",
+                                   .paymentDate = QDateTime::currentDateTime(),
+                                   .supplierId = f.paymentState().bills.first().supplierId}))
+                         .accepted;
         } else {
             if (scenario == u"nan subtotal")
                 bill.subtotal = qQNaN();
@@ -228,7 +231,7 @@ private Q_SLOTS:
                 bill.invoiceDate = QDateTime();
             if (scenario == u"unreachable")
                 f.server.addFault("POST", billsPath, StandInFault::drop().persistent());
-            result = runToEnd(f.payments->createBill(bill));
+            result = runToEnd(f.payments->createBill(bill)).accepted;
         }
         QCOMPARE(result, false);
         QCOMPARE(f.requestCount("POST", billsPath) + f.requestCount("POST", paymentsPath) > 0,

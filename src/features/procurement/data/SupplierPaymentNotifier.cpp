@@ -46,16 +46,16 @@ QCoro::Task<> SupplierPaymentNotifier::refresh() {
         .payments = current.payments, .bills = current.bills, .error = message});
 }
 
-QCoro::Task<bool> SupplierPaymentNotifier::createBill(SupplierBillDraft bill) {
+QCoro::Task<WriteOutcome> SupplierPaymentNotifier::createBill(SupplierBillDraft bill) {
     QPointer<SupplierPaymentNotifier> self(this);
     const std::optional<Json> body = supplierBillBody(bill);
     if (!body)
-        co_return false;
-    if (!co_await sendWrite(ref().read(apiClientProvider), "POST", billsPath, *body))
-        co_return false;
-    if (self)
+        co_return WriteOutcome{};
+    const WriteOutcome outcome =
+        co_await sendReportedWrite(ref().read(apiClientProvider), "POST", billsPath, *body);
+    if (outcome.accepted && self)
         co_await refresh();
-    co_return true;
+    co_return outcome;
 }
 
 QCoro::Task<bool> SupplierPaymentNotifier::transitionBill(QString id, QString action) {
@@ -73,16 +73,16 @@ QCoro::Task<bool> SupplierPaymentNotifier::transitionBill(QString id, QString ac
     co_return true;
 }
 
-QCoro::Task<bool> SupplierPaymentNotifier::createPayment(SupplierPaymentDraft payment) {
+QCoro::Task<WriteOutcome> SupplierPaymentNotifier::createPayment(SupplierPaymentDraft payment) {
     QPointer<SupplierPaymentNotifier> self(this);
     const std::optional<Json> body = supplierPaymentBody(payment);
     if (!body)
-        co_return false;
-    if (!co_await sendWrite(ref().read(apiClientProvider), "POST", paymentsPath, *body))
-        co_return false;
-    if (self)
+        co_return WriteOutcome{};
+    const WriteOutcome outcome =
+        co_await sendReportedWrite(ref().read(apiClientProvider), "POST", paymentsPath, *body);
+    if (outcome.accepted && self)
         co_await refresh();
-    co_return true;
+    co_return outcome;
 }
 
 } // namespace kiv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/ServiceWrite.h"
 #include "core/state/Providers.h"
 #include "features/procurement/data/ProcurementBodies.h"
 #include "features/procurement/domain/SupplierPaymentState.h"
@@ -24,13 +25,14 @@ public:
 
     // Never throws; when either list fails, both previous lists stay and the error is set.
     QCoro::Task<> refresh();
-    // False without a request when an amount or the invoice date is not valid.
-    QCoro::Task<bool> createBill(SupplierBillDraft bill);
+    // Refused without a request when an amount or the invoice date is not valid; a refusal
+    // carries the service's reason.
+    QCoro::Task<WriteOutcome> createBill(SupplierBillDraft bill);
     // "submit" for a draft bill, "approve" for one awaiting approval.
     QCoro::Task<bool> transitionBill(QString id, QString action);
-    // One payment settles one bill. False without a request when the amount or the date is
+    // One payment settles one bill. Refused without a request when the amount or the date is
     // not valid.
-    QCoro::Task<bool> createPayment(SupplierPaymentDraft payment);
+    QCoro::Task<WriteOutcome> createPayment(SupplierPaymentDraft payment);
 
     // The words of a payment status ("partially_paid" -> "Partially Paid").
     static QString label(const QString& status);

@@ -1,0 +1,278 @@
+#include "features/procurement/presentation/payments/SupplierPaymentsScreen.h"
+
+#include "core/api/ApiSession.h"
+#include "core/theme/AppTheme.h"
+#include "core/theme/SnackBar.h"
+#include "core/widgets/AppButton.h"
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/FieldDialog.h"
+#include "core/widgets/ListCard.h"
+#include "core/widgets/ListPageView.h"
+#include "core/widgets/LoadErrorStrip.h"
+#include "core/widgets/MetricTile.h"
+#include "core/widgets/PageHeader.h"
+#include "core/widgets/StickyResizableTable.h"
+#include "features/procurement/data/ProcurementNotifier.h"
+#include "features/procurement/data/SupplierPaymentNotifier.h"
+#include "features/procurement/presentation/payments/SupplierBillDialogs.h"
+#include "features/procurement/presentation/payments/SupplierBillRules.h"
+#include "features/procurement/presentation/payments/SupplierPaymentsTexts.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace kiv {
+
+namespace paymentTexts = supplier_payments;
+
+namespace {
+
+constexpr int billsCardHeight = 190;
+
+std::optional<QString> paymentsPageStore(state::ProviderContainer& container) {
+    const std::optional<ApiSession>& session = container.read(apiSessionProvider);
+    return session ? session->storeId : std::nullopt;
+}
+
+MetricTile* paymentsSummaryTile(const QString& objectName, const QString& label,
+                                const QString& icon, const QColor& colour, QWidget* parent) {
+    auto* tile = new MetricTile({label, dollarsText(0), QString(), icon, colour}, parent);
+    tile->setObjectName(objectName);
+    return tile;
+}
+
+QLabel* paymentsSectionHeading(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    setTextRole(label, TextRole::TitleMedium);
+    return label;
+}
+
+QWidget* paymentsCentredText(const QString& objectName, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    setTextRole(label, TextRole::BodyMedium);
+    return label;
+}
+
+} // namespace
+
+SupplierPaymentsScreen::SupplierPaymentsScreen(state::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_storeId(paymentsPageStore(container)) {
+    setObjectName(paymentTexts::page);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(14);
+
+    auto* actions = new QWidget(this);
+    auto* actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(10);
+    auto* newBillButton = new AppButton(paymentTexts::newBill, [this] { newBill(); });
+    newBillButton->setObjectName(paymentTexts::newBillButton);
+    newBillButton->setIcon(AppIcon::named(QStringLiteral("post-add")));
+    auto* payButton = new AppButton(paymentTexts::recordPayment, [this] { recordPayment(); });
+    payButton->setObjectName(paymentTexts::recordPaymentButton);
+    payButton->setIcon(AppIcon::named(QStringLiteral("payments")));
+    actionRow->addWidget(newBillButton);
+    actionRow->addWidget(payButton);
+    QLabel* subtitle =
+        addPageHeader(column, this, paymentTexts::title, paymentTexts::subtitle, actions);
+    subtitle->setText(paymentTexts::subtitle);
+
+    m_errorStrip = new LoadErrorStrip(
+        paymentTexts::loadFailedTitle,
+        [this] { supplierPaymentProvider.notifier(m_container).refresh(); }, this);
+    m_errorStrip->setObjectName(paymentTexts::errorStrip);
+    m_errorStrip->hide();
+    column->addWidget(m_errorStrip);
+
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(14);
+    m_total = paymentsSummaryTile(paymentTexts::totalTile, paymentTexts::totalPayables,
+                                  QStringLiteral("wallet"), QColor(0x3B, 0x82, 0xF6), this);
+    m_completed =
+        paymentsSummaryTile(paymentTexts::completedTile, paymentTexts::completedPayments,
+                            QStringLiteral("check-circle"), QColor(0x10, 0xB9, 0x81), this);
+    m_overdue = paymentsSummaryTile(paymentTexts::overdueTile, paymentTexts::overduePayables,
+                                    QStringLiteral("warning"), QColor(0xF5, 0x9E, 0x0B), this);
+    for (MetricTile* tile : {m_total, m_completed, m_overdue})
+        tiles->addWidget(tile, 1);
+    column->addLayout(tiles);
+
+    column->addWidget(paymentsSectionHeading(paymentTexts::billsHeading, this));
+    m_billViews = addListCard(column, this, paymentTexts::billsCard);
+    // Fixed in height; its table scrolls, so every bill can be reached.
+    m_billViews->parentWidget()->setFixedHeight(billsCardHeight);
+    column->setStretchFactor(m_billViews->parentWidget(), 0);
+    m_billsLoading = addListLoadingView(m_billViews, paymentTexts::billsLoading);
+    m_billsEmpty =
+        paymentsCentredText(paymentTexts::billsEmpty, paymentTexts::noBills, m_billViews);
+    m_billViews->addWidget(m_billsEmpty);
+    m_bills = new StickyResizableTable<SupplierBill>(
+        supplierBillColumns(
+            m_billLooks,
+            [this](const SupplierBill& bill, BillAction action) { runBillAction(bill, action); }),
+        m_billViews);
+    m_bills->setObjectName(paymentTexts::billsTable);
+    m_bills->setSelectable(false);
+    m_bills->setHeaderHeight(40);
+    m_bills->setRowHeight(44);
+    m_billViews->addWidget(m_bills);
+
+    column->addWidget(paymentsSectionHeading(paymentTexts::paymentsHeading, this));
+    m_paymentViews = addListCard(column, this, paymentTexts::paymentsCard);
+    m_paymentsEmpty =
+        paymentsCentredText(paymentTexts::paymentsEmpty, paymentTexts::noPayments, m_paymentViews);
+    m_paymentViews->addWidget(m_paymentsEmpty);
+    m_payments = new StickyResizableTable<SupplierPayment>(supplierPaymentColumns(m_lookups),
+                                                           m_paymentViews);
+    m_payments->setObjectName(paymentTexts::paymentsTable);
+    m_payments->setSelectable(false);
+    m_payments->setHeaderHeight(44);
+    m_payments->setRowHeight(48);
+    m_paymentViews->addWidget(m_payments);
+    setTabOrder(newBillButton, payButton);
+
+    container.listen(supplierPaymentProvider, this, [this] { render(); });
+    container.listen(procurementProvider, this, [this] { render(); });
+    container.listen(apiSessionProvider, this, [this] { sessionChanged(); });
+    render();
+}
+
+SupplierPaymentsScreen::~SupplierPaymentsScreen() {
+    // The dialog is drawn over the window, not inside the page: it goes with the page.
+    if (m_dialog)
+        m_dialog->finish(false);
+}
+
+bool SupplierPaymentsScreen::writesAllowed() {
+    if (m_awaitingStoreReload && !m_container.read(supplierPaymentProvider).isLoading &&
+        !m_container.read(procurementProvider).isLoadingPurchaseOrders)
+        m_awaitingStoreReload = false;
+    return !m_awaitingStoreReload;
+}
+
+void SupplierPaymentsScreen::render() {
+    const SupplierPaymentState& state = m_container.read(supplierPaymentProvider);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const bool writable = writesAllowed();
+
+    const PayablesSummary summary = payablesSummary(state.bills, state.payments, now);
+    m_total->setValue(dollarsText(summary.totalPayables));
+    m_completed->setValue(dollarsText(summary.completedPayments));
+    m_overdue->setValue(dollarsText(summary.overduePayables));
+
+    m_errorStrip->setVisible(state.error.has_value() && !state.isLoading);
+    if (state.error)
+        m_errorStrip->setError(*state.error);
+    m_errorStrip->setRetryEnabled(!state.isLoading);
+
+    // The tables hold the lists themselves: only the rows in view are ever read.
+    m_billLooks->now = now;
+    m_billLooks->busy = m_busyBills;
+    m_billLooks->writable = writable;
+    m_bills->setRows(state.bills);
+    const ListPageView billView = listPageViewFor(state.isLoading, state.error.has_value(),
+                                                  int(state.bills.size()), int(state.bills.size()));
+    m_billViews->setCurrentWidget(billView == ListPageView::Loading ? m_billsLoading
+                                  : billView == ListPageView::Rows  ? m_bills
+                                                                    : m_billsEmpty);
+
+    const ProcurementState& procurement = m_container.read(procurementProvider);
+    const bool lookupsChanged = m_lookups->hold(procurement.purchaseOrders, procurement.suppliers);
+    if (lookupsChanged || !m_payments->rows().isSharedWith(state.payments))
+        m_payments->setRows(state.payments);
+    m_paymentViews->setCurrentWidget(state.payments.isEmpty() ? m_paymentsEmpty : m_payments);
+}
+
+void SupplierPaymentsScreen::newBill() {
+    if (m_dialog && !m_dialog->isFinished())
+        return;
+    if (!writesAllowed()) {
+        showAppSnackBar(this, paymentTexts::storeChanged, SnackKind::Warning);
+        return;
+    }
+    const QList<PurchaseOrder> orders =
+        billableOrders(m_container.read(procurementProvider).purchaseOrders);
+    if (orders.isEmpty()) {
+        showAppSnackBar(this, paymentTexts::noEligibleOrder);
+        return;
+    }
+    showDialog(newSupplierBillDialog(this, orders, &supplierPaymentProvider.notifier(m_container)),
+               paymentTexts::billCreated);
+}
+
+void SupplierPaymentsScreen::recordPayment() {
+    if (m_dialog && !m_dialog->isFinished())
+        return;
+    if (!writesAllowed()) {
+        showAppSnackBar(this, paymentTexts::storeChanged, SnackKind::Warning);
+        return;
+    }
+    const QList<SupplierBill> bills = payableBills(m_container.read(supplierPaymentProvider).bills);
+    if (bills.isEmpty()) {
+        showAppSnackBar(this, paymentTexts::noPayableBill);
+        return;
+    }
+    showDialog(supplierPaymentDialog(this, bills, &supplierPaymentProvider.notifier(m_container)),
+               paymentTexts::paymentRecorded);
+}
+
+void SupplierPaymentsScreen::showDialog(FieldDialog* dialog, const QString& success) {
+    m_dialog = dialog;
+    connect(dialog, &CardDialog::finished, this, [this, success](bool accepted) {
+        if (accepted)
+            showAppSnackBar(this, success);
+    });
+    dialog->open();
+}
+
+void SupplierPaymentsScreen::runBillAction(const SupplierBill& bill, BillAction action) {
+    if (!writesAllowed() || m_busyBills.contains(bill.id))
+        return;
+    transition(bill, action);
+}
+
+QCoro::Task<> SupplierPaymentsScreen::transition(SupplierBill bill, BillAction action) {
+    QPointer<SupplierPaymentsScreen> self(this);
+    SupplierPaymentNotifier* notifier = &supplierPaymentProvider.notifier(m_container);
+    m_busyBills.insert(bill.id);
+    render();
+    try {
+        // No message either way: the reloaded list shows the new status.
+        co_await notifier->transitionBill(bill.id, billActionWord(action));
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    m_busyBills.remove(bill.id);
+    render();
+}
+
+void SupplierPaymentsScreen::sessionChanged() {
+    const std::optional<QString> store = paymentsPageStore(m_container);
+    if (store == m_storeId)
+        return;
+    m_storeId = store;
+    // Nothing chosen under the previous store may be written under this one.
+    if (m_dialog)
+        m_dialog->finish(false);
+    m_awaitingStoreReload = true;
+    supplierPaymentProvider.notifier(m_container).refresh();
+    ProcurementNotifier& procurement = procurementProvider.notifier(m_container);
+    procurement.refreshSuppliers();
+    procurement.refreshPurchaseOrders();
+    render();
+}
+
+} // namespace kiv
