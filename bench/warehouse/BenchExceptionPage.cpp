@@ -75,6 +75,28 @@ std::vector<QuarantineItem> quarantineItems(int count) {
     return items;
 }
 
+// Times step (with the repaint the caller puts in it) after an untimed before, runs times;
+// after tidies up untimed.
+bench::ActionSpread timedSpread(int runs, const std::function<void()>& before,
+                                const std::function<void()>& step,
+                                const std::function<void()>& after) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int i = 0; i < runs; ++i) {
+        before();
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = bench::threadCpuMillis();
+        step();
+        cpu.push_back(bench::threadCpuMillis() - cpuStart);
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+        after();
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {{wall[wall.size() / 2], cpu[cpu.size() / 2]}, {wall.back(), cpu.back()}};
+}
+
 void printRow(const char* label, const bench::ActionSpread& f) {
     std::printf("  %-28s %10.2f %10.2f %10.2f %10.2f\n", label, f.median.wallMs, f.worst.wallMs,
                 f.median.cpuMs, f.worst.cpuMs);
@@ -123,14 +145,19 @@ int main(int argc, char** argv) {
         },
         runs);
 
-    const bench::ActionSpread replenishment = bench::stepSpreadMs(
-        [&](int) {
+    const auto settle = [] { QCoreApplication::processEvents(); };
+    const bench::ActionSpread replenishment = timedSpread(
+        runs,
+        [&] {
             page->tabs()->setCurrentIndex(0);
-            QCoreApplication::processEvents();
+            window.repaint();
+            settle();
+        },
+        [&] {
             page->tabs()->setCurrentIndex(2);
             window.repaint();
         },
-        runs);
+        settle);
 
     int next = 0;
     const bench::ActionSpread switching = bench::stepSpreadMs(
@@ -140,28 +167,23 @@ int main(int argc, char** argv) {
         },
         runs);
 
-    // Dialogs: opened and painted once; closing them is not timed.
+    // Dialogs: opened and painted; closing them (and their deletion) is not timed.
     const auto dialogSpread = [&](int tab, const std::function<FieldDialog*()>& open) {
         page->tabs()->setCurrentIndex(tab);
-        QCoreApplication::processEvents();
-        std::vector<double> wall;
-        std::vector<double> cpu;
-        for (int i = 0; i < runs; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            const double cpuStart = bench::threadCpuMillis();
-            FieldDialog* dialog = open();
-            window.repaint();
-            cpu.push_back(bench::threadCpuMillis() - cpuStart);
-            wall.push_back(double(timer.nsecsElapsed()) / 1e6);
-            if (dialog)
-                dialog->finish(false);
-            QCoreApplication::processEvents();
-        }
-        std::sort(wall.begin(), wall.end());
-        std::sort(cpu.begin(), cpu.end());
-        return bench::ActionSpread{{wall[wall.size() / 2], cpu[cpu.size() / 2]},
-                                   {wall.back(), cpu.back()}};
+        settle();
+        FieldDialog* dialog = nullptr;
+        return timedSpread(
+            runs, [] {},
+            [&] {
+                dialog = open();
+                window.repaint();
+            },
+            [&] {
+                if (dialog)
+                    dialog->finish(false);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                settle();
+            });
     };
     page->tabs()->setCurrentIndex(0);
     QCoreApplication::processEvents();

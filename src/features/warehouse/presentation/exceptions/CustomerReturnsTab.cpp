@@ -140,7 +140,7 @@ QWidget* CustomerReturnsTab::makeItems(const DispatchTask& dispatch) {
 }
 
 void CustomerReturnsTab::openReceive(const DispatchTask& dispatch, const DispatchItem& item) {
-    if (m_dialog || m_quarantineBins.isEmpty())
+    if (exceptionpage::isOpen(m_dialog) || m_quarantineBins.isEmpty())
         return;
     auto* dialog = new FieldDialog(this, text::receiveTitle, text::receiveConfirm);
     m_dialog = dialog;
@@ -149,11 +149,7 @@ void CustomerReturnsTab::openReceive(const DispatchTask& dispatch, const Dispatc
     dialog->cancelButton()->setObjectName(names::dialogCancel);
 
     const QList<BinLocation> bins = m_quarantineBins;
-    auto* location = new AppComboBox;
-    location->setObjectName(names::quarantineLocation);
-    for (const BinLocation& bin : bins)
-        location->addItem(bin.displayName(), bin.id);
-    location->setCurrentIndex(0);
+    AppComboBox* location = exceptionpage::binChoice(bins, names::quarantineLocation, 0);
     dialog->addField(text::quarantineLocation, location, &QComboBox::currentIndexChanged, {});
     QLineEdit* quantity = dialog->addTextField(text::quantity, names::quantity);
     quantity->setText(decimalText(item.quantity));

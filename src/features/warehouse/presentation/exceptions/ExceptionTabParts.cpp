@@ -1,6 +1,7 @@
 #include "features/warehouse/presentation/exceptions/ExceptionTabParts.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/widgets/AppComboBox.h"
 #include "core/widgets/FieldDialog.h"
 #include "core/widgets/WidgetTheme.h"
 
@@ -15,8 +16,23 @@ namespace {
 constexpr const char* failedProperty = "kivNoticeFailed";
 } // namespace
 
+bool isOpen(const FieldDialog* dialog) {
+    return dialog && !dialog->isFinished();
+}
+
+AppComboBox* binChoice(const QList<BinLocation>& bins, const QString& objectName, int chosen) {
+    auto* box = new AppComboBox;
+    box->setObjectName(objectName);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(24);
+    for (const BinLocation& bin : bins)
+        box->addItem(bin.displayName(), bin.id);
+    box->setCurrentIndex(chosen);
+    return box;
+}
+
 void closeUnlessBusy(FieldDialog* dialog) {
-    if (dialog && !dialog->isFinished() && !dialog->isBusy())
+    if (isOpen(dialog) && !dialog->isBusy())
         dialog->finish(false);
 }
 

@@ -60,11 +60,11 @@ void LazyCardList::resizeEvent(QResizeEvent* event) {
 void LazyCardList::buildWithinReach() {
     if (!m_build || int(m_cards.size()) >= m_count)
         return;
-    // Made up to two screens below the bottom of the view. The laid-out height lags behind
+    // Made up to half a screen below the bottom of the view. The laid-out height lags behind
     // the cards just made, so each made card counts at least its least height.
     const QScrollBar* bar = verticalScrollBar();
     const int screen = std::max(viewport()->height(), 600);
-    const int reach = bar->value() + 2 * screen;
+    const int reach = bar->value() + screen + screen / 2;
     const int built = int(m_cards.size());
     const int known =
         std::max(built * leastCardHeight, built ? bar->maximum() + viewport()->height() : 0);

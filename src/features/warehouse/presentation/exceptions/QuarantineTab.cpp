@@ -148,7 +148,7 @@ QWidget* QuarantineTab::makeCard(int index, QWidget* parent) {
 }
 
 void QuarantineTab::choose(const QuarantineItem& item, QuarantineAction action) {
-    if (m_dialog || !exceptionpage::isRecordId(item.id))
+    if (exceptionpage::isOpen(m_dialog) || !exceptionpage::isRecordId(item.id))
         return;
     const QList<BinLocation> targets =
         exceptionpage::restockTargets(m_container.read(warehouseProvider).bins);
@@ -162,11 +162,8 @@ void QuarantineTab::choose(const QuarantineItem& item, QuarantineAction action) 
     AppComboBox* location = nullptr;
     QLineEdit* reason = nullptr;
     if (restock) {
-        location = new AppComboBox;
-        location->setObjectName(names::stockLocation);
-        for (const BinLocation& bin : targets)
-            location->addItem(bin.displayName(), bin.id);
-        location->setCurrentIndex(targets.isEmpty() ? -1 : 0);
+        location =
+            exceptionpage::binChoice(targets, names::stockLocation, targets.isEmpty() ? -1 : 0);
         // Without an active bin outside quarantine there is nowhere to restock to.
         dialog->addField(
             text::stockLocation, location, &QComboBox::currentIndexChanged,

@@ -141,7 +141,7 @@ QCoro::Task<> ReplenishmentTab::createPurchase() {
 
 void ReplenishmentTab::openTransfer() {
     const QList<BinLocation> bins = m_container.read(warehouseProvider).bins;
-    if (m_dialog || bins.size() < 2)
+    if (exceptionpage::isOpen(m_dialog) || bins.size() < 2)
         return;
     auto* dialog = new FieldDialog(this, text::transferDialogTitle, text::createTransferConfirm);
     m_dialog = dialog;
@@ -153,17 +153,9 @@ void ReplenishmentTab::openTransfer() {
     QLineEdit* variant = dialog->addTextField(text::variantId, names::transferVariant);
     QLineEdit* quantity = dialog->addTextField(text::quantity, names::transferQuantity);
     quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    const auto binChoice = [&bins](const QString& name, int chosen) {
-        auto* box = new AppComboBox;
-        box->setObjectName(name);
-        for (const BinLocation& bin : bins)
-            box->addItem(bin.displayName(), bin.id);
-        box->setCurrentIndex(chosen);
-        return box;
-    };
-    AppComboBox* source = binChoice(names::sourceLocation, 0);
-    AppComboBox* target =
-        binChoice(names::targetLocation, exceptionpage::transferTargetIndex(bins).value_or(0));
+    AppComboBox* source = exceptionpage::binChoice(bins, names::sourceLocation, 0);
+    AppComboBox* target = exceptionpage::binChoice(
+        bins, names::targetLocation, exceptionpage::transferTargetIndex(bins).value_or(0));
     dialog->addField(text::sourceLocation, source, &QComboBox::currentIndexChanged, {});
     dialog->addField(text::targetLocation, target, &QComboBox::currentIndexChanged, {});
     auto* after = new AppComboBox;

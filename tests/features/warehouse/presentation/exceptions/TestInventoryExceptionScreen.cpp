@@ -456,6 +456,26 @@ private Q_SLOTS:
         QVERIFY(p.dispatchCard("DSP-1006"));
     }
 
+    // Nothing of the previous store stays open or shown after a store switch.
+    void storeSwitchClosesDialogsAndReloadsQuarantine() {
+        ExceptionPageFixture p;
+        QVERIFY(p.open());
+        QPointer<FieldDialog> dialog = p.openReceive("DSP-1006");
+        QVERIFY(dialog);
+        const qsizetype lists = p.f.requestsTo(InventoryExceptionRepository::quarantinePath).size();
+        p.f.grantFor(p.f.container, northCompany, northStore);
+        QVERIFY(!dialog || dialog->isFinished());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return p.f.requestsTo(InventoryExceptionRepository::quarantinePath).size() > lists;
+            },
+            10000));
+        const auto reload = p.f.requestsTo(InventoryExceptionRepository::quarantinePath).last();
+        QCOMPARE(QString::fromUtf8(reload.header("X-Store-Id")), northStore);
+        QVERIFY(QTest::qWaitFor([&] { return p.find<QLabel>(names::quarantineEmpty); }, 10000));
+        QVERIFY(p.f.requestsTo(InventoryExceptionRepository::returnsPath).isEmpty());
+    }
+
     void purchaseReplenishment() {
         ExceptionPageFixture p;
         QVERIFY(p.open());
@@ -469,9 +489,13 @@ private Q_SLOTS:
         QVERIFY(p.f.requestsTo(InventoryExceptionRepository::replenishmentPath).isEmpty());
         p.closeToast();
 
+        // Busy until the answer: a second press sends nothing.
+        p.f.server.addFault("POST", InventoryExceptionRepository::replenishmentPath,
+                            StandInFault::delay(300));
         shortage->selectAll();
         QTest::keyClicks(shortage, " 5 ");
         QTest::keyClick(shortage, Qt::Key_Return);
+        QTest::mouseClick(p.find<AppButton>(names::createPurchase), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return p.toast().startsWith("Purchase request "); }, 10000));
         const auto requests = p.f.requestsTo(InventoryExceptionRepository::replenishmentPath);
         QCOMPARE(requests.size(), 1);
