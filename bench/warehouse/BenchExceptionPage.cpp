@@ -126,46 +126,61 @@ int main(int argc, char** argv) {
     window.show();
     QCoreApplication::processEvents();
 
+    // What the event loop does for the next frame: the pending layouts, then the paint.
+    const auto frame = [&window] {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window.repaint();
+    };
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
     // Each run starts from an empty state, so the whole tab is built every time.
-    const bench::ActionSpread returns = bench::stepSpreadMs(
-        [&](int) {
+    const bench::ActionSpread returns = timedSpread(
+        runs,
+        [&] {
             warehouse.hold(WarehouseState{});
-            QCoreApplication::processEvents();
-            warehouse.hold(full);
-            window.repaint();
+            settle();
         },
-        runs);
+        [&] {
+            warehouse.hold(full);
+            frame();
+        },
+        settle);
 
     page->tabs()->setCurrentIndex(1);
-    QCoreApplication::processEvents();
-    const bench::ActionSpread quarantine = bench::stepSpreadMs(
-        [&](int) {
+    settle();
+    const bench::ActionSpread quarantine = timedSpread(
+        runs, [] {},
+        [&] {
             container.invalidate(quarantineProvider);
-            window.repaint();
+            frame();
         },
-        runs);
+        settle);
 
-    const auto settle = [] { QCoreApplication::processEvents(); };
     const bench::ActionSpread replenishment = timedSpread(
         runs,
         [&] {
             page->tabs()->setCurrentIndex(0);
-            window.repaint();
+            frame();
             settle();
         },
         [&] {
             page->tabs()->setCurrentIndex(2);
-            window.repaint();
+            frame();
         },
         settle);
 
     int next = 0;
-    const bench::ActionSpread switching = bench::stepSpreadMs(
-        [&](int) {
+    const bench::ActionSpread switching = timedSpread(
+        runs, [] {},
+        [&] {
             page->tabs()->setCurrentIndex(next++ % 3);
-            window.repaint();
+            frame();
         },
-        runs);
+        settle);
 
     // Dialogs: opened and painted; closing them (and their deletion) is not timed.
     const auto dialogSpread = [&](int tab, const std::function<FieldDialog*()>& open) {
@@ -176,12 +191,11 @@ int main(int argc, char** argv) {
             runs, [] {},
             [&] {
                 dialog = open();
-                window.repaint();
+                frame();
             },
             [&] {
                 if (dialog)
                     dialog->finish(false);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 settle();
             });
     };

@@ -10,6 +10,7 @@
 #include "core/widgets/FieldDialog.h"
 #include "features/inventory/data/InventoryExceptionRepository.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
+#include "features/warehouse/presentation/exceptions/BinChoiceModel.h"
 #include "features/warehouse/presentation/exceptions/ExceptionPageRules.h"
 #include "features/warehouse/presentation/exceptions/InventoryExceptionTexts.h"
 #include "features/warehouse/presentation/exceptions/LazyCardList.h"
@@ -149,7 +150,8 @@ void CustomerReturnsTab::openReceive(const DispatchTask& dispatch, const Dispatc
     dialog->cancelButton()->setObjectName(names::dialogCancel);
 
     const QList<BinLocation> bins = m_quarantineBins;
-    AppComboBox* location = exceptionpage::binChoice(bins, names::quarantineLocation, 0);
+    AppComboBox* location =
+        exceptionpage::binChoice(new BinChoiceModel(bins, dialog), names::quarantineLocation, 0);
     dialog->addField(text::quarantineLocation, location, &QComboBox::currentIndexChanged, {});
     QLineEdit* quantity = dialog->addTextField(text::quantity, names::quantity);
     quantity->setText(decimalText(item.quantity));

@@ -4,6 +4,7 @@
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/FieldDialog.h"
 #include "core/widgets/WidgetTheme.h"
+#include "features/warehouse/presentation/exceptions/BinChoiceModel.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -20,13 +21,12 @@ bool isOpen(const FieldDialog* dialog) {
     return dialog && !dialog->isFinished();
 }
 
-AppComboBox* binChoice(const QList<BinLocation>& bins, const QString& objectName, int chosen) {
+AppComboBox* binChoice(BinChoiceModel* choices, const QString& objectName, int chosen) {
     auto* box = new AppComboBox;
     box->setObjectName(objectName);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(24);
-    for (const BinLocation& bin : bins)
-        box->addItem(bin.displayName(), bin.id);
+    box->setModel(choices);
     box->setCurrentIndex(chosen);
     return box;
 }

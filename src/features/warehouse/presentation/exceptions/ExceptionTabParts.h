@@ -9,12 +9,9 @@ class QLabel;
 class QStackedWidget;
 class QWidget;
 
-#include "features/warehouse/domain/BinLocation.h"
-
-#include <QList>
-
 namespace kiv {
 class AppComboBox;
+class BinChoiceModel;
 class FieldDialog;
 } // namespace kiv
 
@@ -25,9 +22,10 @@ bool isOpen(const FieldDialog* dialog);
 // Closes an open dialog whose request is not running (one that runs ends by itself).
 void closeUnlessBusy(FieldDialog* dialog);
 
-// A drop-down of bins by display name standing for their ids, with the one at chosen selected
-// (-1 for none). Its width does not follow its longest name, so hundreds of bins open fast.
-AppComboBox* binChoice(const QList<BinLocation>& bins, const QString& objectName, int chosen);
+// A drop-down over the bins of choices (a BinChoiceModel, which it does not own), with the one
+// at chosen selected (-1 for none). Its width does not follow its longest name, so hundreds of
+// bins open fast.
+AppComboBox* binChoice(BinChoiceModel* choices, const QString& objectName, int chosen);
 
 // A dialog request that ends at once with that failure (or none).
 QCoro::Task<std::optional<QString>> answerNow(std::optional<QString> failure);

@@ -33,6 +33,7 @@ void LazyCardList::setCards(int count, Builder build) {
     for (const QPointer<QWidget>& card : std::as_const(m_cards))
         retireWidget(card.data());
     m_cards.clear();
+    m_cardStep = leastCardHeight;
     m_count = std::max(0, count);
     m_build = std::move(build);
     verticalScrollBar()->setValue(0);
@@ -48,6 +49,11 @@ void LazyCardList::buildUpTo(int index) {
     while (int(m_cards.size()) <= last) {
         QWidget* card = m_build(int(m_cards.size()), m_content);
         m_column->insertWidget(m_column->count() - 1, card);
+        // Shown now, not at the next turn of the event loop: the frame being made includes it.
+        if (m_content->isVisible())
+            card->show();
+        if (m_cards.isEmpty())
+            m_cardStep = std::max(leastCardHeight, card->sizeHint().height()) + m_column->spacing();
         m_cards.append(card);
     }
 }
@@ -60,17 +66,19 @@ void LazyCardList::resizeEvent(QResizeEvent* event) {
 void LazyCardList::buildWithinReach() {
     if (!m_build || int(m_cards.size()) >= m_count)
         return;
-    // Made up to half a screen below the bottom of the view. The laid-out height lags behind
-    // the cards just made, so each made card counts at least its least height.
+    // Made up to a quarter screen below the bottom of the view. The laid-out height lags
+    // behind the cards just made, so each made card counts as tall as the first one was.
     const QScrollBar* bar = verticalScrollBar();
-    const int screen = std::max(viewport()->height(), 600);
-    const int reach = bar->value() + screen + screen / 2;
+    const int screen = std::max(viewport()->height(), 400);
+    const int reach = bar->value() + screen + screen / 4;
     const int built = int(m_cards.size());
-    const int known =
-        std::max(built * leastCardHeight, built ? bar->maximum() + viewport()->height() : 0);
+    if (built == 0)
+        buildUpTo(0);
+    const int known = std::max(int(m_cards.size()) * m_cardStep,
+                               built ? bar->maximum() + viewport()->height() : 0);
     if (known >= reach)
         return;
-    buildUpTo(built + (reach - known) / leastCardHeight);
+    buildUpTo(int(m_cards.size()) + (reach - known) / m_cardStep);
 }
 
 } // namespace kiv

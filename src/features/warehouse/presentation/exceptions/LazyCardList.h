@@ -12,7 +12,7 @@ class QVBoxLayout;
 namespace kiv {
 
 // A scrolling column of cards that makes only the cards within reach: those of the first
-// screens at once, the next ones as scrolling (or the keyboard focus) nears the end. A list of
+// screen at once, the next ones as scrolling (or the keyboard focus) nears the end. A list of
 // thousands opens in one frame.
 class LazyCardList : public QScrollArea {
     Q_OBJECT
@@ -20,8 +20,8 @@ public:
     // Makes the card at index, a child of parent.
     using Builder = std::function<QWidget*(int index, QWidget* parent)>;
 
-    // The least height a card takes, for how many to make ahead.
-    static constexpr int leastCardHeight = 56;
+    // The least height a card is taken to need, for how many to make ahead.
+    static constexpr int leastCardHeight = 40;
 
     explicit LazyCardList(QWidget* parent = nullptr);
 
@@ -44,6 +44,7 @@ private:
     QVBoxLayout* m_column;
     QList<QPointer<QWidget>> m_cards;
     int m_count = 0;
+    int m_cardStep = leastCardHeight; // the first card's height and the spacing
     Builder m_build;
 };
 

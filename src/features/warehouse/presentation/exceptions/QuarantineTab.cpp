@@ -11,6 +11,7 @@
 #include "core/widgets/WidgetTheme.h"
 #include "features/inventory/data/InventoryExceptionRepository.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
+#include "features/warehouse/presentation/exceptions/BinChoiceModel.h"
 #include "features/warehouse/presentation/exceptions/InventoryExceptionTexts.h"
 #include "features/warehouse/presentation/exceptions/LazyCardList.h"
 
@@ -162,8 +163,8 @@ void QuarantineTab::choose(const QuarantineItem& item, QuarantineAction action) 
     AppComboBox* location = nullptr;
     QLineEdit* reason = nullptr;
     if (restock) {
-        location =
-            exceptionpage::binChoice(targets, names::stockLocation, targets.isEmpty() ? -1 : 0);
+        location = exceptionpage::binChoice(new BinChoiceModel(targets, dialog),
+                                            names::stockLocation, targets.isEmpty() ? -1 : 0);
         // Without an active bin outside quarantine there is nowhere to restock to.
         dialog->addField(
             text::stockLocation, location, &QComboBox::currentIndexChanged,

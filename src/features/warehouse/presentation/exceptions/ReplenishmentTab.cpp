@@ -12,6 +12,7 @@
 #include "features/inventory/data/InventoryExceptionRepository.h"
 #include "features/inventory/data/InventoryExceptionWrites.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
+#include "features/warehouse/presentation/exceptions/BinChoiceModel.h"
 #include "features/warehouse/presentation/exceptions/ExceptionPageRules.h"
 #include "features/warehouse/presentation/exceptions/ExceptionTabParts.h"
 #include "features/warehouse/presentation/exceptions/InventoryExceptionTexts.h"
@@ -153,9 +154,10 @@ void ReplenishmentTab::openTransfer() {
     QLineEdit* variant = dialog->addTextField(text::variantId, names::transferVariant);
     QLineEdit* quantity = dialog->addTextField(text::quantity, names::transferQuantity);
     quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    AppComboBox* source = exceptionpage::binChoice(bins, names::sourceLocation, 0);
+    auto* choices = new BinChoiceModel(bins, dialog);
+    AppComboBox* source = exceptionpage::binChoice(choices, names::sourceLocation, 0);
     AppComboBox* target = exceptionpage::binChoice(
-        bins, names::targetLocation, exceptionpage::transferTargetIndex(bins).value_or(0));
+        choices, names::targetLocation, exceptionpage::transferTargetIndex(bins).value_or(0));
     dialog->addField(text::sourceLocation, source, &QComboBox::currentIndexChanged, {});
     dialog->addField(text::targetLocation, target, &QComboBox::currentIndexChanged, {});
     auto* after = new AppComboBox;

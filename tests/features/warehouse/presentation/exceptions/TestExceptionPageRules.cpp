@@ -1,4 +1,7 @@
+#include "features/warehouse/presentation/exceptions/BinChoiceModel.h"
 #include "features/warehouse/presentation/exceptions/ExceptionPageRules.h"
+
+#include <QAbstractItemModelTester>
 
 #include <QTest>
 
@@ -113,6 +116,22 @@ private Q_SLOTS:
         QCOMPARE(itemTitle(item), QStringLiteral("PAP-A4-500"));
         item.productName = QStringLiteral("A4 Paper");
         QCOMPARE(itemTitle(item), QStringLiteral("A4 Paper"));
+    }
+
+    void binChoicesShowNamesAndStandForIds() {
+        BinLocation bin = ruleBin("bin-7", "storage", "active");
+        bin.zone = QStringLiteral("A");
+        bin.aisle = QStringLiteral("01");
+        bin.rack = QStringLiteral("2");
+        bin.code = QStringLiteral("A-01-2");
+        BinChoiceModel model({bin, ruleBin("bin-8", "quarantine", "active")});
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.index(0).data().toString(), QStringLiteral("A - 01 - R2 - A-01-2"));
+        QCOMPARE(model.index(1).data(Qt::UserRole).toString(), QStringLiteral("bin-8"));
+        QVERIFY(!model.index(0).data(Qt::DecorationRole).isValid());
+        QCOMPARE(BinChoiceModel({}).rowCount(), 0);
     }
 
     void recordIds_data() {

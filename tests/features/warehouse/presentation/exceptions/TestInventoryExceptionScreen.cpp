@@ -184,6 +184,25 @@ private Q_SLOTS:
                  text::noDispatchItems);
     }
 
+    // Enter opens a card and presses the focused button, Tab reaches the card's lines, Escape
+    // closes the dialog.
+    void keyboardReachesTheReturnDialog() {
+        ExceptionPageFixture p;
+        QVERIFY(p.open());
+        ExpandableCard* card = p.dispatchCard("DSP-1006");
+        card->header()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(card->header(), Qt::Key_Return);
+        QVERIFY(card->isExpanded());
+        QTest::keyClick(card->header(), Qt::Key_Tab);
+        auto* receive = card->findChild<AppButton*>(names::receiveButton);
+        QCOMPARE(QApplication::focusWidget(), receive);
+        QTest::keyClick(receive, Qt::Key_Return);
+        QPointer<FieldDialog> dialog = p.page->returns()->dialog();
+        QVERIFY(dialog && !dialog->isFinished());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!dialog || dialog->isFinished());
+    }
+
     void returnsWithoutQuarantineBinsOrDispatches() {
         ExceptionPageFixture p;
         Json kept = Json::array();
