@@ -10,9 +10,9 @@ class StandInServer;
 //        "source_dispatch_id", "warehouse_id", "quarantine_location_id", "lines": [one
 //        {"dispatch_item_id", "quantity", "reason", "serial_ids"}]}: a line of one of the
 //        store's dispatched orders, at most what is still out of it (dispatched less what
-//        earlier returns took back), into a bin of kind "quarantine" (or "damaged") of that
-//        warehouse; the goods go into the bin and wait there as a quarantine item, and the
-//        return is kept under "customer_returns"
+//        earlier returns took back), with a reason, into a bin of kind "quarantine" (or
+//        "damaged") of that warehouse; the goods go into the bin and wait there as a quarantine
+//        item, and the return is kept under "customer_returns"
 //   GET  "/api/v1/kiv/inventory/quarantine"    items, "?status=" filters
 //   POST "/api/v1/kiv/inventory/quarantine/:id/actions"  the proposal of an approved
 //        write-off or disposition request: "write_off" books the rest out, "restock" moves
