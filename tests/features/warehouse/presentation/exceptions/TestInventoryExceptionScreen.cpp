@@ -184,6 +184,29 @@ private Q_SLOTS:
                  text::noDispatchItems);
     }
 
+    void spinnersWhileLoading() {
+        ExceptionPageFixture p;
+        p.f.server.addFault("GET", warehousesPath, StandInFault::delay(400));
+        p.f.server.addFault("GET", InventoryExceptionRepository::quarantinePath,
+                            StandInFault::delay(400));
+        p.window.resize(1440, 900);
+        p.page = new InventoryExceptionScreen(p.f.container, &p.window);
+        p.window.show();
+        QVERIFY(QTest::qWaitFor([&] { return p.f.warehouse().isLoading; }, 5000));
+        QVERIFY(p.find<QWidget>(names::returnsLoading)->isVisible());
+        p.showTab(1);
+        QVERIFY(p.find<QWidget>(names::quarantineLoading)->isVisible());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return p.quarantineCard(text::variantTitle.arg(mouseVariant),
+                                        QStringLiteral("2.0 unavailable · Scuffed casing"));
+            },
+            10000));
+        p.showTab(0);
+        QVERIFY(QTest::qWaitFor([&] { return p.dispatchCard("DSP-1006"); }, 10000));
+        QVERIFY(!p.find<QWidget>(names::returnsLoading)->isVisible());
+    }
+
     // Enter opens a card and presses the focused button, Tab reaches the card's lines, Escape
     // closes the dialog.
     void keyboardReachesTheReturnDialog() {
