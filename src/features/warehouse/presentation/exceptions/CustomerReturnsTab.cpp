@@ -62,13 +62,14 @@ void CustomerReturnsTab::render() {
         m_states.stack->setCurrentIndex(exceptionpage::Spinner);
         return;
     }
-    QList<DispatchTask> eligible = exceptionpage::eligibleDispatches(state.dispatchTasks);
+    const QList<int> eligible = exceptionpage::eligibleDispatchRows(state.dispatchTasks);
     QList<BinLocation> bins = exceptionpage::quarantineBins(state.bins);
     // The same cards stay (and stay open) while neither they nor their buttons change.
-    const bool sameCards =
-        m_shown && eligible == m_eligible && bins.isEmpty() == m_quarantineBins.isEmpty();
+    const bool sameCards = m_shown && bins.isEmpty() == m_quarantineBins.isEmpty() &&
+                           sameEligible(state.dispatchTasks, eligible);
     m_quarantineBins = std::move(bins);
     if (eligible.isEmpty()) {
+        m_dispatches.clear();
         m_eligible.clear();
         m_shown = false;
         m_list->setCards(0, {});
@@ -76,16 +77,30 @@ void CustomerReturnsTab::render() {
         return;
     }
     m_states.stack->setCurrentIndex(exceptionpage::List);
+    m_dispatches = state.dispatchTasks;
+    m_eligible = eligible;
     if (sameCards)
         return;
-    m_eligible = std::move(eligible);
     m_shown = true;
     m_list->setCards(int(m_eligible.size()),
                      [this](int index, QWidget* parent) { return makeCard(index, parent); });
 }
 
+bool CustomerReturnsTab::sameEligible(const QList<DispatchTask>& dispatches,
+                                      const QList<int>& rows) const {
+    if (rows.size() != m_eligible.size())
+        return false;
+    if (dispatches == m_dispatches) // at once when the list is the same one
+        return rows == m_eligible;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!(dispatches[rows[i]] == m_dispatches[m_eligible[i]]))
+            return false;
+    }
+    return true;
+}
+
 QWidget* CustomerReturnsTab::makeCard(int index, QWidget* parent) {
-    const DispatchTask& dispatch = m_eligible[index];
+    const DispatchTask& dispatch = m_dispatches[m_eligible[index]];
     auto* card = new ExpandableCard(dispatch.dispatchNumber, parent);
     card->setObjectName(names::dispatchCard);
     card->setSubtitle(dispatch.salesOrderRef);

@@ -32,6 +32,7 @@ protected:
 
 private:
     void render();
+    bool sameEligible(const QList<DispatchTask>& dispatches, const QList<int>& rows) const;
     QWidget* makeCard(int index, QWidget* parent);
     QWidget* makeItems(const DispatchTask& dispatch);
     void openReceive(const DispatchTask& dispatch, const DispatchItem& item);
@@ -41,9 +42,10 @@ private:
     state::ProviderContainer& m_container;
     exceptionpage::TabStates m_states;
     LazyCardList* m_list;
-    QList<DispatchTask> m_eligible;
+    QList<DispatchTask> m_dispatches; // the warehouse state's list the cards were made from
+    QList<int> m_eligible;            // rows of m_dispatches, one per card
     QList<BinLocation> m_quarantineBins;
-    bool m_shown = false; // the list shows m_eligible
+    bool m_shown = false; // the list shows the cards of m_eligible
     QPointer<FieldDialog> m_dialog;
 };
 

@@ -21,13 +21,13 @@ QString dispositionTitle(QuarantineAction action) {
     return confirmTitle.arg(actionWord(action).replace(QLatin1Char('_'), QLatin1Char(' ')));
 }
 
-QList<DispatchTask> eligibleDispatches(const QList<DispatchTask>& dispatches) {
-    QList<DispatchTask> eligible;
-    for (const DispatchTask& dispatch : dispatches) {
-        if (dispatch.status == DispatchTask::dispatched)
-            eligible.append(dispatch);
+QList<int> eligibleDispatchRows(const QList<DispatchTask>& dispatches) {
+    QList<int> rows;
+    for (int row = 0; row < dispatches.size(); ++row) {
+        if (dispatches[row].status == DispatchTask::dispatched)
+            rows.append(row);
     }
-    return eligible;
+    return rows;
 }
 
 bool isQuarantineBin(const BinLocation& bin) {

@@ -18,8 +18,9 @@ QString actionWord(QuarantineAction action);
 // "Confirm " and the action's word with blanks for "_": "Confirm write off".
 QString dispositionTitle(QuarantineAction action);
 
-// The dispatches a customer can send goods back from: the shipped ones, in list order.
-QList<DispatchTask> eligibleDispatches(const QList<DispatchTask>& dispatches);
+// Where the dispatches a customer can send goods back from stand in the list: the shipped
+// ones, in list order.
+QList<int> eligibleDispatchRows(const QList<DispatchTask>& dispatches);
 // Bins that keep stock out of the available stock: of kind "quarantine", or "damaged" as other
 // tools name them, in any letter case.
 bool isQuarantineBin(const BinLocation& bin);

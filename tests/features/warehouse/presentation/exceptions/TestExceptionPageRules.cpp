@@ -40,10 +40,8 @@ private Q_SLOTS:
             task.status = status;
             dispatches.append(task);
         }
-        QStringList ids;
-        for (const DispatchTask& task : eligibleDispatches(dispatches))
-            ids.append(task.id);
-        QCOMPARE(ids, (QStringList{"1", "5"})); // in list order; the word is compared exactly
+        // In list order; the word is compared exactly.
+        QCOMPARE(eligibleDispatchRows(dispatches), (QList<int>{1, 5}));
     }
 
     // Which bins each dialog offers: quarantine bins for a return, active bins outside

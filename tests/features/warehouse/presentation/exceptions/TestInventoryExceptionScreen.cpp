@@ -182,6 +182,24 @@ private Q_SLOTS:
         QTest::mouseClick(p.dispatchCard("DSP-1008")->header(), Qt::LeftButton);
         QCOMPARE(p.dispatchCard("DSP-1008")->body()->findChild<QLabel*>()->text(),
                  text::noDispatchItems);
+
+        // A reload, and a change to a dispatch that is not shipped, leave the cards open.
+        exceptionDispatch(p.f, 1)["items"][0]["is_picked"] = true;
+        runToEnd(p.f.notifier().refresh());
+        QVERIFY(QTest::qWaitFor([&] { return !p.f.warehouse().isLoading; }, 5000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return p.f.dispatch(dispatchId(1))->items[0].isPicked; }, 5000));
+        QCOMPARE(p.dispatchCard("DSP-1003"), card);
+        QVERIFY(card->isExpanded());
+        // A shipped one changing makes the cards again.
+        exceptionDispatch(p.f, 6)["items"][0]["quantity"] = "19.0";
+        runToEnd(p.f.notifier().refresh());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                ExpandableCard* shown = p.dispatchCard("DSP-1003");
+                return shown && shown != card;
+            },
+            5000));
     }
 
     void spinnersWhileLoading() {
