@@ -6,23 +6,18 @@
 #include "standin/StandInServer.h"
 #include "standin/StockLedger.h"
 
+#include <algorithm>
+
 namespace kiv::standin {
 
 namespace {
 
-// Dispatched lines that customers may send back, and one damaged return already waiting
-// in Central Store's quarantine cage (its two units are on hand there).
+// One damaged return already waiting in Central Store's quarantine cage (its two units are
+// on hand there). Returns come from the warehouse area's shipped dispatches.
 Json exceptionSeed() {
     return Json::parse(R"json(
 {
-  "returnable_dispatch_items": [
-    {"id": "a3000000-0000-4000-8000-000000000001", "dispatch_id": "a2000000-0000-4000-8000-000000000001",
-     "store_id": "c1000000-0000-4000-8000-000000000001",
-     "product_variant_id": "a4000000-0000-4000-8000-000000000001", "quantity": 4},
-    {"id": "a3000000-0000-4000-8000-000000000002", "dispatch_id": "a2000000-0000-4000-8000-000000000001",
-     "store_id": "c1000000-0000-4000-8000-000000000001",
-     "product_variant_id": "a4000000-0000-4000-8000-000000000002", "quantity": 2}
-  ],
+  "customer_returns": [],
   "quarantine_items": [
     {"id": "b8000000-0000-4000-8000-000000000001", "store_id": "c1000000-0000-4000-8000-000000000001",
      "product_variant_id": "a4000000-0000-4000-8000-000000000002",
@@ -33,6 +28,62 @@ Json exceptionSeed() {
   "replenishment_transfer_tasks": []
 }
 )json");
+}
+
+// Bins that hold stock apart from the available stock: "damaged" is the kind other tools give
+// them.
+bool isQuarantineBin(const Json& bin) {
+    const QString kind = stringOr(bin, "kind").toLower();
+    return kind == u"quarantine" || kind == u"damaged";
+}
+
+// The line of a shipped dispatch of the store; null when the dispatch is another store's, has
+// not shipped, or has no such line.
+const Json* shippedLine(const Json& workspace, const QString& storeId, const QString& dispatchId,
+                        const QString& itemId) {
+    const auto area = workspace.find("warehouse");
+    if (area == workspace.end() || !area->is_object() || !area->contains("dispatches"))
+        return nullptr;
+    for (const Json& dispatch : area->at("dispatches")) {
+        if (stringOr(dispatch, "id") != dispatchId || stringOr(dispatch, "store_id") != storeId)
+            continue;
+        const auto items = dispatch.find("items");
+        if (stringOr(dispatch, "status") != u"dispatched" || items == dispatch.end() ||
+            !items->is_array())
+            return nullptr;
+        for (const Json& line : *items) {
+            if (line.is_object() && stringOr(line, "id") == itemId)
+                return &line;
+        }
+    }
+    return nullptr;
+}
+
+// What the store's earlier returns took back of one dispatch line.
+double returnedOf(const Json& workspace, const QString& storeId, const QString& itemId) {
+    double returned = 0;
+    const auto returns = workspace.find("customer_returns");
+    if (returns == workspace.end() || !returns->is_array())
+        return 0;
+    for (const Json& entry : *returns) {
+        if (stringOr(entry, "store_id") != storeId)
+            continue;
+        for (const Json& line : entry["lines"]) {
+            if (stringOr(line, "dispatch_item_id") == itemId)
+                returned += line.value("quantity", 0.0);
+        }
+    }
+    return returned;
+}
+
+bool isTextList(const Json& value) {
+    if (!value.is_array())
+        return false;
+    for (const Json& entry : value) {
+        if (!entry.is_string())
+            return false;
+    }
+    return true;
 }
 
 Json& exceptionWorkspace(StandInServer& server) {
@@ -79,7 +130,7 @@ StandInReply receiveReturn(StandInServer& server, const StandInRequest& request)
 
     const Json* quarantine =
         stockLocation(workspace, scope.storeId, stringOr(body, "quarantine_location_id"));
-    if (!quarantine || stringOr(*quarantine, "kind") != u"quarantine" ||
+    if (!quarantine || !isQuarantineBin(*quarantine) ||
         stringOr(*quarantine, "warehouse_id") != stringOr(body, "warehouse_id"))
         return validationError(
             QStringLiteral("quarantine_location_id must be a quarantine bin of the warehouse."));
@@ -87,17 +138,25 @@ StandInReply receiveReturn(StandInServer& server, const StandInRequest& request)
     if (lines == body.end() || !lines->is_array() || lines->size() != 1 || !(*lines)[0].is_object())
         return validationError(QStringLiteral("lines must hold exactly one line."));
     const Json& line = (*lines)[0];
-    const Json* item = inStore(workspace, "returnable_dispatch_items",
-                               stringOr(line, "dispatch_item_id"), scope.storeId);
-    if (!item || stringOr(*item, "dispatch_id") != stringOr(body, "source_dispatch_id"))
-        return validationError(QStringLiteral("No such line on that dispatch."));
+    const QString itemId = stringOr(line, "dispatch_item_id");
+    const Json* item =
+        shippedLine(workspace, scope.storeId, stringOr(body, "source_dispatch_id"), itemId);
+    if (!item)
+        return validationError(QStringLiteral("No such line on a dispatched order."));
     const std::optional<double> quantity = quantityAt(line, "quantity");
-    if (!quantity || *quantity <= 0 || *quantity > item->value("quantity", 0.0))
+    const double open =
+        quantityAt(*item, "quantity").value_or(0) - returnedOf(workspace, scope.storeId, itemId);
+    if (!quantity || *quantity <= 0 || *quantity > open + 1e-9)
         return validationError(
-            QStringLiteral("The returned quantity must be above 0 and not above the dispatched."));
+            QStringLiteral(
+                "The returned quantity must be above 0 and not above what is still out (%1).")
+                .arg(QString::fromStdString(quantityString(std::max(0.0, open)))));
     const QString reason = stringOr(line, "reason").trimmed();
     if (reason.isEmpty())
         return validationError(QStringLiteral("A return needs a reason."));
+    const Json serials = line.value("serial_ids", Json::array());
+    if (!isTextList(serials))
+        return validationError(QStringLiteral("serial_ids must be a list of texts."));
 
     const QString variantId = stringOr(*item, "product_variant_id");
     const StockChange change{scope.storeId,
@@ -118,11 +177,26 @@ StandInReply receiveReturn(StandInServer& server, const StandInRequest& request)
     held["remaining_quantity"] = *quantity;
     held["reason"] = utf8(reason);
     held["status"] = "awaiting_inspection";
-    held["serial_ids"] = line.value("serial_ids", Json::array());
+    held["serial_ids"] = serials;
     workspace["quarantine_items"].push_back(held);
 
+    Json returned = Json::object();
+    returned["id"] = utf8(freshRecordId());
+    returned["store_id"] = utf8(scope.storeId);
+    returned["return_number"] = body["return_number"];
+    returned["source_dispatch_id"] = body["source_dispatch_id"];
+    returned["warehouse_id"] = body["warehouse_id"];
+    returned["quarantine_location_id"] = (*quarantine)["id"];
+    returned["lines"] = Json::array({Json{{"dispatch_item_id", utf8(itemId)},
+                                          {"quantity", *quantity},
+                                          {"reason", utf8(reason)},
+                                          {"serial_ids", serials}}});
+    returned["status"] = "received";
+    returned["created_at"] = utf8(nowIso());
+    workspace["customer_returns"].push_back(returned);
+
     Json answer = Json::object();
-    answer["id"] = utf8(freshRecordId());
+    answer["id"] = returned["id"];
     answer["return_number"] = body["return_number"];
     answer["status"] = "received";
     answer["quarantine_item_ids"] = Json::array({held["id"]});
@@ -175,8 +249,9 @@ StandInReply disposeQuarantine(StandInServer& server, const StandInRequest& requ
     if (action == u"restock") {
         const Json* bin =
             stockLocation(workspace, scope.storeId, stringOr(body, "stock_location_id"));
-        if (!bin || stringOr(*bin, "kind") == u"quarantine")
-            return validationError(QStringLiteral("A restock needs a bin outside quarantine."));
+        if (!bin || isQuarantineBin(*bin) || stringOr(*bin, "status").toLower() != u"active")
+            return validationError(
+                QStringLiteral("A restock needs an active bin outside quarantine."));
         target = stringOr(*bin, "id");
     } else if (action.isEmpty()) {
         return validationError(QStringLiteral("action is required."));

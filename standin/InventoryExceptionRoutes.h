@@ -8,12 +8,16 @@ class StandInServer;
 //
 //   POST "/api/v1/kiv/inventory/returns"       {"return_number", "idempotency_key",
 //        "source_dispatch_id", "warehouse_id", "quarantine_location_id", "lines": [one
-//        {"dispatch_item_id", "quantity", "reason", "serial_ids"}]}: the goods go into the
-//        quarantine bin and wait there as a quarantine item
+//        {"dispatch_item_id", "quantity", "reason", "serial_ids"}]}: a line of one of the
+//        store's dispatched orders, at most what is still out of it (dispatched less what
+//        earlier returns took back), with a reason, into a bin of kind "quarantine" (or
+//        "damaged") of that warehouse; the goods go into the bin and wait there as a quarantine
+//        item, and the return is kept under "customer_returns"
 //   GET  "/api/v1/kiv/inventory/quarantine"    items, "?status=" filters
 //   POST "/api/v1/kiv/inventory/quarantine/:id/actions"  the proposal of an approved
 //        write-off or disposition request: "write_off" books the rest out, "restock" moves
-//        it to "stock_location_id", any other action books it out under its own name
+//        it to "stock_location_id" (an active bin outside quarantine), any other action books it
+//        out under its own name
 //   POST "/api/v1/kiv/inventory/replenishment-tasks"     {"idempotency_key",
 //        "product_variant_id", "shortage_quantity", "work_type", "source", and for an
 //        "internal_transfer" "warehouse_id", "from_stock_location_id",

@@ -18,8 +18,10 @@ Q_DECLARE_METATYPE(kiv::InventoryExceptionRepository::ReplenishmentPlaces)
 
 namespace {
 
-const QString dispatchId = QStringLiteral("a2000000-0000-4000-8000-000000000001");
-const QString cableLine = QStringLiteral("a3000000-0000-4000-8000-000000000001");
+// The seeded dispatched order: 20 packs of paper.
+const QString dispatchId = QStringLiteral("a2000000-0000-4000-8000-000000000006");
+const QString paperLine = QStringLiteral("a3000000-0000-4000-8000-000000000009");
+const QString paperVariant = QStringLiteral("a4000000-0000-4000-8000-000000000003");
 const QString seededQuarantineItem = QStringLiteral("b8000000-0000-4000-8000-000000000001");
 
 InventoryExceptionRepository& exceptionsOf(StandInFixture& f) {
@@ -43,7 +45,7 @@ QCoro::Task<> runExceptionCall(StandInFixture& f, ExceptionCall call) {
     InventoryExceptionRepository& exceptions = exceptionsOf(f);
     switch (call) {
     case ExceptionCall::Return:
-        co_await exceptions.receiveReturn(dispatchId, cableLine, quarantineCage, "Torn", {}, 1,
+        co_await exceptions.receiveReturn(dispatchId, paperLine, quarantineCage, "Torn", {}, 1,
                                           centralWarehouse);
         break;
     case ExceptionCall::List:
@@ -121,13 +123,13 @@ private Q_SLOTS:
         QVERIFY(f.started);
         signInAs(f, demoAccount);
         InventoryExceptionRepository& exceptions = exceptionsOf(f);
-        const double caged = onHandAt(f, cableVariant, quarantineCage);
-        runToEnd(exceptions.receiveReturn(dispatchId, cableLine, quarantineCage,
+        const double caged = onHandAt(f, paperVariant, quarantineCage);
+        runToEnd(exceptions.receiveReturn(dispatchId, paperLine, quarantineCage,
                                           QStringLiteral("Torn sleeve"), {QStringLiteral("SN-1")},
                                           1, centralWarehouse));
-        QCOMPARE(onHandAt(f, cableVariant, quarantineCage), caged + 1);
+        QCOMPARE(onHandAt(f, paperVariant, quarantineCage), caged + 1);
         QCOMPARE(toQString(movementsNow(f)[0]["movement_type"]), QStringLiteral("return"));
-        const std::optional<QuarantineItem> item = quarantined(f, cableVariant, "Torn sleeve");
+        const std::optional<QuarantineItem> item = quarantined(f, paperVariant, "Torn sleeve");
         QVERIFY(item);
         QCOMPARE(item->remainingQuantity, 1.0);
         QCOMPARE(f.server.requests().last().query.toString(),
@@ -142,11 +144,11 @@ private Q_SLOTS:
         QCOMPARE(filed.resourceId, std::optional<QString>(item->id));
         QVERIFY(toQString(filed.proposal["idempotency_key"])
                     .startsWith(QStringLiteral("desktop-disposition-") + item->id + u'-'));
-        QVERIFY(quarantined(f, cableVariant, "Torn sleeve")); // nothing moves before approval
+        QVERIFY(quarantined(f, paperVariant, "Torn sleeve")); // nothing moves before approval
 
         approveAndExecute(f, requestId);
-        QVERIFY(!quarantined(f, cableVariant, "Torn sleeve"));
-        QCOMPARE(onHandAt(f, cableVariant, quarantineCage), caged);
+        QVERIFY(!quarantined(f, paperVariant, "Torn sleeve"));
+        QCOMPARE(onHandAt(f, paperVariant, quarantineCage), caged);
         QCOMPARE(toQString(movementsNow(f)[0]["movement_type"]), QStringLiteral("write_off"));
     }
 
@@ -247,7 +249,7 @@ private Q_SLOTS:
         signInAs(f, demoAccount);
         f.server.clearRequests();
         const double nan = std::numeric_limits<double>::quiet_NaN();
-        QCOMPARE(failureMessage(exceptionsOf(f).receiveReturn(dispatchId, cableLine, quarantineCage,
+        QCOMPARE(failureMessage(exceptionsOf(f).receiveReturn(dispatchId, paperLine, quarantineCage,
                                                               "Torn", {}, nan, centralWarehouse)),
                  approvalops::nonFiniteQuantityMessage);
         QCOMPARE(failureMessage(exceptionsOf(f).createReplenishment(

@@ -3,8 +3,11 @@
 #include "core/utils/Ids.h"
 #include "features/governance/domain/ApprovalOperations.h"
 #include "features/governance/utils/ServiceAnswer.h"
+#include "features/inventory/data/InventoryExceptionWrites.h"
 
 #include <QUrlQuery>
+
+#include <stdexcept>
 
 namespace kiv {
 
@@ -45,7 +48,9 @@ QCoro::Task<> InventoryExceptionRepository::receiveReturn(QString dispatchId,
     const std::shared_ptr<ApiClient> client = m_client;
     const Json body = returnBody(epochMicros(), dispatchId, dispatchItemId, quarantineLocationId,
                                  reason, serialIds, quantity, warehouseId);
-    co_await client->post(returnsPath, body);
+    // The answer is not read: a success status means received, also with a broken body.
+    co_await client->post(returnsPath, body,
+                          RequestOptions().withResponseType(ResponseType::Bytes));
 }
 
 QCoro::Task<std::vector<QuarantineItem>> InventoryExceptionRepository::listQuarantine() {
@@ -111,7 +116,18 @@ QCoro::Task<> InventoryExceptionRepository::transferAction(QString workId, QStri
         body["reason"] = toStd(*reason);
     const QString path =
         transferTasksPath + QLatin1Char('/') + pathSegment(workId) + QStringLiteral("/actions");
-    co_await client->post(path, body);
+    co_await client->post(path, body, RequestOptions().withResponseType(ResponseType::Bytes));
+}
+
+QCoro::Task<std::vector<QuarantineItem>>
+listQuarantineShown(std::shared_ptr<InventoryExceptionRepository> exceptions) {
+    std::exception_ptr failure;
+    try {
+        co_return co_await exceptions->listQuarantine();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    throw std::runtime_error(exceptionFailureText(failure).toStdString());
 }
 
 } // namespace kiv

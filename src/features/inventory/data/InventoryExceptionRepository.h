@@ -69,11 +69,15 @@ inline const state::Provider<std::shared_ptr<InventoryExceptionRepository>>
                                                  ref.watch(apiClientProvider));
                                          }};
 
+// The quarantine list for the page: a failure arrives as the text the page shows for it.
+QCoro::Task<std::vector<QuarantineItem>>
+listQuarantineShown(std::shared_ptr<InventoryExceptionRepository> exceptions);
+
 // Discarded as soon as nothing watches it; the page reloads it by invalidating it.
 inline const state::FutureProvider<std::vector<QuarantineItem>> quarantineProvider{
     "quarantine",
     [](state::Ref& ref) {
-        return ref.watch(inventoryExceptionRepositoryProvider)->listQuarantine();
+        return listQuarantineShown(ref.watch(inventoryExceptionRepositoryProvider));
     },
     /*autoDispose*/ true};
 
