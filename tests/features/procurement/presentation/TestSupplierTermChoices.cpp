@@ -8,7 +8,7 @@ Q_DECLARE_METATYPE(QList<kiv::PaymentTerm>)
 
 namespace {
 
-PaymentTerm choiceTerm(const QString& id, const QString& name, bool active = true) {
+PaymentTerm supplierChoiceTerm(const QString& id, const QString& name, bool active = true) {
     return PaymentTerm{.id = id, .code = id.toUpper(), .displayName = name, .isActive = active};
 }
 
@@ -26,14 +26,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("offered");
         QTest::addColumn<QString>("shown"); // empty: nothing shown, "Required" on save
 
-        const QList<PaymentTerm> mixed{choiceTerm("t1", "Net 15"), choiceTerm("t2", "Net 30"),
-                                       choiceTerm("t3", "Net 90", false)};
+        const QList<PaymentTerm> mixed{supplierChoiceTerm("t1", "Net 15"),
+                                       supplierChoiceTerm("t2", "Net 30"),
+                                       supplierChoiceTerm("t3", "Net 90", false)};
         QTest::newRow("new: first active term preselected")
             << mixed << false << ""
             << ""
             << "" << QStringList{"Net 15", "Net 30"} << "Net 15";
         QTest::newRow("new: no active term")
-            << QList<PaymentTerm>{choiceTerm("t3", "Net 90", false)} << false << ""
+            << QList<PaymentTerm>{supplierChoiceTerm("t3", "Net 90", false)} << false << ""
             << ""
             << "" << QStringList{} << "";
         QTest::newRow("terms not loaded yet") << QList<PaymentTerm>{} << false << ""
@@ -83,8 +84,8 @@ private Q_SLOTS:
     }
 
     void termLookedUpAmongAll() {
-        const QList<PaymentTerm> terms{choiceTerm("t1", "Net 15"),
-                                       choiceTerm("t3", "Net 90", false)};
+        const QList<PaymentTerm> terms{supplierChoiceTerm("t1", "Net 15"),
+                                       supplierChoiceTerm("t3", "Net 90", false)};
         QCOMPARE(supplierTermNamed(terms, "Net 90")->id, QStringLiteral("t3"));
         QVERIFY(!supplierTermNamed(terms, "net 90"));
     }
