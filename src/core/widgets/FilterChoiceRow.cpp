@@ -3,6 +3,7 @@
 #include "core/widgets/WidgetTheme.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 
@@ -61,9 +62,19 @@ bool FilterRadioRow::hitButton(const QPoint& pos) const {
 }
 
 FilterCheckRow::FilterCheckRow(const QString& label, const QColor& accent, QWidget* parent)
-    : QCheckBox(label, parent) {
+    : QCheckBox(label, parent)
+    , m_accent(accent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     makeFilterChoiceRow(this, accent);
+}
+
+void FilterCheckRow::changeEvent(QEvent* event) {
+    QCheckBox::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || m_styling)
+        return;
+    m_styling = true;
+    makeFilterChoiceRow(this, m_accent);
+    m_styling = false;
 }
 
 bool FilterCheckRow::hitButton(const QPoint& pos) const {

@@ -40,6 +40,12 @@ public:
 
 protected:
     bool hitButton(const QPoint& pos) const override;
+    // Follows a change of the theme while the drawer is open.
+    void changeEvent(QEvent* event) override;
+
+private:
+    QColor m_accent;
+    bool m_styling = false;
 };
 
 // A drawer section's caption: small, bold, spaced capitals ("STATUS").

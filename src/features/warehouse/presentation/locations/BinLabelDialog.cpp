@@ -68,8 +68,15 @@ QString BinLabelDialog::wrapAnywhere(const QString& text, const QFontMetrics& me
                 lines.append(metrics.elidedText(line + text.mid(i), Qt::ElideRight, width));
                 return lines.join(QLatin1Char('\n'));
             }
-            lines.append(line);
-            line = text[i];
+            // A blank in the line is the better break; a word longer than the line breaks.
+            const qsizetype blank = line.lastIndexOf(QLatin1Char(' '));
+            if (blank > 0) {
+                lines.append(line.left(blank));
+                line = line.mid(blank + 1) + text[i];
+            } else {
+                lines.append(line);
+                line = text[i];
+            }
         } else {
             line = next;
         }

@@ -20,8 +20,9 @@ public:
 
     const QString& labelId() const { return m_labelId; }
 
-    // text broken anywhere into lines of at most width pixels, the last of at most maxLines
-    // cut with an ellipsis: an id without blanks cannot overflow the card.
+    // text broken into lines of at most width pixels, at a blank where the line has one and
+    // inside a word otherwise, the last of at most maxLines cut with an ellipsis: an id
+    // without blanks cannot overflow the card.
     static QString wrapAnywhere(const QString& text, const QFontMetrics& metrics, int width,
                                 int maxLines);
 

@@ -28,7 +28,9 @@ TableCell binCodeTag(const BinLocation& bin) {
                 return;
             const QColor primary = cell.palette.color(QPalette::Highlight);
             const QFont font = WidgetTheme::font(TextRole::BodyMedium, 700, 12);
-            const int textWidth = QFontMetrics(font).horizontalAdvance(code);
+            // Measured as drawn, with room for rounding: a code that fits is never cut.
+            const int textWidth =
+                int(std::ceil(QFontMetricsF(font, painter.device()).horizontalAdvance(code))) + 2;
             const QRect tag(rect.left(), rect.center().y() - 12,
                             std::min(rect.width(), textWidth + 16), 24);
             painter.setRenderHint(QPainter::Antialiasing);

@@ -20,6 +20,7 @@
 #include "features/warehouse/presentation/locations/BinLabelDialog.h"
 #include "features/warehouse/presentation/locations/LocationsTexts.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,10 @@ const QColor locationDeleteRed(0xEF, 0x44, 0x44);
 
 QString locationRowId(const BinLocation& bin) {
     return bin.id;
+}
+
+QColor clearSelectionColour(const WidgetTheme& theme) {
+    return WidgetTheme::withAlpha(theme.text, 0.7);
 }
 
 std::optional<QString> locationsPageStore(state::ProviderContainer& container) {
@@ -83,7 +88,7 @@ LocationsScreen::LocationsScreen(state::ProviderContainer& container, QWidget* p
     m_deleteSelected->setObjectName(locations::deleteSelectedButton);
     m_clearSelection = new ToolbarActionButton(
         AppIcon::named(QStringLiteral("deselect")), locations::clearSelectionLabel,
-        [this] { clearSelection(); }, WidgetTheme::withAlpha(theme.text, 0.7), this);
+        [this] { clearSelection(); }, clearSelectionColour(theme), this);
     m_clearSelection->setObjectName(locations::clearSelectionButton);
     m_filterButton = new FilterDrawerButton(0, this);
     m_filterButton->setObjectName(locations::filterButton);
@@ -134,6 +139,12 @@ LocationsScreen::~LocationsScreen() {
         m_labelDialog->finish(false);
     if (m_drawer)
         m_drawer->deleteLater();
+}
+
+void LocationsScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        m_clearSelection->setColor(clearSelectionColour(WidgetTheme::of(this)));
 }
 
 void LocationsScreen::render() {

@@ -51,6 +51,9 @@ public:
     void openFilterDrawer();
     void runAction(BinLocation bin, BinAction action);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void render();
     void setQuery(const LocationQuery& next);

@@ -242,6 +242,30 @@ private Q_SLOTS:
         QVERIFY(card->width() <= BinLabelDialog::cardWidth);
     }
 
+    // Lines break at a blank where the line has one, inside a word only when it must.
+    void labelLinesBreakAtBlanks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width"); // in characters of the test font's average width
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("fits") << "A - 01 - R2 - B1" << 40 << QStringList{"A - 01 - R2 - B1"};
+        QTest::newRow("at the last blank that fits")
+            << "Cold store annex - 01 - R2 - B1" << 20
+            << QStringList{"Cold store annex -", "01 - R2 - B1"};
+        QTest::newRow("a word longer than the line")
+            << "QQQQQQQQQQ" << 4 << QStringList{"QQQQ", "QQQQ", "QQ"};
+        QTest::newRow("empty") << "" << 10 << QStringList{""};
+    }
+    void labelLinesBreakAtBlanks() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(QStringList, lines);
+        QFont font(QStringLiteral("monospace"));
+        font.setStyleHint(QFont::Monospace);
+        const QFontMetrics metrics(font);
+        const int pixels = metrics.horizontalAdvance(QString(width, QLatin1Char('Q')));
+        QCOMPARE(BinLabelDialog::wrapAnywhere(text, metrics, pixels, 5).split('\n'), lines);
+    }
+
     // The table follows the service through the notifier: one bin deleted from its menu.
     void deletesABinThroughTheService() {
         WarehousePagesFixture f;
