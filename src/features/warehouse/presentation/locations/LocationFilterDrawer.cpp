@@ -145,6 +145,13 @@ void LocationFilterDrawer::resetPending(const LocationFilters& filters) {
 }
 
 void LocationFilterDrawer::offerWarehouses(const QList<WarehouseLocation>& warehouses) {
+    // The same warehouses leave the list alone, so a reload does not close it while open.
+    bool same = m_warehouse->count() == warehouses.size() + 1;
+    for (int i = 0; same && i < int(warehouses.size()); ++i)
+        same = m_warehouse->itemData(i + 1).toString() == warehouses[i].id &&
+               m_warehouse->itemText(i + 1) == warehouses[i].name;
+    if (same)
+        return;
     m_warehouse->clear();
     m_warehouse->addItem(locations::allWarehousesLabel, LocationFilters::allWarehouses);
     for (const WarehouseLocation& warehouse : warehouses)

@@ -201,7 +201,11 @@ void LocationsScreen::setQuery(const LocationQuery& next) {
 }
 
 void LocationsScreen::applyFilters(const LocationFilters& filters) {
-    clearSelection();
+    // Emptied without a render of its own: the new filters render once.
+    m_selectionOrder.clear();
+    const QSet<QString> selected = m_list->selectedIds();
+    for (const QString& id : selected)
+        m_list->deselect(id);
     LocationQuery next = m_query;
     next.filters = filters;
     // Applying the same filters still goes back to the first page.
