@@ -107,6 +107,23 @@ int main(int argc, char** argv) {
         },
         runs);
 
+    // What a bin removed by a delete costs the page before it repaints: the index of the
+    // bins left and the search and filters run over them; and a reload's whole index.
+    const QList<BinLocation> bins = container.read(warehouseProvider).bins;
+    const LocationSearchIndex full = LocationSearchIndex::of(bins);
+    qsizetype left = 0;
+    const Figure afterDelete = bench::stepSpreadMs(
+        [&](int run) {
+            QList<BinLocation> shorter = bins;
+            shorter.removeAt(run * 997 % shorter.size());
+            const LocationSearchIndex index = LocationSearchIndex::updated(full, bins, shorter);
+            left = matchingBins(index, shorter, LocationQuery{}).size();
+        },
+        runs);
+    const Figure reload = bench::actionSpreadMs(
+        [&] { left = matchingBins(LocationSearchIndex::of(bins), bins, LocationQuery{}).size(); },
+        runs);
+
     std::printf("locations page, %d bins over %d warehouses (%d runs; ms of UI-thread work "
                 "including the repaint: median and worst wall clock, median and worst CPU)\n",
                 count, warehouseCount, runs);
@@ -114,6 +131,9 @@ int main(int argc, char** argv) {
     bench::printSpreadRow("filter apply", filter);
     bench::printSpreadRow("page change", pageChange);
     bench::printSpreadRow("QR label dialog", label);
+    bench::printSpreadRow("one bin deleted", afterDelete);
+    bench::printSpreadRow("bins reloaded", reload);
+    std::printf("  %-24s %8lld bins\n", "  matching after them", (long long)left);
     std::printf("  frame budget             %8.2f ms (60 Hz)\n", 1000.0 / 60);
     std::printf("  peak memory              %8.1f MiB\n",
                 double(bench::peakResidentKiB()) / 1024.0);

@@ -26,6 +26,41 @@ QSet<QString> lowerCasedLabels(const QSet<QString>& labels) {
     return words;
 }
 
+// A word already in lower case is shared, not copied: most bins of a store spell it so.
+QString lowerWord(const QString& word) {
+    return word.isLower() ? word : word.toLower();
+}
+
+void appendEntry(LocationSearchIndex& index, const BinLocation& bin) {
+    static const QLatin1String between(" - ");
+    static const QLatin1String rackMark(" - R");
+    // "<qr code> <code> <display name>", built in one buffer and lower-cased in place.
+    QString text;
+    text.reserve(bin.qrCode.size() + 2 * bin.code.size() + bin.zone.size() + bin.aisle.size() +
+                 bin.rack.size() + 14);
+    text.append(bin.qrCode).append(QLatin1Char(' ')).append(bin.code).append(QLatin1Char(' '));
+    text.append(bin.zone).append(between).append(bin.aisle).append(rackMark);
+    text.append(bin.rack).append(between).append(bin.code);
+    index.texts.append(std::move(text).toLower());
+    const bool plainKind = bin.kind.isLower() && !bin.kind.contains(QLatin1Char(' '));
+    index.kinds.append(plainKind ? bin.kind : BinLocation::kindWord(bin.kind));
+    index.statuses.append(lowerWord(bin.status));
+}
+
+bool sameText(const QString& a, const QString& b) {
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+// Copies of one bin share every text the index reads, so comparing buffers suffices.
+bool sameIndexedBin(const BinLocation& a, const BinLocation& b) {
+    return sameText(a.id, b.id) && sameText(a.qrCode, b.qrCode) && sameText(a.code, b.code) &&
+           sameText(a.zone, b.zone) && sameText(a.aisle, b.aisle) && sameText(a.rack, b.rack) &&
+           sameText(a.kind, b.kind) && sameText(a.status, b.status);
+}
+
+// How far ahead a bin is looked for: the gap left by the bins a bulk delete removed.
+constexpr qsizetype lookAhead = 64;
+
 } // namespace
 
 LocationSearchIndex LocationSearchIndex::of(const QList<BinLocation>& bins) {
@@ -33,12 +68,37 @@ LocationSearchIndex LocationSearchIndex::of(const QList<BinLocation>& bins) {
     index.texts.reserve(bins.size());
     index.kinds.reserve(bins.size());
     index.statuses.reserve(bins.size());
-    for (const BinLocation& bin : bins) {
-        index.texts.append(
-            (bin.qrCode + QLatin1Char(' ') + bin.code + QLatin1Char(' ') + bin.displayName())
-                .toLower());
-        index.kinds.append(BinLocation::kindWord(bin.kind));
-        index.statuses.append(bin.status.toLower());
+    for (const BinLocation& bin : bins)
+        appendEntry(index, bin);
+    return index;
+}
+
+LocationSearchIndex LocationSearchIndex::updated(const LocationSearchIndex& previous,
+                                                 const QList<BinLocation>& before,
+                                                 const QList<BinLocation>& after) {
+    if (previous.texts.size() != before.size())
+        return of(after);
+    LocationSearchIndex index;
+    index.texts.reserve(after.size());
+    index.kinds.reserve(after.size());
+    index.statuses.reserve(after.size());
+    qsizetype next = 0;
+    for (const BinLocation& bin : after) {
+        qsizetype found = -1;
+        for (qsizetype k = next; k < before.size() && k < next + lookAhead; ++k) {
+            if (sameIndexedBin(before[k], bin)) {
+                found = k;
+                break;
+            }
+        }
+        if (found < 0) {
+            appendEntry(index, bin);
+            continue;
+        }
+        index.texts.append(previous.texts[found]);
+        index.kinds.append(previous.kinds[found]);
+        index.statuses.append(previous.statuses[found]);
+        next = found + 1;
     }
     return index;
 }

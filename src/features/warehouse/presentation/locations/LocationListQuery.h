@@ -17,6 +17,12 @@ struct LocationSearchIndex {
     QStringList kinds;
     QStringList statuses;
     static LocationSearchIndex of(const QList<BinLocation>& bins);
+    // The index of after, taking the entries of the bins it still shares with before (a
+    // delete or an update copies the others unchanged) and working out only the rest.
+    static LocationSearchIndex updated(const LocationSearchIndex& previous,
+                                       const QList<BinLocation>& before,
+                                       const QList<BinLocation>& after);
+    bool operator==(const LocationSearchIndex&) const = default;
 };
 
 // The locations page's view state: the search text and the applied filters.

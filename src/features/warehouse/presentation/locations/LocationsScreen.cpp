@@ -128,7 +128,10 @@ LocationsScreen::LocationsScreen(state::ProviderContainer& container, QWidget* p
     setTabOrder(add, m_search->lineEdit());
 
     m_storeId = locationsPageStore(container);
-    container.listen(warehouseProvider, this, [this] { render(); });
+    container.listen(warehouseProvider, this, [this] {
+        if (!m_holdRenders)
+            render();
+    });
     container.listen(apiSessionProvider, this, [this] { sessionChanged(); });
     render();
 }
@@ -152,8 +155,8 @@ void LocationsScreen::render() {
     const QList<BinLocation>& bins = state.bins;
     // A state replaced without new bins shares them; only new bins are indexed again.
     if (!m_indexedBins.isSharedWith(bins) || m_indexedBins.size() != bins.size()) {
+        m_index = LocationSearchIndex::updated(m_index, m_indexedBins, bins);
         m_indexedBins = bins;
-        m_index = LocationSearchIndex::of(bins);
         m_matchingValid = false;
     }
     if (!m_matchingValid || !(m_matchingQuery == m_query)) {
@@ -267,8 +270,12 @@ void LocationsScreen::deleteSelected() {
     ids.append(QStringList(left.cbegin(), left.cend()));
     clearSelection();
     WarehouseNotifier& notifier = warehouseProvider.notifier(m_container);
+    // Each delete removes its bin at once; the page renders once for all of them.
+    m_holdRenders = true;
     for (const QString& id : std::as_const(ids))
         runInBackground(this, notifier.deleteBin(id), {}, {});
+    m_holdRenders = false;
+    render();
     showAppSnackBar(this, locations::selectedDeleted);
 }
 

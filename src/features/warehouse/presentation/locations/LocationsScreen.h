@@ -80,6 +80,7 @@ private:
     // The selected ids in the order they were ticked.
     QStringList m_selectionOrder;
     std::optional<QString> m_storeId;
+    bool m_holdRenders = false;
 
     ListPageFrame* m_frame = nullptr;
     BarcodeScannerField* m_search = nullptr;

@@ -90,6 +90,50 @@ private Q_SLOTS:
         QCOMPARE(idsOf(bins, kiv::matchingBins(bins, query)), expected);
     }
 
+    // The index worked out again after a change of the bins equals a fresh one.
+    void indexFollowsTheBins_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("unchanged") << "unchanged";
+        QTest::newRow("one bin deleted") << "delete one";
+        QTest::newRow("scattered bins deleted") << "delete scattered";
+        QTest::newRow("a long run deleted") << "delete run";
+        QTest::newRow("one bin updated") << "update";
+        QTest::newRow("one bin added") << "add";
+        QTest::newRow("reloaded: equal texts, new buffers") << "reload";
+        QTest::newRow("all gone") << "clear";
+    }
+    void indexFollowsTheBins() {
+        QFETCH(QString, change);
+        QList<BinLocation> before;
+        for (int i = 0; i < 300; ++i)
+            before.append(BinLocation{.id = QStringLiteral("b%1").arg(i),
+                                      .zone = QStringLiteral("Zone %1").arg(i % 4),
+                                      .code = QStringLiteral("C-%1").arg(i),
+                                      .kind = i % 2 ? "Pick Face" : "storage",
+                                      .status = i % 3 ? "active" : "BLOCKED",
+                                      .qrCode = QStringLiteral("QR-%1").arg(i)});
+        const LocationSearchIndex previous = LocationSearchIndex::of(before);
+        QList<BinLocation> after = before;
+        if (change == "delete one")
+            after.removeAt(7);
+        else if (change == "delete scattered")
+            for (int i : {290, 200, 120, 121, 40, 3})
+                after.removeAt(i);
+        else if (change == "delete run")
+            after.remove(10, 150);
+        else if (change == "update")
+            after[42].code = QStringLiteral("MOVED-42");
+        else if (change == "add")
+            after.append(BinLocation{.id = "new", .code = "N-1", .qrCode = "QR-NEW"});
+        else if (change == "reload")
+            for (BinLocation& bin : after)
+                bin.code = QString::fromUtf8(bin.code.toUtf8());
+        else if (change == "clear")
+            after.clear();
+        QCOMPARE(LocationSearchIndex::updated(previous, before, after),
+                 LocationSearchIndex::of(after));
+    }
+
     void activeCount_data() {
         QTest::addColumn<QString>("warehouse");
         QTest::addColumn<int>("types");
