@@ -113,8 +113,9 @@ LocationsScreen::LocationsScreen(state::ProviderContainer& container, QWidget* p
     m_table->setRowHeight(64);
     // The order of ticking is the order a bulk delete goes in.
     m_table->setOnSelect([this](const BinLocation& bin, bool on) {
-        noteSelected(bin.id, on);
-        m_list->setRowSelected(bin.id, on);
+        const QString id = bin.id; // the render replaces the row
+        noteSelected(id, on);
+        m_list->setRowSelected(id, on);
     });
     m_table->setOnSelectAll([this](bool on) {
         for (const BinLocation& bin : std::as_const(m_pageRows))
