@@ -1,6 +1,7 @@
 #include "features/warehouse/presentation/locations/LocationsScreen.h"
 
 #include "core/api/ApiSession.h"
+#include "core/api/PathSegment.h"
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
@@ -238,8 +239,9 @@ void LocationsScreen::openFilterDrawer() {
 void LocationsScreen::runAction(BinLocation bin, BinAction action) {
     switch (action) {
     case BinAction::Edit:
-        if (!bin.id.isEmpty())
-            goToLocation(m_container, locations::editPrefix + bin.id);
+        // A route names the bin in one encoded segment; an unusable id leads nowhere.
+        if (isPathSegmentId(bin.id))
+            goToLocation(m_container, locations::editPrefix + pathSegment(bin.id));
         break;
     case BinAction::ViewLabel:
         showLabel(bin);

@@ -223,6 +223,25 @@ private Q_SLOTS:
         QTRY_VERIFY(!p.page->labelDialog());
     }
 
+    // The editor's route names the bin in one encoded segment; an unusable id goes nowhere.
+    void editRouteEncodesTheId_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("visited");
+        QTest::newRow("plain") << "bin-7" << QStringList{texts::editPrefix + "bin-7"};
+        QTest::newRow("slash and blank") << "a/b c" << QStringList{texts::editPrefix + "a%2Fb%20c"};
+        QTest::newRow("dot dot") << ".." << QStringList{};
+        QTest::newRow("missing") << "" << QStringList{};
+    }
+    void editRouteEncodesTheId() {
+        QFETCH(QString, id);
+        QFETCH(QStringList, visited);
+        HeldPage p(heldBins(3));
+        BinLocation bin = p.page->pageRows().first();
+        bin.id = id;
+        p.page->runAction(bin, BinAction::Edit);
+        QCOMPARE(p.visited, visited);
+    }
+
     // A label id of 200 characters without a blank is broken into at most three lines that
     // fit the card, the last one cut.
     void longLabelIdStaysInsideTheDialog() {
