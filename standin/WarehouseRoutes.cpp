@@ -172,6 +172,24 @@ StandInReply codeConflict() {
         QStringLiteral("Another location of this warehouse already uses this code."));
 }
 
+StandInReply locationNotEmpty(const QString& message) {
+    return StandInReply::error(409, QStringLiteral("LOCATION_NOT_EMPTY"), message);
+}
+
+// Whether any product has stock on hand in the bin.
+bool holdsStock(const Json& workspace, const QString& storeId, const QString& binId) {
+    const auto balances = workspace.find("stock_balances");
+    if (balances == workspace.end() || !balances->is_array())
+        return false;
+    for (const Json& balance : *balances) {
+        if (stringOr(balance, "store_id") == storeId &&
+            stringOr(balance, "stock_location_id") == binId &&
+            quantityAt(balance, "quantity").value_or(0) > 1e-9)
+            return true;
+    }
+    return false;
+}
+
 bool allPicked(const Json& dispatch) {
     for (const Json& item : dispatch["items"]) {
         const auto picked = item.find("is_picked");
@@ -376,26 +394,46 @@ void registerWarehouseRoutes(StandInServer& server) {
     server.route(
         "PATCH", "/api/v1/kiv/warehouses/:id/locations/:binId",
         scoped(true, [srv, binOf](const StandInRequest& request, const WarehouseScope& scope) {
+            const Json& workspace = stockWorkspace(*srv); // before any pointer into the document
             Json* record = binOf(request, scope);
             if (!record)
                 return missingRecord(QStringLiteral("Location not found."));
             const std::optional<Json> body = bodyObject(request);
             if (!body)
                 return validationError(QStringLiteral("The body must be a JSON object."));
-            if (body->contains("code") &&
-                binCodeTaken(area(*srv)["locations"], request.pathParam("id"),
-                             stringOr(*body, "code"), request.pathParam("binId")))
+            // "warehouse_id" moves the bin into another warehouse of the store.
+            QString target = request.pathParam("id");
+            if (body->contains("warehouse_id")) {
+                target = stringOr(*body, "warehouse_id");
+                if (!findIn(area(*srv)["warehouses"], target, "store_id", scope.storeId))
+                    return validationError(
+                        QStringLiteral("warehouse_id must name a warehouse of this store."));
+                if (target != request.pathParam("id") &&
+                    holdsStock(workspace, scope.storeId, request.pathParam("binId")))
+                    return locationNotEmpty(
+                        QStringLiteral("This location still holds stock and cannot move to "
+                                       "another warehouse. Transfer the stock out first."));
+            }
+            const QString code =
+                body->contains("code") ? stringOr(*body, "code") : stringOr(*record, "code");
+            if (binCodeTaken(area(*srv)["locations"], target, code, request.pathParam("binId")))
                 return codeConflict();
             takeOver(*record, *body, kBinFields);
+            (*record)["warehouse_id"] = utf8(target);
             return StandInReply::json(*record);
         }));
 
     server.route(
         "DELETE", "/api/v1/kiv/warehouses/:id/locations/:binId",
         scoped(true, [srv, binOf](const StandInRequest& request, const WarehouseScope& scope) {
+            const Json& workspace = stockWorkspace(*srv); // before any pointer into the document
             const Json* record = binOf(request, scope);
             if (!record)
                 return missingRecord(QStringLiteral("Location not found."));
+            if (holdsStock(workspace, scope.storeId, request.pathParam("binId")))
+                return locationNotEmpty(
+                    QStringLiteral("This location still holds stock. Transfer or adjust the "
+                                   "stock out before deleting it."));
             Json& bins = area(*srv)["locations"];
             for (auto it = bins.begin(); it != bins.end(); ++it) {
                 if (&*it == record) {

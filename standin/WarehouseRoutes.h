@@ -32,10 +32,12 @@ class StandInServer;
 // "X-Company-Id"/"X-Store-Id" (400 "STORE_SCOPE_REQUIRED", 403 "STORE_FORBIDDEN"), and they
 // see only that store's records (404 "NOT_FOUND" for another's). Warehouse codes are unique
 // in a store in any letter case (409 "WAREHOUSE_CODE_CONFLICT"); a bin code taken by another
-// bin of the warehouse answers 409 "LOCATION_CODE_CONFLICT"; a pick whose "resource_version"
-// is not the line's current one answers 409 "VERSION_CONFLICT" (a pick moves the version on).
-// Packing needs a dispatch in "picking" with every line picked, shipping one in "packed",
-// cancelling one neither shipped nor cancelled and a reason (409 "INVALID_STATE", 400).
+// bin of the warehouse answers 409 "LOCATION_CODE_CONFLICT". A bin's PATCH with "warehouse_id"
+// moves it into that warehouse of the store (400 for another), and a bin holding stock in the
+// ledger can neither move nor be deleted (409 "LOCATION_NOT_EMPTY"); a pick whose
+// "resource_version" is not the line's current one answers 409 "VERSION_CONFLICT" (a pick moves the
+// version on). Packing needs a dispatch in "picking" with every line picked, shipping one in
+// "packed", cancelling one neither shipped nor cancelled and a reason (409 "INVALID_STATE", 400).
 // Shipping takes every line's quantity out of its bin in the stock ledger (a "sale" movement),
 // all lines or none (409 "INSUFFICIENT_STOCK"), and marks the reservation "committed";
 // cancelling marks it "released".

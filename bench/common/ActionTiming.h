@@ -54,6 +54,12 @@ inline ActionFigure medianActionMs(const std::function<void()>& action, int runs
     return actionSpreadMs(action, runs).median;
 }
 
+// One row of a page benchmark's table: median and worst wall clock, median and worst CPU.
+inline void printSpreadRow(const char* label, const ActionSpread& figure) {
+    std::printf("  %-24s %8.2f %8.2f   %8.2f %8.2f\n", label, figure.median.wallMs,
+                figure.worst.wallMs, figure.median.cpuMs, figure.worst.cpuMs);
+}
+
 // The four figures of a list page, as both page benchmarks print them.
 inline void printListPageFigures(ActionFigure keystroke, ActionFigure sort, ActionFigure filter,
                                  ActionFigure pageChange) {

@@ -201,10 +201,7 @@ int main(int argc, char** argv) {
     std::printf("purchase orders page, %d orders of 5 lines, %d products (%d runs; ms of UI-thread "
                 "work including the repaint: median and worst wall clock, median and worst CPU)\n",
                 count, productCount, runs);
-    const auto print = [](const char* label, Figure f) {
-        std::printf("  %-24s %8.2f %8.2f   %8.2f %8.2f\n", label, f.median.wallMs, f.worst.wallMs,
-                    f.median.cpuMs, f.worst.cpuMs);
-    };
+    const auto print = bench::printSpreadRow;
     print("search keystroke", keystroke);
     print("filter apply", filter);
     print("page change", pageChange);

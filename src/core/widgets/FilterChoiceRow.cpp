@@ -3,6 +3,9 @@
 #include "core/widgets/WidgetTheme.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
 
 namespace kiv {
 
@@ -27,6 +30,7 @@ void makeFilterChoiceRow(QAbstractButton* button, const QColor& accent) {
     const QColor chosen = accent.isValid() ? accent : theme.primary;
     // The row's own sheet wins over the application's, whatever the button's variant.
     const QString kind = button->inherits("QRadioButton")  ? QStringLiteral("QRadioButton")
+                         : button->inherits("QCheckBox")   ? QStringLiteral("QCheckBox")
                          : button->inherits("QPushButton") ? QStringLiteral("QPushButton")
                                                            : QStringLiteral("QAbstractButton");
     button->setStyleSheet(
@@ -55,6 +59,44 @@ FilterRadioRow::FilterRadioRow(const QString& label, const QColor& accent, QWidg
 
 bool FilterRadioRow::hitButton(const QPoint& pos) const {
     return rect().contains(pos);
+}
+
+FilterCheckRow::FilterCheckRow(const QString& label, const QColor& accent, QWidget* parent)
+    : QCheckBox(label, parent)
+    , m_accent(accent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    makeFilterChoiceRow(this, accent);
+}
+
+void FilterCheckRow::changeEvent(QEvent* event) {
+    QCheckBox::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || m_styling)
+        return;
+    m_styling = true;
+    makeFilterChoiceRow(this, m_accent);
+    m_styling = false;
+}
+
+bool FilterCheckRow::hitButton(const QPoint& pos) const {
+    return rect().contains(pos);
+}
+
+QLabel* filterSectionCaption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = WidgetTheme::font(TextRole::BodyMedium, 700, 11);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    label->setFont(font);
+    label->setObjectName(QStringLiteral("filterSectionLabel"));
+    return label;
+}
+
+QFrame* filterDivider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFixedHeight(1);
+    line->setObjectName(QStringLiteral("filterDivider"));
+    return line;
 }
 
 } // namespace kiv

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QColor>
 #include <QRadioButton>
 
 class QAbstractButton;
+class QFrame;
+class QLabel;
 
 namespace kiv {
 
@@ -26,5 +29,28 @@ public:
 protected:
     bool hitButton(const QPoint& pos) const override;
 };
+
+// One choice of a group where any number are chosen (bin types, statuses) as a choice row,
+// the whole row taking the click.
+class FilterCheckRow : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit FilterCheckRow(const QString& label, const QColor& accent = {},
+                            QWidget* parent = nullptr);
+
+protected:
+    bool hitButton(const QPoint& pos) const override;
+    // Follows a change of the theme while the drawer is open.
+    void changeEvent(QEvent* event) override;
+
+private:
+    QColor m_accent;
+    bool m_styling = false;
+};
+
+// A drawer section's caption: small, bold, spaced capitals ("STATUS").
+QLabel* filterSectionCaption(const QString& text, QWidget* parent);
+// The thin line between two sections of a drawer.
+QFrame* filterDivider(QWidget* parent);
 
 } // namespace kiv

@@ -68,11 +68,7 @@ void ListPageFrame::setLoadErrorStrip(const QString& subtitle, std::function<voi
 void ListPageFrame::showLoadStatus(bool loading, const std::optional<QString>& error) {
     if (!m_errorStrip)
         return;
-    m_loadingBar->setVisible(loading);
-    m_errorStrip->setVisible(error.has_value());
-    if (error)
-        m_errorStrip->setError(*error);
-    m_errorStrip->setRetryEnabled(!loading);
+    showLoadNotices(m_loadingBar, m_errorStrip, loading, error);
 }
 
 void ListPageFrame::setLoadFailed(const QString& message, std::function<void()> retry) {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -109,6 +110,24 @@ void EmptyStateView::refreshIcon() {
     const QColor muted = WidgetTheme::withAlpha(WidgetTheme::of(this).text, 0.30);
     m_icon->setPixmap(
         AppIcon::tinted(AppIcon::named(m_iconName), {56, 56}, muted, devicePixelRatioF()));
+}
+
+QProgressBar* thinLoadingBar(const QString& objectName, QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(objectName);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(3);
+    return bar;
+}
+
+void showLoadNotices(QProgressBar* bar, LoadErrorStrip* strip, bool loading,
+                     const std::optional<QString>& error) {
+    bar->setVisible(loading);
+    strip->setVisible(error.has_value());
+    if (error)
+        strip->setError(*error);
+    strip->setRetryEnabled(!loading);
 }
 
 } // namespace kiv

@@ -3,8 +3,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace kiv {
@@ -32,6 +34,12 @@ private:
     QLabel* m_title = nullptr;
     QPushButton* m_retry = nullptr;
 };
+
+// The thin indeterminate bar a page shows above its content while a load runs.
+QProgressBar* thinLoadingBar(const QString& objectName, QWidget* parent);
+// The bar while loading, the strip with the error after a failed load (Retry off meanwhile).
+void showLoadNotices(QProgressBar* bar, LoadErrorStrip* strip, bool loading,
+                     const std::optional<QString>& error);
 
 // The centred empty state of a list: a large muted icon above a message.
 class EmptyStateView : public QWidget {

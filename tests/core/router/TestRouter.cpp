@@ -8,7 +8,7 @@
 #include "features/catalog/presentation/editor/AddProductScreen.h"
 #include "features/procurement/presentation/orders/PurchaseOrdersScreen.h"
 #include "features/procurement/presentation/supplier_editor/AddSupplierScreen.h"
-#include "features/warehouse/presentation/AddBinScreen.h"
+#include "features/warehouse/presentation/bins/AddBinScreen.h"
 #include "features/warehouse/presentation/warehouses/WarehouseMasterScreen.h"
 
 #include <QAbstractButton>

@@ -378,12 +378,36 @@ private Q_SLOTS:
                  std::string("310.0"));
     }
 
+    // A bin given another warehouse is updated where it is stored and names the new one.
+    void updateBinMovesToAnotherWarehouse() {
+        WarehouseFixture f;
+        f.signIn();
+        WarehouseNotifier& n = f.loaded();
+        BinLocation moved;
+        for (const BinLocation& bin : f.warehouse().bins)
+            if (bin.id == binId(102))
+                moved = bin;
+        moved.warehouseId = warehouseId(2);
+        f.server.clearRequests();
+        QVERIFY(runToEnd(n.updateBin(moved)));
+        const auto sent =
+            f.requestsTo(warehousesPath + "/" + warehouseId(1) + "/locations/" + binId(102));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].json()->at("warehouse_id").get<std::string>(),
+                 warehouseId(2).toStdString());
+        runToEnd(n.refresh());
+        const QList<BinLocation> bins = f.warehouse().bins;
+        QVERIFY(std::any_of(bins.cbegin(), bins.cend(), [&](const BinLocation& b) {
+            return b.id == binId(102) && b.warehouseId == warehouseId(2);
+        }));
+    }
+
     void deleteBin_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<int>("status"); // 0: the service deletes it
         QTest::addColumn<bool>("sent");
         QTest::addColumn<bool>("comesBack");
-        QTest::newRow("deleted") << binId(3) << 0 << true << false;
+        QTest::newRow("deleted") << binId(2) << 0 << true << false;
         QTest::newRow("unknown id sends nothing") << "bin-404" << 0 << false << false;
         QTest::newRow("refused delete reloads") << binId(3) << 409 << true << true;
     }

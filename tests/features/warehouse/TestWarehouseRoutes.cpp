@@ -83,6 +83,64 @@ private Q_SLOTS:
         QCOMPARE(ApiException::fromHttpError(*failure).code, code);
     }
 
+    // Bin codes are unique per warehouse; a bin holding stock can neither move nor go.
+    void binRules_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("bin"); // in Central Distribution Center
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("status"); // 0: done
+        QTest::addColumn<QString>("code");
+        const QString moveTo2 = QStringLiteral(R"({"warehouse_id": "%1"})").arg(warehouseId(2));
+        QTest::newRow("empty bin deleted") << "DELETE" << binId(2) << "" << 0 << "";
+        QTest::newRow("bin with stock kept")
+            << "DELETE" << binId(1) << "" << 409 << "LOCATION_NOT_EMPTY";
+        QTest::newRow("code of another bin in its warehouse")
+            << "PATCH" << binId(102) << R"({"code": "CDC-01-1"})" << 409
+            << "LOCATION_CODE_CONFLICT";
+        QTest::newRow("code of a bin in another warehouse")
+            << "PATCH" << binId(102) << R"({"code": "CRH-01-1"})" << 0 << "";
+        QTest::newRow("empty bin moved") << "PATCH" << binId(102) << moveTo2 << 0 << "";
+        QTest::newRow("moved onto a code taken there")
+            << "PATCH" << binId(101)
+            << QStringLiteral(R"({"warehouse_id": "%1", "code": "CRH-01-1"})").arg(warehouseId(2))
+            << 409 << "LOCATION_CODE_CONFLICT";
+        QTest::newRow("bin with stock cannot move")
+            << "PATCH" << binId(3) << moveTo2 << 409 << "LOCATION_NOT_EMPTY";
+        QTest::newRow("moved into another store's warehouse")
+            << "PATCH" << binId(102)
+            << QStringLiteral(R"({"warehouse_id": "%1"})").arg(warehouseId(9)) << 400
+            << "VALIDATION_ERROR";
+    }
+    void binRules() {
+        QFETCH(QString, method);
+        QFETCH(QString, bin);
+        QFETCH(QString, body);
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        WarehouseFixture f;
+        QVERIFY(f.started);
+        f.signIn();
+        const QString path = warehousesPath + "/" + warehouseId(1) + "/locations/" + bin;
+        const auto failure =
+            method == "DELETE"
+                ? failureOf(f.client()->del(path))
+                : failureOf(f.client()->patch(path, Json::parse(body.toStdString())));
+        if (status) {
+            QVERIFY(failure);
+            QCOMPARE(failure->statusCode(), std::optional(status));
+            QCOMPARE(ApiException::fromHttpError(*failure).code, code);
+        } else {
+            QVERIFY(!failure);
+        }
+        const Json listed =
+            runToEnd(f.client()->get(warehousesPath + "/" + warehouseId(1) + "/locations")).body;
+        bool stillThere = false;
+        for (const Json& row : listed)
+            stillThere = stillThere || row.at("id") == Json(bin.toStdString());
+        const bool gone = !status && (method == "DELETE" || body.contains("warehouse_id"));
+        QCOMPARE(stillThere, !gone);
+    }
+
     // Shipping takes the lines out of their bins, all or none; the snapshot follows the lines.
     void shippingCommitsStockAllOrNone() {
         WarehouseFixture f;

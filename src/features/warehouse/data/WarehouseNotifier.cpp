@@ -363,12 +363,22 @@ QCoro::Task<bool> WarehouseNotifier::addBin(BinLocation bin) {
 
 QCoro::Task<bool> WarehouseNotifier::updateBin(BinLocation bin) {
     QPointer<WarehouseNotifier> self(this);
-    if (!isPathSegmentId(bin.warehouseId) || !isPathSegmentId(bin.id))
+    // The bin is addressed in the warehouse it is stored in; a move names the new one.
+    QString storedIn = bin.warehouseId;
+    for (const BinLocation& stored : state().bins) {
+        if (stored.id == bin.id) {
+            storedIn = stored.warehouseId;
+            break;
+        }
+    }
+    if (!isPathSegmentId(storedIn) || !isPathSegmentId(bin.warehouseId) || !isPathSegmentId(bin.id))
         co_return false;
     const auto client = ref().read(apiClientProvider);
-    const Json body = bin.toApiJson();
+    Json body = bin.toApiJson();
+    if (storedIn != bin.warehouseId)
+        body["warehouse_id"] = toStd(bin.warehouseId);
     try {
-        co_await client->patch(binPath(bin.warehouseId, bin.id), body);
+        co_await client->patch(binPath(storedIn, bin.id), body);
     } catch (const TransportFailure& error) {
         if (error.statusCode() == 409)
             throw WarehouseConflictException::instance();

@@ -62,6 +62,7 @@ public:
     // True once saved, false when refused or unreachable (state unchanged); throws
     // WarehouseConflictException when the code is taken in the warehouse.
     QCoro::Task<bool> addBin(BinLocation bin);
+    // Sent to the warehouse the bin is stored in; a bin given another warehouse moves there.
     QCoro::Task<bool> updateBin(BinLocation bin);
     // Removes at once and deletes on the service; a failed delete reloads.
     QCoro::Task<> deleteBin(QString id);

@@ -28,24 +28,6 @@ namespace kiv {
 
 namespace {
 
-QLabel* sectionLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = WidgetTheme::font(TextRole::BodyMedium, 700, 11);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-    label->setFont(font);
-    label->setObjectName(QStringLiteral("filterSectionLabel"));
-    return label;
-}
-
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setObjectName(QStringLiteral("filterDivider"));
-    return line;
-}
-
 QColor stockColor(ProductStockFilter filter, const QColor& text) {
     switch (filter) {
     case ProductStockFilter::InStock:
@@ -148,7 +130,7 @@ ProductFilterDrawer::ProductFilterDrawer(const ProductCatalogFilters& filters,
     column->setSpacing(0);
 
     auto* categoriesHeader = new QHBoxLayout;
-    categoriesHeader->addWidget(sectionLabel(QStringLiteral("CATEGORIES"), body));
+    categoriesHeader->addWidget(filterSectionCaption(QStringLiteral("CATEGORIES"), body));
     categoriesHeader->addStretch();
     m_clearCategories = new QPushButton(QStringLiteral("Clear"), body);
     m_clearCategories->setObjectName(QStringLiteral("clearCategoriesButton"));
@@ -174,9 +156,9 @@ ProductFilterDrawer::ProductFilterDrawer(const ProductCatalogFilters& filters,
     column->addLayout(m_categoryRows);
 
     column->addSpacing(20);
-    column->addWidget(divider(body));
+    column->addWidget(filterDivider(body));
     column->addSpacing(20);
-    column->addWidget(sectionLabel(QStringLiteral("WAREHOUSE"), body));
+    column->addWidget(filterSectionCaption(QStringLiteral("WAREHOUSE"), body));
     column->addSpacing(10);
     m_warehouse = new AppComboBox(body);
     m_warehouse->setObjectName(QStringLiteral("warehouseFilter"));
@@ -191,9 +173,9 @@ ProductFilterDrawer::ProductFilterDrawer(const ProductCatalogFilters& filters,
     column->addWidget(m_warehouse);
 
     column->addSpacing(20);
-    column->addWidget(divider(body));
+    column->addWidget(filterDivider(body));
     column->addSpacing(20);
-    column->addWidget(sectionLabel(QStringLiteral("STOCK STATUS"), body));
+    column->addWidget(filterSectionCaption(QStringLiteral("STOCK STATUS"), body));
     column->addSpacing(8);
     m_stockGroup = new QButtonGroup(this);
     for (ProductStockFilter filter : allProductStockFilters) {
@@ -208,9 +190,9 @@ ProductFilterDrawer::ProductFilterDrawer(const ProductCatalogFilters& filters,
     });
 
     column->addSpacing(20);
-    column->addWidget(divider(body));
+    column->addWidget(filterDivider(body));
     column->addSpacing(20);
-    column->addWidget(sectionLabel(QStringLiteral("PRODUCT STATUS"), body));
+    column->addWidget(filterSectionCaption(QStringLiteral("PRODUCT STATUS"), body));
     column->addSpacing(8);
     m_statusGroup = new QButtonGroup(this);
     for (ProductCatalogStatusFilter filter : allProductCatalogStatusFilters) {
@@ -226,9 +208,9 @@ ProductFilterDrawer::ProductFilterDrawer(const ProductCatalogFilters& filters,
     });
 
     column->addSpacing(20);
-    column->addWidget(divider(body));
+    column->addWidget(filterDivider(body));
     column->addSpacing(20);
-    column->addWidget(sectionLabel(QStringLiteral("MANUFACTURER"), body));
+    column->addWidget(filterSectionCaption(QStringLiteral("MANUFACTURER"), body));
     column->addSpacing(10);
     m_manufacturer = new QLineEdit(body);
     m_manufacturer->setObjectName(QStringLiteral("manufacturerFilter"));

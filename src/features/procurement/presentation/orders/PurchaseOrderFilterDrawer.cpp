@@ -3,6 +3,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/DateField.h"
+#include "core/widgets/FilterChoiceRow.h"
 #include "core/widgets/FilterDrawerActionFooter.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
@@ -17,15 +18,6 @@ namespace kiv {
 namespace texts = purchase_orders;
 
 namespace {
-
-QLabel* sectionLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = WidgetTheme::font(TextRole::BodyMedium, 700, 11);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-    label->setFont(font);
-    label->setObjectName(QStringLiteral("filterSectionLabel"));
-    return label;
-}
 
 AppComboBox* choiceBox(const QString& objectName, const QString& accessibleName, QWidget* parent) {
     auto* box = new AppComboBox(parent);
@@ -74,7 +66,7 @@ PurchaseOrderFilterDrawer::PurchaseOrderFilterDrawer(
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(8);
 
-    column->addWidget(sectionLabel(QStringLiteral("STATUS"), body));
+    column->addWidget(filterSectionCaption(QStringLiteral("STATUS"), body));
     const QStringList statuses = purchaseOrderStatuses();
     for (int i = 0; i < int(statuses.size()); ++i) {
         auto* box = new QCheckBox(statuses[i], body);
@@ -93,7 +85,7 @@ PurchaseOrderFilterDrawer::PurchaseOrderFilterDrawer(
     }
 
     column->addSpacing(12);
-    column->addWidget(sectionLabel(QStringLiteral("SUPPLIER"), body));
+    column->addWidget(filterSectionCaption(QStringLiteral("SUPPLIER"), body));
     m_supplier = choiceBox(texts::supplierChoice, QStringLiteral("Supplier"), body);
     m_supplier->addItem(texts::allSuppliers, QString());
     for (const FilterChoice& supplier : suppliers)
@@ -103,7 +95,7 @@ PurchaseOrderFilterDrawer::PurchaseOrderFilterDrawer(
     column->addWidget(m_supplier);
 
     column->addSpacing(12);
-    column->addWidget(sectionLabel(QStringLiteral("WAREHOUSE"), body));
+    column->addWidget(filterSectionCaption(QStringLiteral("WAREHOUSE"), body));
     m_warehouse = choiceBox(texts::warehouseChoice, QStringLiteral("Warehouse"), body);
     m_warehouse->addItem(texts::allWarehouses, QString());
     for (const FilterChoice& warehouse : warehouses)
@@ -113,7 +105,7 @@ PurchaseOrderFilterDrawer::PurchaseOrderFilterDrawer(
     column->addWidget(m_warehouse);
 
     column->addSpacing(12);
-    column->addWidget(sectionLabel(QStringLiteral("RECEIVING STATE"), body));
+    column->addWidget(filterSectionCaption(QStringLiteral("RECEIVING STATE"), body));
     m_receiving = choiceBox(texts::receivingChoice, QStringLiteral("Receiving state"), body);
     for (ReceivingStateFilter state : allReceivingStateFilters)
         m_receiving->addItem(receivingStateFilterLabel(state), int(state));
@@ -123,7 +115,7 @@ PurchaseOrderFilterDrawer::PurchaseOrderFilterDrawer(
     column->addWidget(m_receiving);
 
     column->addSpacing(12);
-    column->addWidget(sectionLabel(QStringLiteral("EXPECTED DELIVERY"), body));
+    column->addWidget(filterSectionCaption(QStringLiteral("EXPECTED DELIVERY"), body));
     m_from = boundField(texts::fromDate, texts::expectedFrom, body);
     m_to = boundField(texts::toDate, texts::expectedTo, body);
     connect(m_from, &DateField::changed, this, [this] { m_draft.expectedFrom = m_from->date(); });

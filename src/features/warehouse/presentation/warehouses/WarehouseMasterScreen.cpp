@@ -118,11 +118,7 @@ void WarehouseMasterScreen::buildForm() {
         scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
 
-    m_loading = new QProgressBar(this);
-    m_loading->setObjectName(warehousepages::loadingBar);
-    m_loading->setRange(0, 0);
-    m_loading->setTextVisible(false);
-    m_loading->setFixedHeight(3);
+    m_loading = thinLoadingBar(warehousepages::loadingBar, this);
     m_frame->body()->addWidget(m_loading);
     m_loadError = new LoadErrorStrip(
         warehousepages::loadFailedTitle,
@@ -247,11 +243,7 @@ bool WarehouseMasterScreen::sameStore() const {
 
 void WarehouseMasterScreen::render() {
     const WarehouseState& state = m_container.read(warehouseProvider);
-    m_loading->setVisible(state.isLoading);
-    m_loadError->setVisible(state.loadError.has_value());
-    if (state.loadError)
-        m_loadError->setError(*state.loadError);
-    m_loadError->setRetryEnabled(!state.isLoading);
+    showLoadNotices(m_loading, m_loadError, state.isLoading, state.loadError);
     // Only the store the page was opened in may fill it.
     if (!m_stored && sameStore()) {
         if (const std::optional<WarehouseLocation> stored = storedWarehouse())

@@ -1,0 +1,141 @@
+// The locations page's work on the UI thread for one user action, with 20,000 bins over 10
+// warehouses: a search keystroke, a filter apply and a page change, each followed by the
+// repaint that puts it on screen, and the QR label dialog from the row action to its first
+// frame. Prints the median and the worst of several runs in milliseconds, wall clock and CPU.
+#include "../../tests/features/warehouse/HeldWarehouseState.h"
+#include "../common/ActionTiming.h"
+#include "../common/BenchFigures.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/widgets/PagedListState.h"
+#include "features/warehouse/presentation/locations/BinLabelDialog.h"
+#include "features/warehouse/presentation/locations/LocationsScreen.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+using namespace kiv;
+
+namespace {
+
+constexpr int runs = 15;
+
+WarehouseState binsOf(int count, int warehouseCount) {
+    static const QStringList kinds{"storage",  "pick_face", "reserve",    "receiving",
+                                   "dispatch", "returns",   "quarantine", "staging"};
+    static const QStringList statuses{"active", "active", "blocked", "maintenance", "restricted"};
+    WarehouseState state;
+    for (int w = 0; w < warehouseCount; ++w)
+        state.warehouses.append(WarehouseLocation{.id = QStringLiteral("wh-%1").arg(w),
+                                                  .name = QStringLiteral("Warehouse %1").arg(w),
+                                                  .code = QStringLiteral("W%1").arg(w)});
+    state.bins.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int w = i % warehouseCount;
+        state.bins.append(
+            BinLocation{.id = QStringLiteral("bin-%1").arg(i),
+                        .warehouseId = QStringLiteral("wh-%1").arg(w),
+                        .zone = QStringLiteral("Zone %1").arg(QChar(u'A' + i % 6)),
+                        .aisle = QStringLiteral("%1").arg(i / 40 % 100, 2, 10, QLatin1Char('0')),
+                        .rack = QString::number(i % 12),
+                        .code = QStringLiteral("W%1-%2").arg(w).arg(i, 5, 10, QLatin1Char('0')),
+                        .itemCount = double(i * 13 % 700),
+                        .maxCapacity = 500,
+                        .kind = kinds[i % kinds.size()],
+                        .status = statuses[i % statuses.size()],
+                        .pickSequence = i + 1,
+                        .qrCode = QStringLiteral("BIN-W%1-%2").arg(w).arg(i)});
+    }
+    return state;
+}
+
+using Figure = bench::ActionSpread;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ensureInterFont();
+    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
+    const int warehouseCount = 10;
+
+    state::ProviderContainer container;
+    testing::holdWarehouse(container).hold(binsOf(count, warehouseCount));
+
+    QWidget window;
+    window.resize(1440, 900);
+    auto* page = new LocationsScreen(container, &window);
+    page->resize(window.size());
+    window.show();
+    QCoreApplication::processEvents();
+
+    const auto onScreen = [&](const std::function<void()>& change) {
+        return bench::actionSpreadMs(
+            [&] {
+                change();
+                page->repaint();
+            },
+            runs);
+    };
+    bool toggle = false;
+    const Figure keystroke = onScreen([&] {
+        toggle = !toggle;
+        page->setSearchText(toggle ? QStringLiteral("bin-w3-1") : QStringLiteral("bin-w3-"));
+    });
+    page->setSearchText(QString());
+    const Figure filter = onScreen([&] {
+        toggle = !toggle;
+        page->applyFilters(toggle ? LocationFilters{.warehouseId = "wh-4",
+                                                    .types = {"Pick Face", "Storage"},
+                                                    .statuses = {"Active"}}
+                                  : LocationFilters{.warehouseId = LocationFilters::allWarehouses,
+                                                    .types = {"Reserve"},
+                                                    .statuses = {}});
+    });
+    page->applyFilters({});
+    int pageIndex = 0;
+    const Figure pageChange = onScreen([&] { page->list()->setPage(++pageIndex % 400); });
+
+    const Figure label = bench::actionSpreadMs(
+        [&] {
+            page->runAction(page->pageRows().at(3), BinAction::ViewLabel);
+            window.repaint();
+            page->labelDialog()->finish(false);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        },
+        runs);
+
+    // What a bin removed by a delete costs the page before it repaints: the index of the
+    // bins left and the search and filters run over them; and a reload's whole index.
+    const QList<BinLocation> bins = container.read(warehouseProvider).bins;
+    const LocationSearchIndex full = LocationSearchIndex::of(bins);
+    qsizetype left = 0;
+    const Figure afterDelete = bench::stepSpreadMs(
+        [&](int run) {
+            QList<BinLocation> shorter = bins;
+            shorter.removeAt(run * 997 % shorter.size());
+            const LocationSearchIndex index = LocationSearchIndex::updated(full, bins, shorter);
+            left = matchingBins(index, shorter, LocationQuery{}).size();
+        },
+        runs);
+    const Figure reload = bench::actionSpreadMs(
+        [&] { left = matchingBins(LocationSearchIndex::of(bins), bins, LocationQuery{}).size(); },
+        runs);
+
+    std::printf("locations page, %d bins over %d warehouses (%d runs; ms of UI-thread work "
+                "including the repaint: median and worst wall clock, median and worst CPU)\n",
+                count, warehouseCount, runs);
+    bench::printSpreadRow("search keystroke", keystroke);
+    bench::printSpreadRow("filter apply", filter);
+    bench::printSpreadRow("page change", pageChange);
+    bench::printSpreadRow("QR label dialog", label);
+    bench::printSpreadRow("one bin deleted", afterDelete);
+    bench::printSpreadRow("bins reloaded", reload);
+    std::printf("  %-24s %8lld bins\n", "  matching after them", (long long)left);
+    std::printf("  frame budget             %8.2f ms (60 Hz)\n", 1000.0 / 60);
+    std::printf("  peak memory              %8.1f MiB\n",
+                double(bench::peakResidentKiB()) / 1024.0);
+    return 0;
+}

@@ -1,0 +1,311 @@
+#include "features/warehouse/presentation/locations/LocationsScreen.h"
+
+#include "core/api/ApiSession.h"
+#include "core/api/PathSegment.h"
+#include "core/theme/SnackBar.h"
+#include "core/widgets/AppButton.h"
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/BackgroundWrite.h"
+#include "core/widgets/BarcodeScannerField.h"
+#include "core/widgets/FilterDrawerButton.h"
+#include "core/widgets/ListPageFrame.h"
+#include "core/widgets/ListPageView.h"
+#include "core/widgets/LoadErrorStrip.h"
+#include "core/widgets/PageNavigator.h"
+#include "core/widgets/PagedListState.h"
+#include "core/widgets/StickyResizableTable.h"
+#include "core/widgets/TablePagination.h"
+#include "core/widgets/ToolbarActionButton.h"
+#include "core/widgets/WidgetTheme.h"
+#include "features/warehouse/data/WarehouseNotifier.h"
+#include "features/warehouse/presentation/locations/BinLabelDialog.h"
+#include "features/warehouse/presentation/locations/LocationsTexts.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace kiv {
+
+namespace {
+
+const QColor locationDeleteRed(0xEF, 0x44, 0x44);
+
+QString locationRowId(const BinLocation& bin) {
+    return bin.id;
+}
+
+QColor clearSelectionColour(const WidgetTheme& theme) {
+    return WidgetTheme::withAlpha(theme.text, 0.7);
+}
+
+std::optional<QString> locationsPageStore(state::ProviderContainer& container) {
+    const std::optional<ApiSession>& session = container.read(apiSessionProvider);
+    return session ? session->storeId : std::nullopt;
+}
+
+} // namespace
+
+LocationsScreen::LocationsScreen(state::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_warehouses(std::make_shared<QHash<QString, WarehouseLocation>>()) {
+    setObjectName(locations::page);
+    m_list = new PagedListState(
+        defaultRowsPerPage, [this] { render(); }, this);
+
+    auto* add = new AppButton(locations::addLabel,
+                              [this] { goToLocation(m_container, locations::addLocation); });
+    add->setObjectName(locations::addButton);
+    add->setIcon(AppIcon::named(QStringLiteral("add")));
+    add->setButtonWidth(180);
+    m_frame = new ListPageFrame(ListPageNames::withPrefix(locations::prefix), locations::title, add,
+                                this);
+    m_frame->subtitle()->setText(locations::subtitle);
+    m_frame->setLoadErrorStrip(locations::loadFailedTitle,
+                               [this] { warehouseProvider.notifier(m_container).refresh(); });
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_frame);
+
+    m_search = new BarcodeScannerField(locations::searchLabel, locations::searchHint, this);
+    m_search->setObjectName(locations::searchField);
+    m_search->setMaximumWidth(360);
+    connect(m_search, &BarcodeScannerField::changed, this, [this](const QString& text) {
+        LocationQuery next = m_query;
+        next.search = text;
+        setQuery(next);
+    });
+    m_frame->toolbar()->addWidget(m_search, 1);
+    m_frame->toolbar()->addStretch(1);
+
+    const WidgetTheme theme = WidgetTheme::of(this);
+    m_deleteSelected = new ToolbarActionButton(
+        AppIcon::named(QStringLiteral("delete")), locations::deleteSelectedLabel,
+        [this] { deleteSelected(); }, locationDeleteRed, this);
+    m_deleteSelected->setObjectName(locations::deleteSelectedButton);
+    m_clearSelection = new ToolbarActionButton(
+        AppIcon::named(QStringLiteral("deselect")), locations::clearSelectionLabel,
+        [this] { clearSelection(); }, clearSelectionColour(theme), this);
+    m_clearSelection->setObjectName(locations::clearSelectionButton);
+    m_filterButton = new FilterDrawerButton(0, this);
+    m_filterButton->setObjectName(locations::filterButton);
+    connect(m_filterButton, &FilterDrawerButton::clicked, this, [this] { openFilterDrawer(); });
+    // The clear mark drops the filters but keeps the selection.
+    connect(m_filterButton, &FilterDrawerButton::clearClicked, this, [this] {
+        LocationQuery next = m_query;
+        next.filters = LocationFilters{};
+        setQuery(next);
+    });
+    for (QWidget* button :
+         {static_cast<QWidget*>(m_deleteSelected), static_cast<QWidget*>(m_clearSelection),
+          static_cast<QWidget*>(m_filterButton)})
+        m_frame->toolbar()->addWidget(button);
+
+    m_table = new StickyResizableTable<BinLocation>(
+        locationColumns(m_warehouses, [this](const BinLocation& bin,
+                                             BinAction action) { runAction(bin, action); }),
+        this);
+    m_table->setObjectName(locations::table);
+    m_list->placeTable(m_frame, m_table, locationRowId);
+    m_table->setRowHeight(64);
+    // The order of ticking is the order a bulk delete goes in.
+    m_table->setOnSelect([this](const BinLocation& bin, bool on) {
+        const QString id = bin.id; // the render replaces the row
+        noteSelected(id, on);
+        m_list->setRowSelected(id, on);
+    });
+    m_table->setOnSelectAll([this](bool on) {
+        for (const BinLocation& bin : std::as_const(m_pageRows))
+            noteSelected(bin.id, on);
+        m_list->setPageSelected(on);
+    });
+    auto* empty = new EmptyStateView(QStringLiteral("warehouse-outlined"), locations::emptyText);
+    empty->setObjectName(locations::emptyView);
+    m_frame->setEmptyView(empty);
+    m_list->bindPager(m_frame->pager(), [this] { scrollToTop(); });
+    setTabOrder(add, m_search->lineEdit());
+
+    m_storeId = locationsPageStore(container);
+    container.listen(warehouseProvider, this, [this] {
+        if (!m_holdRenders)
+            render();
+    });
+    container.listen(apiSessionProvider, this, [this] { sessionChanged(); });
+    render();
+}
+
+LocationsScreen::~LocationsScreen() {
+    // Drawn over the window, not inside the page: they go with the page.
+    if (m_labelDialog)
+        m_labelDialog->finish(false);
+    if (m_drawer)
+        m_drawer->deleteLater();
+}
+
+void LocationsScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        m_clearSelection->setColor(clearSelectionColour(WidgetTheme::of(this)));
+}
+
+void LocationsScreen::render() {
+    const WarehouseState& state = m_container.read(warehouseProvider);
+    const QList<BinLocation>& bins = state.bins;
+    // A state replaced without new bins shares them; only new bins are indexed again.
+    if (!m_indexedBins.isSharedWith(bins) || m_indexedBins.size() != bins.size()) {
+        m_index = LocationSearchIndex::updated(m_index, m_indexedBins, bins);
+        m_indexedBins = bins;
+        m_matchingValid = false;
+    }
+    if (!m_matchingValid || !(m_matchingQuery == m_query)) {
+        m_matching = matchingBins(m_index, bins, m_query);
+        m_matchingQuery = m_query;
+        m_matchingValid = true;
+    }
+    if (!m_knownWarehouses.isSharedWith(state.warehouses) ||
+        m_knownWarehouses.size() != state.warehouses.size()) {
+        m_knownWarehouses = state.warehouses;
+        m_warehouses->clear();
+        for (const WarehouseLocation& warehouse : std::as_const(m_knownWarehouses)) {
+            if (!m_warehouses->contains(warehouse.id))
+                m_warehouses->insert(warehouse.id, warehouse);
+        }
+    }
+
+    m_pageRows = m_list->takePage(
+        int(m_matching.size()), [&](int i) -> const BinLocation& { return bins[m_matching[i]]; },
+        locationRowId);
+    m_table->setRows(m_pageRows);
+    m_frame->showLoadStatus(state.isLoading, state.loadError);
+    m_frame->show(listPageViewFor(state.isLoading, state.loadError.has_value(), int(bins.size()),
+                                  int(m_matching.size())));
+
+    const bool anySelected = !m_list->selectedIds().isEmpty();
+    m_deleteSelected->setVisible(anySelected);
+    m_clearSelection->setVisible(anySelected);
+    m_filterButton->setActiveCount(m_query.filters.activeCount());
+    m_list->showOn(m_table, m_frame->pager());
+    if (m_drawer)
+        m_drawer->setSources(m_query.filters, state.warehouses);
+}
+
+void LocationsScreen::setSearchText(const QString& text) {
+    m_search->setText(text);
+    LocationQuery next = m_query;
+    next.search = text;
+    setQuery(next);
+}
+
+void LocationsScreen::setQuery(const LocationQuery& next) {
+    if (m_list->replaceQuery(m_query, next))
+        scrollToTop();
+}
+
+void LocationsScreen::applyFilters(const LocationFilters& filters) {
+    // Emptied without a render of its own: the new filters render once.
+    m_selectionOrder.clear();
+    const QSet<QString> selected = m_list->selectedIds();
+    for (const QString& id : selected)
+        m_list->deselect(id);
+    LocationQuery next = m_query;
+    next.filters = filters;
+    // Applying the same filters still goes back to the first page.
+    if (!m_list->replaceQuery(m_query, next)) {
+        m_list->resetPage();
+        render();
+    }
+    scrollToTop();
+}
+
+void LocationsScreen::resetFilters() {
+    applyFilters(LocationFilters{});
+}
+
+void LocationsScreen::openFilterDrawer() {
+    if (m_drawer)
+        return;
+    m_drawer = new LocationFilterDrawer(
+        m_query.filters, m_container.read(warehouseProvider).warehouses,
+        [this](const LocationFilters& filters) { applyFilters(filters); },
+        [this] { resetFilters(); }, this);
+    m_drawer->hide();
+    m_drawer->open(this);
+}
+
+void LocationsScreen::runAction(BinLocation bin, BinAction action) {
+    switch (action) {
+    case BinAction::Edit:
+        // A route names the bin in one encoded segment; an unusable id leads nowhere.
+        if (isPathSegmentId(bin.id))
+            goToLocation(m_container, locations::editPrefix + pathSegment(bin.id));
+        break;
+    case BinAction::ViewLabel:
+        showLabel(bin);
+        break;
+    case BinAction::Delete:
+        m_list->deselect(bin.id);
+        m_selectionOrder.removeAll(bin.id);
+        runInBackground(this, warehouseProvider.notifier(m_container).deleteBin(bin.id), {}, {});
+        showAppSnackBar(this, locations::binDeleted.arg(bin.displayName()));
+        render();
+        break;
+    }
+}
+
+void LocationsScreen::showLabel(const BinLocation& bin) {
+    if (m_labelDialog)
+        return;
+    m_labelDialog = new BinLabelDialog(this, bin);
+    m_labelDialog->open();
+}
+
+void LocationsScreen::deleteSelected() {
+    QSet<QString> left = m_list->selectedIds();
+    QStringList ids;
+    for (const QString& id : std::as_const(m_selectionOrder)) {
+        if (left.remove(id))
+            ids.append(id);
+    }
+    ids.append(QStringList(left.cbegin(), left.cend()));
+    clearSelection();
+    WarehouseNotifier& notifier = warehouseProvider.notifier(m_container);
+    // Each delete removes its bin at once; the page renders once for all of them.
+    m_holdRenders = true;
+    for (const QString& id : std::as_const(ids))
+        runInBackground(this, notifier.deleteBin(id), {}, {});
+    m_holdRenders = false;
+    render();
+    showAppSnackBar(this, locations::selectedDeleted);
+}
+
+void LocationsScreen::clearSelection() {
+    m_selectionOrder.clear();
+    m_list->clearSelection();
+}
+
+void LocationsScreen::noteSelected(const QString& id, bool selected) {
+    m_selectionOrder.removeAll(id);
+    if (selected)
+        m_selectionOrder.append(id);
+}
+
+void LocationsScreen::scrollToTop() {
+    m_table->verticalScrollBar()->setValue(0);
+}
+
+void LocationsScreen::sessionChanged() {
+    const std::optional<QString> store = locationsPageStore(m_container);
+    if (store == m_storeId)
+        return;
+    m_storeId = store;
+    // Nothing picked under the previous store may be deleted under this one.
+    if (m_labelDialog)
+        m_labelDialog->finish(false);
+    clearSelection();
+}
+
+} // namespace kiv

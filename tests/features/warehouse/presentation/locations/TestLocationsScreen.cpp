@@ -1,0 +1,355 @@
+#include "HeldWarehouseState.h"
+#include "WarehousePagesTestSupport.h"
+
+#include "ListPageDriver.h"
+#include "core/theme/SnackBar.h"
+#include "core/widgets/AppButton.h"
+#include "core/widgets/BarcodeScannerField.h"
+#include "core/widgets/FilterDrawerButton.h"
+#include "core/widgets/FilterDrawerShell.h"
+#include "core/widgets/PagedListState.h"
+#include "core/widgets/StickyResizableTable.h"
+#include "core/widgets/TablePagination.h"
+#include "core/widgets/ToolbarActionButton.h"
+#include "features/warehouse/presentation/locations/BinLabelDialog.h"
+#include "features/warehouse/presentation/locations/LocationsScreen.h"
+#include "features/warehouse/presentation/locations/LocationsTexts.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace kiv;
+using namespace kiv::testing;
+namespace texts = kiv::locations;
+
+namespace {
+
+// count bins over two listed warehouses; the last one's warehouse is not listed.
+WarehouseState heldBins(int count) {
+    WarehouseState state;
+    state.warehouses = {{.id = "wh-1", .name = "Central Distribution Center", .code = "CDC"},
+                        {.id = "wh-2", .name = "Returns Hub", .code = "CRH"}};
+    for (int i = 0; i < count; ++i)
+        state.bins.append(
+            BinLocation{.id = QStringLiteral("bin-%1").arg(i),
+                        .warehouseId = i == count - 1 ? QStringLiteral("wh-gone")
+                                                      : QStringLiteral("wh-%1").arg(i % 2 + 1),
+                        .zone = QStringLiteral("Zone %1").arg(QChar(u'A' + i % 3)),
+                        .aisle = QStringLiteral("%1").arg(i / 10, 2, 10, QLatin1Char('0')),
+                        .rack = QString::number(i % 10),
+                        .code = QStringLiteral("B-%1").arg(i, 3, 10, QLatin1Char('0')),
+                        .itemCount = double(i * 7 % 130),
+                        .maxCapacity = i % 5 == 0 ? 0.0 : 100.0,
+                        .kind = i % 2 ? QStringLiteral("pick_face") : QStringLiteral("storage"),
+                        .status = i % 4 == 3 ? QStringLiteral("blocked") : QStringLiteral("active"),
+                        .pickSequence = i + 1,
+                        .qrCode = i % 3 == 0 ? QString() : QStringLiteral("QR-%1").arg(i)});
+    return state;
+}
+
+// The page over a held warehouse state in a window.
+struct HeldPage {
+    explicit HeldPage(const WarehouseState& state) {
+        holdWarehouse(container).hold(state);
+        pageNavigatorProvider.set(container, [this](const QString& to) { visited << to; });
+        window.resize(1440, 900);
+        page = new LocationsScreen(container, &window);
+        page->resize(window.size());
+        window.show();
+    }
+    HeldWarehouse& held() {
+        return static_cast<HeldWarehouse&>(warehouseProvider.notifier(container));
+    }
+    template <class T> T* find(const QString& name) { return window.findChild<T*>(name); }
+    QStringList shownIds() const {
+        QStringList ids;
+        for (const BinLocation& bin : page->pageRows())
+            ids << bin.id;
+        return ids;
+    }
+    TablePagination* pager() { return find<TablePagination>(texts::prefix + "Pager"); }
+    QString toast() {
+        SnackBarHost* host = SnackBarHost::of(&window);
+        return host && host->current() ? host->current()->message() : QString();
+    }
+    void type(const QString& text) {
+        auto* line = find<BarcodeScannerField>(texts::searchField)->lineEdit();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, text);
+    }
+
+    state::ProviderContainer container;
+    QWidget window;
+    LocationsScreen* page = nullptr;
+    QStringList visited;
+};
+
+} // namespace
+
+class TestLocationsScreen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tableShowsEveryBinOfTheStore() {
+        HeldPage p(heldBins(120));
+        QAbstractItemModelTester tester(p.page->table()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(p.page->matchingCount(), 120);
+        QCOMPARE(p.page->pageRows().size(), 50);
+        QCOMPARE(p.pager()->totalPages(), 3);
+        ListPageDriver driver(p.page);
+        QCOMPARE(driver.column(texts::table, 0).first(),
+                 QStringLiteral("CDC\nCentral Distribution Center"));
+        QCOMPARE(driver.column(texts::table, 3).first(), QStringLiteral("Rack 0"));
+        QCOMPARE(driver.column(texts::table, 5)[1], QStringLiteral("7 / 100"));
+        QCOMPARE(driver.column(texts::table, 6)[1], QStringLiteral("Pick Face\nActive | Pick 2"));
+        QCOMPARE(driver.column(texts::table, 7)[0], texts::unassigned);
+        QCOMPARE(driver.column(texts::table, 7)[1], QStringLiteral("QR-1"));
+        QCOMPARE(driver.column(texts::table, 8)[0], QStringLiteral("0% full")); // no capacity
+        p.page->list()->setPage(2);
+        QCOMPARE(p.shownIds().last(), QStringLiteral("bin-119"));
+        QCOMPARE(driver.column(texts::table, 0).last(),
+                 texts::unknownCode + "\n" + texts::unknownName);
+    }
+
+    // Searching resets to the first page; the selection survives paging and searching.
+    void selectionSurvivesPagingAndSearching() {
+        HeldPage p(heldBins(120));
+        p.page->list()->setPage(1);
+        p.page->list()->setRowSelected("bin-60", true);
+        p.page->list()->setPage(0);
+        p.page->list()->setPageSelected(true);
+        QCOMPARE(p.page->list()->selectedIds().size(), 51);
+        QVERIFY(p.find<ToolbarActionButton>(texts::deleteSelectedButton)->isVisible());
+        p.page->list()->setPage(2);
+        p.type("  qr-1  ");
+        QCOMPARE(p.page->list()->pageIndex(), 0);
+        QCOMPARE(p.pager()->selectedCount(), 51);
+        QCOMPARE(p.page->query().search, QStringLiteral("  qr-1  "));
+        QVERIFY(p.shownIds().contains("bin-1") && p.shownIds().contains("bin-100"));
+        p.type("no such bin");
+        QVERIFY(p.find<QWidget>(texts::emptyView)->isVisible());
+        QVERIFY(!p.pager()->isVisible());
+        QCOMPARE(p.page->list()->selectedIds().size(), 51);
+        QTest::mouseClick(p.find<ToolbarActionButton>(texts::clearSelectionButton), Qt::LeftButton);
+        QVERIFY(p.page->list()->selectedIds().isEmpty());
+        QVERIFY(!p.find<ToolbarActionButton>(texts::deleteSelectedButton)->isVisible());
+    }
+
+    // Applying filters or clearing them in the drawer empties the selection and goes back to
+    // the first page; the button's clear mark keeps the selection.
+    void filtersAndTheSelection_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("matching");
+        QTest::addColumn<bool>("keepsSelection");
+        QTest::newRow("apply") << "apply" << 29 << false;
+        QTest::newRow("header clear, then apply") << "clear+apply" << 120 << false;
+        QTest::newRow("clear all") << "clear all" << 120 << false;
+        QTest::newRow("the button's clear mark") << "mark" << 120 << true;
+    }
+    void filtersAndTheSelection() {
+        QFETCH(QString, how);
+        QFETCH(int, matching);
+        QFETCH(bool, keepsSelection);
+        HeldPage p(heldBins(120));
+        p.page->applyFilters({.warehouseId = "wh-2", .types = {}, .statuses = {}});
+        QCOMPARE(p.page->matchingCount(), 59);
+        p.page->list()->setPage(1);
+        p.page->list()->setRowSelected("bin-1", true);
+        auto* button = p.find<FilterDrawerButton>(texts::filterButton);
+        QCOMPARE(button->activeCount(), 1);
+        if (how == "mark") {
+            QTest::mouseClick(button->clearButton(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton);
+            LocationFilterDrawer* drawer = p.page->drawer();
+            QVERIFY(drawer);
+            drawer->shell()->setAnimationDuration(0);
+            FilterDrawerShell* shell = drawer->shell();
+            if (how == "apply") {
+                QTest::mouseClick(shell->findChild<QCheckBox*>(texts::statusRow.arg("Blocked")),
+                                  Qt::LeftButton);
+            } else if (how == "clear+apply") {
+                for (QPushButton* b : shell->findChildren<QPushButton*>())
+                    if (b->text() == QStringLiteral("Clear"))
+                        QTest::mouseClick(b, Qt::LeftButton);
+            }
+            QTest::mouseClick(shell->findChild<AppButton*>(how == "clear all"
+                                                               ? "clearAllFiltersButton"
+                                                               : "applyFiltersButton"),
+                              Qt::LeftButton);
+            QTRY_VERIFY(!p.page->drawer());
+        }
+        QCOMPARE(p.page->matchingCount(), matching);
+        QCOMPARE(p.page->list()->pageIndex(), 0);
+        QCOMPARE(p.page->list()->selectedIds().contains("bin-1"), keepsSelection);
+    }
+
+    // Deleting the last bins of the last page moves the view to the new last page.
+    void deletingTheLastPageMovesBack() {
+        HeldPage p(heldBins(101));
+        p.page->list()->setPage(2);
+        QCOMPARE(p.shownIds(), QStringList{"bin-100"});
+        p.page->runAction(p.page->pageRows().first(), BinAction::Delete);
+        QCOMPARE(p.toast(), texts::binDeleted.arg("Zone B - 10 - R0 - B-100"));
+        QCOMPARE(p.page->list()->pageIndex(), 1);
+        QCOMPARE(p.pager()->totalPages(), 2);
+        QCOMPARE(p.shownIds().last(), QStringLiteral("bin-99"));
+    }
+
+    void rowMenuLeadsToTheEditorAndTheLabel() {
+        HeldPage p(heldBins(12));
+        ListPageDriver driver(p.page);
+        QVERIFY(driver.chooseRowAction(texts::rowMenuButton, 3, "edit"));
+        QCOMPARE(p.visited, QStringList{texts::editPrefix + "bin-3"});
+        QVERIFY(driver.chooseRowAction(texts::rowMenuButton, 3, "label"));
+        QPointer<BinLabelDialog> dialog = p.page->labelDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->titleLabel()->text(), texts::labelTitle);
+        QCOMPARE(p.find<QLabel>(texts::labelIdText)->text(), QStringLiteral("BIN-wh-2-B-003"));
+        QCOMPARE(p.find<QLabel>(texts::labelNameText)->text(),
+                 QStringLiteral("Zone A - 00 - R3 - B-003"));
+        QTest::mouseClick(p.find<AppButton>(texts::labelPrintButton), Qt::LeftButton);
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(p.toast(), texts::labelQueued);
+        QVERIFY(driver.chooseRowAction(texts::rowMenuButton, 4, "label"));
+        QCOMPARE(p.find<QLabel>(texts::labelIdText)->text(), QStringLiteral("QR-4"));
+        QTest::keyClick(p.page->labelDialog(), Qt::Key_Escape);
+        QTRY_VERIFY(!p.page->labelDialog());
+    }
+
+    // The editor's route names the bin in one encoded segment; an unusable id goes nowhere.
+    void editRouteEncodesTheId_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("visited");
+        QTest::newRow("plain") << "bin-7" << QStringList{texts::editPrefix + "bin-7"};
+        QTest::newRow("slash and blank") << "a/b c" << QStringList{texts::editPrefix + "a%2Fb%20c"};
+        QTest::newRow("dot dot") << ".." << QStringList{};
+        QTest::newRow("missing") << "" << QStringList{};
+    }
+    void editRouteEncodesTheId() {
+        QFETCH(QString, id);
+        QFETCH(QStringList, visited);
+        HeldPage p(heldBins(3));
+        BinLocation bin = p.page->pageRows().first();
+        bin.id = id;
+        p.page->runAction(bin, BinAction::Edit);
+        QCOMPARE(p.visited, visited);
+    }
+
+    // A label id of 200 characters without a blank is broken into at most three lines that
+    // fit the card, the last one cut.
+    void longLabelIdStaysInsideTheDialog() {
+        WarehouseState state = heldBins(2);
+        state.bins[0].qrCode = QString(200, QLatin1Char('W'));
+        state.bins[0].code = QString(200, QLatin1Char('c'));
+        HeldPage p(state);
+        p.page->runAction(p.page->pageRows().first(), BinAction::ViewLabel);
+        auto* id = p.find<QLabel>(texts::labelIdText);
+        const QStringList lines = id->text().split('\n');
+        QCOMPARE(lines.size(), BinLabelDialog::maxIdLines);
+        QVERIFY(lines.last().endsWith(QChar(0x2026)));
+        const QWidget* card = p.page->labelDialog()->card();
+        for (const QString& line : lines)
+            QVERIFY(QFontMetrics(id->font()).horizontalAdvance(line) <= card->width());
+        QCOMPARE(p.page->labelDialog()->labelId(), state.bins[0].qrCode);
+        QVERIFY(card->width() <= BinLabelDialog::cardWidth);
+    }
+
+    // Lines break at a blank where the line has one, inside a word only when it must.
+    void labelLinesBreakAtBlanks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width"); // in characters of the test font's average width
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("fits") << "A - 01 - R2 - B1" << 40 << QStringList{"A - 01 - R2 - B1"};
+        QTest::newRow("at the last blank that fits")
+            << "Cold store annex - 01 - R2 - B1" << 20
+            << QStringList{"Cold store annex -", "01 - R2 - B1"};
+        QTest::newRow("a word longer than the line")
+            << "QQQQQQQQQQ" << 4 << QStringList{"QQQQ", "QQQQ", "QQ"};
+        QTest::newRow("empty") << "" << 10 << QStringList{""};
+    }
+    void labelLinesBreakAtBlanks() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(QStringList, lines);
+        QFont font(QStringLiteral("monospace"));
+        font.setStyleHint(QFont::Monospace);
+        const QFontMetrics metrics(font);
+        const int pixels = metrics.horizontalAdvance(QString(width, QLatin1Char('Q')));
+        QCOMPARE(BinLabelDialog::wrapAnywhere(text, metrics, pixels, 5).split('\n'), lines);
+    }
+
+    // The table follows the service through the notifier: one bin deleted from its menu.
+    void deletesABinThroughTheService() {
+        WarehousePagesFixture f;
+        QVERIFY(f.storeLoaded());
+        auto* page = f.show(new LocationsScreen(f.container));
+        page->setSearchText("RCV-01");
+        QCOMPARE(page->matchingCount(), 1);
+        QTest::qWait(20); // the menus of the rows searched away are gone
+        f.server.clearRequests();
+        ListPageDriver driver(page);
+        QVERIFY(driver.chooseRowAction(texts::rowMenuButton, 0, "delete"));
+        QCOMPARE(f.toast(), texts::binDeleted.arg("R - 00 - R1 - RCV-01"));
+        QCOMPARE(page->matchingCount(), 0);
+        const QString path = warehousesPath + "/" + warehouseId(1) + "/locations/" + binId(2);
+        QTRY_VERIFY(f.requestLines().contains("DELETE " + path));
+        QTest::qWait(100);
+        QCOMPARE(page->matchingCount(), 0); // no reload brought it back
+    }
+
+    // A bulk delete goes on past a refusal; the refused bin (it holds stock) comes back with
+    // the reload that follows.
+    void bulkDeleteWithOneRefusal() {
+        WarehousePagesFixture f;
+        QVERIFY(f.storeLoaded());
+        auto* page = f.show(new LocationsScreen(f.container));
+        page->list()->setRowSelected(binId(102), true);
+        page->list()->setRowSelected(binId(1), true);
+        page->list()->setRowSelected(binId(2), true);
+        f.server.clearRequests();
+        QTest::mouseClick(f.find<ToolbarActionButton>(texts::deleteSelectedButton), Qt::LeftButton);
+        QCOMPARE(f.toast(), texts::selectedDeleted);
+        QVERIFY(page->list()->selectedIds().isEmpty());
+        const QString locations = warehousesPath + "/" + warehouseId(1) + "/locations/";
+        QTRY_VERIFY(f.requestLines().contains("GET " + warehousesPath)); // the reload
+        QVERIFY(f.waitFor([](const WarehouseState& s) { return !s.isLoading; }));
+        const QStringList lines = f.requestLines();
+        QVERIFY(lines.contains("DELETE " + locations + binId(102)));
+        QVERIFY(lines.contains("DELETE " + locations + binId(1)));
+        QVERIFY(lines.contains("DELETE " + locations + binId(2)));
+        QStringList left;
+        for (const BinLocation& bin : f.warehouse().bins)
+            left << bin.id;
+        QVERIFY(left.contains(binId(1)));
+        QVERIFY(!left.contains(binId(2)));
+        QVERIFY(!left.contains(binId(102)));
+        page->setSearchText("A-01-01");
+        QTRY_COMPARE(page->matchingCount(), 1);
+    }
+
+    // After a store switch nothing chosen under the previous store stays selected.
+    void storeSwitchDropsTheSelection() {
+        WarehousePagesFixture f;
+        QVERIFY(f.storeLoaded());
+        auto* page = f.show(new LocationsScreen(f.container));
+        page->list()->setRowSelected(binId(2), true);
+        page->runAction(f.warehouse().bins.first(), BinAction::ViewLabel);
+        QVERIFY(page->labelDialog());
+        f.grantFor(f.container, northCompany, northStore);
+        QVERIFY(page->list()->selectedIds().isEmpty());
+        QTRY_VERIFY(!page->labelDialog());
+        QVERIFY(
+            f.waitFor([](const WarehouseState& s) { return !s.isLoading && !s.bins.isEmpty(); }));
+        QCOMPARE(page->pageRows().first().id, binId(9));
+    }
+};
+
+QTEST_MAIN(TestLocationsScreen)
+#include "TestLocationsScreen.moc"
