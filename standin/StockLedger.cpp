@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace kiv::standin {
 
@@ -209,6 +210,32 @@ void seedCatalogStock(StandInServer& server, Json& workspace) {
     }
 }
 
+// Transfers into Central Returns Hub, so every warehouse of Central Store holds stock and the
+// transfer list has rows. They move part of the catalog's seeded stock (never the fixed seed
+// above, which other areas count on), so each store's totals stay as seeded.
+void seedTransfers(Json& workspace) {
+    const QString store = QStringLiteral("c1000000-0000-4000-8000-000000000001");
+    const QString hubBins[] = {QStringLiteral("f1000000-0000-4000-8000-000000000201"),
+                               QStringLiteral("f1000000-0000-4000-8000-000000000202")};
+    std::vector<StockChange> moves;
+    for (const Json& balance : listIn(workspace, "stock_balances")) {
+        const QString variantId = stringOr(balance, "product_variant_id");
+        const double quantity = numberIn(balance, "quantity");
+        if (stringOr(balance, "store_id") != store || variantId.startsWith(u"a4000000") ||
+            quantity < 12)
+            continue;
+        const int n = int(moves.size());
+        moves.push_back({store, variantId, stringOr(balance, "stock_location_id"), hubBins[n % 2],
+                         std::floor(quantity * 0.3), QStringLiteral("transfer"),
+                         noteWithReference(QStringLiteral("Inter-warehouse rebalance"),
+                                           QStringLiteral("TR-%1").arg(1767700000000LL + n))});
+        if (moves.size() == 12)
+            break;
+    }
+    for (const StockChange& move : moves)
+        applyStockChange(workspace, move);
+}
+
 } // namespace
 
 Json& stockWorkspace(StandInServer& server) {
@@ -224,6 +251,7 @@ Json& stockWorkspace(StandInServer& server) {
             list.insert(list.begin(), value.begin(), value.end());
         }
         seedCatalogStock(server, workspace);
+        seedTransfers(workspace);
         workspace["stock_seeded"] = true;
     }
     if (!workspace.contains("idempotent_writes"))
