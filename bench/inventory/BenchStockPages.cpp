@@ -66,7 +66,9 @@ InventoryState benchStock(int levels, int products, int movements, int serial) {
         level.warehouseId = QStringLiteral("wh-%1").arg(i % benchWarehouses);
         level.stockLocationId = QStringLiteral("bin-%1").arg(i);
         level.binLocation = QStringLiteral("A - %1 - R%2 - B%3").arg(i % 20).arg(i % 7).arg(i);
-        level.quantity = (i * 7 + serial * 13) % 60 - 5;
+        // Every level of a product holds the same, so about a third of the products fall at or
+        // below their low threshold, some at or below zero.
+        level.quantity = ((i % products) * 37 + serial * 11) % 25 - 2;
         state.stockLevels.append(level);
     }
     state.movements.reserve(movements);

@@ -62,7 +62,7 @@ StockMovement ruleMovement(std::optional<QString> from, std::optional<QString> t
 QString groupOf(const lowstock::LowStockGroups& groups, const QString& id) {
     const auto in = [&id](const QList<lowstock::LowStockRow>& rows) {
         return std::any_of(rows.begin(), rows.end(),
-                           [&id](const lowstock::LowStockRow& r) { return r.product.id == id; });
+                           [&id](const lowstock::LowStockRow& r) { return r.product->id == id; });
     };
     if (in(groups.critical))
         return QStringLiteral("critical");
@@ -125,10 +125,10 @@ private Q_SLOTS:
         const lowstock::LowStockGroups groups = lowstock::lowStockGroups(
             products, {ruleLevel("d", 1), ruleLevel("b", 1), ruleLevel("c", 4)});
         QCOMPARE(groups.critical.size(), 2);
-        QCOMPARE(groups.critical[0].product.id, QStringLiteral("b"));
-        QCOMPARE(groups.critical[1].product.id, QStringLiteral("d"));
+        QCOMPARE(groups.critical[0].product->id, QStringLiteral("b"));
+        QCOMPARE(groups.critical[1].product->id, QStringLiteral("d"));
         QCOMPARE(groups.low.first().stock, 4.0);
-        QCOMPARE(groups.outOfStock.first().product.id, QStringLiteral("a"));
+        QCOMPARE(groups.outOfStock.first().product->id, QStringLiteral("a"));
     }
 
     void overviewFigures_data() {
@@ -282,8 +282,8 @@ private Q_SLOTS:
             ruleLevel("b", 3, "w-1", "B1"), ruleLevel("ghost", 4, "w-1", "X1")};
         const stocklevels::StockLevelQuery q{query, stocklevels::stockLookups(products, {})};
         QStringList shown;
-        for (const StockLevel& level : q.apply(levels))
-            shown << level.binLocation;
+        for (const StockLevel* level : q.apply(levels))
+            shown << level->binLocation;
         QCOMPARE(shown, bins);
     }
 

@@ -1,8 +1,8 @@
 #include "features/inventory/presentation/adjustments/StockAdjustmentColumns.h"
 
 #include "core/theme/StatusPalette.h"
-#include "core/utils/DateText.h"
 #include "features/inventory/presentation/adjustments/StockAdjustmentTexts.h"
+#include "features/inventory/presentation/stock/StockCells.h"
 #include "features/inventory/presentation/stock/StockTableColumn.h"
 
 #include <QHash>
@@ -58,9 +58,7 @@ adjustmentColumns(const QList<Product>& products, const QList<WarehouseLocation>
     const CellTextStyle sku =
         CellTextStyle::of(TextRole::BodySmall).withPixelSize(11).withColor(primary);
     QList<StickyTableColumn<StockMovement>> columns;
-    columns << stocklevels::stockTableColumn<StockMovement>(
-        text::dateColumn, 130, 100, 0.15,
-        [](const StockMovement& m) { return TableCell(dateText(m.occurredAt)); });
+    columns << stocklevels::movementDateColumn();
     columns << stocklevels::stockTableColumn<StockMovement>(
         text::productColumn, 260, 200, 0.3, [lookups, bold, sku](const StockMovement& m) {
             const auto found = lookups->products.constFind(m.productId);
@@ -72,10 +70,7 @@ adjustmentColumns(const QList<Product>& products, const QList<WarehouseLocation>
         text::warehouseColumn, 140, 100, 0.15, [lookups, bold](const StockMovement& m) {
             return TableCell::text(warehouseCellText(m, lookups->warehouseCodes), bold);
         });
-    columns << stocklevels::stockTableColumn<StockMovement>(
-        text::referenceColumn, 140, 110, 0.15, [bold, primary](const StockMovement& m) {
-            return TableCell::text(m.reference, bold.withColor(primary));
-        });
+    columns << stocklevels::movementReferenceColumn(primary);
     columns << stocklevels::stockTableColumn<StockMovement>(
         text::quantityColumn, 120, 90, 0.1, [bold](const StockMovement& m) {
             const QColor colour = addsStock(m) ? StatusPalette::green() : StatusPalette::red();

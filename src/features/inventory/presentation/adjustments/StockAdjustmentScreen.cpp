@@ -111,9 +111,12 @@ void StockAdjustmentScreen::render() {
 
 void StockAdjustmentScreen::showAdjustmentDialog() {
     // The one adjustment dialog that names a zero amount and tells the outcome.
-    m_dialogs->openAdjustment({.reports = true, .blocker = [](bool products, bool warehouses) {
-                                   return stockadjustment::adjustmentBlocker(products, warehouses);
-                               }});
+    stockdialog::AdjustmentSetup setup;
+    setup.reports = true;
+    setup.blocker = [](bool products, bool warehouses) {
+        return stockadjustment::adjustmentBlocker(products, warehouses);
+    };
+    m_dialogs->openAdjustment(setup);
 }
 
 } // namespace kiv

@@ -57,6 +57,9 @@ InventoryScreen::InventoryScreen(state::ProviderContainer& container, QWidget* p
     actionRow->addWidget(transfer);
     actionRow->addWidget(adjust);
     addPageHeader(column, this, inventorytext::title, inventorytext::subtitle, actions);
+    // The title is long: on a narrow window it wraps beside the two buttons.
+    if (auto* title = findChild<QLabel*>(QStringLiteral("pageTitle")))
+        title->setWordWrap(true);
 
     m_tabs = new IconTabBar(this);
     m_tabs->setObjectName(inventoryname::tabs);

@@ -1,9 +1,9 @@
 #include "features/inventory/presentation/inventory/MovementLogColumns.h"
 
 #include "core/theme/StatusPalette.h"
-#include "core/utils/DateText.h"
 #include "core/widgets/StockLevelState.h"
 #include "features/inventory/presentation/inventory/InventoryTexts.h"
+#include "features/inventory/presentation/stock/StockCells.h"
 #include "features/inventory/presentation/stock/StockTableColumn.h"
 
 namespace kiv::inventorypage {
@@ -39,9 +39,7 @@ movementLogColumns(std::shared_ptr<const stocklevels::StockLookups> lookups,
                    const QColor& primary) {
     const CellTextStyle bold = CellTextStyle().withWeight(700);
     QList<StickyTableColumn<StockMovement>> columns;
-    columns << stocklevels::stockTableColumn<StockMovement>(
-        text::dateColumn, 130, 100, 0.15,
-        [](const StockMovement& m) { return TableCell(dateText(m.occurredAt)); });
+    columns << stocklevels::movementDateColumn();
     columns << stocklevels::stockTableColumn<StockMovement>(
         text::productColumn, 260, 200, 0.3, [lookups, bold](const StockMovement& m) {
             const Product* product = lookups->product(m.productId);
@@ -54,10 +52,7 @@ movementLogColumns(std::shared_ptr<const stocklevels::StockLookups> lookups,
         text::typeColumn, 150, 110, 0.15, [](const StockMovement& m) {
             return TableCell::text(m.type, CellTextStyle().withWeight(600));
         });
-    columns << stocklevels::stockTableColumn<StockMovement>(
-        text::referenceColumn, 140, 110, 0.15, [bold, primary](const StockMovement& m) {
-            return TableCell::text(m.reference, bold.withColor(primary));
-        });
+    columns << stocklevels::movementReferenceColumn(primary);
     columns << stocklevels::stockTableColumn<StockMovement>(
         text::quantityColumn, 130, 100, 0.12, [bold](const StockMovement& m) {
             const QColor colour =

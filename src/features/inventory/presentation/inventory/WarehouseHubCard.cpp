@@ -48,19 +48,9 @@ void WarehouseHubCard::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(WidgetTheme::withAlpha(theme.primary, 0.12));
     painter.drawEllipse(circle);
-    const QSize iconSize(22, 22);
-    const QPixmap icon = AppIcon::named(QStringLiteral("store")).pixmap(iconSize);
-    QPixmap tinted(icon.size());
-    tinted.setDevicePixelRatio(icon.devicePixelRatio());
-    tinted.fill(Qt::transparent);
-    {
-        QPainter tint(&tinted);
-        tint.drawPixmap(0, 0, icon);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(tinted.rect(), theme.primary);
-    }
-    painter.drawPixmap(circle.center().x() - iconSize.width() / 2 + 1,
-                       circle.center().y() - iconSize.height() / 2 + 1, tinted);
+    AppIcon::paint(painter, AppIcon::named(QStringLiteral("store")),
+                   QRectF(circle.center().x() - 10, circle.center().y() - 10, 22, 22),
+                   theme.primary);
 
     TintedBadge badge;
     badge.text = m_code;

@@ -1,30 +1,28 @@
 #include "features/inventory/presentation/lowstock/LowStockGroups.h"
 
-#include "core/widgets/StockIndicator.h"
+#include "core/widgets/StockLevelState.h"
 #include "features/inventory/presentation/lowstock/LowStockTexts.h"
+#include "features/inventory/presentation/stock/StockCells.h"
 #include "features/inventory/presentation/stock/StockTableColumn.h"
 
 #include <QHash>
-#include <QPainter>
 
 namespace kiv::lowstock {
 
 LowStockGroups lowStockGroups(const QList<Product>& products, const QList<StockLevel>& levels) {
-    QHash<QString, double> stock;
-    stock.reserve(products.size());
-    for (const StockLevel& level : levels)
-        stock[level.productId] += level.quantity;
+    const QHash<QString, double> stock = stocklevels::stockByProduct(levels);
     LowStockGroups groups;
-    for (const Product& product : products) {
+    groups.products = products;
+    for (const Product& product : std::as_const(groups.products)) {
         const double held = stock.value(product.id, 0.0);
         if (!(held <= product.lowThreshold))
             continue;
         if (held <= 0)
-            groups.outOfStock.append({product, held});
+            groups.outOfStock.append({&product, held});
         else if (held <= product.criticalThreshold)
-            groups.critical.append({product, held});
+            groups.critical.append({&product, held});
         else
-            groups.low.append({product, held});
+            groups.low.append({&product, held});
     }
     return groups;
 }
@@ -34,35 +32,26 @@ QList<StickyTableColumn<LowStockRow>> lowStockColumns(const QColor& primary) {
     QList<StickyTableColumn<LowStockRow>> columns;
     columns << stocklevels::stockTableColumn<LowStockRow>(
         text::productColumn, 250, 200, 0.35,
-        [bold](const LowStockRow& row) { return TableCell::text(row.product.name, bold); });
+        [bold](const LowStockRow& row) { return TableCell::text(row.product->name, bold); });
     columns << stocklevels::stockTableColumn<LowStockRow>(
         text::skuColumn, 140, 100, 0.15, [bold, primary](const LowStockRow& row) {
-            return TableCell::text(row.product.sku, bold.withColor(primary));
+            return TableCell::text(row.product->sku, bold.withColor(primary));
         });
     columns << stocklevels::stockTableColumn<LowStockRow>(
         text::stockColumn, 120, 90, 0.12,
         [](const LowStockRow& row) { return TableCell(stockQuantityText(row.stock)); });
     columns << stocklevels::stockTableColumn<LowStockRow>(
         text::lowColumn, 130, 100, 0.12, [](const LowStockRow& row) {
-            return TableCell(stockQuantityText(row.product.lowThreshold));
+            return TableCell(stockQuantityText(row.product->lowThreshold));
         });
     columns << stocklevels::stockTableColumn<LowStockRow>(
         text::criticalColumn, 150, 110, 0.12, [](const LowStockRow& row) {
-            return TableCell(stockQuantityText(row.product.criticalThreshold));
+            return TableCell(stockQuantityText(row.product->criticalThreshold));
         });
     columns << stocklevels::stockTableColumn<LowStockRow>(
         text::statusColumn, 176, 138, 0.14, [](const LowStockRow& row) {
-            const double stock = row.stock;
-            const double low = row.product.lowThreshold;
-            const double critical = row.product.criticalThreshold;
-            return TableCell::painted(
-                [stock, low, critical](QPainter& painter, const QRect& rect,
-                                       const TableCellContext& cell) {
-                    StockIndicator::paint(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, stock,
-                                          low, critical, QStringLiteral("units"), cell.dark,
-                                          cell.textRuns);
-                },
-                stockLevelLabel(stockLevelStateFor(stock, low, critical)));
+            return stocklevels::stockIndicatorCell(row.stock, row.product->lowThreshold,
+                                                   row.product->criticalThreshold);
         });
     return columns;
 }

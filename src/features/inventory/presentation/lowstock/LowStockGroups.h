@@ -8,9 +8,10 @@
 
 namespace kiv::lowstock {
 
-// One product of a group with its stock summed over every warehouse and bin.
+// One product of a group with its stock summed over every warehouse and bin. The product is
+// one of the list its groups keep.
 struct LowStockRow {
-    Product product;
+    const Product* product = nullptr;
     double stock = 0;
 
     bool operator==(const LowStockRow&) const = default;
@@ -21,6 +22,7 @@ struct LowStockRow {
 // critical at or below its critical threshold, else low. With a critical threshold above the
 // low one, stock between the two is in no group.
 struct LowStockGroups {
+    QList<Product> products; // shares the catalog's list, which the rows point into
     QList<LowStockRow> critical;
     QList<LowStockRow> low;
     QList<LowStockRow> outOfStock;

@@ -35,7 +35,8 @@ QWidget* healthyCard(QWidget* parent) {
     column->setContentsMargins(24, 32, 24, 32);
     column->setSpacing(8);
     auto* icon = new QLabel(inner);
-    icon->setPixmap(AppIcon::named(QStringLiteral("check-circle")).pixmap(48, 48));
+    icon->setPixmap(AppIcon::tinted(AppIcon::named(QStringLiteral("check-circle")), {48, 48},
+                                    StatusPalette::green(), icon->devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     auto* title = new QLabel(lowtext::healthy, inner);
     title->setAlignment(Qt::AlignCenter);
@@ -131,17 +132,21 @@ LowStockScreen::Section LowStockScreen::addSection(QWidget* content, const QStri
 }
 
 void LowStockScreen::render() {
-    m_groups = lowstock::lowStockGroups(m_container.read(catalogProvider).products,
-                                        m_container.read(inventoryProvider).stockLevels);
+    // The tables' rows point into the products the groups keep: the old ones stay until
+    // every table has its new rows.
+    lowstock::LowStockGroups groups =
+        lowstock::lowStockGroups(m_container.read(catalogProvider).products,
+                                 m_container.read(inventoryProvider).stockLevels);
     const auto show = [](Section& section, const QList<lowstock::LowStockRow>& rows) {
         section.tile->setValue(QString::number(rows.size()));
         section.table->setRows(rows);
         section.box->setVisible(!rows.isEmpty());
     };
-    show(m_critical, m_groups.critical);
-    show(m_low, m_groups.low);
-    show(m_out, m_groups.outOfStock);
-    m_healthy->setVisible(!m_groups.flaggedAny());
+    show(m_critical, groups.critical);
+    show(m_low, groups.low);
+    show(m_out, groups.outOfStock);
+    m_healthy->setVisible(!groups.flaggedAny());
+    m_groups = std::move(groups);
 }
 
 } // namespace kiv

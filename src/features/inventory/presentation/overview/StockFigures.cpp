@@ -1,5 +1,7 @@
 #include "features/inventory/presentation/overview/StockFigures.h"
 
+#include "features/inventory/presentation/stock/StockCells.h"
+
 #include <QHash>
 
 #include <cmath>
@@ -8,10 +10,7 @@ namespace kiv::stockoverview {
 
 StockFigures stockFigures(const QList<Product>& products, const QList<StockLevel>& levels,
                           qsizetype warehouseCount) {
-    QHash<QString, double> stock;
-    stock.reserve(products.size());
-    for (const StockLevel& level : levels)
-        stock[level.productId] += level.quantity;
+    const QHash<QString, double> stock = stocklevels::stockByProduct(levels);
     StockFigures figures;
     figures.warehouses = warehouseCount;
     for (const Product& product : products) {

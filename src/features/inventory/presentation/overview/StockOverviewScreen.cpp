@@ -13,6 +13,7 @@
 #include "features/inventory/presentation/stock/StockLevelsPanel.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace kiv {
@@ -51,8 +52,16 @@ StockOverviewScreen::StockOverviewScreen(state::ProviderContainer& container, QW
         [this](const StockLevel& level, stocklevels::StockRowAction action) {
             m_dialogs->openForRow(level, action);
         },
-        this);
-    column->addWidget(m_panel);
+        nullptr);
+    // The tiles take half the height of a short window: the page scrolls there instead of
+    // squeezing the table to a row or two.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(m_panel);
+    column->addWidget(scroll);
+    if (auto* card = m_panel->findChild<QWidget*>(overviewname::prefix + QStringLiteral("Card")))
+        card->setMinimumHeight(360);
     m_panel->frame()->subtitle()->setText(overviewtext::subtitle);
 
     m_tiles = new TileGrid({{0, 2}, {800, 4}}, this);

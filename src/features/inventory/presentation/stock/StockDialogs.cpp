@@ -195,6 +195,8 @@ void StockDialogs::openAdjustment(const stockdialog::AdjustmentSetup& setup) {
     if (openDialog())
         return;
     auto* dialog = new FieldDialog(m_page, dialogtext::adjustmentTitle, dialogtext::adjust, 400);
+    // The card is 400 px wide: a long title wraps instead of being cut.
+    dialog->titleLabel()->setWordWrap(true);
     m_dialog = dialog;
     dialog->setObjectName(dialogname::adjustmentDialog);
     dialog->confirmButton()->setObjectName(dialogname::adjust);
@@ -262,6 +264,8 @@ void StockDialogs::openTransfer(const stockdialog::TransferSetup& setup) {
     const stockdialog::TransferChoices start = stockdialog::transferChoices(
         catalog.products, inventory.warehouses, setup.productId, setup.warehouseId);
     auto* dialog = new FieldDialog(m_page, dialogtext::transferTitle, dialogtext::transfer, 400);
+    // The card is 400 px wide: a long title wraps instead of being cut.
+    dialog->titleLabel()->setWordWrap(true);
     m_dialog = dialog;
     dialog->setObjectName(dialogname::transferDialog);
     dialog->confirmButton()->setObjectName(dialogname::transfer);

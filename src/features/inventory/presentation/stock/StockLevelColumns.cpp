@@ -1,10 +1,10 @@
 #include "features/inventory/presentation/stock/StockLevelColumns.h"
 
 #include "core/widgets/RowMenuButton.h"
-#include "core/widgets/StockIndicator.h"
+#include "core/widgets/StockLevelState.h"
+#include "features/inventory/presentation/stock/StockCells.h"
 #include "features/inventory/presentation/stock/StockTableColumn.h"
 
-#include <QPainter>
 #include <QToolButton>
 
 namespace kiv::stocklevels {
@@ -64,17 +64,8 @@ stockLevelColumns(StockTableKind kind, std::shared_ptr<const StockLookups> looku
             const Product* product = lookups->product(l.productId);
             if (!product)
                 return TableCell(text::noStatus);
-            const double quantity = l.quantity;
-            const double low = product->lowThreshold;
-            const double critical = product->criticalThreshold;
-            return TableCell::painted(
-                [quantity, low, critical](QPainter& painter, const QRect& rect,
-                                          const TableCellContext& cell) {
-                    StockIndicator::paint(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, quantity,
-                                          low, critical, QStringLiteral("units"), cell.dark,
-                                          cell.textRuns);
-                },
-                stockLevelLabel(stockLevelStateFor(quantity, low, critical)));
+            return stocklevels::stockIndicatorCell(l.quantity, product->lowThreshold,
+                                                   product->criticalThreshold);
         },
         280);
     StickyTableColumn<StockLevel> menu = stocklevels::stockTableColumn<StockLevel>(

@@ -34,19 +34,23 @@ QString selectionKey(const StockLevel& level) {
     return level.productId + QLatin1Char('_') + level.warehouseId;
 }
 
-QList<StockLevel> StockLevelQuery::apply(const QList<StockLevel>& levels) const {
-    if (search.isEmpty())
-        return levels;
-    const QString needle = search.toLower();
-    QList<StockLevel> shown;
+QList<const StockLevel*> StockLevelQuery::apply(const QList<StockLevel>& levels) const {
+    QList<const StockLevel*> shown;
+    if (search.isEmpty()) {
+        shown.reserve(levels.size());
+        for (const StockLevel& level : levels)
+            shown.append(&level);
+        return shown;
+    }
     if (!lookups)
         return shown;
+    const QString needle = search.toLower();
     for (const StockLevel& level : levels) {
         const auto found = lookups->byProductId.constFind(level.productId);
         if (found == lookups->byProductId.cend())
             continue;
         if (found->lowerSku.contains(needle) || found->lowerName.contains(needle))
-            shown.append(level);
+            shown.append(&level);
     }
     return shown;
 }

@@ -36,7 +36,8 @@ QString selectionKey(const StockLevel& level);
 
 // The stock levels a search leaves: every level while the query is empty; otherwise those
 // whose product is loaded and whose SKU or name contains the query, ignoring case. The query
-// is used as typed (not trimmed); barcodes are not searched.
+// is used as typed (not trimmed); barcodes are not searched. The result points into levels,
+// so a keystroke over thousands of levels copies none of them.
 struct StockLevelQuery {
     QString search;
     std::shared_ptr<const StockLookups> lookups;
@@ -44,7 +45,7 @@ struct StockLevelQuery {
     bool operator==(const StockLevelQuery& other) const {
         return search == other.search && lookups == other.lookups;
     }
-    QList<StockLevel> apply(const QList<StockLevel>& levels) const;
+    QList<const StockLevel*> apply(const QList<StockLevel>& levels) const;
 };
 
 } // namespace kiv::stocklevels

@@ -98,17 +98,21 @@ void StockLevelsPanel::render() {
             }));
     }
 
-    const QList<StockLevel>& matching = m_matching.matching(inventory.stockLevels, m_query);
+    const QList<const StockLevel*>& matching = m_matching.matching(inventory.stockLevels, m_query);
     m_matchingCount = int(matching.size());
-    m_pageRows = m_list->takePage(matching, selectionKey);
+    m_pageRows = m_list->takePage(
+        m_matchingCount, [&matching](int i) { return *matching.at(i); }, selectionKey);
     m_table->setRows(m_pageRows);
     m_empty->setText(m_setup.emptyText ? m_setup.emptyText(m_query.search) : QString());
     // Loads and their failures are not shown: the panel shows what the states hold.
     m_frame->show(listPageViewFor(false, false, m_matchingCount, m_matchingCount));
 
     const int selected = int(m_list->selectedIds().size());
-    m_selection->setStyleSheet(
-        QStringLiteral("color: %1; font-weight: 700;").arg(WidgetTheme::of(this).primary.name()));
+    // Set only when it changes: a new style sheet re-polishes the label.
+    const QString look =
+        QStringLiteral("color: %1; font-weight: 700;").arg(WidgetTheme::of(this).primary.name());
+    if (m_selection->styleSheet() != look)
+        m_selection->setStyleSheet(look);
     m_selection->setText(m_setup.selectedText.arg(selected));
     m_selection->setVisible(selected > 0);
     m_list->showOn(m_table, m_frame->pager());

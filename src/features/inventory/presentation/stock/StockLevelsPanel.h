@@ -70,7 +70,8 @@ private:
     stocklevels::StockLevelsSetup m_setup;
     OnAction m_onAction;
     stocklevels::StockLevelQuery m_query;
-    ListQueryCache<StockLevel, stocklevels::StockLevelQuery> m_matching;
+    // Points into the stock levels it keeps, which therefore stay as they were.
+    ListQueryCache<StockLevel, stocklevels::StockLevelQuery, const StockLevel*> m_matching;
     // The lists the lookups were made of; made again only when one of them is replaced.
     const void* m_productsSeen = nullptr;
     const void* m_warehousesSeen = nullptr;

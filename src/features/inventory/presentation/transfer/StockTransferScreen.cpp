@@ -98,7 +98,9 @@ void StockTransferScreen::render() {
 
 void StockTransferScreen::showTransferDialog() {
     // The one transfer dialog that names a quantity that is not positive and the result.
-    m_dialogs->openTransfer({.reports = true});
+    stockdialog::TransferSetup setup;
+    setup.reports = true;
+    m_dialogs->openTransfer(setup);
 }
 
 } // namespace kiv

@@ -1,7 +1,7 @@
 #include "features/inventory/presentation/transfer/TransferRows.h"
 
-#include "core/utils/DateText.h"
 #include "core/widgets/StockLevelState.h"
+#include "features/inventory/presentation/stock/StockCells.h"
 #include "features/inventory/presentation/stock/StockTableColumn.h"
 #include "features/inventory/presentation/transfer/StockTransferTexts.h"
 
@@ -32,9 +32,7 @@ transferColumns(std::shared_ptr<const stocklevels::StockLookups> lookups, const 
     const CellTextStyle skuLine =
         CellTextStyle::of(TextRole::BodySmall).withPixelSize(11).withColor(primary);
     QList<StickyTableColumn<StockMovement>> columns;
-    columns << stocklevels::stockTableColumn<StockMovement>(
-        text::dateColumn, 130, 100, 0.15,
-        [](const StockMovement& m) { return TableCell(dateText(m.occurredAt)); });
+    columns << stocklevels::movementDateColumn();
     columns << stocklevels::stockTableColumn<StockMovement>(
         text::productColumn, 260, 200, 0.3, [lookups, bold, skuLine](const StockMovement& m) {
             const Product* product = lookups->product(m.productId);
@@ -45,10 +43,7 @@ transferColumns(std::shared_ptr<const stocklevels::StockLookups> lookups, const 
         text::routeColumn, 180, 140, 0.2, [lookups, bold](const StockMovement& m) {
             return TableCell::text(transferRouteText(m, *lookups), bold);
         });
-    columns << stocklevels::stockTableColumn<StockMovement>(
-        text::referenceColumn, 140, 110, 0.15, [bold, primary](const StockMovement& m) {
-            return TableCell::text(m.reference, bold.withColor(primary));
-        });
+    columns << stocklevels::movementReferenceColumn(primary);
     columns << stocklevels::stockTableColumn<StockMovement>(
         text::quantityColumn, 130, 100, 0.12, [bold](const StockMovement& m) {
             return TableCell::text(stockQuantityText(m.quantity) + text::units, bold);
