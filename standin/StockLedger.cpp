@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace kiv::standin {
 
@@ -209,6 +210,47 @@ void seedCatalogStock(StandInServer& server, Json& workspace) {
     }
 }
 
+// Transfers into Central Returns Hub, so every warehouse of Central Store holds stock and the
+// transfer list has rows. They move part of the catalog's seeded stock (never the fixed seed
+// above, which other areas count on), so each store's totals stay as seeded; only stock of
+// the newest hundred products, the ones a client's first product page lists.
+void seedTransfers(StandInServer& server, Json& workspace) {
+    const QString store = QStringLiteral("c1000000-0000-4000-8000-000000000001");
+    const QString hubBins[] = {QStringLiteral("f1000000-0000-4000-8000-000000000201"),
+                               QStringLiteral("f1000000-0000-4000-8000-000000000202")};
+    std::vector<std::pair<std::string, std::string>> created; // created_at, id
+    const Json& catalog = storeCatalog(server, store);
+    if (const auto products = catalog.find("products");
+        products != catalog.end() && products->is_array()) {
+        for (const Json& product : *products) {
+            if (product.is_object() && product.value("status", "") != "deleted")
+                created.emplace_back(product.value("created_at", ""), product.value("id", ""));
+        }
+    }
+    std::stable_sort(created.begin(), created.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::set<QString> listed;
+    for (std::size_t i = 0; i < created.size() && i < 100; ++i)
+        listed.insert(QString::fromStdString(created[i].second));
+    std::vector<StockChange> moves;
+    for (const Json& balance : listIn(workspace, "stock_balances")) {
+        const QString variantId = stringOr(balance, "product_variant_id");
+        const double quantity = numberIn(balance, "quantity");
+        if (stringOr(balance, "store_id") != store || variantId.startsWith(u"a4000000") ||
+            quantity < 12 || !listed.count(stringOr(balance, "product_id")))
+            continue;
+        const int n = int(moves.size());
+        moves.push_back({store, variantId, stringOr(balance, "stock_location_id"), hubBins[n % 2],
+                         std::floor(quantity * 0.3), QStringLiteral("transfer"),
+                         noteWithReference(QStringLiteral("Inter-warehouse rebalance"),
+                                           QStringLiteral("TR-%1").arg(1767700000000LL + n))});
+        if (moves.size() == 12)
+            break;
+    }
+    for (const StockChange& move : moves)
+        applyStockChange(workspace, move);
+}
+
 } // namespace
 
 Json& stockWorkspace(StandInServer& server) {
@@ -224,6 +266,7 @@ Json& stockWorkspace(StandInServer& server) {
             list.insert(list.begin(), value.begin(), value.end());
         }
         seedCatalogStock(server, workspace);
+        seedTransfers(server, workspace);
         workspace["stock_seeded"] = true;
     }
     if (!workspace.contains("idempotent_writes"))

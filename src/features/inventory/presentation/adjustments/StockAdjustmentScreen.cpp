@@ -1,15 +1,10 @@
 #include "features/inventory/presentation/adjustments/StockAdjustmentScreen.h"
 
-#include "core/api/ApiException.h"
-#include "core/api/ApiSession.h"
-#include "core/config/AppConfig.h"
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
-#include "core/widgets/AppComboBox.h"
 #include "core/widgets/AppIcon.h"
-#include "core/widgets/FieldDialog.h"
 #include "core/widgets/ListPageFrame.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/StickyResizableTable.h"
@@ -19,11 +14,10 @@
 #include "features/inventory/data/InventoryNotifier.h"
 #include "features/inventory/presentation/adjustments/StockAdjustmentColumns.h"
 #include "features/inventory/presentation/adjustments/StockAdjustmentTexts.h"
+#include "features/inventory/presentation/stock/StockDialogs.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -32,35 +26,11 @@ namespace kiv {
 namespace text = stockadjustment::text;
 namespace name = stockadjustment::name;
 
-namespace {
-
-// The products and warehouses as the dialog opened: it does not follow later states.
-struct DialogChoices {
-    QList<std::pair<QString, QString>> products;   // id, name
-    QList<std::pair<QString, QString>> warehouses; // id, name
-};
-
-AppComboBox* choiceBox(const QList<std::pair<QString, QString>>& choices,
-                       const QString& objectName) {
-    auto* box = new AppComboBox;
-    box->setObjectName(objectName);
-    for (const auto& [id, label] : choices)
-        box->addItem(label, id);
-    box->setCurrentIndex(0);
-    return box;
-}
-
-// Only emptiness is refused: a field of blanks passes.
-FieldDialog::TextCheck requiredField() {
-    return [](const QString& typed) { return typed.isEmpty() ? text::fieldRequired : QString(); };
-}
-
-} // namespace
-
 StockAdjustmentScreen::StockAdjustmentScreen(state::ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
     , m_container(container) {
     setObjectName(name::screen);
+    m_dialogs = new StockDialogs(this, container);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_newAdjustment = addButton(text::newAdjustment, name::newAdjustment, nullptr, this);
@@ -92,22 +62,15 @@ StockAdjustmentScreen::StockAdjustmentScreen(state::ProviderContainer& container
         m_table->verticalScrollBar()->setValue(0);
     });
 
-    const auto* session = &container.read(apiSessionProvider);
-    m_storeId = *session ? (*session)->storeId : std::nullopt;
     container.listen(catalogProvider, this, [this] { render(); });
     container.listen(inventoryProvider, this, [this] { render(); });
-    container.listen(apiSessionProvider, this, [this] { storeChanged(); });
     render();
 }
 
-StockAdjustmentScreen::~StockAdjustmentScreen() {
-    // The dialog lives on the window; it must not file anything for a page that has gone.
-    if (m_dialog)
-        m_dialog->finish(false);
-}
+StockAdjustmentScreen::~StockAdjustmentScreen() = default;
 
 FieldDialog* StockAdjustmentScreen::openDialog() const {
-    return m_dialog;
+    return m_dialogs->openDialog();
 }
 
 void StockAdjustmentScreen::setPage(int pageIndex) {
@@ -118,17 +81,6 @@ void StockAdjustmentScreen::setPage(int pageIndex) {
 void StockAdjustmentScreen::setPageSize(int pageSize) {
     m_paging = m_paging.withPageSize(pageSize);
     render();
-}
-
-void StockAdjustmentScreen::storeChanged() {
-    const auto& session = m_container.read(apiSessionProvider);
-    const std::optional<QString> storeId = session ? session->storeId : std::nullopt;
-    if (storeId == m_storeId)
-        return;
-    m_storeId = storeId;
-    // Its products and warehouses were the previous store's.
-    if (m_dialog)
-        m_dialog->finish(false);
 }
 
 void StockAdjustmentScreen::render() {
@@ -158,67 +110,13 @@ void StockAdjustmentScreen::render() {
 }
 
 void StockAdjustmentScreen::showAdjustmentDialog() {
-    const CatalogState& catalog = m_container.read(catalogProvider);
-    const InventoryState& inventory = m_container.read(inventoryProvider);
-    if (const std::optional<QString> blocker = stockadjustment::adjustmentBlocker(
-            !catalog.products.isEmpty(), !inventory.warehouses.isEmpty())) {
-        showAppSnackBar(this, *blocker);
-        return;
-    }
-    if (m_dialog)
-        return;
-    DialogChoices choices;
-    for (const Product& product : catalog.products)
-        choices.products.append({product.id, product.name});
-    for (const WarehouseLocation& warehouse : inventory.warehouses)
-        choices.warehouses.append({warehouse.id, warehouse.name});
-
-    auto* dialog = new FieldDialog(this, text::dialogTitle, text::adjust, 400);
-    m_dialog = dialog;
-    dialog->setObjectName(name::dialog);
-    dialog->confirmButton()->setObjectName(name::adjust);
-    dialog->cancelButton()->setObjectName(name::cancel);
-    AppComboBox* product = choiceBox(choices.products, name::product);
-    AppComboBox* warehouse = choiceBox(choices.warehouses, name::warehouse);
-    dialog->addField(text::productField, product, &QComboBox::currentIndexChanged,
-                     FieldDialog::Check());
-    dialog->addField(text::warehouseField, warehouse, &QComboBox::currentIndexChanged,
-                     FieldDialog::Check());
-    QLineEdit* amount = dialog->addTextField(text::amountField, name::amount, requiredField());
-    amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    QLineEdit* reason = dialog->addTextField(text::reasonField, name::reason, requiredField());
-
-    QPointer<StockAdjustmentScreen> self(this);
-    QPointer<FieldDialog> shown(dialog);
-    state::ProviderContainer* container = &m_container;
-    dialog->setRequest([self, shown, container, product, warehouse, amount,
-                        reason]() -> QCoro::Task<std::optional<QString>> {
-        const std::optional<double> delta = stockadjustment::adjustmentAmount(amount->text());
-        if (!delta)
-            co_return text::nonZeroAmount;
-        const QString productId = product->currentData().toString();
-        const QString warehouseId = warehouse->currentData().toString();
-        const QString note = reason->text();
-        const QString reference =
-            stockadjustment::manualReference(QDateTime::currentMSecsSinceEpoch());
-        AdjustmentOutcome outcome = AdjustmentOutcome::pendingApproval;
-        try {
-            InventoryNotifier& inventory = inventoryProvider.notifier(*container);
-            outcome =
-                co_await inventory.adjustStock(productId, warehouseId, note, reference, *delta);
-        } catch (const StateError& error) {
-            co_return error.message();
-        } catch (const TransportFailure& failure) {
-            co_return ApiException::fromHttpError(failure).message;
-        }
-        // A page that was left, or a dialog closed meanwhile, shows nothing; it was still filed.
-        if (self && shown && !shown->isFinished())
-            showAppSnackBar(self, outcome == AdjustmentOutcome::pendingApproval
-                                      ? text::submitted
-                                      : text::draftQueued);
-        co_return std::nullopt;
-    });
-    dialog->open();
+    // The one adjustment dialog that names a zero amount and tells the outcome.
+    stockdialog::AdjustmentSetup setup;
+    setup.reports = true;
+    setup.blocker = [](bool products, bool warehouses) {
+        return stockadjustment::adjustmentBlocker(products, warehouses);
+    };
+    m_dialogs->openAdjustment(setup);
 }
 
 } // namespace kiv

@@ -3,10 +3,7 @@
 #include "features/inventory/presentation/adjustments/StockAdjustmentQuery.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QWidget>
-
-#include <optional>
 
 namespace kiv {
 
@@ -16,6 +13,7 @@ class ProviderContainer;
 
 class AppButton;
 class FieldDialog;
+class StockDialogs;
 class ListPageFrame;
 class TablePagination;
 template <typename T> class StickyResizableTable;
@@ -39,12 +37,10 @@ public:
 
 private:
     void render();
-    void storeChanged();
 
     state::ProviderContainer& m_container;
     TablePaging m_paging;
     stockadjustment::AdjustmentPage m_page;
-    std::optional<QString> m_storeId;
     // The lists the columns look up; rebuilt only when one of them is replaced.
     const void* m_productsSeen = nullptr;
     const void* m_warehousesSeen = nullptr;
@@ -53,7 +49,7 @@ private:
     ListPageFrame* m_frame;
     StickyResizableTable<StockMovement>* m_table;
     TablePagination* m_pager;
-    QPointer<FieldDialog> m_dialog;
+    StockDialogs* m_dialogs;
 };
 
 } // namespace kiv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/inventory/presentation/stock/StockDialogTexts.h"
+
 #include <QString>
 
 namespace kiv::stockadjustment {
@@ -27,20 +29,18 @@ inline const QString unknownProduct = QStringLiteral("Unknown Product");
 inline const QString unknownWarehouse = QStringLiteral("Unknown");
 inline const QString noWarehouse = QStringLiteral("-");
 
-inline const QString dialogTitle = QStringLiteral("Add Manual Stock Adjustment");
-inline const QString productField = QStringLiteral("Select Product");
-inline const QString warehouseField = QStringLiteral("Select Warehouse");
-inline const QString amountField = QStringLiteral("Adjustment Amount (e.g. -5, 10)*");
-inline const QString reasonField = QStringLiteral("Reason / Notes*");
-inline const QString fieldRequired = QStringLiteral("Field required");
-inline const QString cancel = QStringLiteral("Cancel");
-inline const QString adjust = QStringLiteral("Adjust Stock");
-
-inline const QString nonZeroAmount = QStringLiteral("Enter a non-zero adjustment amount.");
-inline const QString submitted =
-    QStringLiteral("Stock adjustment submitted for approval. Stock has not changed yet.");
-inline const QString draftQueued =
-    QStringLiteral("Adjustment draft queued. Inventory was not posted.");
+// The dialog is the stock pages' shared one.
+inline const QString& dialogTitle = stockdialog::text::adjustmentTitle;
+using stockdialog::text::adjust;
+using stockdialog::text::amountField;
+using stockdialog::text::cancel;
+using stockdialog::text::draftQueued;
+using stockdialog::text::fieldRequired;
+using stockdialog::text::nonZeroAmount;
+using stockdialog::text::productField;
+using stockdialog::text::reasonField;
+using stockdialog::text::submitted;
+using stockdialog::text::warehouseField;
 } // namespace text
 
 namespace name {
@@ -49,13 +49,13 @@ inline const QString newAdjustment = QStringLiteral("newAdjustmentButton");
 inline const QString table = QStringLiteral("adjustmentsTable");
 inline const QString pager = QStringLiteral("adjustmentsPager");
 inline const QString empty = QStringLiteral("adjustmentsEmpty");
-inline const QString dialog = QStringLiteral("adjustmentDialog");
-inline const QString product = QStringLiteral("adjustmentProduct");
-inline const QString warehouse = QStringLiteral("adjustmentWarehouse");
-inline const QString amount = QStringLiteral("adjustmentAmount");
-inline const QString reason = QStringLiteral("adjustmentReason");
-inline const QString adjust = QStringLiteral("adjustStockButton");
-inline const QString cancel = QStringLiteral("adjustmentCancelButton");
+inline const QString& dialog = stockdialog::name::adjustmentDialog;
+inline const QString& product = stockdialog::name::adjustmentProduct;
+inline const QString& warehouse = stockdialog::name::adjustmentWarehouse;
+using stockdialog::name::adjust;
+using stockdialog::name::amount;
+using stockdialog::name::reason;
+inline const QString& cancel = stockdialog::name::adjustmentCancel;
 } // namespace name
 
 } // namespace kiv::stockadjustment

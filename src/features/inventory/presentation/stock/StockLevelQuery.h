@@ -1,0 +1,51 @@
+#pragma once
+
+#include "features/catalog/domain/Product.h"
+#include "features/inventory/domain/InventoryRecords.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace kiv::stocklevels {
+
+// The loaded products by id (the first of an id wins), with the lower-cased texts a search
+// compares, and the warehouse codes by id: what the stock tables look up per row.
+struct StockLookups {
+    struct Entry {
+        const Product* product = nullptr;
+        QString lowerSku;
+        QString lowerName;
+    };
+    QList<Product> products;
+    QHash<QString, Entry> byProductId;
+    QHash<QString, QString> warehouseCodes;
+
+    const Product* product(const QString& id) const;
+    // The code of that warehouse; none when it is not loaded.
+    const QString* warehouseCode(const QString& id) const;
+};
+std::shared_ptr<const StockLookups> stockLookups(const QList<Product>& products,
+                                                 const QList<WarehouseLocation>& warehouses);
+
+// The selection key of a row: product and warehouse, so the bins and variants of one product
+// in one warehouse are selected together.
+QString selectionKey(const StockLevel& level);
+
+// The stock levels a search leaves: every level while the query is empty; otherwise those
+// whose product is loaded and whose SKU or name contains the query, ignoring case. The query
+// is used as typed (not trimmed); barcodes are not searched. The result points into levels,
+// so a keystroke over thousands of levels copies none of them.
+struct StockLevelQuery {
+    QString search;
+    std::shared_ptr<const StockLookups> lookups;
+
+    bool operator==(const StockLevelQuery& other) const {
+        return search == other.search && lookups == other.lookups;
+    }
+    QList<const StockLevel*> apply(const QList<StockLevel>& levels) const;
+};
+
+} // namespace kiv::stocklevels
