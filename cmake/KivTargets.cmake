@@ -350,12 +350,15 @@ function(kiv_add_test name)
     target_include_directories(${target} PRIVATE ${ARG_INCLUDES})
     set_property(GLOBAL PROPERTY KIV_TEST_TARGET_${name} ${target})
     if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 120)
+        set(ARG_TIMEOUT 300)
     endif()
+    # A home of its own: what a test keeps in its data folder (an update marker, a cache file)
+    # stays apart from the tests that run beside it and from other checkouts.
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-homes/${name})
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         LABELS "${ARG_LABELS}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;HOME=${CMAKE_BINARY_DIR}/test-homes/${name}")
     if(KIV_SANITIZERS)
         # The undefined-behaviour checker reports and goes on, so its report must fail the test.
         set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION

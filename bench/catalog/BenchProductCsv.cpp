@@ -3,6 +3,7 @@
 // above what the set-up holds, and the time of the split alone.
 // Usage: bench_product_csv <rows>; run once per size, since peak memory only grows
 // (bench/run-product-csv.sh runs 1,000, 10,000 and 100,000). Prints figures, asserts nothing.
+#include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 
 #include "features/catalog/utils/ProductCsvCodec.h"
@@ -171,5 +172,6 @@ int main(int argc, char** argv) {
         std::printf("  split's peak above that: %ld KiB\n", splitPeakKiB);
     }
     std::printf("  peak resident memory of the process: %ld KiB\n", bench::peakResidentKiB());
+    bench::printReferenceWorkload();
     return 0;
 }

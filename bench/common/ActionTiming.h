@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -58,6 +59,31 @@ inline ActionFigure medianActionMs(const std::function<void()>& action, int runs
 inline void printSpreadRow(const char* label, const ActionSpread& figure) {
     std::printf("  %-24s %8.2f %8.2f   %8.2f %8.2f\n", label, figure.median.wallMs,
                 figure.worst.wallMs, figure.median.cpuMs, figure.worst.cpuMs);
+}
+
+// A fixed piece of work (sorting and hashing a million generated numbers) timed in the same
+// process as a benchmark's figures: when it takes longer than usual, the machine was busy and
+// the figures beside it are inflated alike; when it does not, a slower figure is the code's.
+inline void printReferenceWorkload() {
+    const auto work = [] {
+        std::vector<std::uint64_t> numbers(1u << 20);
+        std::uint64_t state = 0x9E3779B97F4A7C15ull;
+        for (std::uint64_t& n : numbers) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            n = state >> 11;
+        }
+        std::sort(numbers.begin(), numbers.end());
+        std::uint64_t hash = 0;
+        for (std::uint64_t n : numbers)
+            hash = (hash ^ n) * 1099511628211ull;
+        // Kept observable so the optimiser cannot drop the work.
+        static volatile std::uint64_t sink;
+        sink = hash;
+    };
+    const ActionSpread spread = actionSpreadMs(work, 5);
+    std::printf("  reference workload median %7.2f ms (cpu %7.2f), worst %7.2f ms: the same "
+                "fixed work on every run, to tell a busy machine from a slower figure\n",
+                spread.median.wallMs, spread.median.cpuMs, spread.worst.wallMs);
 }
 
 // The four figures of a list page, as both page benchmarks print them.

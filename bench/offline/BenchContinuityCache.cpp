@@ -4,6 +4,7 @@
 // Prints figures, asserts nothing.
 // Usage: bench_continuity_cache <commands>; run once per size, since peak memory only grows
 // (bench/run-continuity-cache.sh runs 1, 100 and 10,000).
+#include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 
 #include "core/api/ApiSession.h"
@@ -311,5 +312,6 @@ int main(int argc, char** argv) {
                 captureMs / measuredCaptures, measuredCaptures);
     std::printf("  of it on the UI thread: %.2f ms\n", uiThreadMs / measuredCaptures);
     std::printf("peak memory: %.1f MiB\n", peakMiB);
+    bench::printReferenceWorkload();
     return 0;
 }

@@ -2,6 +2,7 @@
 // sends it in 1 MiB chunks: the export writes the body to its file as it arrives, so the peak
 // grows by little; reading the same answer whole, for comparison, holds all of it.
 #include "../../tests/core/api/StandInFixture.h"
+#include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 
 #include "features/reports/data/ReportExporter.h"
@@ -104,5 +105,6 @@ int main(int argc, char** argv) {
     std::printf("  whole:    %lld bytes read into memory, %.0f ms, peak memory %+.1f MiB\n",
                 static_cast<long long>(wholeSize), wholeMs,
                 double(wholePeak - beforeWhole) / 1024.0);
+    bench::printReferenceWorkload();
     return outcome.kind == ReportExportOutcome::Kind::Saved ? 0 : 1;
 }

@@ -170,5 +170,6 @@ int main(int argc, char** argv) {
     print("page built and first painted", dashboardBuilt);
     std::printf("  %-40s %8.2f ms\n", "frame budget (60 Hz)", 1000.0 / 60);
     std::printf("  %-40s %8.1f MiB\n", "peak memory", double(bench::peakResidentKiB()) / 1024.0);
+    bench::printReferenceWorkload();
     return 0;
 }

@@ -2,6 +2,7 @@
 // scroll by a page, to drag a column edge and to repaint a selection change, and the peak
 // memory. Run under a display (or QT_QPA_PLATFORM=offscreen); prints figures, asserts
 // nothing. Every figure runs from the interaction to the finished repaint of what changed.
+#include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 
 #include "core/theme/AppTheme.h"
@@ -317,5 +318,6 @@ int main(int argc, char** argv) {
 
     std::printf("frames that painted nothing (should be 0): %d\n", framesWithoutPaint);
     std::printf("peak memory (VmHWM): %.1f MiB\n", bench::peakResidentKiB() / 1024.0);
+    bench::printReferenceWorkload();
     return 0;
 }

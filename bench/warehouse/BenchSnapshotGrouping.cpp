@@ -4,6 +4,8 @@
 // Usage: bench_snapshot_grouping [picks]
 #include "features/warehouse/data/WarehouseNotifier.h"
 
+#include "../common/ActionTiming.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -60,5 +62,6 @@ int main(int argc, char** argv) {
     const int picks = argc > 1 ? std::max(10, QByteArray(argv[1]).toInt()) : 20000;
     measure(picks, 10);
     measure(picks, 1);
+    bench::printReferenceWorkload();
     return 0;
 }

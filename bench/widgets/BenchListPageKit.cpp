@@ -183,5 +183,6 @@ int main(int argc, char** argv) {
                 count);
     bench::printListPageFigures(keystroke, sort, filter, pageChange);
     std::printf("  peak memory        %8.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
+    bench::printReferenceWorkload();
     return 0;
 }
