@@ -8,6 +8,8 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 namespace kiv {
@@ -34,6 +36,23 @@ protected:
     }
 };
 
+// A row's menu button: the three dots are its whole look, without the menu arrow a tool button
+// with a menu draws beside them. Painting that away here, instead of through a style sheet of
+// its own, keeps a table's rows cheap to make: every page change makes a button per row.
+class RowMenuToolButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.features &= ~QStyleOptionToolButton::HasMenu;
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+};
+
 } // namespace
 
 namespace detail {
@@ -41,7 +60,7 @@ namespace detail {
 QToolButton* makeRowMenuButton(const QString& objectName, const QString& tooltip,
                                const QList<RowMenuItem>& items, std::function<void(int)> onChoose,
                                QWidget* parent) {
-    auto* button = new QToolButton(parent);
+    auto* button = new RowMenuToolButton(parent);
     button->setObjectName(objectName);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
@@ -50,7 +69,6 @@ QToolButton* makeRowMenuButton(const QString& objectName, const QString& tooltip
     button->setIconSize({20, 20});
     button->setPopupMode(QToolButton::InstantPopup);
     button->setFocusPolicy(Qt::StrongFocus);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto* menu = new QMenu(button);
     menu->setObjectName(objectName + QStringLiteral("Menu"));
     const WidgetTheme theme = WidgetTheme::of(parent);
