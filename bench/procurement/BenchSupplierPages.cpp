@@ -186,5 +186,6 @@ int main(int argc, char** argv) {
     std::printf("  frame budget                 %8.2f ms (60 Hz)\n", 1000.0 / 60);
     std::printf("  peak memory                  %8.1f MiB\n",
                 double(bench::peakResidentKiB()) / 1024.0);
+    bench::printReferenceWorkload();
     return 0;
 }

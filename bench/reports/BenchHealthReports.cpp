@@ -316,5 +316,6 @@ int main(int argc, char** argv) {
                 "%.2f ms at 60 Hz)\n",
                 worstRead, worstFrame, 1000.0 / 60);
     std::printf("  %-34s %8.1f MiB\n", "peak memory", double(bench::peakResidentKiB()) / 1024.0);
+    bench::printReferenceWorkload();
     return 0;
 }
