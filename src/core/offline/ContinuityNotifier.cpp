@@ -190,6 +190,7 @@ QCoro::Task<> ContinuityNotifier::initialize() {
                 co_return;
         }
         m_ready.open();
+        followSession(); // the session may have changed while the file was read
 
         // A read done before it was awaited brings start-up here inside the call that made
         // this notifier; that caller finishes first (a sign-out drops the session there), and
@@ -431,10 +432,16 @@ void ContinuityNotifier::followSession() {
     if (m_owner)
         addFiled(m_setAside, *m_owner, state().commands);
     const QList<OfflineCommand> theirs = takeFiled(m_setAside, *identity);
-    const bool changed = !state().commands.isEmpty() || !theirs.isEmpty();
+    const bool changed = !state().commands.isEmpty() || !theirs.isEmpty() || m_snapshot;
     m_owner = identity;
+    // The snapshot is the earlier identity's store work: no page may show or act on it, so it
+    // goes at once (the file keeps it under that identity until the next save) and the new
+    // identity's is fetched.
+    setSnapshot(std::nullopt);
     if (changed)
         setState(state().copyWith({.commands = theirs}));
+    if (m_connectivity->isConnected())
+        refreshSnapshot();
 }
 
 QCoro::Task<> ContinuityNotifier::replay() {
@@ -525,7 +532,9 @@ void ContinuityNotifier::applyAnswers(const std::map<QString, QString>& states) 
 QCoro::Task<> ContinuityNotifier::refreshSnapshot() {
     QPointer<ContinuityNotifier> self(this);
     try {
-        if (!ref().read(apiSessionProvider) || !m_cipher)
+        const std::optional<CacheIdentity> asked =
+            CacheIdentity::of(ref().read(apiSessionProvider));
+        if (!asked || !m_cipher)
             co_return;
         const int generation = m_generation;
         const auto client = ref().read(apiClientProvider);
@@ -535,6 +544,10 @@ QCoro::Task<> ContinuityNotifier::refreshSnapshot() {
         } catch (...) {
         }
         if (!self || generation != m_generation)
+            co_return;
+        // Asked for another identity than the one whose work the notifier now holds (a store
+        // switch meanwhile): that answer is not this identity's, and its own fetch is under way.
+        if (asked != m_owner)
             co_return;
         if (!answer || !(answer->is_null() || answer->is_object())) {
             setState(state().copyWith({.status = failedStatus()}));

@@ -81,7 +81,8 @@ public:
     // once the file is done with.
     QCoro::Task<> clear();
 
-    // The last offline snapshot; none until one was fetched or loaded.
+    // The signed-in identity's last offline snapshot; none until one was fetched or loaded for
+    // it. Another identity's is dropped when the session changes to this one.
     const std::optional<Json>& snapshot() const { return m_snapshot; }
 
     // Start-up has read the cache key and loaded the cache (or stopped for want of a key).

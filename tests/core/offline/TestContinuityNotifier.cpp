@@ -1021,6 +1021,56 @@ private Q_SLOTS:
         }
     }
 
+    // A store switch takes the earlier store's snapshot away at once, so that no page shows or
+    // acts on it, fetches the new store's and drops an answer still coming for the earlier
+    // one; the earlier store's pending command waits for its store.
+    void storeSwitchReplacesTheSnapshot_data() {
+        QTest::addColumn<bool>("fetchInFlight");
+        QTest::newRow("snapshot held") << false;
+        QTest::newRow("earlier store's fetch in flight") << true;
+    }
+
+    void storeSwitchReplacesTheSnapshot() {
+        QFETCH(bool, fetchInFlight);
+        ContinuityFixture f;
+        QVERIFY(f.started);
+        f.signIn();
+        ContinuityNotifier& continuity = f.startContinuity();
+        QCOMPARE(continuity.snapshot()->at("assignedPicks").size(), 3u);
+        f.capture("central-1");
+        std::optional<QCoro::Task<>> earlier;
+        if (fetchInFlight)
+            earlier.emplace(continuity.refreshSnapshot());
+        f.server.clearRequests();
+        StatusLog log(f.container);
+
+        apiSessionProvider.set(f.container, f.container.read(apiSessionProvider)
+                                                ->copyWith({.companyId = northCompany,
+                                                            .storeId = northStore,
+                                                            .clearOfflineAuthorization = true}));
+        QVERIFY(!continuity.snapshot());
+        QVERIFY(!log.names.isEmpty()); // readers that watch the state rebuild
+        QCOMPARE(f.state().pending(), 0);
+        if (earlier)
+            runToEnd(std::move(*earlier));
+        QTRY_VERIFY(continuity.snapshot().has_value());
+        const Json north = *continuity.snapshot();
+        QCOMPARE(north.at("locations").size(), 1u);
+        QCOMPARE_JSON(north.at("locations").at(0).at("code"), Json("N-01-01"));
+        QCOMPARE(north.at("assignedPicks").size(), 0u);
+        QCOMPARE(north.at("assignedCounts").size(), 0u);
+        QCOMPARE(north.at("outstandingReceiptLines").size(), 0u);
+        QCOMPARE(f.requestsTo(snapshotPath).last().header("X-Store-Id"), northStore.toUtf8());
+        QCOMPARE(statusName(f.state()), QStringLiteral("online"));
+        QTRY_VERIFY(f.plaintext().is_object() && f.plaintext().at("storeId") == toStd(northStore) &&
+                    f.plaintext().at("snapshot") == north);
+
+        f.grantFor(f.container, centralCompany, centralStore);
+        QCOMPARE(statesOf(f.state()), QStringList{"central-1=pending"});
+        QTRY_VERIFY(continuity.snapshot() &&
+                    continuity.snapshot()->at("assignedPicks").size() == 3);
+    }
+
     // --- clear
 
     void clearForgetsEverything() {
