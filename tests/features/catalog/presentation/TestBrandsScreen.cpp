@@ -1,4 +1,5 @@
 #include "CatalogTestSupport.h"
+#include "DoublePressTestSupport.h"
 #include "ListPageDriver.h"
 #include "core/widgets/FormTextField.h"
 
@@ -204,6 +205,36 @@ private slots:
         QVERIFY(p.pageNames().contains("Northwave Audio"));
     }
 
+    void doublePressOnCreateSendsOneRequest_data() { addDoublePressRows(); }
+    void doublePressOnCreateSendsOneRequest() {
+        QFETCH(bool, enterSecond);
+        BrandsFixture p;
+        QVERIFY(p.loaded());
+        p.page->showAddBrandDialog();
+        p.find<QLineEdit>("brandName")->setText("Northwave Audio");
+        auto* dialog = p.find<CardDialog>("brandDialog");
+        pressTwice(p.find<QWidget>("brandSaveButton"), dialog, enterSecond);
+        // Until the answer the dialog stays: Escape and Cancel wait.
+        QVERIFY(dialog->isActionBusy());
+        QVERIFY(!p.find<QWidget>("brandCancelButton")->isEnabled());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!dialog->isFinished());
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Northwave Audio brand created."), 5000);
+        QCOMPARE(catalogRequestCount(p.f, "POST", brandsPath), 1);
+    }
+
+    void doublePressOnArchiveSendsOneRequest_data() { addDoublePressRows(); }
+    void doublePressOnArchiveSendsOneRequest() {
+        QFETCH(bool, enterSecond);
+        BrandsFixture p;
+        QVERIFY(p.loaded());
+        p.page->runAction(p.brand(voltEdgeId), BrandAction::Delete);
+        pressTwice(p.find<QWidget>("brandDeleteConfirmButton"),
+                   p.find<CardDialog>("brandDeleteDialog"), enterSecond);
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("VoltEdge archived."), 5000);
+        QCOMPARE(catalogRequestCount(p.f, "DELETE", brandsPath + "/" + voltEdgeId), 1);
+    }
+
     void refusedSaveKeepsTheDialogOpen() {
         BrandsFixture p;
         QVERIFY(p.loaded());
@@ -215,6 +246,8 @@ private slots:
         auto* dialog = p.find<CardDialog>("brandDialog");
         QVERIFY(dialog && !dialog->isFinished());
         QCOMPARE(p.find<QLineEdit>("brandName")->text(), QString("voltedge"));
+        QVERIFY(p.find<AppButton>("brandSaveButton")->isActive()); // free to try again
+        QVERIFY(p.find<QWidget>("brandCancelButton")->isEnabled());
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(QTest::qWaitFor([&] { return !p.find<CardDialog>("brandDialog"); }, 2000));
     }

@@ -1,4 +1,5 @@
 #include "CatalogTestSupport.h"
+#include "DoublePressTestSupport.h"
 #include "core/widgets/FormTextField.h"
 
 #include "core/theme/SnackBar.h"
@@ -115,6 +116,22 @@ private slots:
         for (const auto& request : p.f.requestsTo(productsPath))
             posted = posted || (request.method == "POST" && request.body.contains("CBL-TIDY"));
         QVERIFY(posted);
+    }
+
+    void doublePressOnQuickAddSendsOneRequest_data() { addDoublePressRows(); }
+    void doublePressOnQuickAddSendsOneRequest() {
+        QFETCH(bool, enterSecond);
+        CatalogFixture p;
+        QVERIFY(p.loaded());
+        p.page->showAddProductDialog();
+        p.find<QLineEdit>("quickName")->setText("Cable Tidy");
+        p.find<QLineEdit>("quickSku")->setText("CBL-TIDY");
+        p.find<QLineEdit>("quickPrice")->setText("7.50");
+        p.find<QLineEdit>("quickCost")->setText("2");
+        pressTwice(p.find<QWidget>("quickAddButton"), p.find<CardDialog>("quickAddDialog"),
+                   enterSecond);
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Cable Tidy added to ERP catalog."), 5000);
+        QCOMPARE(catalogRequestCount(p.f, "POST", productsPath), 1);
     }
 
     void refusedQuickAddIsNotReportedAsAdded() {

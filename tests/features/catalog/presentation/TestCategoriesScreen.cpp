@@ -1,9 +1,11 @@
 #include "../../../core/widgets/DropDownTestSupport.h"
 #include "CatalogTestSupport.h"
+#include "DoublePressTestSupport.h"
 #include "IconInkTestSupport.h"
 #include "core/widgets/FormTextField.h"
 
 #include "core/theme/SnackBar.h"
+#include "core/widgets/AppButton.h"
 #include "core/widgets/CardDialog.h"
 #include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/StickyResizableTable.h"
@@ -297,6 +299,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(p.rows().contains("-Paper"), 5000);
     }
 
+    void doublePressOnCreateSendsOneRequest_data() { addDoublePressRows(); }
+    void doublePressOnCreateSendsOneRequest() {
+        QFETCH(bool, enterSecond);
+        CategoriesFixture p;
+        QVERIFY(p.loaded());
+        p.page->showAddCategoryDialog();
+        p.find<QLineEdit>("categoryName")->setText("Paper");
+        pressTwice(p.find<QWidget>("categorySaveButton"), p.find<CardDialog>("categoryDialog"),
+                   enterSecond);
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Paper category created."), 5000);
+        QCOMPARE(catalogRequestCount(p.f, "POST", categoriesPath), 1);
+    }
+
     void refusedCreateKeepsTheDialog() {
         CategoriesFixture p;
         QVERIFY(p.loaded());
@@ -306,6 +321,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Category could not be created."), 5000);
         QVERIFY(p.dialogOpen("categoryDialog"));
         QCOMPARE(p.find<QLineEdit>("categoryName")->text(), QString("---"));
+        QVERIFY(p.find<AppButton>("categorySaveButton")->isActive()); // free to try again
     }
 
     void editAndDeleteAreExplainedNotDone() {

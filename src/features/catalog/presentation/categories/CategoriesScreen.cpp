@@ -385,9 +385,10 @@ void CategoriesScreen::showCategoryDialog(const std::optional<Category>& categor
     dialog->contentLayout()->addWidget(hint);
 
     dialog->addDismissAction(QStringLiteral("categoryCancelButton"));
-    auto* save = new AppButton(
-        category ? QStringLiteral("Save") : QStringLiteral("Create"),
-        [this, dialog, name, parentBox, description, active, editing = category.has_value()] {
+    auto* save = new AppButton(category ? QStringLiteral("Save") : QStringLiteral("Create"), {},
+                               AppButtonVariant::Primary, AppButtonSize::Small);
+    save->setOnPressed(
+        [this, dialog, save, name, parentBox, description, active, editing = category.has_value()] {
             if (!requireTrimmed(name))
                 return;
             if (editing) {
@@ -403,20 +404,24 @@ void CategoriesScreen::showCategoryDialog(const std::optional<Category>& categor
                 .description = description->text().trimmed(),
                 .parentId = parent.isEmpty() ? std::nullopt : std::optional<QString>(parent),
                 .isActive = active->isChecked()};
-            createCategory(QPointer<CardDialog>(dialog), created);
-        },
-        AppButtonVariant::Primary, AppButtonSize::Small);
+            createCategory(QPointer<CardDialog>(dialog), QPointer<AppButton>(save), created);
+        });
     save->setObjectName(QStringLiteral("categorySaveButton"));
     dialog->addAction(save, true);
     dialog->open();
     name->editor()->setFocus();
 }
 
-void CategoriesScreen::createCategory(QPointer<CardDialog> dialog, const Category& category) {
-    const auto refused = [this, dialog](const QString&) {
+void CategoriesScreen::createCategory(QPointer<CardDialog> dialog, QPointer<AppButton> save,
+                                      const Category& category) {
+    const auto refused = [this, dialog, save](const QString&) {
+        if (dialog)
+            dialog->setActionBusy(save, false);
         if (dialog && !dialog->isFinished())
             showAppSnackBar(this, QStringLiteral("Category could not be created."));
     };
+    // Busy until the answer: a second press must not create the category twice.
+    dialog->setActionBusy(save, true);
     runInBackground(
         this, catalogProvider.notifier(m_container).createCategory(category),
         [this, dialog, category, refused](bool created) {
