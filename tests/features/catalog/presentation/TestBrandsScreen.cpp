@@ -194,6 +194,8 @@ private slots:
         p.find<QLineEdit>("brandName")->setText("  Northwave Audio ");
         QTest::keyClick(p.find<QLineEdit>("brandName"), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Northwave Audio brand created."), 5000);
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind::Success));
         QVERIFY(!p.find<CardDialog>("brandDialog") ||
                 p.find<CardDialog>("brandDialog")->isFinished());
         const auto post = p.f.requestsTo(brandsPath).last();
@@ -243,6 +245,8 @@ private slots:
         p.click("brandSaveButton");
         QVERIFY(
             QTest::qWaitFor([&] { return p.toast().startsWith("Brand was not saved: "); }, 5000));
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind::Error));
         auto* dialog = p.find<CardDialog>("brandDialog");
         QVERIFY(dialog && !dialog->isFinished());
         QCOMPARE(p.find<QLineEdit>("brandName")->text(), QString("voltedge"));
@@ -261,6 +265,8 @@ private slots:
         p.find<QCheckBox>("brandActive")->setChecked(true);
         p.click("brandSaveButton");
         QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Brightline updated."), 5000);
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind::Success));
         QCOMPARE(p.f.requestsTo(brandsPath + "/" + brightlineId).last().method, QString("PATCH"));
         QVERIFY(p.brand(brightlineId).isActive);
     }
@@ -274,6 +280,8 @@ private slots:
                  QString("Delete \"VoltEdge\"? Product records keep their existing brand text."));
         p.click("brandDeleteConfirmButton");
         QVERIFY(QTest::qWaitFor([&] { return p.toast() == "VoltEdge archived."; }, 5000));
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind::Success));
         QVERIFY(!p.page->selectedIds().contains(voltEdgeId));
         QVERIFY(!p.brand(voltEdgeId).isActive);
         // Among the inactive brands, after every active one; no second archive offered.
@@ -300,6 +308,8 @@ private slots:
         p.page->runAction(p.brand(voltEdgeId), BrandAction::Delete);
         p.click("brandDeleteConfirmButton");
         QVERIFY(QTest::qWaitFor([&] { return p.toast().startsWith(toast); }, 8000));
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind::Error));
         auto* dialog = p.find<CardDialog>("brandDeleteDialog");
         QVERIFY(dialog && !dialog->isFinished());
         QVERIFY(p.brand(voltEdgeId).isActive);

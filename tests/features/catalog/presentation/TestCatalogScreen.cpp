@@ -110,6 +110,8 @@ private slots:
         p.find<QLineEdit>("quickCost")->setText("2");
         QTest::keyClick(p.find<QLineEdit>("quickName"), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Cable Tidy added to ERP catalog."), 5000);
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind::Success));
         QVERIFY(!p.dialogOpen());
         QVERIFY(skusOf(catalogStateOf(p.f).products).contains("CBL-TIDY"));
         bool posted = false;
@@ -144,6 +146,8 @@ private slots:
         p.find<QLineEdit>("quickCost")->setText("1");
         QTest::mouseClick(p.find<QWidget>("quickAddButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(p.toast().startsWith("Product was not added: "), 5000);
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind::Error));
         QVERIFY(p.dialogOpen());
         QCOMPARE(skusOf(catalogStateOf(p.f).products).count("LMP-DESK"), 1);
     }

@@ -324,6 +324,40 @@ private slots:
         QVERIFY(p.find<AppButton>("categorySaveButton")->isActive()); // free to try again
     }
 
+    // Only a category created shows in the success look.
+    void dialogOutcomesShowInTheirLook_data() {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("created") << false << "Paper"
+                                 << "Paper category created." << int(SnackKind::Success);
+        QTest::newRow("refused") << false << "---"
+                                 << "Category could not be created." << int(SnackKind::Error);
+        QTest::newRow("editing unavailable")
+            << true << "Sound"
+            << "Category editing is unavailable until the backend lifecycle contract is "
+               "implemented."
+            << int(SnackKind::Warning);
+    }
+    void dialogOutcomesShowInTheirLook() {
+        QFETCH(bool, editing);
+        QFETCH(QString, name);
+        QFETCH(QString, toast);
+        QFETCH(int, kind);
+        CategoriesFixture p;
+        QVERIFY(p.loaded());
+        if (editing)
+            p.page->runAction(p.category("Audio"), CategoryAction::Edit);
+        else
+            p.page->showAddCategoryDialog();
+        p.find<QLineEdit>("categoryName")->setText(name);
+        QTest::mouseClick(p.find<QWidget>("categorySaveButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), toast, 5000);
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind(kind)));
+    }
+
     void editAndDeleteAreExplainedNotDone() {
         CategoriesFixture p;
         QVERIFY(p.loaded());

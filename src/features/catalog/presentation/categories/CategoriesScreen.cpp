@@ -393,8 +393,10 @@ void CategoriesScreen::showCategoryDialog(const std::optional<Category>& categor
                 return;
             if (editing) {
                 dialog->finish(true);
-                showAppSnackBar(this, QStringLiteral("Category editing is unavailable until the "
-                                                     "backend lifecycle contract is implemented."));
+                showAppSnackBar(this,
+                                QStringLiteral("Category editing is unavailable until the "
+                                               "backend lifecycle contract is implemented."),
+                                SnackKind::Warning);
                 return;
             }
             const QString parent = parentBox->currentData().toString();
@@ -418,7 +420,8 @@ void CategoriesScreen::createCategory(QPointer<CardDialog> dialog, QPointer<AppB
         if (dialog)
             dialog->setActionBusy(save, false);
         if (dialog && !dialog->isFinished())
-            showAppSnackBar(this, QStringLiteral("Category could not be created."));
+            showAppSnackBar(this, QStringLiteral("Category could not be created."),
+                            SnackKind::Error);
     };
     // Busy until the answer: a second press must not create the category twice.
     dialog->setActionBusy(save, true);
