@@ -13,6 +13,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/CardDialog.h"
+#include "core/widgets/ElidedLabel.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/ThemedIcon.h"
 #include "core/widgets/WidgetTheme.h"
@@ -72,42 +73,6 @@ protected:
     }
 };
 
-// The category's name on one line, cut with an ellipsis at whatever width the cell leaves it:
-// deep rows lose their indent's worth of room.
-class ElidedNameLabel : public QLabel {
-public:
-    ElidedNameLabel(const QString& name, QWidget* parent)
-        : QLabel(parent)
-        , m_name(name) {
-        setTextFormat(Qt::PlainText);
-        setToolTip(name);
-        setMinimumWidth(40);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-    const QString& fullName() const { return m_name; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        elide();
-    }
-    void changeEvent(QEvent* event) override {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::FontChange)
-            elide();
-    }
-
-private:
-    void elide() {
-        const QString shown = fontMetrics().elidedText(m_name, Qt::ElideRight, width());
-        if (shown != text())
-            setText(shown);
-    }
-
-    QString m_name;
-};
-
 QWidget* nameCell(const CategoryTreeRow& row, bool expanded,
                   const std::function<void(const QString&)>& onToggle, QWidget* parent) {
     auto* cell = new QWidget(parent);
@@ -154,8 +119,10 @@ QWidget* nameCell(const CategoryTreeRow& row, bool expanded,
                         .pixmap(iconSize, iconSize));
     layout->addWidget(icon);
     layout->addSpacing(10);
-    auto* name = new ElidedNameLabel(row.category.name, cell);
+    // Cut at whatever width the cell leaves it: deep rows lose their indent's worth of room.
+    auto* name = new ElidedLabel(row.category.name, cell);
     name->setObjectName(QStringLiteral("categoryName"));
+    name->setMinimumWidth(40);
     QFont font = WidgetTheme::font(TextRole::BodyLarge, row.depth == 0 ? 700 : 500);
     font.setStrikeOut(!active);
     name->setFont(font);
