@@ -246,7 +246,13 @@ private slots:
         runToEnd(catalogOf(p.f).refresh());
         auto* strip = p.find<LoadErrorStrip>("loadErrorStrip");
         QVERIFY(strip && strip->isVisible());
-        QVERIFY(strip->error().startsWith("Categories could not be loaded"));
+        // The title, and the notifier's message below it.
+        QCOMPARE(strip->findChild<QLabel*>("loadErrorTitle")->text(),
+                 QString("Categories could not be loaded"));
+        QVERIFY(catalogStateOf(p.f).loadError);
+        QCOMPARE(strip->findChild<QLabel*>("loadErrorSubtitle")->text(),
+                 *catalogStateOf(p.f).loadError);
+        QCOMPARE(strip->error(), *catalogStateOf(p.f).loadError);
         QCOMPARE(p.rows().size(), 5);
         p.f.server.clearFaults();
         QTest::mouseClick(strip->retryButton(), Qt::LeftButton);

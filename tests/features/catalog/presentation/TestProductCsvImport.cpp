@@ -392,7 +392,7 @@ private slots:
             p.f.server.addFault(
                 "POST", productsPath,
                 standin::StandInFault::status(
-                    422, standin::errorBody("LIMIT", "Product limit reached for this store.")));
+                    422, standin::Json{{"message", "Product limit reached for this store."}}));
         QTest::mouseClick(p.find<AppButton>(d, "csvPrimaryButton"), Qt::LeftButton);
         QVERIFY(p.dialogClosed(d));
         QCOMPARE(p.toast(), toast);
@@ -406,7 +406,7 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("top-level message") << 0 << "Store is read-only.";
-        QTest::newRow("nested error message") << 1 << "SKU taken upstream.";
+        QTest::newRow("message only nested in an error") << 1 << "The backend rejected the import.";
         QTest::newRow("object without message") << 2 << "The backend rejected the import.";
         QTest::newRow("no answer, transport message") << 3 << "Connection refused";
         QTest::newRow("no answer, no message") << 4 << "The backend rejected the import.";

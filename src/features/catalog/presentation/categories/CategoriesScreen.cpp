@@ -3,6 +3,7 @@
 #include "core/widgets/FormTextField.h"
 #include "core/widgets/ListCard.h"
 #include "core/widgets/ListPageFrame.h"
+#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/RowMenuButton.h"
 #include "features/catalog/presentation/CatalogPageParts.h"
@@ -217,6 +218,7 @@ CategoriesScreen::CategoriesScreen(state::ProviderContainer& container, QWidget*
     // The table stays below a failed reload, so the failure shows as a strip above it.
     m_frame->setLoadErrorStrip(QString(),
                                [this] { catalogProvider.notifier(m_container).refresh(); });
+    m_frame->errorStrip()->setTitle(QStringLiteral("Categories could not be loaded"));
     m_frame->setEmptyView(emptyStateWithAction(
         QStringLiteral("categoriesEmpty"), QStringLiteral("category"),
         QStringLiteral("No categories defined"),
@@ -255,12 +257,7 @@ void CategoriesScreen::render() {
                                       "in a nested structure for reporting and navigation.")
                            .arg(roots)
                            .arg(catalog.categories.size() - roots));
-    m_frame->showLoadStatus(
-        catalog.isLoading,
-        catalog.loadError
-            ? std::optional<QString>(QStringLiteral("Categories could not be loaded: ") +
-                                     *catalog.loadError)
-            : std::nullopt);
+    m_frame->showLoadStatus(catalog.isLoading, catalog.loadError);
 
     const QList<CategoryTreeRow>& rows =
         m_visible.matching(catalog.categories, CategoryTreeQuery{m_expanded});

@@ -466,13 +466,9 @@ QString ProductCsvImportDialog::failureReason(const std::exception_ptr& error) {
     } catch (const TransportFailure& failure) {
         if (failure.response() && failure.response()->body.is_object()) {
             const Json& body = failure.response()->body;
+            // The catalog's answers carry their sentence at the top level only.
             if (const auto m = body.find("message"); m != body.end() && m->is_string())
                 return QString::fromStdString(m->get<std::string>());
-            // The service nests its sentence in an error object.
-            if (const auto e = body.find("error"); e != body.end() && e->is_object()) {
-                if (const auto m = e->find("message"); m != e->end() && m->is_string())
-                    return QString::fromStdString(m->get<std::string>());
-            }
             return backendRejected;
         }
         return failure.message().value_or(backendRejected);
