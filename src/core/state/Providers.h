@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/ApiException.h"
+#include "core/api/TransportFailure.h"
 #include "core/state/AsyncValue.h"
 #include "core/state/Notifier.h"
 #include "core/state/ProviderContainer.h"
@@ -167,6 +169,9 @@ public:
                 const auto* factory = container().overrideFor(m_p);
                 T data = co_await (factory ? *factory : m_p.m_factory)(ref());
                 result = AsyncValue<T>::data(std::move(data));
+            } catch (const TransportFailure& failure) {
+                // The service's own message; what() is deliberately generic.
+                result = AsyncValue<T>::error(ApiException::fromHttpError(failure).message);
             } catch (const std::exception& e) {
                 result = AsyncValue<T>::error(QString::fromUtf8(e.what()));
             } catch (...) {

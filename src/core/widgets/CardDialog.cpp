@@ -1,6 +1,7 @@
 #include "core/widgets/CardDialog.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/widgets/AppButton.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -78,7 +80,41 @@ void CardDialog::finish(bool accepted) {
     Q_EMIT finished(accepted);
 }
 
+void CardDialog::setActionBusy(AppButton* action, bool busy) {
+    if (action)
+        action->setLoading(busy);
+    if (busy == m_actionBusy)
+        return;
+    m_actionBusy = busy;
+    if (busy) {
+        for (int i = 0; i < m_actions->count(); ++i) {
+            auto* button = qobject_cast<QAbstractButton*>(m_actions->itemAt(i)->widget());
+            if (button && button != action && button->isEnabled()) {
+                button->setEnabled(false);
+                m_heldActions.append(button);
+            }
+        }
+        return;
+    }
+    for (const QPointer<QAbstractButton>& button : std::as_const(m_heldActions))
+        if (button)
+            button->setEnabled(true);
+    m_heldActions.clear();
+}
+
+void CardDialog::mousePressEvent(QMouseEvent* event) {
+    if (m_actionBusy) {
+        event->accept();
+        return;
+    }
+    OverlayDialog::mousePressEvent(event);
+}
+
 void CardDialog::keyPressEvent(QKeyEvent* event) {
+    if (m_actionBusy && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
         QAbstractButton* target = focused && isAncestorOf(focused) ? focused : m_default.data();

@@ -2,6 +2,7 @@
 
 #include "core/widgets/OverlayDialog.h"
 
+#include <QList>
 #include <QPointer>
 
 class QAbstractButton;
@@ -10,6 +11,8 @@ class QLabel;
 class QVBoxLayout;
 
 namespace kiv {
+
+class AppButton;
 
 // The in-window dialog of the pages: a title row, the content and a row of actions on the
 // overlay's card. Enter activates the focused button, else the default one; it finishes once
@@ -36,6 +39,11 @@ public:
     void open();
     bool isFinished() const { return m_finished; }
 
+    // While the write an action started runs: that button shows it is busy, and the other
+    // actions, Escape and a click beside the card wait for its answer.
+    void setActionBusy(AppButton* action, bool busy);
+    bool isActionBusy() const { return m_actionBusy; }
+
 public Q_SLOTS:
     // Closes the dialog: accepted for its primary action, false for dismissal.
     void finish(bool accepted);
@@ -45,6 +53,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -53,7 +62,9 @@ private:
     QVBoxLayout* m_content = nullptr;
     QHBoxLayout* m_actions = nullptr;
     QPointer<QAbstractButton> m_default;
+    QList<QPointer<QAbstractButton>> m_heldActions;
     bool m_finished = false;
+    bool m_actionBusy = false;
 };
 
 } // namespace kiv

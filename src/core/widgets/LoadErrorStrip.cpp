@@ -32,10 +32,11 @@ LoadErrorStrip::LoadErrorStrip(const QString& subtitle, std::function<void()> on
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     setTextRole(m_title, TextRole::TitleSmall);
-    auto* sub = new QLabel(subtitle, this);
-    sub->setObjectName(QStringLiteral("loadErrorSubtitle"));
-    sub->setTextFormat(Qt::PlainText);
-    setTextRole(sub, TextRole::BodySmall);
+    m_subtitle = new QLabel(subtitle, this);
+    m_subtitle->setObjectName(QStringLiteral("loadErrorSubtitle"));
+    m_subtitle->setTextFormat(Qt::PlainText);
+    m_subtitle->setWordWrap(true);
+    setTextRole(m_subtitle, TextRole::BodySmall);
     m_retry =
         new QPushButton(AppIcon::named(QStringLiteral("refresh")), QStringLiteral("Retry"), this);
     m_retry->setObjectName(QStringLiteral("loadErrorRetry"));
@@ -46,7 +47,7 @@ LoadErrorStrip::LoadErrorStrip(const QString& subtitle, std::function<void()> on
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(m_title);
-    texts->addWidget(sub);
+    texts->addWidget(m_subtitle);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 10, 10);
     row->setSpacing(12);
@@ -55,12 +56,17 @@ LoadErrorStrip::LoadErrorStrip(const QString& subtitle, std::function<void()> on
     row->addWidget(m_retry, 0, Qt::AlignVCenter);
 }
 
+void LoadErrorStrip::setTitle(const QString& title) {
+    m_titled = true;
+    m_title->setText(title);
+}
+
 void LoadErrorStrip::setError(const QString& error) {
-    m_title->setText(error);
+    (m_titled ? m_subtitle : m_title)->setText(error);
 }
 
 QString LoadErrorStrip::error() const {
-    return m_title->text();
+    return (m_titled ? m_subtitle : m_title)->text();
 }
 
 void LoadErrorStrip::setRetryEnabled(bool enabled) {

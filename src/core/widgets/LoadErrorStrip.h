@@ -19,6 +19,9 @@ public:
     LoadErrorStrip(const QString& subtitle, std::function<void()> onRetry,
                    QWidget* parent = nullptr);
 
+    // A fixed title ("Orders could not be loaded"): the error then shows below it in place of
+    // the subtitle.
+    void setTitle(const QString& title);
     void setError(const QString& error);
     // Retry is disabled while a load runs.
     void setRetryEnabled(bool enabled);
@@ -32,7 +35,9 @@ protected:
 private:
     QLabel* m_icon = nullptr;
     QLabel* m_title = nullptr;
+    QLabel* m_subtitle = nullptr;
     QPushButton* m_retry = nullptr;
+    bool m_titled = false;
 };
 
 // The thin indeterminate bar a page shows above its content while a load runs.

@@ -49,6 +49,23 @@ const FutureProvider<int> slowProvider{"slow", [](Ref& ref) -> QCoro::Task<int> 
                                                throw std::runtime_error("negative");
                                            co_return base * 10;
                                        }};
+// Fails as the shared client does: 0 with the service's answer, 1 without any answer.
+const StateProvider<int> failureKindProvider{"failureKind", [](Ref&) { return 0; }};
+const FutureProvider<int> refusedProvider{
+    "refused", [](Ref& ref) -> QCoro::Task<int> {
+        const int kind = ref.watch(failureKindProvider);
+        QTimer timer;
+        timer.start(1);
+        co_await timer;
+        if (kind == 0) {
+            kiv::ApiResponse answer;
+            answer.statusCode = 409;
+            answer.body = kiv::Json{{"error", {{"code", "READ_ONLY"}, {"message", "Read-only."}}}};
+            throw kiv::TransportFailure(kiv::TransportFailure::Kind::ErrorStatus, answer);
+        }
+        throw kiv::TransportFailure(kiv::TransportFailure::Kind::ConnectionFailure, std::nullopt,
+                                    QStringLiteral("Connection refused"));
+    }};
 const FutureProviderFamily<QString, QString> detailProvider{
     "detail",
     [](Ref&, QString id) -> QCoro::Task<QString> { co_return QStringLiteral("detail of ") + id; },
@@ -199,6 +216,23 @@ private Q_SLOTS:
         QCOMPARE(*container.read(slowProvider).value(), 10); // previous value while reloading
         QTRY_VERIFY(container.read(slowProvider).hasError());
         QCOMPARE(container.read(slowProvider).error(), QStringLiteral("negative"));
+    }
+
+    void futureErrorIsTheServicesMessage_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused answer") << 0 << "Read-only.";
+        QTest::newRow("no answer") << 1 << "Connection refused";
+    }
+    void futureErrorIsTheServicesMessage() {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        ProviderContainer container;
+        failureKindProvider.set(container, kind);
+        QObject watcher;
+        container.listen(refusedProvider, &watcher, [] {});
+        QTRY_VERIFY(container.read(refusedProvider).hasError());
+        QCOMPARE(container.read(refusedProvider).error(), message);
     }
 
     void futureOnlyNewestRunCounts() {

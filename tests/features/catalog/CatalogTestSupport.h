@@ -96,4 +96,12 @@ inline QStringList skusOf(const QList<Product>& products) {
     return out;
 }
 
+inline int catalogRequestCount(const StandInFixture& f, const QString& method,
+                               const QString& path) {
+    int count = 0;
+    for (const auto& request : f.requestsTo(path))
+        count += request.method == method ? 1 : 0;
+    return count;
+}
+
 } // namespace kiv::testing

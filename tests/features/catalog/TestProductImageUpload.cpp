@@ -376,7 +376,7 @@ private Q_SLOTS:
             << Failure::TransferRefusedBare << "Image upload failed: Core QEL rejected the upload."
             << transferred;
         QTest::newRow("storage drops the connection")
-            << Failure::TransferDropped << "Image upload failed: Cannot connect to Core QEL."
+            << Failure::TransferDropped << "Image upload failed: Core QEL rejected the upload."
             << transferred;
         QTest::newRow("completion refused")
             << Failure::CompleteRefused << "Image upload failed: Storage is unavailable."

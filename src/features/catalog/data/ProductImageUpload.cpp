@@ -154,9 +154,12 @@ QString imageUploadFailureMessage(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const TransportFailure& transport) {
-        return prefix + ApiException::fromHttpError(transport,
-                                                    QStringLiteral("Core QEL rejected the upload."))
-                            .message;
+        const QString rejected = QStringLiteral("Core QEL rejected the upload.");
+        // Neither an answer nor the client's own words: the upload's sentence, not the
+        // client's generic one.
+        if (!transport.response() && !transport.message())
+            return prefix + rejected;
+        return prefix + ApiException::fromHttpError(transport, rejected).message;
     } catch (const ProductImageUploadError& error) {
         return prefix + (error.kind() == ProductImageUploadError::Kind::State
                              ? QStringLiteral("Bad state: ") + error.message()

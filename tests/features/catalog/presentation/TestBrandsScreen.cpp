@@ -1,4 +1,5 @@
 #include "CatalogTestSupport.h"
+#include "DoublePressTestSupport.h"
 #include "ListPageDriver.h"
 #include "core/widgets/FormTextField.h"
 
@@ -193,6 +194,8 @@ private slots:
         p.find<QLineEdit>("brandName")->setText("  Northwave Audio ");
         QTest::keyClick(p.find<QLineEdit>("brandName"), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Northwave Audio brand created."), 5000);
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind::Success));
         QVERIFY(!p.find<CardDialog>("brandDialog") ||
                 p.find<CardDialog>("brandDialog")->isFinished());
         const auto post = p.f.requestsTo(brandsPath).last();
@@ -204,6 +207,36 @@ private slots:
         QVERIFY(p.pageNames().contains("Northwave Audio"));
     }
 
+    void doublePressOnCreateSendsOneRequest_data() { addDoublePressRows(); }
+    void doublePressOnCreateSendsOneRequest() {
+        QFETCH(bool, enterSecond);
+        BrandsFixture p;
+        QVERIFY(p.loaded());
+        p.page->showAddBrandDialog();
+        p.find<QLineEdit>("brandName")->setText("Northwave Audio");
+        auto* dialog = p.find<CardDialog>("brandDialog");
+        pressTwice(p.find<QWidget>("brandSaveButton"), dialog, enterSecond);
+        // Until the answer the dialog stays: Escape and Cancel wait.
+        QVERIFY(dialog->isActionBusy());
+        QVERIFY(!p.find<QWidget>("brandCancelButton")->isEnabled());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!dialog->isFinished());
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Northwave Audio brand created."), 5000);
+        QCOMPARE(catalogRequestCount(p.f, "POST", brandsPath), 1);
+    }
+
+    void doublePressOnArchiveSendsOneRequest_data() { addDoublePressRows(); }
+    void doublePressOnArchiveSendsOneRequest() {
+        QFETCH(bool, enterSecond);
+        BrandsFixture p;
+        QVERIFY(p.loaded());
+        p.page->runAction(p.brand(voltEdgeId), BrandAction::Delete);
+        pressTwice(p.find<QWidget>("brandDeleteConfirmButton"),
+                   p.find<CardDialog>("brandDeleteDialog"), enterSecond);
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("VoltEdge archived."), 5000);
+        QCOMPARE(catalogRequestCount(p.f, "DELETE", brandsPath + "/" + voltEdgeId), 1);
+    }
+
     void refusedSaveKeepsTheDialogOpen() {
         BrandsFixture p;
         QVERIFY(p.loaded());
@@ -212,9 +245,13 @@ private slots:
         p.click("brandSaveButton");
         QVERIFY(
             QTest::qWaitFor([&] { return p.toast().startsWith("Brand was not saved: "); }, 5000));
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind::Error));
         auto* dialog = p.find<CardDialog>("brandDialog");
         QVERIFY(dialog && !dialog->isFinished());
         QCOMPARE(p.find<QLineEdit>("brandName")->text(), QString("voltedge"));
+        QVERIFY(p.find<AppButton>("brandSaveButton")->isActive()); // free to try again
+        QVERIFY(p.find<QWidget>("brandCancelButton")->isEnabled());
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(QTest::qWaitFor([&] { return !p.find<CardDialog>("brandDialog"); }, 2000));
     }
@@ -228,6 +265,8 @@ private slots:
         p.find<QCheckBox>("brandActive")->setChecked(true);
         p.click("brandSaveButton");
         QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Brightline updated."), 5000);
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind::Success));
         QCOMPARE(p.f.requestsTo(brandsPath + "/" + brightlineId).last().method, QString("PATCH"));
         QVERIFY(p.brand(brightlineId).isActive);
     }
@@ -241,6 +280,8 @@ private slots:
                  QString("Delete \"VoltEdge\"? Product records keep their existing brand text."));
         p.click("brandDeleteConfirmButton");
         QVERIFY(QTest::qWaitFor([&] { return p.toast() == "VoltEdge archived."; }, 5000));
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind::Success));
         QVERIFY(!p.page->selectedIds().contains(voltEdgeId));
         QVERIFY(!p.brand(voltEdgeId).isActive);
         // Among the inactive brands, after every active one; no second archive offered.
@@ -267,6 +308,8 @@ private slots:
         p.page->runAction(p.brand(voltEdgeId), BrandAction::Delete);
         p.click("brandDeleteConfirmButton");
         QVERIFY(QTest::qWaitFor([&] { return p.toast().startsWith(toast); }, 8000));
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind::Error));
         auto* dialog = p.find<CardDialog>("brandDeleteDialog");
         QVERIFY(dialog && !dialog->isFinished());
         QVERIFY(p.brand(voltEdgeId).isActive);

@@ -1,4 +1,5 @@
 #include "CatalogTestSupport.h"
+#include "DoublePressTestSupport.h"
 #include "core/widgets/FormTextField.h"
 
 #include "core/theme/SnackBar.h"
@@ -109,12 +110,30 @@ private slots:
         p.find<QLineEdit>("quickCost")->setText("2");
         QTest::keyClick(p.find<QLineEdit>("quickName"), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Cable Tidy added to ERP catalog."), 5000);
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind::Success));
         QVERIFY(!p.dialogOpen());
         QVERIFY(skusOf(catalogStateOf(p.f).products).contains("CBL-TIDY"));
         bool posted = false;
         for (const auto& request : p.f.requestsTo(productsPath))
             posted = posted || (request.method == "POST" && request.body.contains("CBL-TIDY"));
         QVERIFY(posted);
+    }
+
+    void doublePressOnQuickAddSendsOneRequest_data() { addDoublePressRows(); }
+    void doublePressOnQuickAddSendsOneRequest() {
+        QFETCH(bool, enterSecond);
+        CatalogFixture p;
+        QVERIFY(p.loaded());
+        p.page->showAddProductDialog();
+        p.find<QLineEdit>("quickName")->setText("Cable Tidy");
+        p.find<QLineEdit>("quickSku")->setText("CBL-TIDY");
+        p.find<QLineEdit>("quickPrice")->setText("7.50");
+        p.find<QLineEdit>("quickCost")->setText("2");
+        pressTwice(p.find<QWidget>("quickAddButton"), p.find<CardDialog>("quickAddDialog"),
+                   enterSecond);
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Cable Tidy added to ERP catalog."), 5000);
+        QCOMPARE(catalogRequestCount(p.f, "POST", productsPath), 1);
     }
 
     void refusedQuickAddIsNotReportedAsAdded() {
@@ -127,6 +146,8 @@ private slots:
         p.find<QLineEdit>("quickCost")->setText("1");
         QTest::mouseClick(p.find<QWidget>("quickAddButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(p.toast().startsWith("Product was not added: "), 5000);
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind::Error));
         QVERIFY(p.dialogOpen());
         QCOMPARE(skusOf(catalogStateOf(p.f).products).count("LMP-DESK"), 1);
     }

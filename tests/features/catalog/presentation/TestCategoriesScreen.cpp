@@ -1,9 +1,11 @@
 #include "../../../core/widgets/DropDownTestSupport.h"
 #include "CatalogTestSupport.h"
+#include "DoublePressTestSupport.h"
 #include "IconInkTestSupport.h"
 #include "core/widgets/FormTextField.h"
 
 #include "core/theme/SnackBar.h"
+#include "core/widgets/AppButton.h"
 #include "core/widgets/CardDialog.h"
 #include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/StickyResizableTable.h"
@@ -244,7 +246,13 @@ private slots:
         runToEnd(catalogOf(p.f).refresh());
         auto* strip = p.find<LoadErrorStrip>("loadErrorStrip");
         QVERIFY(strip && strip->isVisible());
-        QVERIFY(strip->error().startsWith("Categories could not be loaded"));
+        // The title, and the notifier's message below it.
+        QCOMPARE(strip->findChild<QLabel*>("loadErrorTitle")->text(),
+                 QString("Categories could not be loaded"));
+        QVERIFY(catalogStateOf(p.f).loadError);
+        QCOMPARE(strip->findChild<QLabel*>("loadErrorSubtitle")->text(),
+                 *catalogStateOf(p.f).loadError);
+        QCOMPARE(strip->error(), *catalogStateOf(p.f).loadError);
         QCOMPARE(p.rows().size(), 5);
         p.f.server.clearFaults();
         QTest::mouseClick(strip->retryButton(), Qt::LeftButton);
@@ -297,6 +305,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(p.rows().contains("-Paper"), 5000);
     }
 
+    void doublePressOnCreateSendsOneRequest_data() { addDoublePressRows(); }
+    void doublePressOnCreateSendsOneRequest() {
+        QFETCH(bool, enterSecond);
+        CategoriesFixture p;
+        QVERIFY(p.loaded());
+        p.page->showAddCategoryDialog();
+        p.find<QLineEdit>("categoryName")->setText("Paper");
+        pressTwice(p.find<QWidget>("categorySaveButton"), p.find<CardDialog>("categoryDialog"),
+                   enterSecond);
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Paper category created."), 5000);
+        QCOMPARE(catalogRequestCount(p.f, "POST", categoriesPath), 1);
+    }
+
     void refusedCreateKeepsTheDialog() {
         CategoriesFixture p;
         QVERIFY(p.loaded());
@@ -306,6 +327,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QString("Category could not be created."), 5000);
         QVERIFY(p.dialogOpen("categoryDialog"));
         QCOMPARE(p.find<QLineEdit>("categoryName")->text(), QString("---"));
+        QVERIFY(p.find<AppButton>("categorySaveButton")->isActive()); // free to try again
+    }
+
+    // Only a category created shows in the success look.
+    void dialogOutcomesShowInTheirLook_data() {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("created") << false << "Paper"
+                                 << "Paper category created." << int(SnackKind::Success);
+        QTest::newRow("refused") << false << "---"
+                                 << "Category could not be created." << int(SnackKind::Error);
+        QTest::newRow("editing unavailable")
+            << true << "Sound"
+            << "Category editing is unavailable until the backend lifecycle contract is "
+               "implemented."
+            << int(SnackKind::Warning);
+    }
+    void dialogOutcomesShowInTheirLook() {
+        QFETCH(bool, editing);
+        QFETCH(QString, name);
+        QFETCH(QString, toast);
+        QFETCH(int, kind);
+        CategoriesFixture p;
+        QVERIFY(p.loaded());
+        if (editing)
+            p.page->runAction(p.category("Audio"), CategoryAction::Edit);
+        else
+            p.page->showAddCategoryDialog();
+        p.find<QLineEdit>("categoryName")->setText(name);
+        QTest::mouseClick(p.find<QWidget>("categorySaveButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), toast, 5000);
+        QCOMPARE(SnackBarHost::of(&p.window)->current()->kind(),
+                 std::optional<SnackKind>(SnackKind(kind)));
     }
 
     void editAndDeleteAreExplainedNotDone() {

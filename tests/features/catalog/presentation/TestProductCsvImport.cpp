@@ -242,9 +242,39 @@ private slots:
         QStringList texts;
         for (QLabel* cell : row->findChildren<QLabel*>()) {
             QCOMPARE(cell->textFormat(), Qt::PlainText);
-            texts << cell->text();
+            texts << cell->toolTip(); // the whole text, however narrow the cell
         }
         QVERIFY(texts.contains(name));
+    }
+
+    void longCellsAreCutAtTheirColumn() {
+        ImportFixture p;
+        QVERIFY(p.loaded());
+        ProductCsvImportDialog* d = p.openDialog();
+        const QString name = QStringLiteral("Industrial Stainless Steel Adjustable Shelving Unit "
+                                            "with Five Tiers and Locking Casters");
+        d->loadFile(p.path("long.csv", (header + goodRows(1).replace("Item 1", name)).toUtf8()));
+        QVERIFY(QTest::qWaitFor([&] { return d->result().has_value(); }, 10000));
+        auto* row = p.find<QWidget>(d, "csvPreviewRow");
+        QVERIFY(row);
+        QTRY_VERIFY(row->isVisible());
+        const QList<QLabel*> cells = row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(cells.size(), 4);
+        QLabel* nameCell = cells[0];
+        QLabel* skuCell = cells[1];
+        QCOMPARE(nameCell->toolTip(), name);
+        QVERIFY2(nameCell->text().endsWith(QChar(0x2026)), qPrintable(nameCell->text()));
+        QVERIFY(nameCell->fontMetrics().horizontalAdvance(nameCell->text()) <= nameCell->width());
+        QVERIFY(nameCell->geometry().right() < skuCell->geometry().left());
+        QCOMPARE(skuCell->text(), QString("CSV-1"));
+        for (int i = 1; i < cells.size(); ++i) // side by side, the last inside the row
+            QVERIFY(cells[i - 1]->geometry().right() < cells[i]->geometry().left());
+        QVERIFY(cells.last()->geometry().right() < row->width());
+        // The columns line up with the header's.
+        auto* headerRow = p.find<QWidget>(d, "csvPreviewHeader");
+        const QList<QLabel*> titles = headerRow->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(titles[1]->text(), QString("SKU"));
+        QCOMPARE(titles[1]->geometry().left(), skuCell->geometry().left());
     }
 
     void goodFileCreatesEveryProductInOrder() {
@@ -362,7 +392,7 @@ private slots:
             p.f.server.addFault(
                 "POST", productsPath,
                 standin::StandInFault::status(
-                    422, standin::errorBody("LIMIT", "Product limit reached for this store.")));
+                    422, standin::Json{{"message", "Product limit reached for this store."}}));
         QTest::mouseClick(p.find<AppButton>(d, "csvPrimaryButton"), Qt::LeftButton);
         QVERIFY(p.dialogClosed(d));
         QCOMPARE(p.toast(), toast);
@@ -376,7 +406,7 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("top-level message") << 0 << "Store is read-only.";
-        QTest::newRow("nested error message") << 1 << "SKU taken upstream.";
+        QTest::newRow("message only nested in an error") << 1 << "The backend rejected the import.";
         QTest::newRow("object without message") << 2 << "The backend rejected the import.";
         QTest::newRow("no answer, transport message") << 3 << "Connection refused";
         QTest::newRow("no answer, no message") << 4 << "The backend rejected the import.";

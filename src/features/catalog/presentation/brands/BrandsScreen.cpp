@@ -290,33 +290,34 @@ void BrandsScreen::showBrandDialog(const std::optional<Brand>& brand) {
     dialog->contentLayout()->addWidget(hint);
 
     dialog->addDismissAction(QStringLiteral("brandCancelButton"));
-    auto* save = new AppButton(
-        brand ? QStringLiteral("Save") : QStringLiteral("Create"),
-        [this, dialog, form, brand] {
-            if (!requireTrimmed(form->name))
-                return;
-            QString origin = form->origin->text().trimmed();
-            if (origin.isEmpty())
-                origin = QStringLiteral("Unknown");
-            const Brand::Changes changes{.name = form->name->text().trimmed(),
-                                         .description = form->description->text().trimmed(),
-                                         .origin = origin,
-                                         .vendor = form->vendor->text().trimmed(),
-                                         .website = form->website->text().trimmed(),
-                                         .warrantyNotes = form->warranty->text().trimmed()};
-            const Brand draft =
-                brand.value_or(Brand{}).copyWith(form->active->isChecked(), changes);
-            saveBrand(QPointer<CardDialog>(dialog), draft, !brand);
-        },
-        AppButtonVariant::Primary, AppButtonSize::Small);
+    auto* save = new AppButton(brand ? QStringLiteral("Save") : QStringLiteral("Create"), {},
+                               AppButtonVariant::Primary, AppButtonSize::Small);
+    save->setOnPressed([this, dialog, form, brand, save] {
+        if (!requireTrimmed(form->name))
+            return;
+        QString origin = form->origin->text().trimmed();
+        if (origin.isEmpty())
+            origin = QStringLiteral("Unknown");
+        const Brand::Changes changes{.name = form->name->text().trimmed(),
+                                     .description = form->description->text().trimmed(),
+                                     .origin = origin,
+                                     .vendor = form->vendor->text().trimmed(),
+                                     .website = form->website->text().trimmed(),
+                                     .warrantyNotes = form->warranty->text().trimmed()};
+        const Brand draft = brand.value_or(Brand{}).copyWith(form->active->isChecked(), changes);
+        saveBrand(QPointer<CardDialog>(dialog), QPointer<AppButton>(save), draft, !brand);
+    });
     save->setObjectName(QStringLiteral("brandSaveButton"));
     dialog->addAction(save, true);
     dialog->open();
     form->name->editor()->setFocus();
 }
 
-void BrandsScreen::saveBrand(QPointer<CardDialog> dialog, Brand brand, bool isNew) {
+void BrandsScreen::saveBrand(QPointer<CardDialog> dialog, QPointer<AppButton> save, Brand brand,
+                             bool isNew) {
     BrandNotifier& notifier = brandProvider.notifier(m_container);
+    // Busy until the answer: a second press must not send the brand again.
+    dialog->setActionBusy(save, true);
     runInBackground(
         this, isNew ? notifier.addBrand(std::move(brand)) : notifier.updateBrand(std::move(brand)),
         [this, dialog, isNew](const Brand& stored) {
@@ -326,7 +327,9 @@ void BrandsScreen::saveBrand(QPointer<CardDialog> dialog, Brand brand, bool isNe
             showAppSnackBar(this, isNew ? QStringLiteral("%1 brand created.").arg(stored.name)
                                         : QStringLiteral("%1 updated.").arg(stored.name));
         },
-        [this, dialog](const QString& failure) {
+        [this, dialog, save](const QString& failure) {
+            if (dialog)
+                dialog->setActionBusy(save, false);
             if (dialog && !dialog->isFinished())
                 showAppSnackBar(this, QStringLiteral("Brand was not saved: ") + failure,
                                 SnackKind::Error);
@@ -345,16 +348,19 @@ void BrandsScreen::confirmDelete(const Brand& brand) {
     text->setWordWrap(true);
     dialog->contentLayout()->addWidget(text);
     dialog->addDismissAction(QStringLiteral("brandDeleteCancelButton"));
-    auto* confirm = new AppButton(
-        QStringLiteral("Delete"),
-        [this, dialog, brand] { archiveBrand(QPointer<CardDialog>(dialog), brand); },
-        AppButtonVariant::Danger, AppButtonSize::Small);
+    auto* confirm =
+        new AppButton(QStringLiteral("Delete"), {}, AppButtonVariant::Danger, AppButtonSize::Small);
+    confirm->setOnPressed([this, dialog, confirm, brand] {
+        archiveBrand(QPointer<CardDialog>(dialog), QPointer<AppButton>(confirm), brand);
+    });
     confirm->setObjectName(QStringLiteral("brandDeleteConfirmButton"));
     dialog->addAction(confirm);
     dialog->open();
 }
 
-void BrandsScreen::archiveBrand(QPointer<CardDialog> dialog, const Brand& brand) {
+void BrandsScreen::archiveBrand(QPointer<CardDialog> dialog, QPointer<AppButton> confirm,
+                                const Brand& brand) {
+    dialog->setActionBusy(confirm, true);
     runInBackground(
         this, brandProvider.notifier(m_container).deleteBrand(brand.id),
         [this, dialog, brand] {
@@ -365,7 +371,9 @@ void BrandsScreen::archiveBrand(QPointer<CardDialog> dialog, const Brand& brand)
             render();
             showAppSnackBar(this, QStringLiteral("%1 archived.").arg(brand.name));
         },
-        [this, dialog](const QString& failure) {
+        [this, dialog, confirm](const QString& failure) {
+            if (dialog)
+                dialog->setActionBusy(confirm, false);
             if (dialog && !dialog->isFinished())
                 showAppSnackBar(this, QStringLiteral("Brand was not archived: ") + failure,
                                 SnackKind::Error);

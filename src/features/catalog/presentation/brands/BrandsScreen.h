@@ -19,6 +19,7 @@ namespace state {
 class ProviderContainer;
 }
 
+class AppButton;
 class CardDialog;
 class SelectionStatusIndicator;
 class ListPageFrame;
@@ -60,8 +61,8 @@ private:
     void render();
     void showBrandDialog(const std::optional<Brand>& brand);
     void confirmDelete(const Brand& brand);
-    void saveBrand(QPointer<CardDialog> dialog, Brand brand, bool isNew);
-    void archiveBrand(QPointer<CardDialog> dialog, const Brand& brand);
+    void saveBrand(QPointer<CardDialog> dialog, QPointer<AppButton> save, Brand brand, bool isNew);
+    void archiveBrand(QPointer<CardDialog> dialog, QPointer<AppButton> confirm, const Brand& brand);
 
     state::ProviderContainer& m_container;
     QString m_query;

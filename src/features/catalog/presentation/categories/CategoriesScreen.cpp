@@ -3,6 +3,7 @@
 #include "core/widgets/FormTextField.h"
 #include "core/widgets/ListCard.h"
 #include "core/widgets/ListPageFrame.h"
+#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/RowMenuButton.h"
 #include "features/catalog/presentation/CatalogPageParts.h"
@@ -13,6 +14,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/CardDialog.h"
+#include "core/widgets/ElidedLabel.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/ThemedIcon.h"
 #include "core/widgets/WidgetTheme.h"
@@ -72,42 +74,6 @@ protected:
     }
 };
 
-// The category's name on one line, cut with an ellipsis at whatever width the cell leaves it:
-// deep rows lose their indent's worth of room.
-class ElidedNameLabel : public QLabel {
-public:
-    ElidedNameLabel(const QString& name, QWidget* parent)
-        : QLabel(parent)
-        , m_name(name) {
-        setTextFormat(Qt::PlainText);
-        setToolTip(name);
-        setMinimumWidth(40);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-    const QString& fullName() const { return m_name; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        elide();
-    }
-    void changeEvent(QEvent* event) override {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::FontChange)
-            elide();
-    }
-
-private:
-    void elide() {
-        const QString shown = fontMetrics().elidedText(m_name, Qt::ElideRight, width());
-        if (shown != text())
-            setText(shown);
-    }
-
-    QString m_name;
-};
-
 QWidget* nameCell(const CategoryTreeRow& row, bool expanded,
                   const std::function<void(const QString&)>& onToggle, QWidget* parent) {
     auto* cell = new QWidget(parent);
@@ -154,8 +120,10 @@ QWidget* nameCell(const CategoryTreeRow& row, bool expanded,
                         .pixmap(iconSize, iconSize));
     layout->addWidget(icon);
     layout->addSpacing(10);
-    auto* name = new ElidedNameLabel(row.category.name, cell);
+    // Cut at whatever width the cell leaves it: deep rows lose their indent's worth of room.
+    auto* name = new ElidedLabel(row.category.name, cell);
     name->setObjectName(QStringLiteral("categoryName"));
+    name->setMinimumWidth(40);
     QFont font = WidgetTheme::font(TextRole::BodyLarge, row.depth == 0 ? 700 : 500);
     font.setStrikeOut(!active);
     name->setFont(font);
@@ -250,6 +218,7 @@ CategoriesScreen::CategoriesScreen(state::ProviderContainer& container, QWidget*
     // The table stays below a failed reload, so the failure shows as a strip above it.
     m_frame->setLoadErrorStrip(QString(),
                                [this] { catalogProvider.notifier(m_container).refresh(); });
+    m_frame->errorStrip()->setTitle(QStringLiteral("Categories could not be loaded"));
     m_frame->setEmptyView(emptyStateWithAction(
         QStringLiteral("categoriesEmpty"), QStringLiteral("category"),
         QStringLiteral("No categories defined"),
@@ -288,12 +257,7 @@ void CategoriesScreen::render() {
                                       "in a nested structure for reporting and navigation.")
                            .arg(roots)
                            .arg(catalog.categories.size() - roots));
-    m_frame->showLoadStatus(
-        catalog.isLoading,
-        catalog.loadError
-            ? std::optional<QString>(QStringLiteral("Categories could not be loaded: ") +
-                                     *catalog.loadError)
-            : std::nullopt);
+    m_frame->showLoadStatus(catalog.isLoading, catalog.loadError);
 
     const QList<CategoryTreeRow>& rows =
         m_visible.matching(catalog.categories, CategoryTreeQuery{m_expanded});
@@ -385,15 +349,18 @@ void CategoriesScreen::showCategoryDialog(const std::optional<Category>& categor
     dialog->contentLayout()->addWidget(hint);
 
     dialog->addDismissAction(QStringLiteral("categoryCancelButton"));
-    auto* save = new AppButton(
-        category ? QStringLiteral("Save") : QStringLiteral("Create"),
-        [this, dialog, name, parentBox, description, active, editing = category.has_value()] {
+    auto* save = new AppButton(category ? QStringLiteral("Save") : QStringLiteral("Create"), {},
+                               AppButtonVariant::Primary, AppButtonSize::Small);
+    save->setOnPressed(
+        [this, dialog, save, name, parentBox, description, active, editing = category.has_value()] {
             if (!requireTrimmed(name))
                 return;
             if (editing) {
                 dialog->finish(true);
-                showAppSnackBar(this, QStringLiteral("Category editing is unavailable until the "
-                                                     "backend lifecycle contract is implemented."));
+                showAppSnackBar(this,
+                                QStringLiteral("Category editing is unavailable until the "
+                                               "backend lifecycle contract is implemented."),
+                                SnackKind::Warning);
                 return;
             }
             const QString parent = parentBox->currentData().toString();
@@ -403,20 +370,25 @@ void CategoriesScreen::showCategoryDialog(const std::optional<Category>& categor
                 .description = description->text().trimmed(),
                 .parentId = parent.isEmpty() ? std::nullopt : std::optional<QString>(parent),
                 .isActive = active->isChecked()};
-            createCategory(QPointer<CardDialog>(dialog), created);
-        },
-        AppButtonVariant::Primary, AppButtonSize::Small);
+            createCategory(QPointer<CardDialog>(dialog), QPointer<AppButton>(save), created);
+        });
     save->setObjectName(QStringLiteral("categorySaveButton"));
     dialog->addAction(save, true);
     dialog->open();
     name->editor()->setFocus();
 }
 
-void CategoriesScreen::createCategory(QPointer<CardDialog> dialog, const Category& category) {
-    const auto refused = [this, dialog](const QString&) {
+void CategoriesScreen::createCategory(QPointer<CardDialog> dialog, QPointer<AppButton> save,
+                                      const Category& category) {
+    const auto refused = [this, dialog, save](const QString&) {
+        if (dialog)
+            dialog->setActionBusy(save, false);
         if (dialog && !dialog->isFinished())
-            showAppSnackBar(this, QStringLiteral("Category could not be created."));
+            showAppSnackBar(this, QStringLiteral("Category could not be created."),
+                            SnackKind::Error);
     };
+    // Busy until the answer: a second press must not create the category twice.
+    dialog->setActionBusy(save, true);
     runInBackground(
         this, catalogProvider.notifier(m_container).createCategory(category),
         [this, dialog, category, refused](bool created) {

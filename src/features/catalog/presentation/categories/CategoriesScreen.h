@@ -21,6 +21,7 @@ namespace state {
 class ProviderContainer;
 }
 
+class AppButton;
 class CardDialog;
 class ListPageFrame;
 template <typename T> class StickyResizableTable;
@@ -62,7 +63,8 @@ private:
     void showCategoryDialog(const std::optional<Category>& category,
                             const std::optional<QString>& parentId);
     void confirmDelete(const Category& category);
-    void createCategory(QPointer<CardDialog> dialog, const Category& category);
+    void createCategory(QPointer<CardDialog> dialog, QPointer<AppButton> save,
+                        const Category& category);
 
     state::ProviderContainer& m_container;
     PagedListState* m_list = nullptr;

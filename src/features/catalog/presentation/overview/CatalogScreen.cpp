@@ -337,43 +337,47 @@ void CatalogScreen::showAddProductDialog() {
     dialog->contentLayout()->addLayout(grid);
 
     dialog->addDismissAction(QStringLiteral("quickCancelButton"));
-    auto* save = new AppButton(
-        QStringLiteral("Add Product"),
-        [=, this] {
-            bool ok = requireTyped(name);
-            ok = requireTyped(sku) && ok;
-            ok = requireNumber(price) && ok;
-            ok = requireNumber(cost) && ok;
-            if (!ok)
-                return;
-            const QuickAddFields fields{.name = name->text(),
-                                        .sku = sku->text(),
-                                        .barcode = barcode->text(),
-                                        .categoryId = category->currentData().toString(),
-                                        .description = description->text(),
-                                        .price = price->text().toDouble(),
-                                        .cost = cost->text().toDouble(),
-                                        .lowThreshold = low->text(),
-                                        .criticalThreshold = critical->text()};
-            addProduct(QPointer<CardDialog>(dialog),
-                       quickAddProduct(fields, QDateTime::currentMSecsSinceEpoch(),
-                                       QDateTime::currentDateTime()));
-        },
-        AppButtonVariant::Primary, AppButtonSize::Small);
+    auto* save = new AppButton(QStringLiteral("Add Product"), {}, AppButtonVariant::Primary,
+                               AppButtonSize::Small);
+    save->setOnPressed([=, this] {
+        bool ok = requireTyped(name);
+        ok = requireTyped(sku) && ok;
+        ok = requireNumber(price) && ok;
+        ok = requireNumber(cost) && ok;
+        if (!ok)
+            return;
+        const QuickAddFields fields{.name = name->text(),
+                                    .sku = sku->text(),
+                                    .barcode = barcode->text(),
+                                    .categoryId = category->currentData().toString(),
+                                    .description = description->text(),
+                                    .price = price->text().toDouble(),
+                                    .cost = cost->text().toDouble(),
+                                    .lowThreshold = low->text(),
+                                    .criticalThreshold = critical->text()};
+        addProduct(QPointer<CardDialog>(dialog), QPointer<AppButton>(save),
+                   quickAddProduct(fields, QDateTime::currentMSecsSinceEpoch(),
+                                   QDateTime::currentDateTime()));
+    });
     save->setObjectName(QStringLiteral("quickAddButton"));
     dialog->addAction(save, true);
     dialog->open();
     name->editor()->setFocus();
 }
 
-void CatalogScreen::addProduct(QPointer<CardDialog> dialog, Product product) {
+void CatalogScreen::addProduct(QPointer<CardDialog> dialog, QPointer<AppButton> save,
+                               Product product) {
     const QString name = product.name;
-    const auto refused = [this, dialog](const QString& failure) {
+    const auto refused = [this, dialog, save](const QString& failure) {
+        if (dialog)
+            dialog->setActionBusy(save, false);
         if (dialog && !dialog->isFinished())
             showAppSnackBar(this, QStringLiteral("Product was not added: ") + failure,
                             SnackKind::Error);
     };
-    // Waits for the service: a refused product is never reported as added.
+    // Waits for the service: a refused product is never reported as added, and the button
+    // stays busy so a second press cannot add it twice.
+    dialog->setActionBusy(save, true);
     runInBackground(
         this, catalogProvider.notifier(m_container).addProduct(std::move(product)),
         [this, dialog, name, refused](bool added) {

@@ -21,6 +21,7 @@ namespace state {
 class ProviderContainer;
 }
 
+class AppButton;
 class CardDialog;
 class ListPageFrame;
 
@@ -47,7 +48,7 @@ protected:
 private:
     void render();
     void renderPane();
-    void addProduct(QPointer<CardDialog> dialog, Product product);
+    void addProduct(QPointer<CardDialog> dialog, QPointer<AppButton> save, Product product);
 
     state::ProviderContainer& m_container;
     CatalogOverviewQuery m_query;

@@ -7,6 +7,7 @@
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/ElidedLabel.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/catalog/utils/ProductCsvFile.h"
@@ -73,14 +74,16 @@ QWidget* previewRow(const QStringList& cells, bool header, QWidget* parent,
     layout->setContentsMargins(12, 6, 12, 6);
     layout->setSpacing(0);
     for (int i = 0; i < cells.size(); ++i) {
-        auto* cell = new QLabel(cells[i], row);
-        cell->setTextFormat(Qt::PlainText);
+        // Cut at the column's width, so a long name never runs into the SKU beside it.
+        auto* cell = new ElidedLabel(cells[i], row);
         cell->setStyleSheet(QStringLiteral("border: none;"));
         QFont font = cell->font();
         font.setWeight(header ? QFont::Bold : (i == 0 || i == 3 ? QFont::DemiBold : QFont::Normal));
         if (header)
             font = WidgetTheme::scaled(font, 0.85);
         cell->setFont(font);
+        if (i >= 2)
+            cell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         if (i == 2) {
             cell->setFixedWidth(82);
             cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -292,9 +295,11 @@ void ProductCsvImportDialog::renderFilePanel() {
         m_previewLayout->addWidget(none);
         return;
     }
-    m_previewLayout->addWidget(previewRow({QStringLiteral("PRODUCT"), QStringLiteral("SKU"),
-                                           QStringLiteral("PRICE"), QStringLiteral("STATUS")},
-                                          true, box));
+    QWidget* titles = previewRow({QStringLiteral("PRODUCT"), QStringLiteral("SKU"),
+                                  QStringLiteral("PRICE"), QStringLiteral("STATUS")},
+                                 true, box);
+    titles->setObjectName(QStringLiteral("csvPreviewHeader"));
+    m_previewLayout->addWidget(titles);
     const qsizetype shown = std::min<qsizetype>(products.size(), previewRows);
     for (qsizetype i = 0; i < shown; ++i) {
         const Product& p = products[i];
@@ -461,13 +466,9 @@ QString ProductCsvImportDialog::failureReason(const std::exception_ptr& error) {
     } catch (const TransportFailure& failure) {
         if (failure.response() && failure.response()->body.is_object()) {
             const Json& body = failure.response()->body;
+            // The catalog's answers carry their sentence at the top level only.
             if (const auto m = body.find("message"); m != body.end() && m->is_string())
                 return QString::fromStdString(m->get<std::string>());
-            // The service nests its sentence in an error object.
-            if (const auto e = body.find("error"); e != body.end() && e->is_object()) {
-                if (const auto m = e->find("message"); m != e->end() && m->is_string())
-                    return QString::fromStdString(m->get<std::string>());
-            }
             return backendRejected;
         }
         return failure.message().value_or(backendRejected);
