@@ -61,6 +61,9 @@ inline void printSpreadRow(const char* label, const ActionSpread& figure) {
                 figure.worst.wallMs, figure.median.cpuMs, figure.worst.cpuMs);
 }
 
+// Where the reference workload leaves its result, so the optimiser cannot drop the work.
+inline volatile std::uint64_t referenceWorkloadSink = 0;
+
 // A fixed piece of work (sorting and hashing a million generated numbers) timed in the same
 // process as a benchmark's figures: when it takes longer than usual, the machine was busy and
 // the figures beside it are inflated alike; when it does not, a slower figure is the code's.
@@ -76,9 +79,7 @@ inline void printReferenceWorkload() {
         std::uint64_t hash = 0;
         for (std::uint64_t n : numbers)
             hash = (hash ^ n) * 1099511628211ull;
-        // Kept observable so the optimiser cannot drop the work.
-        static volatile std::uint64_t sink;
-        sink = hash;
+        referenceWorkloadSink = hash;
     };
     const ActionSpread spread = actionSpreadMs(work, 5);
     std::printf("  reference workload median %7.2f ms (cpu %7.2f), worst %7.2f ms: the same "
