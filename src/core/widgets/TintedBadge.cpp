@@ -20,7 +20,7 @@ void TintedBadge::paint(QPainter& painter, const QRectF& rect) const {
     RoundedBox::paint(painter, box, radius, WidgetTheme::withAlpha(color, fillAlpha),
                       borderAlpha > 0 ? WidgetTheme::withAlpha(color, borderAlpha) : QColor());
     sharedTextRuns().draw(painter, text, font, color,
-                          box.adjusted(horizontalPadding, 0, -horizontalPadding, 0).toRect(),
+                          box.adjusted(horizontalPadding, 0, -horizontalPadding, 0).toAlignedRect(),
                           Qt::AlignLeft | Qt::AlignVCenter);
     painter.restore();
 }
