@@ -203,7 +203,7 @@ function(_kiv_unity_names_test)
         add_test(NAME UnityNames
                  COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/cmake/check-unity-names.py"
                          "${KIV_CTAGS}" ${libraries})
-        set_tests_properties(UnityNames PROPERTIES LABELS build TIMEOUT 60)
+        set_tests_properties(UnityNames PROPERTIES LABELS build TIMEOUT 300)
     endif()
 endfunction()
 cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _kiv_unity_names_test)

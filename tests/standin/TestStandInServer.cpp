@@ -234,10 +234,11 @@ private Q_SLOTS:
         QTest::newRow("drop") << StandInFault::drop().persistent()
                               << QNetworkReply::RemoteHostClosedError << 0 << QByteArray()
                               << QByteArray() << false;
-        QTest::newRow("delay") << StandInFault::delay(150) << QNetworkReply::NoError << 200
+        // Long enough that the second request is answered first even on a loaded machine.
+        QTest::newRow("delay") << StandInFault::delay(1500) << QNetworkReply::NoError << 200
                                << QByteArray("application/json") << kProbeBody << true;
         QTest::newRow("status after delay")
-            << StandInFault::status(502, QByteArray(), QByteArray()).after(150)
+            << StandInFault::status(502, QByteArray(), QByteArray()).after(1500)
             << QNetworkReply::UnknownServerError << 502 << QByteArray() << QByteArray() << true;
     }
     void faults() {

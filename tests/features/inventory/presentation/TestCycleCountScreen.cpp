@@ -245,12 +245,14 @@ private Q_SLOTS:
         CountFixture f;
         QVERIFY(f.ready);
         const QString detailPath = StocktakeRepository::stocktakesPath + '/' + seededStocktake;
-        f.server.addFault("GET", detailPath, StandInFault::delay(1500));
+        // The reload's answer is held far longer than the count takes to show, even on a loaded
+        // machine: the line can only have changed from the count's own answer.
+        f.server.addFault("GET", detailPath, StandInFault::delay(8000));
         const int loads = int(f.requestsTo(detailPath).size());
         QVERIFY(f.p.pressLine(seededStocktake, 0));
         f.p.saveCount("7", "");
-        QTRY_COMPARE_WITH_TIMEOUT(f.p.lineButton(seededStocktake, 0), cctext::recount, 1000);
-        QCOMPARE(int(f.requestsTo(detailPath).size()), loads + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.p.lineButton(seededStocktake, 0), cctext::recount, 6000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(f.requestsTo(detailPath).size()), loads + 1, 2000);
         QVERIFY(f.p.card(seededStocktake)->lines()->isVisible());
     }
 
