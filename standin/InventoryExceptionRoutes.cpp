@@ -121,87 +121,7 @@ StandInReply receiveReturn(StandInServer& server, const StandInRequest& request)
     if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
     const auto& [scope, body] = std::get<ScopedWrite>(s);
-    Json& workspace = exceptionWorkspace(server);
-    const QString key = stringOr(body, "idempotency_key");
-    if (key.isEmpty() || stringOr(body, "return_number").isEmpty())
-        return validationError(QStringLiteral("return_number and idempotency_key are required."));
-    if (const Json* earlier = earlierAnswer(workspace, scope.storeId, key))
-        return StandInReply::json(*earlier, 201);
-
-    const Json* quarantine =
-        stockLocation(workspace, scope.storeId, stringOr(body, "quarantine_location_id"));
-    if (!quarantine || !isQuarantineBin(*quarantine) ||
-        stringOr(*quarantine, "warehouse_id") != stringOr(body, "warehouse_id"))
-        return validationError(
-            QStringLiteral("quarantine_location_id must be a quarantine bin of the warehouse."));
-    const auto lines = body.find("lines");
-    if (lines == body.end() || !lines->is_array() || lines->size() != 1 || !(*lines)[0].is_object())
-        return validationError(QStringLiteral("lines must hold exactly one line."));
-    const Json& line = (*lines)[0];
-    const QString itemId = stringOr(line, "dispatch_item_id");
-    const Json* item =
-        shippedLine(workspace, scope.storeId, stringOr(body, "source_dispatch_id"), itemId);
-    if (!item)
-        return validationError(QStringLiteral("No such line on a dispatched order."));
-    const std::optional<double> quantity = quantityAt(line, "quantity");
-    const double open =
-        quantityAt(*item, "quantity").value_or(0) - returnedOf(workspace, scope.storeId, itemId);
-    if (!quantity || *quantity <= 0 || *quantity > open + 1e-9)
-        return validationError(
-            QStringLiteral(
-                "The returned quantity must be above 0 and not above what is still out (%1).")
-                .arg(QString::fromStdString(quantityString(std::max(0.0, open)))));
-    const QString reason = stringOr(line, "reason").trimmed();
-    if (reason.isEmpty())
-        return validationError(QStringLiteral("A return needs a reason."));
-    const Json serials = line.value("serial_ids", Json::array());
-    if (!isTextList(serials))
-        return validationError(QStringLiteral("serial_ids must be a list of texts."));
-
-    const QString variantId = stringOr(*item, "product_variant_id");
-    const StockChange change{scope.storeId,
-                             variantId,
-                             std::nullopt,
-                             stringOr(*quarantine, "id"),
-                             *quantity,
-                             QStringLiteral("return"),
-                             noteWithReference(reason, stringOr(body, "return_number"))};
-    if (auto refused = applyStockChange(workspace, change))
-        return conflict("STOCK_CHANGE_REFUSED", *refused);
-    Json held = Json::object();
-    held["id"] = utf8(freshRecordId());
-    held["store_id"] = utf8(scope.storeId);
-    held["product_variant_id"] = utf8(variantId);
-    held["stock_location_id"] = (*quarantine)["id"];
-    held["quantity"] = *quantity;
-    held["remaining_quantity"] = *quantity;
-    held["reason"] = utf8(reason);
-    held["status"] = "awaiting_inspection";
-    held["serial_ids"] = serials;
-    workspace["quarantine_items"].push_back(held);
-
-    Json returned = Json::object();
-    returned["id"] = utf8(freshRecordId());
-    returned["store_id"] = utf8(scope.storeId);
-    returned["return_number"] = body["return_number"];
-    returned["source_dispatch_id"] = body["source_dispatch_id"];
-    returned["warehouse_id"] = body["warehouse_id"];
-    returned["quarantine_location_id"] = (*quarantine)["id"];
-    returned["lines"] = Json::array({Json{{"dispatch_item_id", utf8(itemId)},
-                                          {"quantity", *quantity},
-                                          {"reason", utf8(reason)},
-                                          {"serial_ids", serials}}});
-    returned["status"] = "received";
-    returned["created_at"] = utf8(nowIso());
-    workspace["customer_returns"].push_back(returned);
-
-    Json answer = Json::object();
-    answer["id"] = returned["id"];
-    answer["return_number"] = body["return_number"];
-    answer["status"] = "received";
-    answer["quarantine_item_ids"] = Json::array({held["id"]});
-    rememberAnswer(workspace, scope.storeId, key, answer);
-    return StandInReply::json(answer, 201);
+    return receiveCustomerReturn(server, scope, body);
 }
 
 StandInReply listQuarantine(StandInServer& server, const StandInRequest& request) {
@@ -217,6 +137,47 @@ StandInReply listQuarantine(StandInServer& server, const StandInRequest& request
             out.push_back(exceptionShown(item));
     }
     return StandInReply::json(out);
+}
+
+// A disposition of one quarantine item: the item, and the stock change of what remains of it.
+struct Disposition {
+    Json* item = nullptr;
+    std::optional<StockChange> change;
+};
+
+// What the proposal does to the store's item, or the refusal of the item or the proposal.
+std::variant<Disposition, StandInReply> dispositionOf(Json& workspace, const QString& storeId,
+                                                      const QString& itemId, const Json& proposal) {
+    Json* item = inStore(workspace, "quarantine_items", itemId, storeId);
+    if (!item)
+        return missingRecord(QStringLiteral("No such quarantine item."));
+    if (stringOr(*item, "status") != u"awaiting_inspection")
+        return conflict("QUARANTINE_DECIDED",
+                        QStringLiteral("This quarantine item has already been dealt with."));
+
+    const QString action = stringOr(proposal, "action");
+    const double remaining = item->value("remaining_quantity", 0.0);
+    std::optional<QString> target;
+    if (action == u"restock") {
+        const Json* bin =
+            stockLocation(workspace, storeId, stringOr(proposal, "stock_location_id"));
+        if (!bin || isQuarantineBin(*bin) || stringOr(*bin, "status").toLower() != u"active")
+            return validationError(
+                QStringLiteral("A restock needs an active bin outside quarantine."));
+        target = stringOr(*bin, "id");
+    } else if (action.isEmpty()) {
+        return validationError(QStringLiteral("action is required."));
+    }
+    Disposition disposition{.item = item, .change = std::nullopt};
+    if (remaining > 0)
+        disposition.change = StockChange{storeId,
+                                         stringOr(*item, "product_variant_id"),
+                                         stringOr(*item, "stock_location_id"),
+                                         target,
+                                         remaining,
+                                         target ? QStringLiteral("transfer") : action,
+                                         stringOr(proposal, "reason", stringOr(*item, "reason"))};
+    return disposition;
 }
 
 StandInReply disposeQuarantine(StandInServer& server, const StandInRequest& request) {
@@ -236,37 +197,16 @@ StandInReply disposeQuarantine(StandInServer& server, const StandInRequest& requ
     const QString key = executionKey(approval);
     if (const Json* earlier = earlierAnswer(workspace, scope.storeId, key))
         return StandInReply::json(*earlier);
-    Json* item = inStore(workspace, "quarantine_items", id, scope.storeId);
-    if (!item)
-        return missingRecord(QStringLiteral("No such quarantine item."));
-    if (stringOr(*item, "status") != u"awaiting_inspection")
-        return conflict("QUARANTINE_DECIDED",
-                        QStringLiteral("This quarantine item has already been dealt with."));
-
-    const QString action = stringOr(body, "action");
-    const double remaining = item->value("remaining_quantity", 0.0);
-    std::optional<QString> target;
-    if (action == u"restock") {
-        const Json* bin =
-            stockLocation(workspace, scope.storeId, stringOr(body, "stock_location_id"));
-        if (!bin || isQuarantineBin(*bin) || stringOr(*bin, "status").toLower() != u"active")
-            return validationError(
-                QStringLiteral("A restock needs an active bin outside quarantine."));
-        target = stringOr(*bin, "id");
-    } else if (action.isEmpty()) {
-        return validationError(QStringLiteral("action is required."));
-    }
-    if (remaining > 0) {
-        const StockChange change{scope.storeId,
-                                 stringOr(*item, "product_variant_id"),
-                                 stringOr(*item, "stock_location_id"),
-                                 target,
-                                 remaining,
-                                 target ? QStringLiteral("transfer") : action,
-                                 stringOr(body, "reason", stringOr(*item, "reason"))};
-        if (auto refused = applyStockChange(workspace, change))
+    auto disposed = dispositionOf(workspace, scope.storeId, id, body);
+    if (auto* refusal = std::get_if<StandInReply>(&disposed))
+        return *refusal;
+    const Disposition& disposition = std::get<Disposition>(disposed);
+    if (disposition.change) {
+        if (auto refused = applyStockChange(workspace, *disposition.change))
             return conflict("STOCK_CHANGE_REFUSED", *refused);
     }
+    Json* item = disposition.item;
+    const QString action = stringOr(body, "action");
     (*item)["remaining_quantity"] = 0.0;
     (*item)["status"] = action == u"restock" ? "restocked" : "disposed";
     (*item)["disposition"] = utf8(action);
@@ -387,6 +327,105 @@ void registerInventoryExceptionRoutes(StandInServer& server) {
     routeTo(server, "POST", "/api/v1/kiv/inventory/replenishment-tasks", createReplenishment);
     routeTo(server, "POST", "/api/v1/kiv/inventory/replenishment-transfer-tasks/:id/actions",
             transferTaskAction);
+}
+
+StandInReply receiveCustomerReturn(StandInServer& server, const RequestScope& scope,
+                                   const Json& body) {
+    Json& workspace = exceptionWorkspace(server);
+    const QString key = stringOr(body, "idempotency_key");
+    if (key.isEmpty() || stringOr(body, "return_number").isEmpty())
+        return validationError(QStringLiteral("return_number and idempotency_key are required."));
+    if (const Json* earlier = earlierAnswer(workspace, scope.storeId, key))
+        return StandInReply::json(*earlier, 201);
+
+    const Json* quarantine =
+        stockLocation(workspace, scope.storeId, stringOr(body, "quarantine_location_id"));
+    if (!quarantine || !isQuarantineBin(*quarantine) ||
+        stringOr(*quarantine, "warehouse_id") != stringOr(body, "warehouse_id"))
+        return validationError(
+            QStringLiteral("quarantine_location_id must be a quarantine bin of the warehouse."));
+    const auto lines = body.find("lines");
+    if (lines == body.end() || !lines->is_array() || lines->size() != 1 || !(*lines)[0].is_object())
+        return validationError(QStringLiteral("lines must hold exactly one line."));
+    const Json& line = (*lines)[0];
+    const QString itemId = stringOr(line, "dispatch_item_id");
+    const Json* item =
+        shippedLine(workspace, scope.storeId, stringOr(body, "source_dispatch_id"), itemId);
+    if (!item)
+        return validationError(QStringLiteral("No such line on a dispatched order."));
+    const std::optional<double> quantity = quantityAt(line, "quantity");
+    const double open =
+        quantityAt(*item, "quantity").value_or(0) - returnedOf(workspace, scope.storeId, itemId);
+    if (!quantity || *quantity <= 0 || *quantity > open + 1e-9)
+        return validationError(
+            QStringLiteral(
+                "The returned quantity must be above 0 and not above what is still out (%1).")
+                .arg(QString::fromStdString(quantityString(std::max(0.0, open)))));
+    const QString reason = stringOr(line, "reason").trimmed();
+    if (reason.isEmpty())
+        return validationError(QStringLiteral("A return needs a reason."));
+    const Json serials = line.value("serial_ids", Json::array());
+    if (!isTextList(serials))
+        return validationError(QStringLiteral("serial_ids must be a list of texts."));
+
+    const QString variantId = stringOr(*item, "product_variant_id");
+    const StockChange change{scope.storeId,
+                             variantId,
+                             std::nullopt,
+                             stringOr(*quarantine, "id"),
+                             *quantity,
+                             QStringLiteral("return"),
+                             noteWithReference(reason, stringOr(body, "return_number"))};
+    if (auto refused = applyStockChange(workspace, change))
+        return conflict("STOCK_CHANGE_REFUSED", *refused);
+    Json held = Json::object();
+    held["id"] = utf8(freshRecordId());
+    held["store_id"] = utf8(scope.storeId);
+    held["product_variant_id"] = utf8(variantId);
+    held["stock_location_id"] = (*quarantine)["id"];
+    held["quantity"] = *quantity;
+    held["remaining_quantity"] = *quantity;
+    held["reason"] = utf8(reason);
+    held["status"] = "awaiting_inspection";
+    held["serial_ids"] = serials;
+    workspace["quarantine_items"].push_back(held);
+
+    Json returned = Json::object();
+    returned["id"] = utf8(freshRecordId());
+    returned["store_id"] = utf8(scope.storeId);
+    returned["return_number"] = body["return_number"];
+    returned["source_dispatch_id"] = body["source_dispatch_id"];
+    returned["warehouse_id"] = body["warehouse_id"];
+    returned["quarantine_location_id"] = (*quarantine)["id"];
+    returned["lines"] = Json::array({Json{{"dispatch_item_id", utf8(itemId)},
+                                          {"quantity", *quantity},
+                                          {"reason", utf8(reason)},
+                                          {"serial_ids", serials}}});
+    returned["status"] = "received";
+    returned["created_at"] = utf8(nowIso());
+    workspace["customer_returns"].push_back(returned);
+
+    Json answer = Json::object();
+    answer["id"] = returned["id"];
+    answer["return_number"] = body["return_number"];
+    answer["status"] = "received";
+    answer["quarantine_item_ids"] = Json::array({held["id"]});
+    rememberAnswer(workspace, scope.storeId, key, answer);
+    return StandInReply::json(answer, 201);
+}
+
+std::optional<StandInReply> dispositionRefusal(StandInServer& server, const QString& storeId,
+                                               const QString& itemId, const Json& proposal) {
+    Json& workspace = exceptionWorkspace(server);
+    auto disposed = dispositionOf(workspace, storeId, itemId, proposal);
+    if (auto* refusal = std::get_if<StandInReply>(&disposed))
+        return *refusal;
+    const Disposition& disposition = std::get<Disposition>(disposed);
+    if (disposition.change) {
+        if (auto refused = stockChangeRefusal(workspace, *disposition.change))
+            return conflict("STOCK_CHANGE_REFUSED", *refused);
+    }
+    return std::nullopt;
 }
 
 } // namespace kiv::standin
