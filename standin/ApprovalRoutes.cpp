@@ -71,6 +71,46 @@ std::optional<StandInReply> filingRefusal(const Json& body) {
     return std::nullopt;
 }
 
+} // namespace
+
+StandInReply fileApprovalRequest(StandInServer& server, const RequestScope& scope,
+                                 const Json& body) {
+    if (auto refusal = filingRefusal(body))
+        return *refusal;
+
+    const QString operation = stringOr(body, "operation");
+    const QString key = stringOr(body["proposal"], "idempotency_key");
+    Json& requests = approvalRequests(server);
+    if (!key.isEmpty()) {
+        for (const Json& entry : requests) {
+            if (stringOr(entry, "store_id") == scope.storeId &&
+                stringOr(entry, "requester_id") == scope.session->userId &&
+                stringOr(entry, "operation") == operation &&
+                stringOr(entry["proposal"], "idempotency_key") == key)
+                return StandInReply::json(withoutStore(entry));
+        }
+    }
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    Json entry = Json::object();
+    entry["id"] = utf8(freshRecordId());
+    entry["operation"] = utf8(operation);
+    entry["resource_type"] = body["resource_type"];
+    if (body.contains("resource_id"))
+        entry["resource_id"] = body["resource_id"];
+    entry["proposal"] = body["proposal"];
+    entry["reason"] = body["reason"];
+    entry["status"] = "pending";
+    entry["requester_id"] = utf8(scope.session->userId);
+    entry["requested_at"] = utf8(now.toString(Qt::ISODateWithMs));
+    entry["expires_at"] = utf8(now.addDays(7).toString(Qt::ISODateWithMs));
+    entry["store_id"] = utf8(scope.storeId);
+    requests.push_back(entry);
+    return StandInReply::json(withoutStore(entry), 201);
+}
+
+namespace {
+
 StandInReply file(StandInServer& server, const StandInRequest& request) {
     auto scoped = scopeOf(server, request);
     if (auto* refusal = std::get_if<StandInReply>(&scoped))
@@ -154,42 +194,6 @@ void registerApprovalRoutes(StandInServer& server) {
         [srv](const StandInRequest& request) { return listApprovals(*srv, request, false); });
     server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/approvals/requests/:id/decisions"),
                  [srv](const StandInRequest& request) { return decide(*srv, request); });
-}
-
-StandInReply fileApprovalRequest(StandInServer& server, const RequestScope& scope,
-                                 const Json& body) {
-    if (auto refusal = filingRefusal(body))
-        return *refusal;
-
-    const QString operation = stringOr(body, "operation");
-    const QString key = stringOr(body["proposal"], "idempotency_key");
-    Json& requests = approvalRequests(server);
-    if (!key.isEmpty()) {
-        for (const Json& entry : requests) {
-            if (stringOr(entry, "store_id") == scope.storeId &&
-                stringOr(entry, "requester_id") == scope.session->userId &&
-                stringOr(entry, "operation") == operation &&
-                stringOr(entry["proposal"], "idempotency_key") == key)
-                return StandInReply::json(withoutStore(entry));
-        }
-    }
-
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    Json entry = Json::object();
-    entry["id"] = utf8(freshRecordId());
-    entry["operation"] = utf8(operation);
-    entry["resource_type"] = body["resource_type"];
-    if (body.contains("resource_id"))
-        entry["resource_id"] = body["resource_id"];
-    entry["proposal"] = body["proposal"];
-    entry["reason"] = body["reason"];
-    entry["status"] = "pending";
-    entry["requester_id"] = utf8(scope.session->userId);
-    entry["requested_at"] = utf8(now.toString(Qt::ISODateWithMs));
-    entry["expires_at"] = utf8(now.addDays(7).toString(Qt::ISODateWithMs));
-    entry["store_id"] = utf8(scope.storeId);
-    requests.push_back(entry);
-    return StandInReply::json(withoutStore(entry), 201);
 }
 
 std::variant<Json*, StandInReply>

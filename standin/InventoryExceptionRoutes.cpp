@@ -116,6 +116,95 @@ Json exceptionShown(const Json& entry) {
     return copy;
 }
 
+} // namespace
+
+StandInReply receiveCustomerReturn(StandInServer& server, const RequestScope& scope,
+                                   const Json& body) {
+    Json& workspace = exceptionWorkspace(server);
+    const QString key = stringOr(body, "idempotency_key");
+    if (key.isEmpty() || stringOr(body, "return_number").isEmpty())
+        return validationError(QStringLiteral("return_number and idempotency_key are required."));
+    if (const Json* earlier = earlierAnswer(workspace, scope.storeId, key))
+        return StandInReply::json(*earlier, 201);
+
+    const Json* quarantine =
+        stockLocation(workspace, scope.storeId, stringOr(body, "quarantine_location_id"));
+    if (!quarantine || !isQuarantineBin(*quarantine) ||
+        stringOr(*quarantine, "warehouse_id") != stringOr(body, "warehouse_id"))
+        return validationError(
+            QStringLiteral("quarantine_location_id must be a quarantine bin of the warehouse."));
+    const auto lines = body.find("lines");
+    if (lines == body.end() || !lines->is_array() || lines->size() != 1 || !(*lines)[0].is_object())
+        return validationError(QStringLiteral("lines must hold exactly one line."));
+    const Json& line = (*lines)[0];
+    const QString itemId = stringOr(line, "dispatch_item_id");
+    const Json* item =
+        shippedLine(workspace, scope.storeId, stringOr(body, "source_dispatch_id"), itemId);
+    if (!item)
+        return validationError(QStringLiteral("No such line on a dispatched order."));
+    const std::optional<double> quantity = quantityAt(line, "quantity");
+    const double open =
+        quantityAt(*item, "quantity").value_or(0) - returnedOf(workspace, scope.storeId, itemId);
+    if (!quantity || *quantity <= 0 || *quantity > open + 1e-9)
+        return validationError(
+            QStringLiteral(
+                "The returned quantity must be above 0 and not above what is still out (%1).")
+                .arg(QString::fromStdString(quantityString(std::max(0.0, open)))));
+    const QString reason = stringOr(line, "reason").trimmed();
+    if (reason.isEmpty())
+        return validationError(QStringLiteral("A return needs a reason."));
+    const Json serials = line.value("serial_ids", Json::array());
+    if (!isTextList(serials))
+        return validationError(QStringLiteral("serial_ids must be a list of texts."));
+
+    const QString variantId = stringOr(*item, "product_variant_id");
+    const StockChange change{scope.storeId,
+                             variantId,
+                             std::nullopt,
+                             stringOr(*quarantine, "id"),
+                             *quantity,
+                             QStringLiteral("return"),
+                             noteWithReference(reason, stringOr(body, "return_number"))};
+    if (auto refused = applyStockChange(workspace, change))
+        return conflict("STOCK_CHANGE_REFUSED", *refused);
+    Json held = Json::object();
+    held["id"] = utf8(freshRecordId());
+    held["store_id"] = utf8(scope.storeId);
+    held["product_variant_id"] = utf8(variantId);
+    held["stock_location_id"] = (*quarantine)["id"];
+    held["quantity"] = *quantity;
+    held["remaining_quantity"] = *quantity;
+    held["reason"] = utf8(reason);
+    held["status"] = "awaiting_inspection";
+    held["serial_ids"] = serials;
+    workspace["quarantine_items"].push_back(held);
+
+    Json returned = Json::object();
+    returned["id"] = utf8(freshRecordId());
+    returned["store_id"] = utf8(scope.storeId);
+    returned["return_number"] = body["return_number"];
+    returned["source_dispatch_id"] = body["source_dispatch_id"];
+    returned["warehouse_id"] = body["warehouse_id"];
+    returned["quarantine_location_id"] = (*quarantine)["id"];
+    returned["lines"] = Json::array({Json{{"dispatch_item_id", utf8(itemId)},
+                                          {"quantity", *quantity},
+                                          {"reason", utf8(reason)},
+                                          {"serial_ids", serials}}});
+    returned["status"] = "received";
+    returned["created_at"] = utf8(nowIso());
+    workspace["customer_returns"].push_back(returned);
+
+    Json answer = Json::object();
+    answer["id"] = returned["id"];
+    answer["return_number"] = body["return_number"];
+    answer["status"] = "received";
+    answer["quarantine_item_ids"] = Json::array({held["id"]});
+    rememberAnswer(workspace, scope.storeId, key, answer);
+    return StandInReply::json(answer, 201);
+}
+
+namespace {
+
 StandInReply receiveReturn(StandInServer& server, const StandInRequest& request) {
     auto s = writeScopeOf(server, request, kInventoryWritePermission);
     if (auto* refusal = std::get_if<StandInReply>(&s))
@@ -145,7 +234,8 @@ struct Disposition {
     std::optional<StockChange> change;
 };
 
-// What the proposal does to the store's item, or the refusal of the item or the proposal.
+// What the proposal does to the store's item, or the refusal of the item, the proposal or the
+// stock change.
 std::variant<Disposition, StandInReply> dispositionOf(Json& workspace, const QString& storeId,
                                                       const QString& itemId, const Json& proposal) {
     Json* item = inStore(workspace, "quarantine_items", itemId, storeId);
@@ -169,7 +259,7 @@ std::variant<Disposition, StandInReply> dispositionOf(Json& workspace, const QSt
         return validationError(QStringLiteral("action is required."));
     }
     Disposition disposition{.item = item, .change = std::nullopt};
-    if (remaining > 0)
+    if (remaining > 0) {
         disposition.change = StockChange{storeId,
                                          stringOr(*item, "product_variant_id"),
                                          stringOr(*item, "stock_location_id"),
@@ -177,6 +267,9 @@ std::variant<Disposition, StandInReply> dispositionOf(Json& workspace, const QSt
                                          remaining,
                                          target ? QStringLiteral("transfer") : action,
                                          stringOr(proposal, "reason", stringOr(*item, "reason"))};
+        if (auto refused = stockChangeRefusal(workspace, *disposition.change))
+            return conflict("STOCK_CHANGE_REFUSED", *refused);
+    }
     return disposition;
 }
 
@@ -329,102 +422,11 @@ void registerInventoryExceptionRoutes(StandInServer& server) {
             transferTaskAction);
 }
 
-StandInReply receiveCustomerReturn(StandInServer& server, const RequestScope& scope,
-                                   const Json& body) {
-    Json& workspace = exceptionWorkspace(server);
-    const QString key = stringOr(body, "idempotency_key");
-    if (key.isEmpty() || stringOr(body, "return_number").isEmpty())
-        return validationError(QStringLiteral("return_number and idempotency_key are required."));
-    if (const Json* earlier = earlierAnswer(workspace, scope.storeId, key))
-        return StandInReply::json(*earlier, 201);
-
-    const Json* quarantine =
-        stockLocation(workspace, scope.storeId, stringOr(body, "quarantine_location_id"));
-    if (!quarantine || !isQuarantineBin(*quarantine) ||
-        stringOr(*quarantine, "warehouse_id") != stringOr(body, "warehouse_id"))
-        return validationError(
-            QStringLiteral("quarantine_location_id must be a quarantine bin of the warehouse."));
-    const auto lines = body.find("lines");
-    if (lines == body.end() || !lines->is_array() || lines->size() != 1 || !(*lines)[0].is_object())
-        return validationError(QStringLiteral("lines must hold exactly one line."));
-    const Json& line = (*lines)[0];
-    const QString itemId = stringOr(line, "dispatch_item_id");
-    const Json* item =
-        shippedLine(workspace, scope.storeId, stringOr(body, "source_dispatch_id"), itemId);
-    if (!item)
-        return validationError(QStringLiteral("No such line on a dispatched order."));
-    const std::optional<double> quantity = quantityAt(line, "quantity");
-    const double open =
-        quantityAt(*item, "quantity").value_or(0) - returnedOf(workspace, scope.storeId, itemId);
-    if (!quantity || *quantity <= 0 || *quantity > open + 1e-9)
-        return validationError(
-            QStringLiteral(
-                "The returned quantity must be above 0 and not above what is still out (%1).")
-                .arg(QString::fromStdString(quantityString(std::max(0.0, open)))));
-    const QString reason = stringOr(line, "reason").trimmed();
-    if (reason.isEmpty())
-        return validationError(QStringLiteral("A return needs a reason."));
-    const Json serials = line.value("serial_ids", Json::array());
-    if (!isTextList(serials))
-        return validationError(QStringLiteral("serial_ids must be a list of texts."));
-
-    const QString variantId = stringOr(*item, "product_variant_id");
-    const StockChange change{scope.storeId,
-                             variantId,
-                             std::nullopt,
-                             stringOr(*quarantine, "id"),
-                             *quantity,
-                             QStringLiteral("return"),
-                             noteWithReference(reason, stringOr(body, "return_number"))};
-    if (auto refused = applyStockChange(workspace, change))
-        return conflict("STOCK_CHANGE_REFUSED", *refused);
-    Json held = Json::object();
-    held["id"] = utf8(freshRecordId());
-    held["store_id"] = utf8(scope.storeId);
-    held["product_variant_id"] = utf8(variantId);
-    held["stock_location_id"] = (*quarantine)["id"];
-    held["quantity"] = *quantity;
-    held["remaining_quantity"] = *quantity;
-    held["reason"] = utf8(reason);
-    held["status"] = "awaiting_inspection";
-    held["serial_ids"] = serials;
-    workspace["quarantine_items"].push_back(held);
-
-    Json returned = Json::object();
-    returned["id"] = utf8(freshRecordId());
-    returned["store_id"] = utf8(scope.storeId);
-    returned["return_number"] = body["return_number"];
-    returned["source_dispatch_id"] = body["source_dispatch_id"];
-    returned["warehouse_id"] = body["warehouse_id"];
-    returned["quarantine_location_id"] = (*quarantine)["id"];
-    returned["lines"] = Json::array({Json{{"dispatch_item_id", utf8(itemId)},
-                                          {"quantity", *quantity},
-                                          {"reason", utf8(reason)},
-                                          {"serial_ids", serials}}});
-    returned["status"] = "received";
-    returned["created_at"] = utf8(nowIso());
-    workspace["customer_returns"].push_back(returned);
-
-    Json answer = Json::object();
-    answer["id"] = returned["id"];
-    answer["return_number"] = body["return_number"];
-    answer["status"] = "received";
-    answer["quarantine_item_ids"] = Json::array({held["id"]});
-    rememberAnswer(workspace, scope.storeId, key, answer);
-    return StandInReply::json(answer, 201);
-}
-
 std::optional<StandInReply> dispositionRefusal(StandInServer& server, const QString& storeId,
                                                const QString& itemId, const Json& proposal) {
-    Json& workspace = exceptionWorkspace(server);
-    auto disposed = dispositionOf(workspace, storeId, itemId, proposal);
+    auto disposed = dispositionOf(exceptionWorkspace(server), storeId, itemId, proposal);
     if (auto* refusal = std::get_if<StandInReply>(&disposed))
         return *refusal;
-    const Disposition& disposition = std::get<Disposition>(disposed);
-    if (disposition.change) {
-        if (auto refused = stockChangeRefusal(workspace, *disposition.change))
-            return conflict("STOCK_CHANGE_REFUSED", *refused);
-    }
     return std::nullopt;
 }
 
