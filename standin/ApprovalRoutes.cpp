@@ -71,15 +71,10 @@ std::optional<StandInReply> filingRefusal(const Json& body) {
     return std::nullopt;
 }
 
-StandInReply file(StandInServer& server, const StandInRequest& request) {
-    auto scoped = scopeOf(server, request);
-    if (auto* refusal = std::get_if<StandInReply>(&scoped))
-        return *refusal;
-    const RequestScope scope = std::get<RequestScope>(scoped);
-    auto parsed = objectBody(request);
-    if (auto* refusal = std::get_if<StandInReply>(&parsed))
-        return *refusal;
-    const Json body = std::get<Json>(parsed);
+} // namespace
+
+StandInReply fileApprovalRequest(StandInServer& server, const RequestScope& scope,
+                                 const Json& body) {
     if (auto refusal = filingRefusal(body))
         return *refusal;
 
@@ -112,6 +107,19 @@ StandInReply file(StandInServer& server, const StandInRequest& request) {
     entry["store_id"] = utf8(scope.storeId);
     requests.push_back(entry);
     return StandInReply::json(withoutStore(entry), 201);
+}
+
+namespace {
+
+StandInReply file(StandInServer& server, const StandInRequest& request) {
+    auto scoped = scopeOf(server, request);
+    if (auto* refusal = std::get_if<StandInReply>(&scoped))
+        return *refusal;
+    const RequestScope scope = std::get<RequestScope>(scoped);
+    auto parsed = objectBody(request);
+    if (auto* refusal = std::get_if<StandInReply>(&parsed))
+        return *refusal;
+    return fileApprovalRequest(server, scope, std::get<Json>(parsed));
 }
 
 StandInReply listApprovals(StandInServer& server, const StandInRequest& request, bool inbox) {

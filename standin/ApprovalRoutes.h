@@ -31,6 +31,11 @@ class StandInServer;
 // endpoint with "X-Approval-Request-Id"; those endpoints check it with approvedRequestFor().
 void registerApprovalRoutes(StandInServer& server);
 
+// Files the request that the body of POST "/api/v1/approvals/requests" asks for, as the user
+// and in the store of scope, with that route's checks and answer.
+StandInReply fileApprovalRequest(StandInServer& server, const RequestScope& scope,
+                                 const Json& body);
+
 // The approved request that the request's "X-Approval-Request-Id" names, when it is the
 // user's own, of one of the operations, for that resource, and its proposal equals body.
 // Otherwise the refusal: a request executes once, so one already executed is refused too.

@@ -116,11 +116,10 @@ Json exceptionShown(const Json& entry) {
     return copy;
 }
 
-StandInReply receiveReturn(StandInServer& server, const StandInRequest& request) {
-    auto s = writeScopeOf(server, request, kInventoryWritePermission);
-    if (auto* refusal = std::get_if<StandInReply>(&s))
-        return *refusal;
-    const auto& [scope, body] = std::get<ScopedWrite>(s);
+} // namespace
+
+StandInReply receiveCustomerReturn(StandInServer& server, const RequestScope& scope,
+                                   const Json& body) {
     Json& workspace = exceptionWorkspace(server);
     const QString key = stringOr(body, "idempotency_key");
     if (key.isEmpty() || stringOr(body, "return_number").isEmpty())
@@ -204,6 +203,16 @@ StandInReply receiveReturn(StandInServer& server, const StandInRequest& request)
     return StandInReply::json(answer, 201);
 }
 
+namespace {
+
+StandInReply receiveReturn(StandInServer& server, const StandInRequest& request) {
+    auto s = writeScopeOf(server, request, kInventoryWritePermission);
+    if (auto* refusal = std::get_if<StandInReply>(&s))
+        return *refusal;
+    const auto& [scope, body] = std::get<ScopedWrite>(s);
+    return receiveCustomerReturn(server, scope, body);
+}
+
 StandInReply listQuarantine(StandInServer& server, const StandInRequest& request) {
     auto s = scopeOf(server, request);
     if (auto* refusal = std::get_if<StandInReply>(&s))
@@ -217,6 +226,51 @@ StandInReply listQuarantine(StandInServer& server, const StandInRequest& request
             out.push_back(exceptionShown(item));
     }
     return StandInReply::json(out);
+}
+
+// A disposition of one quarantine item: the item, and the stock change of what remains of it.
+struct Disposition {
+    Json* item = nullptr;
+    std::optional<StockChange> change;
+};
+
+// What the proposal does to the store's item, or the refusal of the item, the proposal or the
+// stock change.
+std::variant<Disposition, StandInReply> dispositionOf(Json& workspace, const QString& storeId,
+                                                      const QString& itemId, const Json& proposal) {
+    Json* item = inStore(workspace, "quarantine_items", itemId, storeId);
+    if (!item)
+        return missingRecord(QStringLiteral("No such quarantine item."));
+    if (stringOr(*item, "status") != u"awaiting_inspection")
+        return conflict("QUARANTINE_DECIDED",
+                        QStringLiteral("This quarantine item has already been dealt with."));
+
+    const QString action = stringOr(proposal, "action");
+    const double remaining = item->value("remaining_quantity", 0.0);
+    std::optional<QString> target;
+    if (action == u"restock") {
+        const Json* bin =
+            stockLocation(workspace, storeId, stringOr(proposal, "stock_location_id"));
+        if (!bin || isQuarantineBin(*bin) || stringOr(*bin, "status").toLower() != u"active")
+            return validationError(
+                QStringLiteral("A restock needs an active bin outside quarantine."));
+        target = stringOr(*bin, "id");
+    } else if (action.isEmpty()) {
+        return validationError(QStringLiteral("action is required."));
+    }
+    Disposition disposition{.item = item, .change = std::nullopt};
+    if (remaining > 0) {
+        disposition.change = StockChange{storeId,
+                                         stringOr(*item, "product_variant_id"),
+                                         stringOr(*item, "stock_location_id"),
+                                         target,
+                                         remaining,
+                                         target ? QStringLiteral("transfer") : action,
+                                         stringOr(proposal, "reason", stringOr(*item, "reason"))};
+        if (auto refused = stockChangeRefusal(workspace, *disposition.change))
+            return conflict("STOCK_CHANGE_REFUSED", *refused);
+    }
+    return disposition;
 }
 
 StandInReply disposeQuarantine(StandInServer& server, const StandInRequest& request) {
@@ -236,37 +290,16 @@ StandInReply disposeQuarantine(StandInServer& server, const StandInRequest& requ
     const QString key = executionKey(approval);
     if (const Json* earlier = earlierAnswer(workspace, scope.storeId, key))
         return StandInReply::json(*earlier);
-    Json* item = inStore(workspace, "quarantine_items", id, scope.storeId);
-    if (!item)
-        return missingRecord(QStringLiteral("No such quarantine item."));
-    if (stringOr(*item, "status") != u"awaiting_inspection")
-        return conflict("QUARANTINE_DECIDED",
-                        QStringLiteral("This quarantine item has already been dealt with."));
-
-    const QString action = stringOr(body, "action");
-    const double remaining = item->value("remaining_quantity", 0.0);
-    std::optional<QString> target;
-    if (action == u"restock") {
-        const Json* bin =
-            stockLocation(workspace, scope.storeId, stringOr(body, "stock_location_id"));
-        if (!bin || isQuarantineBin(*bin) || stringOr(*bin, "status").toLower() != u"active")
-            return validationError(
-                QStringLiteral("A restock needs an active bin outside quarantine."));
-        target = stringOr(*bin, "id");
-    } else if (action.isEmpty()) {
-        return validationError(QStringLiteral("action is required."));
-    }
-    if (remaining > 0) {
-        const StockChange change{scope.storeId,
-                                 stringOr(*item, "product_variant_id"),
-                                 stringOr(*item, "stock_location_id"),
-                                 target,
-                                 remaining,
-                                 target ? QStringLiteral("transfer") : action,
-                                 stringOr(body, "reason", stringOr(*item, "reason"))};
-        if (auto refused = applyStockChange(workspace, change))
+    auto disposed = dispositionOf(workspace, scope.storeId, id, body);
+    if (auto* refusal = std::get_if<StandInReply>(&disposed))
+        return *refusal;
+    const Disposition& disposition = std::get<Disposition>(disposed);
+    if (disposition.change) {
+        if (auto refused = applyStockChange(workspace, *disposition.change))
             return conflict("STOCK_CHANGE_REFUSED", *refused);
     }
+    Json* item = disposition.item;
+    const QString action = stringOr(body, "action");
     (*item)["remaining_quantity"] = 0.0;
     (*item)["status"] = action == u"restock" ? "restocked" : "disposed";
     (*item)["disposition"] = utf8(action);
@@ -387,6 +420,14 @@ void registerInventoryExceptionRoutes(StandInServer& server) {
     routeTo(server, "POST", "/api/v1/kiv/inventory/replenishment-tasks", createReplenishment);
     routeTo(server, "POST", "/api/v1/kiv/inventory/replenishment-transfer-tasks/:id/actions",
             transferTaskAction);
+}
+
+std::optional<StandInReply> dispositionRefusal(StandInServer& server, const QString& storeId,
+                                               const QString& itemId, const Json& proposal) {
+    auto disposed = dispositionOf(exceptionWorkspace(server), storeId, itemId, proposal);
+    if (auto* refusal = std::get_if<StandInReply>(&disposed))
+        return *refusal;
+    return std::nullopt;
 }
 
 } // namespace kiv::standin

@@ -1,5 +1,13 @@
 #pragma once
 
+#include "standin/RequestScope.h"
+#include "standin/StandInJson.h"
+#include "standin/StandInReply.h"
+
+#include <QString>
+
+#include <optional>
+
 namespace kiv::standin {
 
 class StandInServer;
@@ -25,5 +33,16 @@ class StandInServer;
 //   POST "/api/v1/kiv/inventory/replenishment-transfer-tasks/:id/actions"
 //        {"action": "execute"|"cancel", ["reason"]}: executing moves the shortage quantity
 void registerInventoryExceptionRoutes(StandInServer& server);
+
+// Receives the return that a body of POST ".../returns" describes, as the user and in the store
+// of scope, with that route's checks and answer (the permission is the caller's to check).
+StandInReply receiveCustomerReturn(StandInServer& server, const RequestScope& scope,
+                                   const Json& body);
+
+// The refusal that executing a disposition proposal for the store's quarantine item would meet
+// now (no such item, one already dealt with, no action, a restock bin that cannot take it), or
+// none.
+std::optional<StandInReply> dispositionRefusal(StandInServer& server, const QString& storeId,
+                                               const QString& itemId, const Json& proposal);
 
 } // namespace kiv::standin

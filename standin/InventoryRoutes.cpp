@@ -143,6 +143,24 @@ StandInReply transfer(StandInServer& server, const StandInRequest& request) {
     return StandInReply::json(answer, 201);
 }
 
+// The stock change an adjustment proposal stands for, or the refusal of its delta.
+std::variant<StockChange, StandInReply> adjustmentChange(const QString& storeId,
+                                                         const Json& proposal) {
+    const std::optional<double> delta = quantityAt(proposal, "quantity_delta");
+    if (!delta || *delta == 0)
+        return validationError(QStringLiteral("quantity_delta must be a decimal other than 0."));
+    const QString location = stringOr(proposal, "stock_location_id");
+    const bool out = *delta < 0;
+    return StockChange{
+        storeId,
+        stringOr(proposal, "product_variant_id"),
+        out ? std::optional(location) : std::nullopt,
+        out ? std::nullopt : std::optional(location),
+        out ? -*delta : *delta,
+        QStringLiteral("adjustment"),
+        noteWithReference(stringOr(proposal, "reason").trimmed(), stringOr(proposal, "reference"))};
+}
+
 StandInReply adjustment(StandInServer& server, const StandInRequest& request) {
     auto s = writeScopeOf(server, request, kInventoryWritePermission);
     if (auto* refusal = std::get_if<StandInReply>(&s))
@@ -159,20 +177,10 @@ StandInReply adjustment(StandInServer& server, const StandInRequest& request) {
     if (const Json* earlier = earlierAnswer(workspace, scope.storeId, key))
         return StandInReply::json(*earlier, 201);
 
-    const std::optional<double> delta = quantityAt(body, "quantity_delta");
-    if (!delta || *delta == 0)
-        return validationError(QStringLiteral("quantity_delta must be a decimal other than 0."));
-    const QString location = stringOr(body, "stock_location_id");
-    const bool out = *delta < 0;
-    const StockChange change{
-        scope.storeId,
-        stringOr(body, "product_variant_id"),
-        out ? std::optional(location) : std::nullopt,
-        out ? std::nullopt : std::optional(location),
-        out ? -*delta : *delta,
-        QStringLiteral("adjustment"),
-        noteWithReference(stringOr(body, "reason").trimmed(), stringOr(body, "reference"))};
-    if (auto refused = applyStockChange(workspace, change))
+    auto changed = adjustmentChange(scope.storeId, body);
+    if (auto* refusal = std::get_if<StandInReply>(&changed))
+        return *refusal;
+    if (auto refused = applyStockChange(workspace, std::get<StockChange>(changed)))
         return changeRefused(*refused);
     Json answer = Json::object();
     answer["id"] = utf8(freshRecordId());
@@ -193,6 +201,16 @@ void registerInventoryRoutes(StandInServer& server) {
     routeTo(server, "GET", "/api/v1/kiv/inventory/low-stock", lowStock);
     routeTo(server, "POST", "/api/v1/kiv/inventory/transfers", transfer);
     routeTo(server, "POST", "/api/v1/kiv/inventory/adjustments", adjustment);
+}
+
+std::optional<StandInReply> adjustmentRefusal(const Json& workspace, const QString& storeId,
+                                              const Json& proposal) {
+    auto changed = adjustmentChange(storeId, proposal);
+    if (auto* refusal = std::get_if<StandInReply>(&changed))
+        return *refusal;
+    if (auto refused = stockChangeRefusal(workspace, std::get<StockChange>(changed)))
+        return changeRefused(*refused);
+    return std::nullopt;
 }
 
 } // namespace kiv::standin

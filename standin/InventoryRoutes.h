@@ -1,5 +1,12 @@
 #pragma once
 
+#include "standin/StandInJson.h"
+#include "standin/StandInReply.h"
+
+#include <QString>
+
+#include <optional>
+
 namespace kiv::standin {
 
 class StandInServer;
@@ -17,5 +24,10 @@ class StandInServer;
 //
 // Writes need "inventory.write" in the store and are done once per idempotency key.
 void registerInventoryRoutes(StandInServer& server);
+
+// The refusal that executing an adjustment proposal in the store would meet now (a delta that
+// is no number or 0, an unknown variant or location, stock that would go below 0), or none.
+std::optional<StandInReply> adjustmentRefusal(const Json& workspace, const QString& storeId,
+                                              const Json& proposal);
 
 } // namespace kiv::standin

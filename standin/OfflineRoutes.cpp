@@ -1,11 +1,15 @@
 #include "standin/OfflineRoutes.h"
 
+#include "standin/ApprovalRoutes.h"
 #include "standin/CompanyScope.h"
+#include "standin/InventoryExceptionRoutes.h"
+#include "standin/InventoryRoutes.h"
 #include "standin/ProcurementRoutes.h"
 #include "standin/RequestScope.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInReply.h"
 #include "standin/StandInServer.h"
+#include "standin/StockLedger.h"
 #include "standin/StocktakeRoutes.h"
 #include "standin/WarehouseRoutes.h"
 
@@ -13,6 +17,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace kiv::standin {
 
@@ -136,14 +142,8 @@ Json visibleLines(const Json& lines, const QString& storeId, const QString* user
 }
 
 // The session of the request with its store, or the refusal.
-struct OfflineScope {
-    const StandInSessions::Session* session = nullptr;
-    QString companyId;
-    QString storeId;
-};
-
 std::optional<StandInReply> refusalFor(StandInServer& server, const StandInRequest& request,
-                                       OfflineScope* scope) {
+                                       RequestScope* scope) {
     if (auto refused = sessionRefusal(server, request, &scope->session))
         return refused;
     scope->companyId = QString::fromUtf8(request.header("X-Company-Id"));
@@ -156,7 +156,7 @@ std::optional<StandInReply> refusalFor(StandInServer& server, const StandInReque
 
 // The issued authorization named by grant, or the refusal.
 std::optional<StandInReply> grantRefusal(const Json& workspace, const QString& grant,
-                                         const QString& deviceId, const OfflineScope& scope) {
+                                         const QString& deviceId, const RequestScope& scope) {
     const auto issued = workspace.find("offline_authorizations");
     const Json* found = nullptr;
     if (issued != workspace.end() && issued->is_array()) {
@@ -184,9 +184,14 @@ std::optional<StandInReply> grantRefusal(const Json& workspace, const QString& g
     return std::nullopt;
 }
 
+// "applied" for a success status, else "rejected".
+QString outcomeOf(const StandInReply& reply) {
+    return reply.status / 100 == 2 ? QStringLiteral("applied") : QStringLiteral("rejected");
+}
+
 // A receiving draft is posted as the goods receipt it stands for, with the same checks: an
 // order line that cannot take that much any more, or a bin of another warehouse, rejects it.
-QString receivingDraftOutcome(StandInServer& server, const OfflineScope& scope,
+QString receivingDraftOutcome(StandInServer& server, const RequestScope& scope,
                               const Json& command) {
     const auto payload = command.find("payload");
     if (payload == command.end() || !payload->is_object())
@@ -209,12 +214,118 @@ QString receivingDraftOutcome(StandInServer& server, const OfflineScope& scope,
                                .tenantId = scope.session->tenantId,
                                .companyId = scope.companyId,
                                .storeId = scope.storeId};
-    const StandInReply reply = postGoodsReceipt(server, company, body);
-    return reply.status / 100 == 2 ? QStringLiteral("applied") : QStringLiteral("rejected");
+    return outcomeOf(postGoodsReceipt(server, company, body));
+}
+
+// The key of what a command files or posts, the same on every replay of it.
+std::string derivedKey(const char* operation, const Json& command) {
+    return "offline-" + std::string(operation) + "-" + textOf(command, "commandId");
+}
+
+// An adjustment draft is filed as the approval request an online adjustment files; executing
+// that request later posts it, so nothing is posted now. A draft the execution would refuse
+// is rejected.
+QString adjustmentDraftOutcome(StandInServer& server, const RequestScope& scope,
+                               const Json& payload, const Json& command) {
+    Json proposal = Json::object();
+    proposal["idempotency_key"] = derivedKey("adjust", command);
+    for (const auto& [from, to] :
+         {std::pair{"productVariantId", "product_variant_id"},
+          std::pair{"stockLocationId", "stock_location_id"},
+          std::pair{"quantityDelta", "quantity_delta"}, std::pair{"reason", "reason"},
+          std::pair{"reference", "reference"}}) {
+        const std::optional<QString> value = stringAt(payload, from);
+        if (!value)
+            return QStringLiteral("rejected");
+        proposal[to] = utf8(*value);
+    }
+    if (adjustmentRefusal(stockWorkspace(server), scope.storeId, proposal))
+        return QStringLiteral("rejected");
+    const Json filing{{"operation", "kiv.inventory.adjustment.post"},
+                      {"resource_type", "inventory_adjustment"},
+                      {"proposal", proposal},
+                      {"reason", proposal["reason"]}};
+    return outcomeOf(fileApprovalRequest(server, scope, filing));
+}
+
+// A customer return is received as the returns route receives it.
+QString customerReturnOutcome(StandInServer& server, const RequestScope& scope, const Json& payload,
+                              const Json& command) {
+    if (!holdsStorePermission(server.state().workspace(), scope.session->userId, scope.storeId,
+                              kInventoryWritePermission))
+        return QStringLiteral("rejected");
+    Json line = Json::object();
+    line["dispatch_item_id"] = payload.value("dispatchItemId", Json());
+    line["quantity"] = payload.value("quantity", Json());
+    line["reason"] = payload.value("reason", Json());
+    line["serial_ids"] = payload.value("serialIds", Json::array());
+    Json body = Json::object();
+    body["return_number"] = "RET-" + textOf(command, "commandId");
+    body["idempotency_key"] = derivedKey("return", command);
+    body["source_dispatch_id"] = command.value("resourceId", Json());
+    body["warehouse_id"] = payload.value("warehouseId", Json());
+    body["quarantine_location_id"] = payload.value("quarantineLocationId", Json());
+    body["lines"] = Json::array({line});
+    return outcomeOf(receiveCustomerReturn(server, scope, body));
+}
+
+// A quarantine disposition is filed as the approval request the online disposition files; one
+// its execution would refuse is rejected.
+QString dispositionDraftOutcome(StandInServer& server, const RequestScope& scope,
+                                const Json& payload, const Json& command) {
+    const QString itemId = stringOr(command, "resourceId");
+    const std::optional<QString> action = stringAt(payload, "action");
+    if (!action)
+        return QStringLiteral("rejected");
+    Json proposal = Json::object();
+    proposal["action"] = utf8(*action);
+    proposal["idempotency_key"] = derivedKey("disposition", command);
+    for (const auto& [from, to] :
+         {std::pair{"stockLocationId", "stock_location_id"}, std::pair{"reason", "reason"}}) {
+        if (!payload.contains(from))
+            continue;
+        const std::optional<QString> value = stringAt(payload, from);
+        if (!value)
+            return QStringLiteral("rejected");
+        proposal[to] = utf8(*value);
+    }
+    if (dispositionRefusal(server, scope.storeId, itemId, proposal))
+        return QStringLiteral("rejected");
+    QString words = *action;
+    words.replace(QLatin1Char('_'), QLatin1Char(' '));
+    const Json filing{{"operation", *action == u"write_off"
+                                        ? "kiv.inventory.quarantine.write_off"
+                                        : "kiv.inventory.quarantine.disposition"},
+                      {"resource_type", "quarantine_item"},
+                      {"resource_id", utf8(itemId)},
+                      {"proposal", proposal},
+                      {"reason", proposal.value("reason", "Requested quarantine " + utf8(words))}};
+    return outcomeOf(fileApprovalRequest(server, scope, filing));
+}
+
+// The outcome of an adjustment or exception draft; none for a command of another kind.
+std::optional<QString> draftOutcome(StandInServer& server, const RequestScope& scope,
+                                    const Json& command) {
+    const QString type = stringOr(command, "commandType");
+    const QString resourceType = stringOr(command, "resourceType");
+    const bool adjustment = type == u"adjustment_draft";
+    const bool exception =
+        type == u"exception_draft" &&
+        (resourceType == u"customer_return" || resourceType == u"quarantine_disposition");
+    if (!adjustment && !exception)
+        return std::nullopt;
+    const auto payload = command.find("payload");
+    if (payload == command.end() || !payload->is_object())
+        return QStringLiteral("rejected");
+    if (adjustment)
+        return adjustmentDraftOutcome(server, scope, *payload, command);
+    if (resourceType == u"customer_return")
+        return customerReturnOutcome(server, scope, *payload, command);
+    return dispositionDraftOutcome(server, scope, *payload, command);
 }
 
 // What the replay decides for one command it has not seen before.
-QString outcomeFor(StandInServer& server, const OfflineScope& scope, Json& area,
+QString outcomeFor(StandInServer& server, const RequestScope& scope, Json& area,
                    const Json& command) {
     const QString& storeId = scope.storeId;
     const QString resourceId = stringOr(command, "resourceId");
@@ -235,6 +346,8 @@ QString outcomeFor(StandInServer& server, const OfflineScope& scope, Json& area,
         return QStringLiteral("applied");
     if (stringOr(command, "commandType") == QLatin1String("receiving_draft"))
         return receivingDraftOutcome(server, scope, command);
+    if (std::optional<QString> drafted = draftOutcome(server, scope, command))
+        return *drafted;
     if (std::optional<QString> dispatchOutcome = replayDispatchCommand(server, storeId, command))
         return *dispatchOutcome;
     Json& versions = area["resource_versions"];
@@ -256,7 +369,7 @@ void registerOfflineRoutes(StandInServer& server) {
     server.route(
         QStringLiteral("GET"), QStringLiteral("/api/v1/kiv/offline/snapshot"),
         [srv](const StandInRequest& request) {
-            OfflineScope scope;
+            RequestScope scope;
             if (auto refusal = refusalFor(*srv, request, &scope))
                 return *refusal;
             const Json& area = offlineArea(*srv);
@@ -295,7 +408,7 @@ void registerOfflineRoutes(StandInServer& server) {
     server.route(
         QStringLiteral("POST"), QStringLiteral("/api/v1/kiv/offline/replay"),
         [srv](const StandInRequest& request) {
-            OfflineScope scope;
+            RequestScope scope;
             if (auto refusal = refusalFor(*srv, request, &scope))
                 return *refusal;
             const std::optional<Json> body = request.json();

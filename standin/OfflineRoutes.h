@@ -28,6 +28,14 @@ class StandInServer;
 // posted as the goods receipt its payload describes, with the checks and stock booking of
 // POST ".../procurement/goods-receipts": "applied" when that receipt is accepted, "rejected"
 // when it is refused (more than the line has outstanding, a bin of another warehouse, ...).
+// An "adjustment_draft" is filed as the approval request an online adjustment files
+// ("kiv.inventory.adjustment.post", its proposal with the idempotency key "offline-adjust-"
+// and the command id), pending, by the replaying user in the store; nothing is posted until
+// that request is executed. An "exception_draft" of a "customer_return" is received as POST
+// ".../inventory/returns" receives it; one of a "quarantine_disposition" is filed as the
+// online disposition's approval request for the quarantine item. Each is "rejected" when its
+// route would refuse it (an unknown variant or bin, a delta that is no number, 0 or more than
+// is on hand, more returned than is still out, no reason, an item already dealt with, ...).
 //
 // The seeded data lives in the workspace under "offline" (elements carry "store_id" and, for
 // picks and counts, "assignee_id", which the answer leaves out).

@@ -348,9 +348,8 @@ double onHand(const Json& workspace, const QString& storeId, const QString& vari
     return balance ? numberIn(*balance, "quantity") : 0.0;
 }
 
-std::optional<QString> applyStockChange(Json& workspace, const StockChange& change) {
-    const Json* variant = stockVariant(workspace, change.variantId);
-    if (!variant)
+std::optional<QString> stockChangeRefusal(const Json& workspace, const StockChange& change) {
+    if (!stockVariant(workspace, change.variantId))
         return QStringLiteral("Unknown product variant.");
     if (!(change.quantity > 0) || !std::isfinite(change.quantity))
         return QStringLiteral("The quantity must be above 0.");
@@ -362,6 +361,16 @@ std::optional<QString> applyStockChange(Json& workspace, const StockChange& chan
     if (from &&
         onHand(workspace, change.storeId, change.variantId, *change.from) < change.quantity - 1e-9)
         return QStringLiteral("Not enough stock at the source location.");
+    return std::nullopt;
+}
+
+std::optional<QString> applyStockChange(Json& workspace, const StockChange& change) {
+    if (std::optional<QString> refused = stockChangeRefusal(workspace, change))
+        return refused;
+    const Json* variant = stockVariant(workspace, change.variantId);
+    const Json* from =
+        change.from ? stockLocation(workspace, change.storeId, *change.from) : nullptr;
+    const Json* to = change.to ? stockLocation(workspace, change.storeId, *change.to) : nullptr;
 
     const auto add = [&](const Json& location, double delta) {
         const QString locationId = stringOr(location, "id");

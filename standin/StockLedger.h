@@ -58,6 +58,8 @@ struct StockChange {
 // Applies the change and records its movement; the reason it cannot be made otherwise
 // (unknown variant or location, not enough stock at the source), and then nothing changed.
 std::optional<QString> applyStockChange(Json& workspace, const StockChange& change);
+// The reason applyStockChange() would give for the change now, without making it.
+std::optional<QString> stockChangeRefusal(const Json& workspace, const StockChange& change);
 
 // A movement's note: "notes (reference)", the form in which the client splits them again.
 QString noteWithReference(const QString& note, const QString& reference);

@@ -43,6 +43,18 @@ inline const QString centralStore = QStringLiteral("c1000000-0000-4000-8000-0000
 inline const QString northCompany = QStringLiteral("b1000000-0000-4000-8000-000000000002");
 inline const QString northStore = QStringLiteral("c1000000-0000-4000-8000-000000000003");
 
+// The payload of an adjustment draft that the service can file in the store: 5 more of a
+// seeded variant in one of the store's bins.
+inline Json fileableAdjustment(const QString& storeId = centralStore) {
+    const char* bin = storeId == northStore ? "f1000000-0000-4000-8000-000000000009"
+                                            : "f1000000-0000-4000-8000-000000000001";
+    return Json{{"productVariantId", "a4000000-0000-4000-8000-000000000001"},
+                {"stockLocationId", bin},
+                {"quantityDelta", "5.0"},
+                {"reason", "Damaged"},
+                {"reference", "MAN-1"}};
+}
+
 // The in-process stand-in, a key store, a connectivity switch and a cache file in a
 // temporary directory; another container on the same doubles plays a restart.
 class ContinuityFixture : public StandInFixture {
@@ -134,15 +146,19 @@ public:
     }
     ContinuityNotifier& startContinuity() { return startContinuity(container); }
 
+    static QString storeOf(state::ProviderContainer& c) {
+        const std::optional<ApiSession>& session = c.read(apiSessionProvider);
+        return session && session->storeId ? *session->storeId : centralStore;
+    }
+
     OfflineCommand capture(state::ProviderContainer& c, const QString& resourceId,
                            qint64 lastKnownVersion = 1,
                            const QString& commandType = QStringLiteral("adjustment_draft")) {
-        return runToEnd(
-            continuity(c).capture({.commandType = commandType,
-                                   .resourceType = QStringLiteral("inventory_balance"),
-                                   .resourceId = resourceId,
-                                   .lastKnownVersion = lastKnownVersion,
-                                   .payload = Json{{"quantity", "5.0"}, {"reason", "Damaged"}}}));
+        return runToEnd(continuity(c).capture({.commandType = commandType,
+                                               .resourceType = QStringLiteral("inventory_balance"),
+                                               .resourceId = resourceId,
+                                               .lastKnownVersion = lastKnownVersion,
+                                               .payload = fileableAdjustment(storeOf(c))}));
     }
     OfflineCommand capture(const QString& resourceId, qint64 lastKnownVersion = 1) {
         return capture(container, resourceId, lastKnownVersion);

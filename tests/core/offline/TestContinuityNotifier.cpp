@@ -37,7 +37,7 @@ OfflineCapture adjustment(const QString& resourceId, const QString& type = "adju
             .resourceType = QStringLiteral("inventory_balance"),
             .resourceId = resourceId,
             .lastKnownVersion = 1,
-            .payload = Json{{"quantity", "5.0"}}};
+            .payload = fileableAdjustment()};
 }
 
 QByteArray fileBytes(const ContinuityFixture& f) {

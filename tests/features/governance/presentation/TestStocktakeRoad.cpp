@@ -1,11 +1,9 @@
+#include "ApprovalCenterRoad.h"
 #include "StockTestSupport.h"
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/FieldDialog.h"
-#include "features/governance/presentation/approvals/ApprovalCenterScreen.h"
-#include "features/governance/presentation/approvals/ApprovalCenterTexts.h"
-#include "features/governance/presentation/approvals/ApprovalRequestList.h"
 #include "features/inventory/data/StocktakeRepository.h"
 #include "features/inventory/presentation/cyclecount/CountRowList.h"
 #include "features/inventory/presentation/cyclecount/CycleCountScreen.h"
@@ -16,7 +14,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include <map>
@@ -24,14 +21,8 @@
 using namespace kiv;
 using namespace kiv::testing;
 namespace counts = kiv::cyclecount;
-namespace center = kiv::approvalcenter;
 
 namespace {
-
-QString countRoadToast(QWidget* window) {
-    SnackBarHost* host = SnackBarHost::of(window);
-    return host && host->current() ? host->current()->message() : QString();
-}
 
 template <class T> T* countRoadFind(QWidget& window, const QString& objectName) {
     for (auto* open : window.findChildren<FieldDialog*>()) {
@@ -67,47 +58,10 @@ struct CountRoadPage {
 // Decides the request in the approval center as the reviewer, then executes it as the
 // requester, both by pressing the page's buttons.
 bool approveAndExecuteInCenter(StandInFixture& f, const QString& requestId) {
-    const auto press = [](center::ApprovalRequestList* list, const QString& id,
-                          center::RequestAction action) {
-        const QRect button = list->cards()->buttonRect(list->rowOf(id), action);
-        if (button.isEmpty())
-            return false;
-        QTest::mouseClick(list->cards()->viewport(), Qt::LeftButton, {}, button.center());
-        return true;
-    };
-    signInAs(f, reviewerAccount);
-    {
-        QWidget window;
-        window.resize(1440, 900);
-        auto* center = new ApprovalCenterScreen(f.container, &window);
-        center->resize(window.size());
-        window.show();
-        if (!QTest::qWaitFor([&] { return !center->isLoading(); }, 10000) ||
-            !press(center->inboxList(), requestId, center::RequestAction::Approve))
-            return false;
-        QTest::keyClicks(countRoadFind<QPlainTextEdit>(window, center::name::reason),
-                         "Variances checked on the shelf");
-        QTest::mouseClick(countRoadFind<AppButton>(window, center::name::confirm), Qt::LeftButton);
-        if (!QTest::qWaitFor(
-                [&] { return !holdsId(center->inbox(), requestId) && !center->isLoading(); },
-                10000))
-            return false;
-    }
-    signInAs(f, demoAccount);
-    QWidget window;
-    window.resize(1440, 900);
-    auto* center = new ApprovalCenterScreen(f.container, &window);
-    center->resize(window.size());
-    window.show();
-    if (!QTest::qWaitFor([&] { return !center->isLoading(); }, 10000) ||
-        !press(center->ownList(), requestId, center::RequestAction::Execute))
+    if (!approvedInCenter(f, requestId, QStringLiteral("Variances checked on the shelf")))
         return false;
-    return QTest::qWaitFor(
-        [&] {
-            return !center->isLoading() &&
-                   recordWithId(center->ownRequests(), requestId).status == "executed";
-        },
-        10000);
+    signInAs(f, demoAccount);
+    return executedInCenter(f, requestId);
 }
 
 } // namespace
@@ -170,12 +124,11 @@ private Q_SLOTS:
             }
             QTRY_VERIFY_WITH_TIMEOUT(p.card(stocktakeId)->actionButton()->isActive(), 10000);
             QTest::mouseClick(p.card(stocktakeId)->actionButton(), Qt::LeftButton);
-            QTRY_COMPARE_WITH_TIMEOUT(countRoadToast(&p.window), counts::text::submitted, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(roadToast(&p.window), counts::text::submitted, 10000);
             QTRY_COMPARE_WITH_TIMEOUT(p.card(stocktakeId)->actionButton()->text(),
                                       counts::text::requestApproval, 10000);
             QTest::mouseClick(p.card(stocktakeId)->actionButton(), Qt::LeftButton);
-            QTRY_COMPARE_WITH_TIMEOUT(countRoadToast(&p.window), counts::text::approvalRequested,
-                                      10000);
+            QTRY_COMPARE_WITH_TIMEOUT(roadToast(&p.window), counts::text::approvalRequested, 10000);
         }
         // Filing changes nothing: the short line still holds what the books said.
         QCOMPARE(onHandAt(f, firstLine.productVariantId, firstLine.stockLocationId),
@@ -190,8 +143,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(p.card(stocktakeId)->actionButton()->text(),
                                       counts::text::requestPosting, 10000);
             QTest::mouseClick(p.card(stocktakeId)->actionButton(), Qt::LeftButton);
-            QTRY_COMPARE_WITH_TIMEOUT(countRoadToast(&p.window), counts::text::approvalRequested,
-                                      10000);
+            QTRY_COMPARE_WITH_TIMEOUT(roadToast(&p.window), counts::text::approvalRequested, 10000);
         }
         const QString posting = newestRequestId(f);
         QCOMPARE(recordWithId(runToEnd(approvalsOf(f).mine()), posting).operation,
