@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -54,6 +55,7 @@ QWidget* insight(const QString& icon, const QColor& colour, const QString& title
     heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
     words->addWidget(heading);
     words->addWidget(textLabel(text, TextRole::BodyMedium, row));
+    words->addStretch(1);
     box->addLayout(words, 1);
     return row;
 }
@@ -67,6 +69,23 @@ LayoutSidePanel::LayoutSidePanel(QWidget* parent)
     m_column->setContentsMargins(18, 18, 18, 18);
     m_column->setSpacing(12);
     rebuild();
+}
+
+void LayoutSidePanel::paintEvent(QPaintEvent* event) {
+    // Below the map the panel has a ground of its own, slate in the dark theme.
+    if (m_content.compact) {
+        const WidgetTheme theme = WidgetTheme::of(this);
+        QPainter painter(this);
+        painter.fillRect(rect(), theme.dark ? QColor(0x1E293B) : QColor(Qt::white));
+    }
+    QFrame::paintEvent(event);
+}
+
+void LayoutSidePanel::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    // The insights' icons are tinted with the theme's primary colour.
+    if (event->type() == QEvent::PaletteChange && m_built)
+        rebuild();
 }
 
 void LayoutSidePanel::setContent(const SidePanelContent& content) {
@@ -89,6 +108,7 @@ QStringList LayoutSidePanel::texts() const {
 
 void LayoutSidePanel::rebuild() {
     m_built = true;
+    update();
     clearLayoutLater(m_column);
     if (!m_content.bin) {
         if (!m_content.rowForm) {

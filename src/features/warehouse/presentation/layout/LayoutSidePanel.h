@@ -39,6 +39,10 @@ public:
     // Every text the panel shows, top to bottom (for tests and assistive tools).
     QStringList texts() const;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuild();
     void addInsights(QBoxLayout* into, bool sideBySide);

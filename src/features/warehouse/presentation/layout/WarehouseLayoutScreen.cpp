@@ -227,15 +227,17 @@ QWidget* WarehouseLayoutScreen::buildMapArea() {
     reset->setFocusPolicy(Qt::StrongFocus);
     reset->setFont(WidgetTheme::font(TextRole::LabelSmall, QFont::DemiBold, 11));
     connect(reset, &QToolButton::clicked, this, [this] { resetZoom(); });
-    auto* zoomOutButton = iconToolButton(QStringLiteral("dash-light"), zoomOutTooltip, m_controls);
+    auto* zoomOutButton = iconToolButton(QStringLiteral("minimize"), zoomOutTooltip, m_controls);
     zoomOutButton->setObjectName(layoutmap::zoomOutButton);
     connect(zoomOutButton, &QToolButton::clicked, this, [this] { zoomOut(); });
+    m_zoomIn = zoomInButton;
+    m_zoomOut = zoomOutButton;
     const QList<QWidget*> buttons{m_edit, zoomInButton, reset, zoomOutButton};
     for (int i = 0; i < buttons.size(); ++i) {
         if (i > 0) {
             auto* line = new QFrame(m_controls);
-            line->setObjectName(QStringLiteral("layoutDivider"));
             line->setFixedHeight(1);
+            m_controlLines.append(line);
             stack->addWidget(line);
         }
         buttons[i]->setFixedSize(36, 32);
@@ -511,14 +513,10 @@ void WarehouseLayoutScreen::arrange() {
         }
     }
     const WidgetTheme theme = WidgetTheme::of(this);
-    const QColor panelBack = !narrow ? QColor() : theme.dark ? QColor(0x1E293B) : QColor(Qt::white);
-    m_panel->setAutoFillBackground(panelBack.isValid());
-    if (panelBack.isValid()) {
-        QPalette palette = m_panel->palette();
-        palette.setColor(QPalette::Window, panelBack);
-        m_panel->setPalette(palette);
-    }
-    m_divider->setStyleSheet(QStringLiteral("background: %1;").arg(theme.divider.name()));
+    const QString line = QStringLiteral("background: %1; border: none;").arg(theme.divider.name());
+    m_divider->setStyleSheet(line);
+    for (QFrame* divider : std::as_const(m_controlLines))
+        divider->setStyleSheet(line);
     refreshPanel();
 }
 
@@ -557,6 +555,9 @@ void WarehouseLayoutScreen::showEvent(QShowEvent* event) {
 void WarehouseLayoutScreen::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
+        // The icons are drawn in the theme's text colour: draw them again in the new one.
+        m_zoomIn->setIcon(themedIcon(QStringLiteral("add"), {18, 18}, this));
+        m_zoomOut->setIcon(themedIcon(QStringLiteral("minimize"), {18, 18}, this));
         arrange();
         setEditing(isEditing());
     }

@@ -139,6 +139,9 @@ private:
     QLabel* m_noMatch = nullptr;
     QFrame* m_controls = nullptr;
     QToolButton* m_edit = nullptr;
+    QToolButton* m_zoomIn = nullptr;
+    QToolButton* m_zoomOut = nullptr;
+    QList<QFrame*> m_controlLines;
     QFrame* m_divider = nullptr;
     layoutmap::LayoutSidePanel* m_panel = nullptr;
     bool m_narrowBody = false;
