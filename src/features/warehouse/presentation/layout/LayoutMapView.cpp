@@ -1,10 +1,12 @@
 #include "features/warehouse/presentation/layout/LayoutMapView.h"
 
+#include "core/widgets/FocusRing.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/presentation/layout/LayoutMapRules.h"
 #include "features/warehouse/presentation/layout/LayoutMapTexts.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
@@ -247,6 +249,37 @@ void LayoutMapView::wheelEvent(QWheelEvent* event) {
     if (m_editing || event->angleDelta().y() == 0)
         return;
     setScaleKeeping(wheelZoomed(currentScale(), event->angleDelta().y()), event->position());
+}
+
+void LayoutMapView::drawForeground(QPainter* painter, const QRectF& rect) {
+    QGraphicsView::drawForeground(painter, rect);
+    if (!hasFocus() || !m_keyboardFocus)
+        return;
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    FocusRing::paint(*painter, QRectF(viewport()->rect()), 0, WidgetTheme::of(this).primary);
+    painter->restore();
+}
+
+void LayoutMapView::scrollContentsBy(int dx, int dy) {
+    QGraphicsView::scrollContentsBy(dx, dy);
+    // The ring stays at the edges: scrolled pixels would carry it inwards.
+    if (m_keyboardFocus && hasFocus())
+        viewport()->update();
+}
+
+void LayoutMapView::focusInEvent(QFocusEvent* event) {
+    QGraphicsView::focusInEvent(event);
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason ||
+                      event->reason() == Qt::BacktabFocusReason ||
+                      event->reason() == Qt::ShortcutFocusReason;
+    viewport()->update();
+}
+
+void LayoutMapView::focusOutEvent(QFocusEvent* event) {
+    QGraphicsView::focusOutEvent(event);
+    m_keyboardFocus = false;
+    viewport()->update();
 }
 
 void LayoutMapView::changeEvent(QEvent* event) {

@@ -52,6 +52,10 @@ Q_SIGNALS:
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -75,6 +79,7 @@ private:
     QColor m_gridColour;
     TextRunCache m_texts{4096};
     bool m_editing = false;
+    bool m_keyboardFocus = false;
 
     // The gesture under way.
     QPointF m_pressAt;

@@ -16,6 +16,7 @@
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/inventory/data/InventoryNotifier.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
+#include "features/warehouse/domain/WarehouseConflictException.h"
 #include "features/warehouse/presentation/layout/LayoutFigureTile.h"
 #include "features/warehouse/presentation/layout/LayoutMapTexts.h"
 #include "features/warehouse/presentation/layout/LayoutMapView.h"
@@ -74,6 +75,17 @@ LayoutMode modeOf(const QString& value) {
     if (value == modeFinding)
         return LayoutMode::Finding;
     return LayoutMode::Space;
+}
+
+// Saves the bin's new place: the failure to show, or none once saved.
+QCoro::Task<std::optional<QString>> savedPlace(WarehouseNotifier& notifier, BinLocation bin) {
+    try {
+        QCoro::Task<bool> save = notifier.updateBin(std::move(bin));
+        const bool saved = co_await std::move(save);
+        co_return saved ? std::nullopt : std::optional<QString>(positionNotSaved);
+    } catch (const WarehouseConflictException&) {
+        co_return WarehouseConflictException::conflictMessage;
+    }
 }
 
 QFrame* thinLine(QWidget* parent) {
@@ -464,19 +476,19 @@ void WarehouseLayoutScreen::savePosition(const BinLocation& bin, QPointF positio
     placeTiles();
     const QString id = bin.id;
     // Shown at its new place until the answer; put back with a message when refused.
-    const auto settle = [this, id, serial](bool saved, const QString& failure) {
+    const auto settle = [this, id, serial](const std::optional<QString>& failure) {
         const auto pending = m_pending.constFind(id);
         if (pending != m_pending.cend() && pending->serial == serial)
             m_pending.remove(id);
         placeTiles();
-        if (!saved)
-            showAppSnackBar(this, failure, SnackKind::Error);
+        if (failure)
+            showAppSnackBar(this, *failure, SnackKind::Error);
     };
     WarehouseNotifier& notifier = warehouseProvider.notifier(m_container);
-    runInBackground<bool>(
-        this, notifier.updateBin(bin.copyWith({.mapX = position.x(), .mapY = position.y()})),
-        [settle](const bool& saved) { settle(saved, positionNotSaved); },
-        [settle](const QString& failure) { settle(false, failure); });
+    runInBackground<std::optional<QString>>(
+        this, savedPlace(notifier, bin.copyWith({.mapX = position.x(), .mapY = position.y()})),
+        [settle](const std::optional<QString>& failure) { settle(failure); },
+        [settle](const QString& failure) { settle(failure); });
 }
 
 void WarehouseLayoutScreen::arrange() {
