@@ -152,19 +152,19 @@ void LayoutMapView::drawBackground(QPainter* painter, const QRectF& rect) {
     const double spacing = gridStep * toViewport.m11();
     const QList<double> columns = gridLinePositions(toViewport.dx(), spacing, viewport()->width());
     const QList<double> rows = gridLinePositions(toViewport.dy(), spacing, viewport()->height());
-    QVector<QLineF> lines;
-    lines.reserve(columns.size() + rows.size());
-    for (double x : columns)
-        if (x >= exposed.left() - 1 && x <= exposed.right() + 1)
-            lines.append(QLineF(x, exposed.top(), x, exposed.bottom()));
-    for (double y : rows)
-        if (y >= exposed.top() - 1 && y <= exposed.bottom() + 1)
-            lines.append(QLineF(exposed.left(), y, exposed.right(), y));
+    // One pixel wide opaque rectangles: filled directly, where lines would go through the
+    // raster engine's worker threads.
+    const QColor colour = WidgetTheme::over(m_gridColour, m_theme.surface);
+    const QRect area = exposed.toAlignedRect();
     painter->save();
     painter->setWorldTransform(QTransform());
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(QPen(m_gridColour, 0.5));
-    painter->drawLines(lines);
+    for (double x : columns)
+        if (x >= area.left() - 1 && x <= area.right() + 1)
+            painter->fillRect(QRect(int(x), area.top(), 1, area.height()), colour);
+    for (double y : rows)
+        if (y >= area.top() - 1 && y <= area.bottom() + 1)
+            painter->fillRect(QRect(area.left(), int(y), area.width(), 1), colour);
     painter->restore();
 }
 
