@@ -127,6 +127,15 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     window.repaint();
     const long pageKiB = bench::residentKiB();
+    // Of the first paint, the page's building alone.
+    WarehouseLayoutScreen* built = nullptr;
+    const Figure building = bench::actionSpreadMs(
+        [&] {
+            delete built;
+            built = new WarehouseLayoutScreen(container);
+        },
+        5);
+    delete built;
 
     layoutmap::LayoutMapView* map = page->map();
     QWidget* viewport = map->viewport();
@@ -176,6 +185,7 @@ int main(int argc, char** argv) {
                 "worst CPU)\n",
                 count, runs);
     bench::printSpreadRow("first paint", firstPaint);
+    bench::printSpreadRow("  of it, the page built", building);
     bench::printSpreadRow("zoom step", zoom);
     bench::printSpreadRow("pan step", pan);
     bench::printSpreadRow("search keystroke", keystroke);

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace kiv {
 
@@ -359,15 +360,20 @@ void WarehouseLayoutScreen::rebuildData() {
     m_levels = levels;
     m_products = products;
 
-    m_bins.clear();
+    // Sorted by their places in the list, so the bins themselves are copied once.
+    std::vector<qsizetype> order;
     if (m_warehouseId) {
-        for (const BinLocation& bin : std::as_const(m_allBins))
-            if (bin.warehouseId == *m_warehouseId)
-                m_bins.append(bin);
+        for (qsizetype i = 0; i < m_allBins.size(); ++i)
+            if (m_allBins[i].warehouseId == *m_warehouseId)
+                order.push_back(i);
     }
-    std::stable_sort(m_bins.begin(), m_bins.end(), [](const BinLocation& a, const BinLocation& b) {
-        return a.pickSequence < b.pickSequence;
+    std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
+        return m_allBins[a].pickSequence < m_allBins[b].pickSequence;
     });
+    m_bins.clear();
+    m_bins.reserve(qsizetype(order.size()));
+    for (qsizetype i : order)
+        m_bins.append(m_allBins[i]);
     m_binProducts = productsOfBins(m_bins, m_levels, m_products);
     m_searchTexts.clear();
     m_searchTexts.reserve(m_bins.size());
