@@ -189,7 +189,10 @@ void seedCatalogStock(StandInServer& server, Json& workspace) {
         }
         if (quantity <= 0)
             continue;
-        const auto& [bin, warehouse] = bins[n % 3];
+        const auto& [aisleBin, warehouse] = bins[n % 3];
+        // Half of the distribution center's share lies in its floor racks instead.
+        const std::string bin =
+            n % 6 == 3 ? floorBinId(n / 6 * 7 % kFloorPlacedBins) : std::string(aisleBin);
         // Larger quantities are split between a pick face and a reserve in another warehouse.
         const double here = quantity > 20 ? std::ceil(quantity * 0.7) : quantity;
         balances.push_back({{"store_id", store},

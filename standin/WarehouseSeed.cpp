@@ -6,6 +6,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kiv::standin {
 
@@ -107,6 +109,61 @@ void addBins(Json& bins, int warehouse, int first, const char* prefix) {
     }
 }
 
+// Central Distribution Center's floor: back-to-back racks in six double rows of fourteen
+// bays (a cross aisle after the fifth), its first bins on the first places and new ones on
+// the rest, then a few bins not placed yet, picked last.
+void addFloor(Json& bins) {
+    constexpr int columns = 12;
+    constexpr int rows = 14;
+    static_assert(columns * rows - 15 == kFloorPlacedBins);
+    std::vector<std::pair<double, double>> places;
+    for (int column = 0; column < columns; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            const int pair = column / 2;
+            const double x = 20 + pair * 500 + (column % 2) * 200;
+            const double y = 60 + (row < 5 ? row : row + 1) * 125;
+            places.emplace_back(x, y);
+        }
+    }
+    std::size_t next = 0;
+    for (Json& bin : bins) {
+        if (bin["warehouse_id"] == warehouseId(1) && next < places.size()) {
+            bin["map_x"] = places[next].first;
+            bin["map_y"] = places[next].second;
+            ++next;
+        }
+    }
+    static const std::array<const char*, 4> kinds{"storage", "pick_face", "storage", "reserve"};
+    int n = 0;
+    for (; next < places.size(); ++next, ++n) {
+        const int column = int(next) / rows;
+        const int row = int(next) % rows;
+        const std::string zone(1, char('D' + column / 2));
+        const std::string aisle = std::to_string(11 + column / 2);
+        const std::string rack = std::to_string(row + 1);
+        const std::string code =
+            zone + aisle + "-" + (row < 9 ? "0" : "") + rack + (column % 2 ? "-R" : "-L");
+        const char* status = n % 23 == 7 ? "blocked" : n % 31 == 11 ? "maintenance" : "active";
+        const double items = double((n * 37 + 11) % 540);
+        bins.push_back(bin(binId(1001 + n), warehouseId(1), zone.c_str(), aisle.c_str(),
+                           rack.c_str(), code, kinds[size_t(n) % kinds.size()], status, items,
+                           20 + n, places[next].first, places[next].second));
+    }
+    for (int i = 0; i < kFloorUnplacedBins; ++i, ++n) {
+        const std::string code = "STG-" + std::to_string(i + 1);
+        bins.push_back(bin(binId(1001 + n), warehouseId(1), "S", "90", "1", code, "staging",
+                           "active", double(i * 45 % 300), 20 + n, 0, 0));
+    }
+}
+
+} // namespace
+
+std::string floorBinId(int n) {
+    return binId(1001 + n);
+}
+
+namespace {
+
 Json dispatchLine(int n, int variant, const char* name, const char* sku, const char* quantity,
                   const std::string& location, bool picked, int version) {
     return Json{{"id", numbered("a3000000", n)}, {"product_variant_id", variantId(variant)},
@@ -193,6 +250,7 @@ Json warehouseSeed() {
     addBins(bins, 2, 201, "CRH");
     addBins(bins, 3, 301, "DTB");
     addBins(bins, 9, 901, "NDW");
+    addFloor(bins);
 
     const std::string aisleA = binId(1);
     const std::string aisleB = binId(3);

@@ -29,7 +29,7 @@
 #include "features/reports/presentation/valuation/InventoryReportScreen.h"
 #include "features/settings/presentation/continuity/ContinuityScreen.h"
 #include "features/settings/presentation/settings/SettingsScreen.h"
-#include "features/warehouse/presentation/WarehouseLayoutScreen.h"
+#include "features/warehouse/presentation/layout/WarehouseLayoutScreen.h"
 #include "features/warehouse/presentation/bins/AddBinScreen.h"
 #include "features/warehouse/presentation/dispatch/DispatchScreen.h"
 #include "features/warehouse/presentation/exceptions/InventoryExceptionScreen.h"

@@ -99,9 +99,9 @@ private Q_SLOTS:
         QCOMPARE(idsOf(s.warehouses),
                  (QStringList{warehouseId(1), warehouseId(2), warehouseId(3)}));
         // Bins in warehouse order, each warehouse's in the service's order.
-        QCOMPARE(s.bins.size(), 15 + 12 + 12);
+        QCOMPARE(s.bins.size(), centralBins + 12 + 12);
         QCOMPARE(s.bins.first().id, binId(1));
-        QCOMPARE(s.bins[15].warehouseId, warehouseId(2));
+        QCOMPARE(s.bins[centralBins].warehouseId, warehouseId(2));
         QCOMPARE(s.bins.last().warehouseId, warehouseId(3));
         QCOMPARE(s.dispatchTasks.size(), 8);
         QVERIFY(!s.usingOfflineSnapshot);
@@ -192,16 +192,16 @@ private Q_SLOTS:
         QTest::newRow("one bin list fails with a body")
             << Fault::BinsFailWithBody << false << 0 << 0 << 0 << false << body;
         // Answers the readers refuse end the load and keep the lists.
-        QTest::newRow("warehouse list malformed")
-            << Fault::WarehousesMalformed << true << 3 << 39 << 8 << false << loadError;
-        QTest::newRow("warehouse record refused")
-            << Fault::WarehouseRecordRefused << false << 3 << 39 << 8 << false << loadError;
-        QTest::newRow("dispatch list malformed")
-            << Fault::DispatchesMalformed << true << 3 << 39 << 8 << false << loadError;
-        QTest::newRow("dispatch record refused")
-            << Fault::DispatchRecordRefused << false << 3 << 39 << 8 << false << loadError;
-        QTest::newRow("dispatch list not a list")
-            << Fault::DispatchesNotAList << false << 3 << 39 << 8 << false << loadError;
+        QTest::newRow("warehouse list malformed") << Fault::WarehousesMalformed << true << 3
+                                                  << centralBins + 24 << 8 << false << loadError;
+        QTest::newRow("warehouse record refused") << Fault::WarehouseRecordRefused << false << 3
+                                                  << centralBins + 24 << 8 << false << loadError;
+        QTest::newRow("dispatch list malformed") << Fault::DispatchesMalformed << true << 3
+                                                 << centralBins + 24 << 8 << false << loadError;
+        QTest::newRow("dispatch record refused") << Fault::DispatchRecordRefused << false << 3
+                                                 << centralBins + 24 << 8 << false << loadError;
+        QTest::newRow("dispatch list not a list") << Fault::DispatchesNotAList << false << 3
+                                                  << centralBins + 24 << 8 << false << loadError;
     }
     void reloadFailures() {
         QFETCH(Fault, fault);

@@ -2,6 +2,9 @@
 
 #include "core/api/ApiException.h"
 #include "standin/StockLedger.h"
+#include "standin/WarehouseSeed.h"
+
+#include <QSet>
 
 #include <QTest>
 
@@ -139,6 +142,66 @@ private Q_SLOTS:
             stillThere = stillThere || row.at("id") == Json(bin.toStdString());
         const bool gone = !status && (method == "DELETE" || body.contains("warehouse_id"));
         QCOMPARE(stillThere, !gone);
+    }
+
+    // A bin's place on the layout map is kept: the next list has it, other fields unchanged.
+    void mapPositionPersists() {
+        WarehouseFixture f;
+        QVERIFY(f.started);
+        f.signIn();
+        const QString locations = warehousesPath + "/" + warehouseId(1) + "/locations";
+        const auto binIn = [](const Json& rows, const QString& id) {
+            for (const Json& row : rows)
+                if (row.at("id") == Json(id.toStdString()))
+                    return row;
+            return Json();
+        };
+        const Json before = binIn(runToEnd(f.client()->get(locations)).body, binId(103));
+        QVERIFY(before.is_object());
+        const auto answer = runToEnd(f.client()->patch(
+            locations + "/" + binId(103), Json{{"map_x", "40.0"}, {"map_y", "140.0"}}));
+        QVERIFY(answer.body.at("map_x") == Json("40.0"));
+        const Json after = binIn(runToEnd(f.client()->get(locations)).body, binId(103));
+        QVERIFY(after.at("map_x") == Json("40.0"));
+        QVERIFY(after.at("map_y") == Json("140.0"));
+        QVERIFY(after.at("code") == before.at("code"));
+        QVERIFY(after.at("item_count") == before.at("item_count"));
+    }
+
+    // The demo distribution center's floor: racks of placed bins, a few unplaced, some stocked.
+    void demoFloorIsLaidOut() {
+        WarehouseFixture f;
+        QVERIFY(f.started);
+        f.signIn();
+        const Json rows =
+            runToEnd(f.client()->get(warehousesPath + "/" + warehouseId(1) + "/locations")).body;
+        int placed = 0;
+        int unplaced = 0;
+        QSet<QString> codes;
+        for (const Json& row : rows) {
+            const double x = row.at("map_x").get<double>();
+            const double y = row.at("map_y").get<double>();
+            (x == 0 && y == 0 ? unplaced : placed) += 1;
+            QVERIFY(x >= 0 && x <= 2800 && y >= 0 && y <= 1880);
+            codes.insert(QString::fromStdString(row.at("code").get<std::string>()));
+        }
+        QCOMPARE(placed, 15 + standin::kFloorPlacedBins);
+        QCOMPARE(unplaced, standin::kFloorUnplacedBins);
+        QCOMPARE(codes.size(), int(rows.size()));
+        QSet<QString> floorBins;
+        for (int n = 0; n < standin::kFloorPlacedBins; ++n)
+            floorBins.insert(QString::fromStdString(standin::floorBinId(n)));
+        const Json stock =
+            runToEnd(f.client()->get(QStringLiteral("/api/v1/kiv/inventory/balances"))).body;
+        QSet<QString> stockedFloorBins;
+        for (const Json& level : stock) {
+            const QString location =
+                QString::fromStdString(level.value("stock_location_id", std::string()));
+            if (floorBins.contains(location))
+                stockedFloorBins.insert(location);
+        }
+        QVERIFY2(stockedFloorBins.size() >= 10,
+                 qPrintable(QString::number(stockedFloorBins.size())));
     }
 
     // Shipping takes the lines out of their bins, all or none; the snapshot follows the lines.

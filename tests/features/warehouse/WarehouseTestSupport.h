@@ -4,6 +4,7 @@
 
 #include "features/warehouse/data/WarehouseNotifier.h"
 #include "standin/WarehouseRoutes.h"
+#include "standin/WarehouseSeed.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -31,6 +32,8 @@ inline QString dispatchId(int n) {
 inline QString itemId(int n) {
     return seeded("a3000000", n);
 }
+// Central Distribution Center's bins: its first fifteen and its floor.
+inline constexpr int centralBins = 15 + standin::kFloorPlacedBins + standin::kFloorUnplacedBins;
 
 inline const QString warehousesPath = QStringLiteral("/api/v1/kiv/warehouses");
 inline const QString dispatchesPath = QStringLiteral("/api/v1/kiv/warehouse/dispatches");

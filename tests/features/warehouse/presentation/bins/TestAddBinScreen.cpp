@@ -1,6 +1,7 @@
 #include "HeldWarehouseState.h"
 #include "WarehousePagesTestSupport.h"
 
+#include "core/utils/DecimalText.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/FormPageFrame.h"
@@ -164,7 +165,7 @@ private Q_SLOTS:
         const Json body = *sent[0].json();
         QCOMPARE(bodyText(body, "max_capacity"), QStringLiteral("500.0"));
         QCOMPARE(bodyText(body, "reorder_point"), QStringLiteral("40.0"));
-        QCOMPARE(bodyText(body, "map_x"), QStringLiteral("40.0"));
+        QCOMPARE(bodyText(body, "map_x"), decimalText(stored.mapX)); // its place on the floor
         QVERIFY(!body.contains("warehouse_id"));
         QCOMPARE(f.toast(), bintexts::updated.arg(stored.displayName()));
         QCOMPARE(*storedBinOf(f, binId(101)), stored);

@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(rows[1].badgeColour(), StatusPalette::amber());
         QCOMPARE(rows[2].badgeText(), QStringLiteral("inactive"));
         QCOMPARE(rows[2].badgeColour(), StatusPalette::slate());
-        QCOMPARE(rows[0].binCount, 15);
+        QCOMPARE(rows[0].binCount, centralBins);
         QCOMPARE(rows[2].binCount, 12);
         for (const WarehouseCardRow& row : rows)
             QCOMPARE(row.stockCount, stockEntriesOf(f.container, row.warehouse.id));

@@ -1,0 +1,98 @@
+#include "features/warehouse/presentation/layout/BinTileItem.h"
+
+#include "core/widgets/TextRunCache.h"
+#include "core/widgets/WidgetTheme.h"
+#include "features/warehouse/presentation/layout/LayoutMapRules.h"
+
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
+
+namespace kiv::layoutmap {
+
+namespace {
+
+const QFont& codeFont() {
+    static const QFont font = WidgetTheme::font(TextRole::TitleSmall, QFont::Bold, 14);
+    return font;
+}
+
+const QFont& smallBoldFont() {
+    static const QFont font = WidgetTheme::font(TextRole::LabelSmall, QFont::Bold, 11);
+    return font;
+}
+
+const QFont& footnoteFont() {
+    static const QFont font = WidgetTheme::font(TextRole::LabelSmall, QFont::Normal, 11);
+    return font;
+}
+
+// Qt's raster engine hands a fill of 96 or more spans to its worker threads and waits for
+// them, which costs more than a tile's fill: the tile is opaque rectangles (filled directly)
+// with small antialiased corners.
+void fillRounded(QPainter* painter, const QRectF& box, qreal radius, const QColor& colour) {
+    const qreal r = std::min(radius, std::min(box.width(), box.height()) / 2);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->fillRect(box.adjusted(r, 0, -r, 0), colour);
+    painter->fillRect(QRectF(box.left(), box.top() + r, r, box.height() - 2 * r), colour);
+    painter->fillRect(QRectF(box.right() - r, box.top() + r, r, box.height() - 2 * r), colour);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    const QSizeF corner(2 * r, 2 * r);
+    painter->drawPie(QRectF(box.topLeft(), corner), 90 * 16, 90 * 16);
+    painter->drawPie(QRectF(QPointF(box.right() - 2 * r, box.top()), corner), 0, 90 * 16);
+    painter->drawPie(QRectF(QPointF(box.left(), box.bottom() - 2 * r), corner), 180 * 16, 90 * 16);
+    painter->drawPie(QRectF(QPointF(box.right() - 2 * r, box.bottom() - 2 * r), corner), 270 * 16,
+                     90 * 16);
+}
+
+} // namespace
+
+BinTileItem::BinTileItem(int slot, const TileTheme* theme, TextRunCache* texts)
+    : m_slot(slot)
+    , m_theme(theme)
+    , m_texts(texts) {}
+
+void BinTileItem::setLook(const TileLook& look) {
+    if (look == m_look)
+        return;
+    m_look = look;
+    update();
+}
+
+QRectF BinTileItem::boundingRect() const {
+    return QRectF(0, 0, tileWidth, tileHeight).adjusted(-1, -1, 1, 1);
+}
+
+void BinTileItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
+    const QColor colour = m_look.colour;
+    const QRectF box(0, 0, tileWidth, tileHeight);
+    const qreal border = m_look.selected ? 2 : 1;
+    // Opaque over the surface, so tiles that overlap do not show through each other.
+    const QColor face = WidgetTheme::over(
+        WidgetTheme::withAlpha(colour, m_look.selected ? 0.24 : 0.10), m_theme->surface);
+    fillRounded(painter, box, 8, colour);
+    fillRounded(painter, box.adjusted(border, border, -border, -border), 8 - border, face);
+
+    // Far out, the words are too small to read: the box and the bar show the fill.
+    const qreal detail = option->levelOfDetailFromTransform(painter->worldTransform());
+    const QRectF inner = box.adjusted(10, 10, -10, -10);
+    const QRectF track(inner.left(), inner.top() + 26, inner.width(), 5);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->fillRect(track, WidgetTheme::over(WidgetTheme::withAlpha(colour, 0.15), face));
+    if (m_look.fill > 0)
+        painter->fillRect(QRectF(track.topLeft(), QSizeF(track.width() * m_look.fill, 5)), colour);
+    if (detail < 0.3)
+        return;
+    const int percentWidth = 44;
+    const QRect top = inner.toRect().adjusted(0, 0, 0, -int(inner.height()) + 20);
+    m_texts->draw(*painter, m_look.percent, smallBoldFont(), colour, top, Qt::AlignRight);
+    m_texts->draw(*painter, m_look.code, codeFont(), m_theme->text,
+                  top.adjusted(0, 0, -percentWidth, 0), Qt::AlignLeft);
+    const QRect bottom(inner.toRect().left(), int(inner.bottom()) - 16, int(inner.width()), 16);
+    m_texts->draw(*painter, m_look.footnote, footnoteFont(), m_theme->text, bottom, Qt::AlignLeft);
+}
+
+} // namespace kiv::layoutmap

@@ -1,0 +1,64 @@
+#include "features/warehouse/presentation/layout/LayoutFigureTile.h"
+
+#include "core/widgets/WidgetTheme.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace kiv::layoutmap {
+
+namespace {
+
+QFont valueFont() {
+    return WidgetTheme::font(TextRole::TitleMedium, QFont::Bold, 16);
+}
+QFont labelFont() {
+    return WidgetTheme::font(TextRole::LabelSmall, QFont::Medium, 11);
+}
+
+} // namespace
+
+LayoutFigureTile::LayoutFigureTile(const QString& label, const QColor& colour, QWidget* parent)
+    : QWidget(parent)
+    , m_label(label)
+    , m_colour(colour)
+    , m_value(QStringLiteral("0")) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(m_label);
+}
+
+void LayoutFigureTile::setValue(const QString& value) {
+    if (value == m_value)
+        return;
+    m_value = value;
+    setAccessibleDescription(value);
+    updateGeometry();
+    update();
+}
+
+QSize LayoutFigureTile::sizeHint() const {
+    const int width = std::max(QFontMetrics(valueFont()).horizontalAdvance(m_value),
+                               QFontMetrics(labelFont()).horizontalAdvance(m_label));
+    return {std::max(96, width + 28), 52};
+}
+
+void LayoutFigureTile::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(WidgetTheme::withAlpha(m_colour, 0.08));
+    painter.drawRoundedRect(QRectF(rect()), 10, 10);
+    const QRect inner = rect().adjusted(14, 7, -14, -7);
+    painter.setFont(valueFont());
+    painter.setPen(m_colour);
+    painter.drawText(inner.adjusted(0, 0, 0, -inner.height() / 2 + 2),
+                     Qt::AlignLeft | Qt::AlignVCenter, m_value);
+    painter.setFont(labelFont());
+    painter.setPen(WidgetTheme::of(this).mutedText);
+    painter.drawText(inner.adjusted(0, inner.height() / 2 + 2, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter, m_label);
+}
+
+} // namespace kiv::layoutmap

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace kiv::layoutmap {
+
+// One figure of the map's strip: the value in bold in its colour over a small label, on a
+// light tint of the colour.
+class LayoutFigureTile : public QWidget {
+    Q_OBJECT
+public:
+    LayoutFigureTile(const QString& label, const QColor& colour, QWidget* parent = nullptr);
+
+    QString value() const { return m_value; }
+    void setValue(const QString& value);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_label;
+    QColor m_colour;
+    QString m_value;
+};
+
+} // namespace kiv::layoutmap

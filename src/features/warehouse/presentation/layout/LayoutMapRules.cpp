@@ -1,0 +1,227 @@
+#include "features/warehouse/presentation/layout/LayoutMapRules.h"
+
+#include "core/theme/StatusPalette.h"
+#include "features/warehouse/presentation/layout/LayoutMapTexts.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kiv::layoutmap {
+
+namespace {
+
+double finiteOr(double value, double fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+
+QString wholeNumber(double value) {
+    return QString::number(std::llround(finiteOr(value, 0)));
+}
+
+// Keeps a scale free of the drift of repeated steps (1.0 + 0.2 five times is 2.0, not
+// 2.0000000000000004).
+double tidyScale(double scale) {
+    return std::round(std::clamp(scale, minScale, maxScale) * 1e6) / 1e6;
+}
+
+} // namespace
+
+bool isPlaced(const BinLocation& bin) {
+    if (!std::isfinite(bin.mapX) || !std::isfinite(bin.mapY))
+        return false;
+    return bin.mapX != 0 || bin.mapY != 0;
+}
+
+QPointF automaticSlot(int index) {
+    const int i = std::max(0, index);
+    return {double(i % 4) * 260 + 100, double(i / 4) * 180 + 120};
+}
+
+QPointF tilePosition(const BinLocation& bin, int index) {
+    if (!isPlaced(bin))
+        return automaticSlot(index);
+    return clampToCanvas({bin.mapX, bin.mapY});
+}
+
+QPointF clampToCanvas(QPointF position) {
+    return {std::clamp(finiteOr(position.x(), 0), 0.0, maxTileX),
+            std::clamp(finiteOr(position.y(), 0), 0.0, maxTileY)};
+}
+
+QPointF snappedDrop(QPointF draft) {
+    const QPointF inside = clampToCanvas(draft);
+    return clampToCanvas({std::round(inside.x() / gridStep) * gridStep,
+                          std::round(inside.y() / gridStep) * gridStep});
+}
+
+QRectF floorRect(const QList<QPointF>& positions) {
+    double right = canvasWidth;
+    double bottom = canvasHeight;
+    for (const QPointF& p : positions) {
+        right = std::max(right, p.x() + tileWidth);
+        bottom = std::max(bottom, p.y() + tileHeight);
+    }
+    return {0, 0, right, bottom};
+}
+
+double zoomedIn(double scale) {
+    if (!std::isfinite(scale) || scale >= maxScale)
+        return std::isfinite(scale) ? scale : 1.0;
+    return tidyScale(scale + zoomStep);
+}
+
+double zoomedOut(double scale) {
+    if (!std::isfinite(scale) || scale <= minScale)
+        return std::isfinite(scale) ? scale : 1.0;
+    return tidyScale(scale - zoomStep);
+}
+
+double wheelZoomed(double scale, int angleDelta) {
+    if (!std::isfinite(scale) || scale <= 0)
+        return 1.0;
+    return tidyScale(scale * std::pow(1.0015, double(angleDelta)));
+}
+
+double fillRatio(const BinLocation& bin) {
+    if (!std::isfinite(bin.maxCapacity) || bin.maxCapacity <= 0 || !std::isfinite(bin.itemCount))
+        return 0;
+    return std::clamp(bin.itemCount / bin.maxCapacity, 0.0, 1.0);
+}
+
+QColor tileColour(LayoutMode mode, const BinLocation& bin) {
+    if (mode == LayoutMode::Picking)
+        return bin.pickSequence != 0 ? QColor(0x1A73E8) : StatusPalette::slate();
+    const double fill = fillRatio(bin);
+    if (fill >= 0.85)
+        return StatusPalette::red();
+    if (fill >= 0.6)
+        return StatusPalette::amber();
+    return StatusPalette::green();
+}
+
+QString fillPercentText(const BinLocation& bin) {
+    return percent.arg(std::llround(fillRatio(bin) * 100));
+}
+
+QString tileFootnote(LayoutMode mode, const BinLocation& bin,
+                     const QList<const Product*>& products) {
+    if (mode == LayoutMode::Picking)
+        return pickLine.arg(bin.pickSequence).arg(bin.kind);
+    if (products.isEmpty())
+        return availableForPlacement;
+    if (products.size() == 1)
+        return products.first()->name;
+    return moreProducts.arg(products.first()->name).arg(products.size() - 1);
+}
+
+QList<QList<const Product*>> productsOfBins(const QList<BinLocation>& bins,
+                                            const QList<StockLevel>& stockLevels,
+                                            const QList<Product>& products) {
+    QList<QList<const Product*>> out(bins.size());
+    if (bins.isEmpty() || stockLevels.isEmpty() || products.isEmpty())
+        return out;
+    QHash<QString, qsizetype> binIndex;
+    binIndex.reserve(bins.size());
+    for (qsizetype i = 0; i < bins.size(); ++i)
+        if (!bins[i].id.isEmpty())
+            binIndex.insert(bins[i].id, i);
+    QHash<QString, qsizetype> productIndex;
+    productIndex.reserve(products.size());
+    for (qsizetype i = products.size() - 1; i >= 0; --i)
+        productIndex.insert(products[i].id, i); // the first of a repeated id wins
+    QList<QList<qsizetype>> found(bins.size());
+    for (const StockLevel& level : stockLevels) {
+        const auto bin = binIndex.constFind(level.stockLocationId);
+        if (bin == binIndex.cend())
+            continue;
+        const auto product = productIndex.constFind(level.productId);
+        if (product != productIndex.cend())
+            found[*bin].append(*product);
+    }
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        QList<qsizetype>& indices = found[i];
+        std::sort(indices.begin(), indices.end());
+        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+        out[i].reserve(indices.size());
+        for (qsizetype index : indices)
+            out[i].append(&products[index]);
+    }
+    return out;
+}
+
+QString searchTextOf(const BinLocation& bin, const QList<const Product*>& products) {
+    QString text = bin.displayName() % u' ' % bin.code % u' ' % bin.qrCode;
+    for (const Product* product : products)
+        text += u' ' % product->name % u' ' % product->sku;
+    return text.toLower();
+}
+
+QString searchKey(const QString& typed) {
+    return typed.trimmed().toLower();
+}
+
+QList<int> matchingBins(const QList<QString>& searchTexts, const QString& key) {
+    QList<int> out;
+    out.reserve(searchTexts.size());
+    for (qsizetype i = 0; i < searchTexts.size(); ++i)
+        if (key.isEmpty() || searchTexts[i].contains(key))
+            out.append(int(i));
+    return out;
+}
+
+bool isPressureBin(const BinLocation& bin) {
+    return std::isfinite(bin.maxCapacity) && bin.maxCapacity > 0 && std::isfinite(bin.itemCount) &&
+           bin.itemCount / bin.maxCapacity >= 0.85;
+}
+
+bool isLowFillBin(const BinLocation& bin) {
+    return bin.status.compare(QStringLiteral("active"), Qt::CaseInsensitive) == 0 &&
+           std::isfinite(bin.maxCapacity) && bin.maxCapacity > 0 && std::isfinite(bin.itemCount) &&
+           bin.itemCount / bin.maxCapacity < 0.35;
+}
+
+LayoutFigures figuresOf(const QList<BinLocation>& bins) {
+    LayoutFigures figures;
+    for (const BinLocation& bin : bins) {
+        // A capacity of 0 or below, or one that is no number, holds nothing.
+        if (std::isfinite(bin.maxCapacity) && bin.maxCapacity > 0)
+            figures.capacity += bin.maxCapacity;
+        if (std::isfinite(bin.itemCount))
+            figures.used += bin.itemCount;
+        figures.pressureBins += isPressureBin(bin) ? 1 : 0;
+        figures.lowFillBins += isLowFillBin(bin) ? 1 : 0;
+    }
+    return figures;
+}
+
+QString LayoutFigures::utilisedText() const {
+    if (capacity == 0)
+        return percent.arg(0);
+    return percent.arg(wholeNumber(used / capacity * 100));
+}
+
+QString LayoutFigures::openCapacityText() const {
+    return wholeNumber(std::max(0.0, capacity - used));
+}
+
+QString LayoutFigures::pressureText() const {
+    return QString::number(pressureBins);
+}
+
+QList<double> gridLinePositions(double translation, double spacing, double extent) {
+    if (!std::isfinite(spacing) || spacing <= 0 || !std::isfinite(translation) ||
+        !std::isfinite(extent) || extent < 0 || extent / spacing > 20000)
+        return {};
+    double first = std::fmod(translation, spacing);
+    if (first < 0)
+        first += spacing;
+    QList<double> lines;
+    lines.reserve(qsizetype(extent / spacing) + 2);
+    for (double at = first; at <= extent; at += spacing)
+        lines.append(at);
+    return lines;
+}
+
+} // namespace kiv::layoutmap

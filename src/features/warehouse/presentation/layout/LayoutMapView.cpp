@@ -1,0 +1,302 @@
+#include "features/warehouse/presentation/layout/LayoutMapView.h"
+
+#include "core/widgets/FocusRing.h"
+#include "core/widgets/WidgetTheme.h"
+#include "features/warehouse/presentation/layout/LayoutMapRules.h"
+#include "features/warehouse/presentation/layout/LayoutMapTexts.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <utility>
+
+namespace kiv::layoutmap {
+
+namespace {
+
+constexpr int tileType = QGraphicsItem::UserType + 1;
+
+class MapTile : public BinTileItem {
+public:
+    using BinTileItem::BinTileItem;
+    int type() const override { return tileType; }
+};
+
+} // namespace
+
+LayoutMapView::LayoutMapView(QWidget* parent)
+    : QGraphicsView(parent)
+    , m_scene(new QGraphicsScene(this)) {
+    setObjectName(layoutmap::map);
+    setScene(m_scene);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    setOptimizationFlags(QGraphicsView::DontSavePainterState);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Warehouse floor map"));
+
+    const QFont captionFont = WidgetTheme::font(TextRole::LabelSmall, QFont::Bold, 11);
+    for (const auto& [text, at] : {std::pair{receivingCaption, QPointF(36, 26)},
+                                   std::pair{dispatchCaption, QPointF(950, 680)}}) {
+        auto* caption = m_scene->addSimpleText(text, captionFont);
+        caption->setPos(at);
+        caption->setZValue(-1);
+        m_captions.append(caption);
+    }
+    refreshTheme();
+    setFloor(canvasRect());
+}
+
+void LayoutMapView::setTileCount(int count) {
+    while (m_tiles.size() < count) {
+        auto* tile = new MapTile(int(m_tiles.size()), &m_theme, &m_texts);
+        tile->setVisible(false);
+        m_scene->addItem(tile);
+        m_tiles.append(tile);
+    }
+    if (m_dragging && m_dragSlot >= count)
+        cancelDrag();
+    for (int slot = count; slot < m_shown; ++slot)
+        m_tiles[slot]->setVisible(false);
+    m_shown = count;
+}
+
+void LayoutMapView::placeTile(int slot, QPointF position, int order) {
+    BinTileItem* tile = m_tiles.value(slot);
+    if (!tile)
+        return;
+    if (!(m_dragging && slot == m_dragSlot) && tile->pos() != position)
+        tile->setPos(position);
+    if (tile->zValue() != order)
+        tile->setZValue(order);
+    tile->setVisible(true);
+}
+
+void LayoutMapView::setFloor(const QRectF& floor) {
+    const QRectF area = floor.adjusted(-panMargin, -panMargin, panMargin, panMargin);
+    if (area != sceneRect()) {
+        const QPointF keep = topLeftPoint();
+        m_scene->setSceneRect(area);
+        setSceneRect(area);
+        keepPoint({0, 0}, keep);
+    }
+}
+
+void LayoutMapView::setEditing(bool editing) {
+    if (editing == m_editing)
+        return;
+    m_editing = editing;
+    m_pressed = false;
+    m_dragging = false;
+    viewport()->setCursor(editing ? Qt::ArrowCursor : Qt::OpenHandCursor);
+}
+
+void LayoutMapView::cancelDrag() {
+    m_dragging = false;
+    m_pressed = false;
+    m_dragSlot = -1;
+    m_pressSlot = -1;
+}
+
+void LayoutMapView::applyScale(double scale) {
+    if (currentScale() == 0 || !std::isfinite(scale) || scale <= 0)
+        return;
+    setScaleKeeping(scale, {0, 0});
+}
+
+void LayoutMapView::resetView() {
+    setTransform(QTransform());
+    keepPoint({0, 0}, {0, 0});
+    Q_EMIT scaleChanged(1.0);
+}
+
+QPointF LayoutMapView::topLeftPoint() const {
+    return toScene({0, 0});
+}
+
+QPointF LayoutMapView::toScene(QPointF viewportPoint) const {
+    return viewportTransform().inverted().map(viewportPoint);
+}
+
+void LayoutMapView::keepPoint(QPointF viewportPoint, QPointF scenePoint) {
+    const QPointF now = viewportTransform().map(scenePoint);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                    qRound(now.x() - viewportPoint.x()));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() +
+                                  qRound(now.y() - viewportPoint.y()));
+}
+
+void LayoutMapView::setScaleKeeping(double scale, QPointF viewportPoint) {
+    const QPointF anchor = toScene(viewportPoint);
+    setTransform(QTransform::fromScale(scale, scale));
+    keepPoint(viewportPoint, anchor);
+    Q_EMIT scaleChanged(scale);
+}
+
+void LayoutMapView::drawBackground(QPainter* painter, const QRectF& rect) {
+    QGraphicsView::drawBackground(painter, rect);
+    const QTransform toViewport = viewportTransform();
+    const QRectF exposed = toViewport.mapRect(rect);
+    const double spacing = gridStep * toViewport.m11();
+    const QList<double> columns = gridLinePositions(toViewport.dx(), spacing, viewport()->width());
+    const QList<double> rows = gridLinePositions(toViewport.dy(), spacing, viewport()->height());
+    // One pixel wide opaque rectangles: filled directly, where lines would go through the
+    // raster engine's worker threads.
+    const QColor colour = WidgetTheme::over(m_gridColour, m_theme.surface);
+    const QRect area = exposed.toAlignedRect();
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (double x : columns)
+        if (x >= area.left() - 1 && x <= area.right() + 1)
+            painter->fillRect(QRect(int(x), area.top(), 1, area.height()), colour);
+    for (double y : rows)
+        if (y >= area.top() - 1 && y <= area.bottom() + 1)
+            painter->fillRect(QRect(area.left(), int(y), area.width(), 1), colour);
+    painter->restore();
+}
+
+BinTileItem* LayoutMapView::tileAt(QPointF viewportPoint) const {
+    for (QGraphicsItem* item : items(viewportPoint.toPoint()))
+        if (item->type() == tileType)
+            return static_cast<BinTileItem*>(item);
+    return nullptr;
+}
+
+void LayoutMapView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    m_pressAt = m_lastAt = event->position();
+    m_pressed = true;
+    m_moved = false;
+    BinTileItem* tile = tileAt(event->position());
+    m_pressSlot = tile ? tile->slot() : -1;
+    m_dragging = m_editing && tile;
+    m_dragSlot = m_dragging ? tile->slot() : -1;
+    m_dragStart = tile ? tile->pos() : QPointF();
+    if (!m_editing)
+        viewport()->setCursor(Qt::ClosedHandCursor);
+    event->accept();
+}
+
+void LayoutMapView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_pressed || !(event->buttons() & Qt::LeftButton)) {
+        event->ignore();
+        return;
+    }
+    if ((event->position() - m_pressAt).manhattanLength() >= QApplication::startDragDistance())
+        m_moved = true;
+    if (m_moved && m_dragging) {
+        BinTileItem* tile = m_tiles.value(m_dragSlot);
+        if (tile) {
+            const QPointF moved = toScene(event->position()) - toScene(m_pressAt);
+            tile->setPos(clampToCanvas(m_dragStart + moved));
+            tile->setZValue(m_tiles.size() + 1);
+        }
+    } else if (m_moved && !m_editing) {
+        const QPointF step = event->position() - m_lastAt;
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - qRound(step.x()));
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - qRound(step.y()));
+    }
+    m_lastAt = event->position();
+    event->accept();
+}
+
+void LayoutMapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        event->ignore();
+        return;
+    }
+    const bool moved = m_moved;
+    const bool dragged = m_dragging;
+    const int slot = m_dragging ? m_dragSlot : m_pressSlot;
+    m_pressed = false;
+    m_dragging = false;
+    m_dragSlot = -1;
+    m_pressSlot = -1;
+    if (!m_editing)
+        viewport()->setCursor(Qt::OpenHandCursor);
+    event->accept();
+    if (slot < 0)
+        return;
+    if (!moved)
+        Q_EMIT tileTapped(slot);
+    else if (dragged)
+        Q_EMIT tileDropped(slot, m_tiles.value(slot)->pos());
+}
+
+void LayoutMapView::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void LayoutMapView::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    if (m_editing || event->angleDelta().y() == 0)
+        return;
+    setScaleKeeping(wheelZoomed(currentScale(), event->angleDelta().y()), event->position());
+}
+
+void LayoutMapView::drawForeground(QPainter* painter, const QRectF& rect) {
+    QGraphicsView::drawForeground(painter, rect);
+    if (!hasFocus() || !m_keyboardFocus)
+        return;
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    FocusRing::paint(*painter, QRectF(viewport()->rect()), 0, WidgetTheme::of(this).primary);
+    painter->restore();
+}
+
+void LayoutMapView::scrollContentsBy(int dx, int dy) {
+    QGraphicsView::scrollContentsBy(dx, dy);
+    // The ring stays at the edges: scrolled pixels would carry it inwards.
+    if (m_keyboardFocus && hasFocus())
+        viewport()->update();
+}
+
+void LayoutMapView::focusInEvent(QFocusEvent* event) {
+    QGraphicsView::focusInEvent(event);
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason ||
+                      event->reason() == Qt::BacktabFocusReason ||
+                      event->reason() == Qt::ShortcutFocusReason;
+    viewport()->update();
+}
+
+void LayoutMapView::focusOutEvent(QFocusEvent* event) {
+    QGraphicsView::focusOutEvent(event);
+    m_keyboardFocus = false;
+    viewport()->update();
+}
+
+void LayoutMapView::changeEvent(QEvent* event) {
+    QGraphicsView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        refreshTheme();
+}
+
+void LayoutMapView::refreshTheme() {
+    const WidgetTheme theme = WidgetTheme::of(this);
+    m_theme = {.text = theme.text, .surface = theme.surface};
+    m_gridColour = WidgetTheme::withAlpha(theme.divider, 0.15);
+    setBackgroundBrush(theme.surface);
+    const QColor caption = WidgetTheme::withAlpha(theme.mutedText, 0.55);
+    for (QGraphicsSimpleTextItem* item : m_captions)
+        item->setBrush(caption);
+    m_scene->update();
+}
+
+} // namespace kiv::layoutmap

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/widgets/TextRunCache.h"
+#include "features/warehouse/presentation/layout/BinTileItem.h"
+
+#include <QGraphicsView>
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+
+class QGraphicsSimpleTextItem;
+
+namespace kiv::layoutmap {
+
+// The zoomable, pannable floor: the background grid, the area captions and one tile per bin,
+// kept and changed in place. Outside edit mode a drag pans and the wheel zooms; in edit mode a
+// drag moves the tile under it, kept inside the canvas, and the view stays still.
+class LayoutMapView : public QGraphicsView {
+    Q_OBJECT
+public:
+    explicit LayoutMapView(QWidget* parent = nullptr);
+
+    // Makes slots tiles at hand (created once, then reused) and hides the ones beyond count.
+    void setTileCount(int count);
+    int tileCount() const { return m_shown; }
+    BinTileItem* tile(int slot) const { return m_tiles.value(slot); }
+    // Puts the tile of slot at position, above the tiles of lower order; a tile being
+    // dragged stays under the pointer.
+    void placeTile(int slot, QPointF position, int order);
+    // The canvas and every tile: the view pans up to its margin beyond them.
+    void setFloor(const QRectF& floor);
+
+    bool isEditing() const { return m_editing; }
+    void setEditing(bool editing);
+    // The slot of the tile being dragged, or -1.
+    int draggedSlot() const { return m_dragging ? m_dragSlot : -1; }
+    void cancelDrag();
+
+    double currentScale() const { return transform().m11(); }
+    // A pure scale; the canvas point at the map's top-left corner stays there.
+    void applyScale(double scale);
+    // 100 %, the canvas's top-left corner at the map's.
+    void resetView();
+    // The canvas point at the map's top-left corner.
+    QPointF topLeftPoint() const;
+
+Q_SIGNALS:
+    void tileTapped(int slot);
+    // The end of a drag: the tile's place, inside the canvas, not yet on the grid.
+    void tileDropped(int slot, QPointF draft);
+    void scaleChanged(double scale);
+
+protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    BinTileItem* tileAt(QPointF viewportPoint) const;
+    QPointF toScene(QPointF viewportPoint) const;
+    // Scrolls so that the canvas point lies at the viewport point.
+    void keepPoint(QPointF viewportPoint, QPointF scenePoint);
+    void setScaleKeeping(double scale, QPointF viewportPoint);
+    void refreshTheme();
+
+    QGraphicsScene* m_scene = nullptr;
+    QList<BinTileItem*> m_tiles;
+    int m_shown = 0;
+    QList<QGraphicsSimpleTextItem*> m_captions;
+    TileTheme m_theme;
+    QColor m_gridColour;
+    TextRunCache m_texts{4096};
+    bool m_editing = false;
+    bool m_keyboardFocus = false;
+
+    // The gesture under way.
+    QPointF m_pressAt;
+    QPointF m_lastAt;
+    bool m_pressed = false;
+    bool m_moved = false;
+    bool m_dragging = false;
+    int m_dragSlot = -1;
+    int m_pressSlot = -1;
+    QPointF m_dragStart;
+};
+
+} // namespace kiv::layoutmap

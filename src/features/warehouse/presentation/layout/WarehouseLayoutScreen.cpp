@@ -1,0 +1,584 @@
+#include "features/warehouse/presentation/layout/WarehouseLayoutScreen.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/theme/SnackBar.h"
+#include "core/theme/StatusPalette.h"
+#include "core/widgets/AppComboBox.h"
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/BackgroundWrite.h"
+#include "core/widgets/BarcodeScannerField.h"
+#include "core/widgets/ClippedCard.h"
+#include "core/widgets/LabelledComboBox.h"
+#include "core/widgets/RowMenuButton.h"
+#include "core/widgets/SegmentedChoice.h"
+#include "core/widgets/ThemedIcon.h"
+#include "core/widgets/WidgetTheme.h"
+#include "features/catalog/data/CatalogNotifier.h"
+#include "features/inventory/data/InventoryNotifier.h"
+#include "features/warehouse/data/WarehouseNotifier.h"
+#include "features/warehouse/domain/WarehouseConflictException.h"
+#include "features/warehouse/presentation/layout/LayoutFigureTile.h"
+#include "features/warehouse/presentation/layout/LayoutMapTexts.h"
+#include "features/warehouse/presentation/layout/LayoutMapView.h"
+#include "features/warehouse/presentation/layout/LayoutSidePanel.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpacerItem>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace kiv {
+
+using namespace layoutmap;
+
+namespace {
+
+constexpr int pageMargin = 24;
+constexpr int panelWidth = 292;
+
+// The map's frame: lays the floating pieces over the view whenever it changes size.
+class MapArea : public QWidget {
+public:
+    explicit MapArea(QWidget* parent)
+        : QWidget(parent) {}
+    std::function<void()> onResize;
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (onResize)
+            onResize();
+    }
+};
+
+QString modeValue(LayoutMode mode) {
+    switch (mode) {
+    case LayoutMode::Space:
+        return modeSpace;
+    case LayoutMode::Picking:
+        return modePicking;
+    case LayoutMode::Finding:
+        return modeFinding;
+    }
+    return modeSpace;
+}
+
+LayoutMode modeOf(const QString& value) {
+    if (value == modePicking)
+        return LayoutMode::Picking;
+    if (value == modeFinding)
+        return LayoutMode::Finding;
+    return LayoutMode::Space;
+}
+
+// Saves the bin's new place: the failure to show, or none once saved.
+QCoro::Task<std::optional<QString>> savedPlace(WarehouseNotifier& notifier, BinLocation bin) {
+    try {
+        QCoro::Task<bool> save = notifier.updateBin(std::move(bin));
+        const bool saved = co_await std::move(save);
+        co_return saved ? std::nullopt : std::optional<QString>(positionNotSaved);
+    } catch (const WarehouseConflictException&) {
+        co_return WarehouseConflictException::conflictMessage;
+    }
+}
+
+QFrame* thinLine(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("layoutDivider"));
+    line->setFixedWidth(1);
+    return line;
+}
+
+} // namespace
+
+WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container) {
+    setObjectName(layoutmap::page);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
+    column->setSpacing(16);
+    buildHeader(column);
+    buildToolbar(column);
+
+    auto* card = new ClippedCard(this);
+    auto* body = new QWidget(card);
+    m_body = new QBoxLayout(QBoxLayout::LeftToRight, body);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(0);
+    m_body->addWidget(buildMapArea(), 1);
+    m_divider = thinLine(body);
+    m_body->addWidget(m_divider);
+    m_panel = new LayoutSidePanel(body);
+    m_panel->setFixedWidth(panelWidth);
+    m_body->addWidget(m_panel);
+    card->setContent(body);
+    column->addWidget(card, 1);
+
+    setTabOrder(m_warehouses->combo(), m_search->lineEdit());
+
+    container.listen(warehouseProvider, this, [this] { render(); });
+    container.listen(inventoryProvider, this, [this] { render(); });
+    container.listen(catalogProvider, this, [this] { render(); });
+    render();
+    arrange();
+}
+
+void WarehouseLayoutScreen::buildHeader(QBoxLayout* column) {
+    m_header = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_header->setSpacing(12);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(4);
+    auto* heading = new QLabel(layoutmap::title, this);
+    heading->setObjectName(QStringLiteral("pageTitle"));
+    setTextRole(heading, TextRole::HeadlineSmall);
+    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    auto* line = new QLabel(layoutmap::subtitle, this);
+    line->setWordWrap(true);
+    setTextRole(line, TextRole::BodyMedium);
+    words->addWidget(heading);
+    words->addWidget(line);
+    m_header->addLayout(words, 1);
+    m_warehouses = new LabelledComboBox(warehouseChoice, warehouseLabel, this);
+    connect(m_warehouses->combo(), &QComboBox::activated, this, [this](int index) {
+        const QString id = m_warehouses->combo()->itemData(index).toString();
+        chooseWarehouse(id);
+    });
+    m_header->addWidget(m_warehouses, 0, Qt::AlignBottom);
+    column->addLayout(m_header);
+}
+
+void WarehouseLayoutScreen::buildToolbar(QBoxLayout* column) {
+    m_toolbar = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_toolbar->setSpacing(12);
+    m_search = new BarcodeScannerField(searchLabel, searchHint, this);
+    m_search->setObjectName(searchField);
+    m_search->lineEdit()->setObjectName(searchField + QStringLiteral("Edit"));
+    connect(m_search, &BarcodeScannerField::changed, this, [this](const QString& text) {
+        const QString key = searchKey(text);
+        if (key == m_searchKey)
+            return;
+        m_searchKey = key;
+        applySearch();
+    });
+    m_toolbar->addWidget(m_search, 1);
+
+    auto* controls = new QWidget;
+    controls->setObjectName(QStringLiteral("layoutControls"));
+    auto* row = new QHBoxLayout(controls);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    m_controlsLead = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    row->addItem(m_controlsLead);
+    m_modes = new SegmentedChoice(
+        {{modeSpace, spaceLabel}, {modePicking, pickingLabel}, {modeFinding, findLabel}}, controls);
+    m_modes->setObjectName(modeChoice);
+    m_modes->setValue(modeSpace);
+    connect(m_modes, &SegmentedChoice::chosen, this,
+            [this](const QString& value) { setMode(modeOf(value)); });
+    row->addWidget(m_modes, 0, Qt::AlignVCenter);
+    m_utilised = new LayoutFigureTile(utilisedLabel, QColor(0x1A73E8), controls);
+    m_utilised->setObjectName(utilisedTile);
+    m_openCapacity = new LayoutFigureTile(openCapacityLabel, StatusPalette::green(), controls);
+    m_openCapacity->setObjectName(openCapacityTile);
+    m_pressure = new LayoutFigureTile(pressureLabel, StatusPalette::amber(), controls);
+    m_pressure->setObjectName(pressureTile);
+    for (QWidget* tile : {m_utilised, m_openCapacity, m_pressure})
+        row->addWidget(tile, 0, Qt::AlignVCenter);
+
+    m_controlsScroll = new QScrollArea(this);
+    m_controlsScroll->setFrameShape(QFrame::NoFrame);
+    m_controlsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_controlsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_controlsScroll->setWidgetResizable(true);
+    m_controlsScroll->setWidget(controls);
+    m_controlsScroll->viewport()->setAutoFillBackground(false);
+    controls->setAutoFillBackground(false);
+    m_controlsScroll->setFixedHeight(BarcodeScannerField::fieldHeight);
+    m_toolbar->addWidget(m_controlsScroll, 1);
+    column->addLayout(m_toolbar);
+}
+
+QWidget* WarehouseLayoutScreen::buildMapArea() {
+    auto* area = new MapArea(this);
+    m_mapArea = area;
+    m_map = new LayoutMapView(area);
+    connect(m_map, &LayoutMapView::tileTapped, this, [this](int slot) { tapped(slot); });
+    connect(m_map, &LayoutMapView::tileDropped, this,
+            [this](int slot, QPointF draft) { dropped(slot, draft); });
+
+    m_noMatch = new QLabel(noMatch, area);
+    m_noMatch->setObjectName(noMatchLabel);
+    m_noMatch->setAlignment(Qt::AlignCenter);
+    m_noMatch->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setTextRole(m_noMatch, TextRole::BodyMedium);
+
+    m_controls = new QFrame(area);
+    m_controls->setObjectName(QStringLiteral("layoutMapControls"));
+    m_controls->setProperty("card", true);
+    auto* stack = new QVBoxLayout(m_controls);
+    stack->setContentsMargins(4, 4, 4, 4);
+    stack->setSpacing(2);
+    m_edit = iconToolButton(QStringLiteral("edit"), editTooltip, m_controls);
+    m_edit->setObjectName(editButton);
+    connect(m_edit, &QToolButton::clicked, this, [this] { setEditing(!isEditing()); });
+    auto* zoomInButton = iconToolButton(QStringLiteral("add"), zoomInTooltip, m_controls);
+    zoomInButton->setObjectName(layoutmap::zoomInButton);
+    connect(zoomInButton, &QToolButton::clicked, this, [this] { zoomIn(); });
+    auto* reset = new QToolButton(m_controls);
+    reset->setObjectName(resetZoomButton);
+    reset->setText(resetZoomLabel);
+    reset->setAccessibleName(QStringLiteral("Reset zoom to 100%"));
+    reset->setAutoRaise(true);
+    reset->setFocusPolicy(Qt::StrongFocus);
+    reset->setFont(WidgetTheme::font(TextRole::LabelSmall, QFont::DemiBold, 11));
+    connect(reset, &QToolButton::clicked, this, [this] { resetZoom(); });
+    auto* zoomOutButton = iconToolButton(QStringLiteral("minimize"), zoomOutTooltip, m_controls);
+    zoomOutButton->setObjectName(layoutmap::zoomOutButton);
+    connect(zoomOutButton, &QToolButton::clicked, this, [this] { zoomOut(); });
+    m_zoomIn = zoomInButton;
+    m_zoomOut = zoomOutButton;
+    const QList<QWidget*> buttons{m_edit, zoomInButton, reset, zoomOutButton};
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (i > 0) {
+            auto* line = new QFrame(m_controls);
+            line->setFixedHeight(1);
+            m_controlLines.append(line);
+            stack->addWidget(line);
+        }
+        buttons[i]->setFixedSize(36, 32);
+        stack->addWidget(buttons[i], 0, Qt::AlignHCenter);
+    }
+    setTabOrder(m_map, m_edit);
+    area->onResize = [this] {
+        placeOverlays();
+        resetViewIfNeeded();
+    };
+    return area;
+}
+
+bool WarehouseLayoutScreen::isEditing() const {
+    return m_map->isEditing();
+}
+
+QStringList WarehouseLayoutScreen::visibleBinIds() const {
+    QStringList ids;
+    ids.reserve(m_visible.size());
+    for (int index : m_visible)
+        ids << m_bins[index].id;
+    return ids;
+}
+
+int WarehouseLayoutScreen::slotOf(const QString& binId) const {
+    for (int index : m_visible)
+        if (m_bins[index].id == binId)
+            return index;
+    return -1;
+}
+
+std::optional<QPointF> WarehouseLayoutScreen::tilePosition(const QString& binId) const {
+    const int slot = slotOf(binId);
+    if (slot < 0)
+        return std::nullopt;
+    return m_map->tile(slot)->pos();
+}
+
+void WarehouseLayoutScreen::chooseWarehouse(const QString& id) {
+    if (m_warehouseId == id)
+        return;
+    m_warehouseId = id;
+    m_selectedId.reset();
+    m_map->cancelDrag();
+    render();
+    resetViewIfNeeded();
+}
+
+void WarehouseLayoutScreen::setMode(LayoutMode mode) {
+    m_modes->setValue(modeValue(mode));
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    restyleTiles();
+    refreshPanel();
+}
+
+void WarehouseLayoutScreen::setEditing(bool editing) {
+    m_map->setEditing(editing);
+    m_edit->setIcon(editing ? AppIcon::twoTone(AppIcon::named(QStringLiteral("check-circle")),
+                                               {18, 18}, WidgetTheme::of(this).primary,
+                                               WidgetTheme::of(this).mutedText, devicePixelRatioF())
+                            : themedIcon(QStringLiteral("edit"), {18, 18}, this));
+    m_edit->setToolTip(editing ? finishTooltip : editTooltip);
+    m_edit->setAccessibleName(m_edit->toolTip());
+}
+
+void WarehouseLayoutScreen::zoomIn() {
+    m_map->applyScale(zoomedIn(m_map->currentScale()));
+}
+
+void WarehouseLayoutScreen::zoomOut() {
+    m_map->applyScale(zoomedOut(m_map->currentScale()));
+}
+
+void WarehouseLayoutScreen::resetZoom() {
+    m_map->resetView();
+}
+
+void WarehouseLayoutScreen::render() {
+    const WarehouseState& warehouses = m_container.read(warehouseProvider);
+    if (!m_warehouseId && !warehouses.warehouses.isEmpty())
+        m_warehouseId = warehouses.warehouses.first().id;
+    QList<QPair<QString, QString>> items;
+    items.reserve(warehouses.warehouses.size());
+    for (const WarehouseLocation& warehouse : warehouses.warehouses)
+        items.append({warehouse.name, warehouse.id});
+    m_warehouses->setItems(items, m_warehouseId.value_or(QString()));
+    rebuildData();
+}
+
+void WarehouseLayoutScreen::rebuildData() {
+    const WarehouseState& warehouses = m_container.read(warehouseProvider);
+    const QList<StockLevel>& levels = m_container.read(inventoryProvider).stockLevels;
+    const QList<Product>& products = m_container.read(catalogProvider).products;
+    // Every state replacement is announced; the lists behind the map may be the same ones.
+    if (m_hasData && m_dataWarehouseId == m_warehouseId &&
+        m_allBins.isSharedWith(warehouses.bins) && m_levels.isSharedWith(levels) &&
+        m_products.isSharedWith(products))
+        return;
+    const QString draggedId =
+        m_map->draggedSlot() >= 0 ? m_bins.value(m_map->draggedSlot()).id : QString();
+    m_hasData = true;
+    m_dataWarehouseId = m_warehouseId;
+    m_allBins = warehouses.bins;
+    m_levels = levels;
+    m_products = products;
+
+    // Sorted by their places in the list, so the bins themselves are copied once.
+    std::vector<qsizetype> order;
+    if (m_warehouseId) {
+        for (qsizetype i = 0; i < m_allBins.size(); ++i)
+            if (m_allBins[i].warehouseId == *m_warehouseId)
+                order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
+        return m_allBins[a].pickSequence < m_allBins[b].pickSequence;
+    });
+    m_bins.clear();
+    m_bins.reserve(qsizetype(order.size()));
+    for (qsizetype i : order)
+        m_bins.append(m_allBins[i]);
+    m_binProducts = productsOfBins(m_bins, m_levels, m_products);
+    m_searchTexts.clear();
+    m_searchTexts.reserve(m_bins.size());
+    for (qsizetype i = 0; i < m_bins.size(); ++i)
+        m_searchTexts.append(searchTextOf(m_bins[i], m_binProducts[i]));
+    m_figures = figuresOf(m_bins);
+    m_utilised->setValue(m_figures.utilisedText());
+    m_openCapacity->setValue(m_figures.openCapacityText());
+    m_pressure->setValue(m_figures.pressureText());
+
+    // A tile being dragged keeps its drag only while its slot still shows the same bin.
+    if (!draggedId.isEmpty() && m_bins.value(m_map->draggedSlot()).id != draggedId)
+        m_map->cancelDrag();
+    m_map->setTileCount(int(m_bins.size()));
+    restyleTiles();
+    applySearch();
+}
+
+void WarehouseLayoutScreen::applySearch() {
+    m_visible = matchingBins(m_searchTexts, m_searchKey);
+    m_visibleOrder.fill(-1, m_bins.size());
+    for (int order = 0; order < m_visible.size(); ++order)
+        m_visibleOrder[m_visible[order]] = order;
+    placeTiles();
+    m_noMatch->setVisible(m_visible.isEmpty());
+    refreshPanel();
+}
+
+void WarehouseLayoutScreen::placeTiles() {
+    QList<QPointF> positions;
+    positions.reserve(m_visible.size());
+    for (int order = 0; order < m_visible.size(); ++order) {
+        const BinLocation& bin = m_bins[m_visible[order]];
+        const auto pending = m_pending.constFind(bin.id);
+        const QPointF at =
+            pending == m_pending.cend()
+                ? layoutmap::tilePosition(bin, order)
+                : layoutmap::tilePosition(
+                      bin.copyWith({.mapX = pending->position.x(), .mapY = pending->position.y()}),
+                      order);
+        positions.append(at);
+    }
+    for (int slot = 0; slot < m_bins.size(); ++slot) {
+        if (m_visibleOrder[slot] < 0)
+            m_map->tile(slot)->setVisible(false);
+    }
+    for (int order = 0; order < m_visible.size(); ++order)
+        m_map->placeTile(m_visible[order], positions[order], order);
+    m_map->setFloor(floorRect(positions));
+}
+
+TileLook WarehouseLayoutScreen::lookOf(int index) const {
+    const BinLocation& bin = m_bins[index];
+    return {.code = bin.code,
+            .percent = fillPercentText(bin),
+            .footnote = tileFootnote(m_mode, bin, m_binProducts[index]),
+            .colour = tileColour(m_mode, bin),
+            .fill = fillRatio(bin),
+            .selected = m_selectedId && bin.id == *m_selectedId};
+}
+
+void WarehouseLayoutScreen::restyleTiles() {
+    for (int i = 0; i < m_bins.size(); ++i)
+        m_map->tile(i)->setLook(lookOf(i));
+}
+
+void WarehouseLayoutScreen::refreshPanel() {
+    SidePanelContent content{.pressureBins = m_figures.pressureBins,
+                             .lowFillBins = m_figures.lowFillBins,
+                             .mode = m_mode,
+                             .compact = m_narrowBody,
+                             .rowForm = m_narrowBody && width() - 2 * pageMargin > 640};
+    if (m_selectedId) {
+        for (qsizetype i = 0; i < m_bins.size(); ++i) {
+            if (m_bins[i].id != *m_selectedId)
+                continue;
+            content.bin = m_bins[i];
+            for (const Product* product : m_binProducts[i])
+                content.products.append({product->name, product->sku});
+            break;
+        }
+    }
+    m_panel->setContent(content);
+}
+
+void WarehouseLayoutScreen::tapped(int slot) {
+    if (slot < 0 || slot >= m_bins.size() || m_selectedId == m_bins[slot].id)
+        return;
+    const std::optional<QString> previous = m_selectedId;
+    m_selectedId = m_bins[slot].id;
+    for (int i = 0; i < m_bins.size(); ++i)
+        if (m_bins[i].id == m_selectedId || (previous && m_bins[i].id == *previous))
+            m_map->tile(i)->setLook(lookOf(i));
+    refreshPanel();
+}
+
+void WarehouseLayoutScreen::dropped(int slot, QPointF draft) {
+    if (slot < 0 || slot >= m_bins.size())
+        return;
+    savePosition(m_bins[slot], snappedDrop(draft));
+}
+
+void WarehouseLayoutScreen::savePosition(const BinLocation& bin, QPointF position) {
+    const int serial = ++m_serial;
+    m_pending.insert(bin.id, {position, serial});
+    placeTiles();
+    const QString id = bin.id;
+    // Shown at its new place until the answer; put back with a message when refused.
+    const auto settle = [this, id, serial](const std::optional<QString>& failure) {
+        const auto pending = m_pending.constFind(id);
+        if (pending != m_pending.cend() && pending->serial == serial)
+            m_pending.remove(id);
+        placeTiles();
+        if (failure)
+            showAppSnackBar(this, *failure, SnackKind::Error);
+    };
+    WarehouseNotifier& notifier = warehouseProvider.notifier(m_container);
+    runInBackground<std::optional<QString>>(
+        this, savedPlace(notifier, bin.copyWith({.mapX = position.x(), .mapY = position.y()})),
+        [settle](const std::optional<QString>& failure) { settle(failure); },
+        [settle](const QString& failure) { settle(failure); });
+}
+
+void WarehouseLayoutScreen::arrange() {
+    const int content = width() - 2 * pageMargin;
+    const bool wideHeader = content >= 800;
+    m_header->setDirection(wideHeader ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (wideHeader)
+        m_warehouses->setFixedWidth(290);
+    else {
+        m_warehouses->setMinimumWidth(0);
+        m_warehouses->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    const bool wideToolbar = content >= 1000;
+    m_toolbar->setDirection(wideToolbar ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_search->setMaximumWidth(wideToolbar ? 360 : QWIDGETSIZE_MAX);
+    m_controlsLead->changeSize(0, 0, wideToolbar ? QSizePolicy::Expanding : QSizePolicy::Fixed,
+                               QSizePolicy::Minimum);
+    m_controlsScroll->widget()->layout()->invalidate();
+
+    const bool narrow = content < 900;
+    if (narrow != m_narrowBody || !m_body->count()) {
+        m_narrowBody = narrow;
+        m_body->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        if (narrow) {
+            m_divider->setFixedSize(QWIDGETSIZE_MAX, 1);
+            m_divider->setMinimumWidth(0);
+            m_panel->setMinimumWidth(0);
+            m_panel->setMaximumWidth(QWIDGETSIZE_MAX);
+        } else {
+            m_divider->setMinimumHeight(0);
+            m_divider->setMaximumHeight(QWIDGETSIZE_MAX);
+            m_divider->setFixedWidth(1);
+            m_panel->setFixedWidth(panelWidth);
+        }
+    }
+    const WidgetTheme theme = WidgetTheme::of(this);
+    const QString line = QStringLiteral("background: %1; border: none;").arg(theme.divider.name());
+    m_divider->setStyleSheet(line);
+    for (QFrame* divider : std::as_const(m_controlLines))
+        divider->setStyleSheet(line);
+    refreshPanel();
+}
+
+void WarehouseLayoutScreen::placeOverlays() {
+    const QRect area = m_mapArea->rect();
+    m_map->setGeometry(area);
+    m_noMatch->setGeometry(area.adjusted(24, 24, -24, -24));
+    m_controls->adjustSize();
+    const QSize size = m_controls->sizeHint();
+    m_controls->setGeometry(area.right() - 16 - size.width() + 1,
+                            area.bottom() - 16 - size.height() + 1, size.width(), size.height());
+    m_noMatch->raise();
+    m_controls->raise();
+}
+
+void WarehouseLayoutScreen::resetViewIfNeeded() {
+    if (m_map->viewport()->width() <= 0 || !m_mapArea->isVisible())
+        return;
+    if (m_viewportReset && m_viewportWarehouseId == m_warehouseId)
+        return;
+    m_viewportReset = true;
+    m_viewportWarehouseId = m_warehouseId;
+    m_map->resetView();
+}
+
+void WarehouseLayoutScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void WarehouseLayoutScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    resetViewIfNeeded();
+}
+
+void WarehouseLayoutScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        // The icons are drawn in the theme's text colour: draw them again in the new one.
+        m_zoomIn->setIcon(themedIcon(QStringLiteral("add"), {18, 18}, this));
+        m_zoomOut->setIcon(themedIcon(QStringLiteral("minimize"), {18, 18}, this));
+        arrange();
+        setEditing(isEditing());
+    }
+}
+
+} // namespace kiv

@@ -1,0 +1,356 @@
+#include "HeldCatalogStates.h"
+#include "HeldWarehouseState.h"
+
+#include "core/theme/SnackBar.h"
+#include "core/widgets/AppComboBox.h"
+#include "core/widgets/BarcodeScannerField.h"
+#include "core/widgets/LabelledComboBox.h"
+#include "core/widgets/SegmentedChoice.h"
+#include "features/warehouse/presentation/layout/BinTileItem.h"
+#include "features/warehouse/presentation/layout/LayoutFigureTile.h"
+#include "features/warehouse/presentation/layout/LayoutMapTexts.h"
+#include "features/warehouse/presentation/layout/LayoutMapView.h"
+#include "features/warehouse/presentation/layout/LayoutSidePanel.h"
+#include "features/warehouse/presentation/layout/WarehouseLayoutScreen.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <limits>
+
+using namespace kiv;
+using namespace kiv::testing;
+using namespace kiv::layoutmap;
+
+namespace {
+
+// Two warehouses; the first holds five unplaced bins (pick sequences 3, 1, 2, 5, 4), one
+// placed at (0, 40) and one at (1200, 600).
+WarehouseState heldFloor() {
+    WarehouseState state;
+    state.warehouses = {{.id = "wh-1", .name = "Central Distribution Center", .code = "CDC"},
+                        {.id = "wh-2", .name = "Returns Hub", .code = "CRH"}};
+    int n = 0;
+    for (int sequence : {3, 1, 2, 5, 4})
+        state.bins.append(
+            BinLocation{.id = QStringLiteral("bin-%1").arg(sequence),
+                        .warehouseId = "wh-1",
+                        .zone = "A",
+                        .code = QStringLiteral("A%1").arg(sequence),
+                        .itemCount = double(20 * sequence),
+                        .maxCapacity = 100,
+                        .kind = "storage",
+                        .pickSequence = sequence,
+                        .qrCode = sequence == 1 ? QString() : QStringLiteral("QR-%1").arg(++n)});
+    state.bins.append(BinLocation{.id = "bin-placed",
+                                  .warehouseId = "wh-1",
+                                  .code = "P1",
+                                  .itemCount = 90,
+                                  .maxCapacity = 100,
+                                  .pickSequence = 6,
+                                  .mapX = 0,
+                                  .mapY = 40});
+    state.bins.append(BinLocation{.id = "bin-far",
+                                  .warehouseId = "wh-1",
+                                  .code = "A10",
+                                  .maxCapacity = 0,
+                                  .pickSequence = 7,
+                                  .mapX = 1200,
+                                  .mapY = 600});
+    state.bins.append(BinLocation{.id = "bin-hub",
+                                  .warehouseId = "wh-2",
+                                  .code = "H1",
+                                  .itemCount = 5,
+                                  .maxCapacity = 10,
+                                  .pickSequence = 1});
+    return state;
+}
+
+InventoryState heldStock() {
+    InventoryState state;
+    const auto level = [](const char* bin, const char* name, const char* product) {
+        return StockLevel{.stockLocationId = bin,
+                          .productId = product,
+                          .warehouseId = "wh-1",
+                          .binLocation = name,
+                          .quantity = 3};
+    };
+    state.stockLevels = {level("bin-1", "A1", "p1"),   level("bin-1", "A1", "p2"),
+                         level("bin-1", "A1", "p3"),   level("bin-1", "A1", "p4"),
+                         level("bin-1", "A1", "p5"),   level("bin-1", "A1", "p6"),
+                         level("bin-far", "A10", "p7")};
+    return state;
+}
+
+CatalogState heldProducts() {
+    CatalogState state;
+    for (int i = 1; i <= 7; ++i)
+        state.products.append(Product{.id = QStringLiteral("p%1").arg(i),
+                                      .name = QStringLiteral("Product %1").arg(i),
+                                      .sku = QStringLiteral("SKU-%1").arg(i)});
+    return state;
+}
+
+struct HeldPage {
+    explicit HeldPage(const WarehouseState& state, QSize size = {1440, 900}) {
+        holdCatalogStates(container);
+        holdInventory(container, heldStock());
+        holdCatalog(container, heldProducts());
+        holdWarehouse(container).hold(state);
+        window.resize(size);
+        page = new WarehouseLayoutScreen(container, &window);
+        page->resize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    HeldWarehouse& held() {
+        return static_cast<HeldWarehouse&>(warehouseProvider.notifier(container));
+    }
+    template <class T> T* find(const QString& name) { return window.findChild<T*>(name); }
+    LayoutMapView* map() { return page->map(); }
+    QPoint centreOf(const QString& binId) {
+        const QPointF at = *page->tilePosition(binId) + QPointF(tileWidth / 2, tileHeight / 2);
+        return map()->mapFromScene(at);
+    }
+    void type(const QString& text) {
+        QLineEdit* line = find<BarcodeScannerField>(searchField)->lineEdit();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, text);
+    }
+    QString figure(const QString& name) { return find<LayoutFigureTile>(name)->value(); }
+
+    state::ProviderContainer container;
+    QWidget window;
+    WarehouseLayoutScreen* page = nullptr;
+};
+
+} // namespace
+
+class TestWarehouseLayoutScreen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstWarehouseInPickOrder() {
+        HeldPage p(heldFloor());
+        QCOMPARE(p.page->chosenWarehouseId(), QStringLiteral("wh-1"));
+        QCOMPARE(p.page->visibleBinIds(), QStringList({"bin-1", "bin-2", "bin-3", "bin-4", "bin-5",
+                                                       "bin-placed", "bin-far"}));
+        QCOMPARE(*p.page->tilePosition("bin-1"), QPointF(100, 120));
+        QCOMPARE(*p.page->tilePosition("bin-4"), QPointF(880, 120));
+        QCOMPARE(*p.page->tilePosition("bin-5"), QPointF(100, 300));
+        QCOMPARE(*p.page->tilePosition("bin-placed"), QPointF(0, 40));
+        QCOMPARE(*p.page->tilePosition("bin-far"), QPointF(1200, 600));
+        // 390 of 600; the empty-capacity bin adds nothing.
+        QCOMPARE(p.figure(utilisedTile), QStringLiteral("65%"));
+        QCOMPARE(p.figure(openCapacityTile), QStringLiteral("210"));
+        QCOMPARE(p.figure(pressureTile), QStringLiteral("2"));
+        QVERIFY(!p.find<QLabel>(noMatchLabel)->isVisible());
+        const TileLook first = p.map()->tile(p.page->slotOf("bin-1"))->look();
+        QCOMPARE(first.footnote, QStringLiteral("Product 1 +5"));
+        QCOMPARE(first.percent, QStringLiteral("20%"));
+        // A1's own products only: A10's stock stays on A10.
+        QCOMPARE(p.map()->tile(p.page->slotOf("bin-far"))->look().footnote,
+                 QStringLiteral("Product 7"));
+        QCOMPARE(p.map()->tile(p.page->slotOf("bin-2"))->look().footnote, availableForPlacement);
+        QCOMPARE(p.map()->currentScale(), 1.0);
+        QCOMPARE(p.map()->topLeftPoint(), QPointF(0, 0));
+        const QStringList panel = p.page->sidePanel()->texts();
+        QVERIFY(panel.contains(spaceOpportunities));
+        QVERIFY(panel.contains(QStringLiteral("2 bins near capacity")));
+        QVERIFY(panel.contains(moveReserve));
+        QVERIFY(panel.contains(QStringLiteral("1 low-fill bins")));
+        QVERIFY(panel.contains(searchNote));
+    }
+
+    void searchNarrowsTheMap() {
+        HeldPage p(heldFloor());
+        p.type(" sku-7 ");
+        QCOMPARE(p.page->visibleBinIds(), QStringList({"bin-far"}));
+        p.type("qr-");
+        QCOMPARE(p.page->visibleBinIds(), QStringList({"bin-2", "bin-3", "bin-4", "bin-5"}));
+        // Unplaced bins move up into the slots the hidden ones left.
+        QCOMPARE(*p.page->tilePosition("bin-2"), QPointF(100, 120));
+        QVERIFY(!p.map()->tile(p.page->slotOf("bin-2") == 0 ? 1 : 0)->isVisible());
+        p.type("nothing has this");
+        QVERIFY(p.page->visibleBinIds().isEmpty());
+        QLabel* none = p.find<QLabel>(noMatchLabel);
+        QVERIFY(none->isVisible());
+        QCOMPARE(none->text(), noMatch);
+        QCOMPARE(none->alignment(), Qt::AlignCenter);
+        // The figures stay those of the whole warehouse.
+        QCOMPARE(p.figure(utilisedTile), QStringLiteral("65%"));
+        p.type("");
+        QCOMPARE(p.page->visibleBinIds().size(), 7);
+    }
+
+    void tappingSelectsAndTheModesRestyle() {
+        HeldPage p(heldFloor());
+        QTest::mouseClick(p.map()->viewport(), Qt::LeftButton, {}, p.centreOf("bin-1"));
+        QCOMPARE(p.page->selectedBinId(), QStringLiteral("bin-1"));
+        QVERIFY(p.map()->tile(p.page->slotOf("bin-1"))->look().selected);
+        QStringList panel = p.page->sidePanel()->texts();
+        QVERIFY2(panel.contains(QStringLiteral("A1")), qPrintable(panel.join(" / ")));
+        QVERIFY(panel.contains(QStringLiteral("20 / 100 units")));
+        QVERIFY(panel.contains(QStringLiteral("Pick 1 | storage | active")));
+        QVERIFY(panel.contains(QStringLiteral("QR: Unassigned")));
+        QVERIFY(panel.contains(QStringLiteral("Product 4")));
+        QVERIFY(!panel.contains(QStringLiteral("Product 5"))); // four of six
+        QVERIFY(panel.contains(panelNote));
+
+        QTest::mouseClick(p.find<SegmentedChoice>(modeChoice)->segment(modePicking),
+                          Qt::LeftButton);
+        QCOMPARE(p.page->mode(), LayoutMode::Picking);
+        QCOMPARE(p.map()->tile(p.page->slotOf("bin-3"))->look().footnote,
+                 QStringLiteral("Pick 3 | storage"));
+        QCOMPARE(p.map()->tile(p.page->slotOf("bin-3"))->look().colour, QColor(0x1A73E8));
+
+        // A selected bin hidden by the search stays in the panel.
+        p.type("A10");
+        QCOMPARE(p.page->selectedBinId(), QStringLiteral("bin-1"));
+        QVERIFY(p.page->sidePanel()->texts().contains(QStringLiteral("20 / 100 units")));
+        p.type("");
+        p.page->chooseWarehouse("wh-2");
+        QVERIFY(!p.page->selectedBinId());
+        QVERIFY(p.page->sidePanel()->texts().contains(operationalInsights));
+        QCOMPARE(p.page->visibleBinIds(), QStringList({"bin-hub"}));
+    }
+
+    // Below 900 pixels of content the panel goes under the map, in columns above 640.
+    void narrowPagePutsThePanelBelow() {
+        HeldPage p(heldFloor(), {800, 700});
+        QVERIFY(p.page->sidePanel()->content().compact);
+        QVERIFY(p.page->sidePanel()->content().rowForm);
+        QVERIFY(p.page->sidePanel()->geometry().top() >= p.map()->geometry().bottom() - 1 ||
+                p.page->sidePanel()->mapTo(p.page, QPoint()).y() >
+                    p.map()->mapTo(p.page, QPoint()).y());
+        QVERIFY(!p.page->sidePanel()->texts().contains(searchNote));
+        QTest::mouseClick(p.map()->viewport(), Qt::LeftButton, {}, p.centreOf("bin-1"));
+        const QStringList panel = p.page->sidePanel()->texts();
+        QVERIFY(panel.contains(QStringLiteral("• Product 3 (SKU-3)")));
+        QVERIFY(!panel.contains(QStringLiteral("• Product 4 (SKU-4)"))); // three in rows
+    }
+
+    void zoomButtonsStepWithinTheLimits() {
+        HeldPage p(heldFloor());
+        auto* in = p.find<QToolButton>(zoomInButton);
+        auto* out = p.find<QToolButton>(zoomOutButton);
+        for (double expected : {1.2, 1.4, 1.6, 1.8, 2.0}) {
+            QTest::mouseClick(in, Qt::LeftButton);
+            QCOMPARE(p.map()->currentScale(), expected);
+        }
+        QCOMPARE(p.map()->topLeftPoint(), QPointF(0, 0));
+        for (int i = 0; i < 5; ++i)
+            QTest::mouseClick(in, Qt::LeftButton);
+        QCOMPARE(p.map()->currentScale(), 2.5);
+        for (int i = 0; i < 12; ++i)
+            QTest::mouseClick(out, Qt::LeftButton);
+        QCOMPARE(p.map()->currentScale(), 0.4);
+        QTest::mouseClick(p.find<QToolButton>(resetZoomButton), Qt::LeftButton);
+        QCOMPARE(p.map()->currentScale(), 1.0);
+        // They work while editing too.
+        QTest::mouseClick(p.find<QToolButton>(editButton), Qt::LeftButton);
+        QVERIFY(p.page->isEditing());
+        QCOMPARE(p.find<QToolButton>(editButton)->toolTip(), finishTooltip);
+        QTest::mouseClick(in, Qt::LeftButton);
+        QCOMPARE(p.map()->currentScale(), 1.2);
+    }
+
+    void wheelAndPanningOnlyOutsideEditing() {
+        HeldPage p(heldFloor());
+        QWidget* viewport = p.map()->viewport();
+        const QPoint empty(700, 500);
+        QWheelEvent wheel(empty, viewport->mapToGlobal(empty), {}, {0, 120}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        QVERIFY(p.map()->currentScale() > 1.0);
+        QTest::mouseClick(p.find<QToolButton>(resetZoomButton), Qt::LeftButton);
+        // A drag that starts on a tile pans the view and leaves the tile.
+        const QPoint start = p.centreOf("bin-far");
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        QTest::mouseMove(viewport, start + QPoint(-100, -50));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(-100, -50));
+        QCOMPARE(p.map()->topLeftPoint(), QPointF(100, 50));
+        QCOMPARE(*p.page->tilePosition("bin-far"), QPointF(1200, 600));
+        QVERIFY(!p.page->selectedBinId());
+
+        p.page->setEditing(true);
+        QWheelEvent again(empty, viewport->mapToGlobal(empty), {}, {0, 120}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &again);
+        QCOMPARE(p.map()->currentScale(), 1.0);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, empty);
+        QTest::mouseMove(viewport, empty + QPoint(-80, -80));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, empty + QPoint(-80, -80));
+        QCOMPARE(p.map()->topLeftPoint(), QPointF(100, 50));
+    }
+
+    // Once the warehouse is gone (another store), the page keeps its id and shows no bins.
+    void vanishedWarehouseShowsNoBins() {
+        HeldPage p(heldFloor());
+        WarehouseState other;
+        other.warehouses = {{.id = "wh-9", .name = "North Depot", .code = "NDW"}};
+        other.bins = {BinLocation{.id = "bin-n", .warehouseId = "wh-9", .code = "N1"}};
+        p.held().hold(other);
+        QCOMPARE(p.page->chosenWarehouseId(), QStringLiteral("wh-1"));
+        QVERIFY(p.page->visibleBinIds().isEmpty());
+        QVERIFY(p.find<QLabel>(noMatchLabel)->isVisible());
+        QCOMPARE(p.figure(utilisedTile), QStringLiteral("0%"));
+        QCOMPARE(p.find<AppComboBox>(warehouseChoice)->currentIndex(), -1);
+        p.held().hold(WarehouseState{});
+        QVERIFY(p.page->visibleBinIds().isEmpty());
+    }
+
+    void badPositionsAndCapacitiesStayOnTheFloor() {
+        constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+        constexpr double endless = std::numeric_limits<double>::infinity();
+        WarehouseState state;
+        state.warehouses = {{.id = "wh-1", .name = "Odd", .code = "ODD"}};
+        const QList<QPair<double, double>> places{
+            {-500, -20}, {1e15, 4e12}, {notANumber, 10}, {endless, -endless}, {0, 0}};
+        for (int i = 0; i < places.size(); ++i)
+            state.bins.append(BinLocation{.id = QStringLiteral("b%1").arg(i),
+                                          .warehouseId = "wh-1",
+                                          .code = QStringLiteral("B%1").arg(i),
+                                          .itemCount = i % 2 ? notANumber : 50.0,
+                                          .maxCapacity = i % 2 ? -5.0 : (i == 4 ? endless : 0.0),
+                                          .pickSequence = i,
+                                          .mapX = places[i].first,
+                                          .mapY = places[i].second});
+        HeldPage p(state);
+        QCOMPARE(*p.page->tilePosition("b0"), QPointF(0, 0));
+        QCOMPARE(*p.page->tilePosition("b1"), QPointF(2800, 1880));
+        QCOMPARE(*p.page->tilePosition("b2"), QPointF(620, 120));
+        QCOMPARE(p.figure(utilisedTile), QStringLiteral("0%"));
+        QCOMPARE(p.figure(openCapacityTile), QStringLiteral("0"));
+        p.map()->repaint();
+    }
+
+    // Every bin gets a tile the user can reach: the floor grows below the canvas.
+    void manyBinsStayUsable() {
+        WarehouseState state;
+        state.warehouses = {{.id = "wh-1", .name = "Big", .code = "BIG"}};
+        const int count = 50000;
+        state.bins.reserve(count);
+        for (int i = 0; i < count; ++i)
+            state.bins.append(BinLocation{.id = QStringLiteral("b%1").arg(i),
+                                          .warehouseId = "wh-1",
+                                          .code = QStringLiteral("B-%1").arg(i),
+                                          .itemCount = double(i % 120),
+                                          .maxCapacity = 100,
+                                          .pickSequence = i});
+        HeldPage p(state);
+        QCOMPARE(p.page->visibleBinIds().size(), count);
+        const QPointF last = *p.page->tilePosition(QStringLiteral("b%1").arg(count - 1));
+        QCOMPARE(last, automaticSlot(count - 1));
+        QVERIFY(p.map()->sceneRect().contains(QRectF(last, QSizeF(tileWidth, tileHeight))));
+        p.type("b-4999");
+        QCOMPARE(p.page->visibleBinIds().size(), 11);
+        p.map()->repaint();
+    }
+};
+
+QTEST_MAIN(TestWarehouseLayoutScreen)
+#include "TestWarehouseLayoutScreen.moc"
