@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs a command inside the current (private) D-Bus session with a new gnome-keyring whose login
-# keyring is created and unlocked with a random password that nothing keeps.
+# keyring is created and unlocked with a random password that nothing keeps. The daemon detaches
+# once it holds the bus name, so the test never meets one that D-Bus starts locked.
 # Usage: with-private-keyring.sh DAEMON COMMAND...
 daemon="$1"
 shift
@@ -9,7 +10,7 @@ export XDG_RUNTIME_DIR="$runtime"
 export XDG_DATA_HOME="$runtime/data"
 mkdir -p "$XDG_DATA_HOME"
 password=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-if printf '%s' "$password" | "$daemon" --unlock --components=secrets >/dev/null 2>"$runtime/daemon.log"; then
+if printf '%s' "$password" | "$daemon" --unlock --daemonize --components=secrets >/dev/null 2>"$runtime/daemon.log"; then
     export KIV_PRIVATE_KEYRING=1
 else
     echo "gnome-keyring did not start:" >&2
