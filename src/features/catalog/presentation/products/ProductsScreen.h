@@ -18,7 +18,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
 class QToolButton;
 
 namespace kiv {
@@ -28,12 +27,11 @@ class ProviderContainer;
 }
 
 class AppButton;
-class EmptyStateView;
 class FilterDrawerButton;
+class ListPageFrame;
 class LoadErrorStrip;
 class ProductGridView;
 class ProductImageCache;
-class TablePagination;
 class ToolbarActionButton;
 template <typename T> class StickyResizableTable;
 
@@ -142,6 +140,7 @@ private:
     bool m_wideToolbar = true;
 
     ProductImageCache* m_images = nullptr;
+    ListPageFrame* m_frame = nullptr;
     LoadErrorStrip* m_errorStrip = nullptr;
     QLineEdit* m_search = nullptr;
     QWidget* m_toolbar = nullptr;
@@ -153,12 +152,8 @@ private:
     QComboBox* m_sortBox = nullptr;
     QToolButton* m_listToggle = nullptr;
     QToolButton* m_gridToggle = nullptr;
-    QStackedWidget* m_views = nullptr;
     StickyResizableTable<Product>* m_table = nullptr;
     ProductGridView* m_grid = nullptr;
-    QWidget* m_loading = nullptr;
-    EmptyStateView* m_empty = nullptr;
-    TablePagination* m_pager = nullptr;
     QPointer<ProductFilterDrawer> m_drawer;
 };
 
