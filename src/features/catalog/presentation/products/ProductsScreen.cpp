@@ -216,7 +216,7 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
     container.listen(catalogProvider, this, [this] { render(); });
     watchProductStockSources(container, this, [this] {
         m_stock.reset();
-        m_filtered.reset();
+        m_index.reset();
         render();
     });
     // The import checks rows against the active brands and suppliers: load them early.
@@ -397,11 +397,17 @@ void ProductsScreen::changeEvent(QEvent* event) {
         m_table->viewport()->update();
 }
 
-const ProductStockSummary& ProductsScreen::stockSummary() const {
-    // Summed once per stock state, not at every keystroke.
+const std::shared_ptr<const ProductListIndex>& ProductsScreen::listIndex() const {
+    // Worked out once per catalog and stock state, not at every keystroke.
+    const QList<Product>& products = m_container.read(catalogProvider).products;
+    if (m_index && m_index->isFor(products))
+        return m_index;
+    if (!m_keys || !m_keys->isFor(products))
+        m_keys = std::make_shared<const ProductSearchKeys>(products);
     if (!m_stock)
         m_stock.emplace(productStockLevels(m_container));
-    return *m_stock;
+    m_index = std::make_shared<const ProductListIndex>(products, m_keys, *m_stock);
+    return m_index;
 }
 
 void ProductsScreen::render() {
@@ -527,19 +533,8 @@ QList<Product> ProductsScreen::filteredProducts() const {
 }
 
 const QList<qsizetype>& ProductsScreen::filteredPositions() const {
-    const QList<Product>& products = m_container.read(catalogProvider).products;
-    if (!m_searchKeys.isFor(products)) {
-        m_searchKeys = ProductSearchKeys(products);
-        m_filtered.reset();
-    }
-    if (!m_filtered || m_filtered->query != m_query || m_filtered->filters != m_filters ||
-        m_filtered->sort != m_sort) {
-        m_filtered =
-            FilteredPositions{m_query, m_filters, m_sort,
-                              filterAndSortProductPositions(products, m_searchKeys, stockSummary(),
-                                                            m_query, m_filters, m_sort)};
-    }
-    return m_filtered->positions;
+    return m_matching.matching(m_container.read(catalogProvider).products,
+                               ProductListQuery{m_query, m_filters, m_sort, listIndex()});
 }
 
 void ProductsScreen::openCsvImport() {

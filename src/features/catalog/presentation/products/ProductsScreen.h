@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/ListQueryCache.h"
 #include "core/widgets/PagedListState.h"
 #include "features/catalog/domain/Product.h"
 #include "features/catalog/presentation/products/ProductCatalogFilters.h"
@@ -111,8 +112,10 @@ private:
     // Their positions in the catalog's list, worked out again only when the catalog, the
     // stock, the search, the filters or the sort changed, so a page change only slices.
     const QList<qsizetype>& filteredPositions() const;
+    // Of the current catalog and stock states.
+    const std::shared_ptr<const ProductListIndex>& listIndex() const;
     void openCsvImport();
-    const ProductStockSummary& stockSummary() const;
+    const ProductStockSummary& stockSummary() const { return listIndex()->stock; }
     void scrollTableToTop();
     bool isWide() const;
 
@@ -127,16 +130,10 @@ private:
     QList<Product> m_pageRows;
     int m_filteredCount = 0;
     std::shared_ptr<ProductRowContext> m_context;
-    mutable std::optional<ProductStockSummary> m_stock; // of the current stock state
-    mutable ProductSearchKeys m_searchKeys;             // of the current catalog state
-    struct FilteredPositions {
-        QString query;
-        ProductCatalogFilters filters;
-        ProductSortMode sort;
-        QList<qsizetype> positions;
-    };
-    // Of the current catalog and stock states; reset when either changes.
-    mutable std::optional<FilteredPositions> m_filtered;
+    mutable std::shared_ptr<const ProductSearchKeys> m_keys; // of the current catalog state
+    mutable std::optional<ProductStockSummary> m_stock;      // of the current stock state
+    mutable std::shared_ptr<const ProductListIndex> m_index; // of both
+    mutable ListQueryCache<Product, ProductListQuery, qsizetype> m_matching;
     bool m_wideToolbar = true;
 
     ProductImageCache* m_images = nullptr;
