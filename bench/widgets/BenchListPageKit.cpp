@@ -1,7 +1,7 @@
 // A list page built from the page kit alone (frame, search field, pager, paged selection,
 // query cache, sticky table) over 10,000 rows: a search keystroke, a sort change, a filter
 // apply and a page change, each followed by the repaint that puts it on screen. Prints
-// milliseconds per action (median of several runs); later pages inherit this pattern.
+// milliseconds per action (median and worst of several runs); later pages inherit this pattern.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 
@@ -150,25 +150,25 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     const auto onScreen = [&](const std::function<void()>& change) {
-        return bench::medianActionMs([&] {
+        return bench::actionSpreadMs([&] {
             change();
             page->repaint();
         });
     };
     bool toggle = false;
     // Typed into the field, as a user does: the field's own signal drives the page.
-    const bench::ActionFigure keystroke = onScreen([&] {
+    const bench::ActionSpread keystroke = onScreen([&] {
         toggle = !toggle;
         page->search()->setText(toggle ? QStringLiteral("ra") : QStringLiteral("r"));
     });
     page->search()->clear();
-    const bench::ActionFigure sort = onScreen([&] {
+    const bench::ActionSpread sort = onScreen([&] {
         toggle = !toggle;
         KitQuery query = page->query();
         query.sort = toggle ? KitSort::QuantityHighLow : KitSort::NameAZ;
         page->setQuery(query);
     });
-    const bench::ActionFigure filter = onScreen([&] {
+    const bench::ActionSpread filter = onScreen([&] {
         toggle = !toggle;
         KitQuery query = page->query();
         query.group = toggle ? QStringLiteral("Group 3") : QStringLiteral("Group 5");
@@ -176,11 +176,12 @@ int main(int argc, char** argv) {
     });
     page->setQuery({});
     int pageIndex = 0;
-    const bench::ActionFigure pageChange = onScreen([&] { page->setPage(++pageIndex % 50); });
+    const bench::ActionSpread pageChange = onScreen([&] { page->setPage(++pageIndex % 50); });
 
-    std::printf("kit-built list page, %d rows (median of 9, ms of UI-thread work including the "
-                "repaint: wall clock, CPU time)\n",
-                count);
+    std::printf(
+        "kit-built list page, %d rows (median and worst of 9, ms of UI-thread work including the "
+        "repaint: wall clock, CPU time)\n",
+        count);
     bench::printListPageFigures(keystroke, sort, filter, pageChange);
     std::printf("  peak memory        %8.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
     bench::printReferenceWorkload();

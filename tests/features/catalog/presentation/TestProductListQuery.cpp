@@ -81,8 +81,8 @@ ProductStockSummary fixtureStock() {
 // primary one, brands and manufacturers in attributes, creation times that tie, and stock
 // levels that are missing, zero, negative or spread over warehouses.
 QList<Product> generatedCatalog() {
-    const QStringList words = {"Lamp", "lamp", "CABLE", "Äpfel", "straße", "Hub",
-                               "İris", "desk", "Desk",  "Mouse", "pen",    "Zeta"};
+    const QStringList words = {"Lamp", "lamp", "CABLE", "Äpfel", "straße", "Hub", "İris",
+                               "desk", "Desk", "Mouse", "pen",   "Zeta",   "𐐀ra", "𐐨ra"};
     const QStringList statuses = {"", "Active", " Draft ", "Archived", "Deleted", "  ", "draft"};
     QList<Product> products;
     products.reserve(10000);

@@ -108,10 +108,22 @@ qint64 creationKey(const QDateTime& createdAt) {
 }
 
 // Names sort as people read them: case folded first, then by code units so the order is
-// total ("alpha" before "Zeta"; "Apple" before "apple").
-int compareNames(const QString& a, const QString& b) {
-    const int folded = a.compare(b, Qt::CaseInsensitive);
-    return folded != 0 ? folded : a.compare(b, Qt::CaseSensitive);
+// total ("alpha" before "Zeta"; "Apple" before "apple"). This is the text whose code units
+// order as QString::compare with Qt::CaseInsensitive orders the name: each unit folded on
+// its own, the low half of a surrogate pair as its code point's fold.
+QString foldedAsCompared(const QString& name) {
+    QString folded = name;
+    QChar* units = folded.data();
+    for (qsizetype i = 0; i < folded.size(); ++i) {
+        const char16_t unit = units[i].unicode();
+        if (QChar::isLowSurrogate(unit) && i > 0 &&
+            QChar::isHighSurrogate(name.at(i - 1).unicode()))
+            units[i] = QChar(QChar::lowSurrogate(
+                QChar::toCaseFolded(QChar::surrogateToUcs4(name.at(i - 1).unicode(), unit))));
+        else if (!QChar::isSurrogate(unit))
+            units[i] = QChar(char16_t(QChar::toCaseFolded(char32_t(unit))));
+    }
+    return folded;
 }
 
 } // namespace
@@ -149,8 +161,16 @@ const std::vector<int>& ProductSearchKeys::nameRanks() const {
         std::vector<qsizetype> order(size_t(m_products.size()));
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = qsizetype(i);
-        std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
-            return compareNames(m_products.at(a).name, m_products.at(b).name) < 0;
+        // Folded once per name rather than at every comparison.
+        QStringList folded;
+        folded.reserve(m_products.size());
+        for (const Product& product : m_products)
+            folded.append(foldedAsCompared(product.name));
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            const int byFolded = folded.at(a).compare(folded.at(b), Qt::CaseSensitive);
+            if (byFolded != 0)
+                return byFolded < 0;
+            return m_products.at(a).name.compare(m_products.at(b).name, Qt::CaseSensitive) < 0;
         });
         auto ranks = std::make_shared<std::vector<int>>(order.size());
         int rank = 0;
