@@ -83,20 +83,6 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     bench::deliverPostedWork();
 
-    // As the event loop puts an action on screen: only what it changed is painted.
-    const auto delivered = [&](const std::function<void()>& change) {
-        return bench::actionSpreadMs([&] {
-            change();
-            bench::deliverPostedWork();
-        });
-    };
-    // The whole page painted again after each action, as the earlier figures were taken.
-    const auto repainted = [&](const std::function<void()>& change) {
-        return bench::actionSpreadMs([&] {
-            change();
-            page->repaint();
-        });
-    };
     const auto measure = [&](const auto& onScreen) {
         bool toggle = false;
         const bench::ActionSpread keystroke = onScreen([&] {
@@ -128,9 +114,11 @@ int main(int argc, char** argv) {
                 "UI-thread work: wall clock, CPU time)\n",
                 count, count * 3);
     std::printf(" each action as the event loop delivers it (its layouts, paints and deletions)\n");
-    measure(delivered);
+    measure(bench::deliveredSpreadMs);
     std::printf(" each action with the whole page repainted\n");
-    measure(repainted);
+    measure([&](const std::function<void()>& action) {
+        return bench::repaintedSpreadMs(page, action);
+    });
     std::printf("  peak memory        %8.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
     bench::printReferenceWorkload();
     return 0;

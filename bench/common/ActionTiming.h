@@ -63,6 +63,24 @@ inline ActionFigure medianActionMs(const std::function<void()>& action, int runs
     return actionSpreadMs(action, runs).median;
 }
 
+// An action as the event loop puts it on screen: only what it changed is painted.
+inline ActionSpread deliveredSpreadMs(const std::function<void()>& action) {
+    return actionSpreadMs([&] {
+        action();
+        deliverPostedWork();
+    });
+}
+
+// An action followed by a repaint of the whole page (a widget), as the earlier figures were
+// taken; a template so that benchmarks without widgets need not include them.
+template <typename Page>
+ActionSpread repaintedSpreadMs(Page* page, const std::function<void()>& action) {
+    return actionSpreadMs([&] {
+        action();
+        page->repaint();
+    });
+}
+
 // One row of a page benchmark's table: median and worst wall clock, median and worst CPU.
 inline void printSpreadRow(const char* label, const ActionSpread& figure) {
     std::printf("  %-24s %8.2f %8.2f   %8.2f %8.2f\n", label, figure.median.wallMs,
