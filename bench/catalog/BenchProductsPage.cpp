@@ -1,7 +1,8 @@
 // The products page's work on the UI thread for one user action, with 10,000 products and
 // 30,000 stock levels in the states: a search keystroke, a sort change, a filter apply and a
-// page change, each followed by the repaint that puts it on screen. Prints milliseconds per
-// action (median of several runs) and the peak memory.
+// page change, each followed by what puts it on screen: the event loop's layouts, paints and
+// deletions, and apart from that a repaint of the whole page. Prints milliseconds per
+// action (median and worst of several runs) and the peak memory.
 #include "../../tests/features/catalog/HeldCatalogStates.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
@@ -80,37 +81,44 @@ int main(int argc, char** argv) {
     page->resize(window.size());
     window.show();
     QCoreApplication::processEvents();
+    bench::deliverPostedWork();
 
-    const auto onScreen = [&](const std::function<void()>& change) {
-        return bench::medianActionMs([&] {
-            change();
-            page->repaint();
+    const auto measure = [&](const auto& onScreen) {
+        bool toggle = false;
+        const bench::ActionSpread keystroke = onScreen([&] {
+            toggle = !toggle;
+            page->setQuery(toggle ? QStringLiteral("ca") : QStringLiteral("c"));
         });
+        page->setQuery(QString());
+        const bench::ActionSpread sort = onScreen([&] {
+            toggle = !toggle;
+            page->setSortMode(toggle ? ProductSortMode::NameAZ : ProductSortMode::StockHighLow);
+        });
+        const bench::ActionSpread filter = onScreen([&] {
+            toggle = !toggle;
+            ProductCatalogFilters filters;
+            filters.stockStatus =
+                toggle ? ProductStockFilter::LowStock : ProductStockFilter::InStock;
+            page->applyFilters(filters);
+        });
+        page->clearFilters();
+        int pageIndex = 0;
+        const bench::ActionSpread pageChange = onScreen([&] { page->setPage(++pageIndex % 50); });
+        page->setPage(0);
+        page->setSortMode(ProductSortMode::RecentlyAdded);
+        bench::deliverPostedWork();
+        bench::printListPageFigures(keystroke, sort, filter, pageChange);
     };
-    bool toggle = false;
-    const bench::ActionFigure keystroke = onScreen([&] {
-        toggle = !toggle;
-        page->setQuery(toggle ? QStringLiteral("ca") : QStringLiteral("c"));
-    });
-    page->setQuery(QString());
-    const bench::ActionFigure sort = onScreen([&] {
-        toggle = !toggle;
-        page->setSortMode(toggle ? ProductSortMode::NameAZ : ProductSortMode::StockHighLow);
-    });
-    const bench::ActionFigure filter = onScreen([&] {
-        toggle = !toggle;
-        ProductCatalogFilters filters;
-        filters.stockStatus = toggle ? ProductStockFilter::LowStock : ProductStockFilter::InStock;
-        page->applyFilters(filters);
-    });
-    page->clearFilters();
-    int pageIndex = 0;
-    const bench::ActionFigure pageChange = onScreen([&] { page->setPage(++pageIndex % 50); });
 
-    std::printf("products page, %d products, %d stock levels (median of 9, ms of UI-thread work "
-                "including the repaint: wall clock, CPU time)\n",
+    std::printf("products page, %d products, %d stock levels (median and worst of 9, ms of "
+                "UI-thread work: wall clock, CPU time)\n",
                 count, count * 3);
-    bench::printListPageFigures(keystroke, sort, filter, pageChange);
+    std::printf(" each action as the event loop delivers it (its layouts, paints and deletions)\n");
+    measure(bench::deliveredSpreadMs);
+    std::printf(" each action with the whole page repainted\n");
+    measure([&](const std::function<void()>& action) {
+        return bench::repaintedSpreadMs(page, action);
+    });
     std::printf("  peak memory        %8.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
     bench::printReferenceWorkload();
     return 0;

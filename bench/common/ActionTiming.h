@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -28,6 +29,13 @@ struct ActionSpread {
     ActionFigure worst;
 };
 
+// What the event loop does after an action before the next input: the layouts and paints the
+// action asked for (only the areas it changed) and the deletions of the widgets it retired.
+[[gnu::noinline]] inline void deliverPostedWork() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Medians and maxima of the wall-clock and the CPU time of step, given the run's index.
 inline ActionSpread stepSpreadMs(const std::function<void(int run)>& step, int runs = 9) {
     std::vector<double> wall;
@@ -53,6 +61,24 @@ inline ActionSpread actionSpreadMs(const std::function<void()>& action, int runs
 // Medians of the wall-clock and the CPU time of action.
 inline ActionFigure medianActionMs(const std::function<void()>& action, int runs = 9) {
     return actionSpreadMs(action, runs).median;
+}
+
+// An action as the event loop puts it on screen: only what it changed is painted.
+inline ActionSpread deliveredSpreadMs(const std::function<void()>& action) {
+    return actionSpreadMs([&] {
+        action();
+        deliverPostedWork();
+    });
+}
+
+// An action followed by a repaint of the whole page (a widget), as the earlier figures were
+// taken; a template so that benchmarks without widgets need not include them.
+template <typename Page>
+ActionSpread repaintedSpreadMs(Page* page, const std::function<void()>& action) {
+    return actionSpreadMs([&] {
+        action();
+        page->repaint();
+    });
 }
 
 // One row of a page benchmark's table: median and worst wall clock, median and worst CPU.
@@ -87,17 +113,16 @@ inline void printReferenceWorkload() {
                 spread.median.wallMs, spread.median.cpuMs, spread.worst.wallMs);
 }
 
-// The four figures of a list page, as both page benchmarks print them.
-inline void printListPageFigures(ActionFigure keystroke, ActionFigure sort, ActionFigure filter,
-                                 ActionFigure pageChange) {
-    const auto print = [](const char* label, ActionFigure figure) {
-        std::printf("  %-18s %8.2f ms %8.2f ms\n", label, figure.wallMs, figure.cpuMs);
-    };
-    print("search keystroke", keystroke);
-    print("sort change", sort);
-    print("filter apply", filter);
-    print("page change", pageChange);
-    std::printf("  frame budget       %8.2f ms (60 Hz)\n", 1000.0 / 60);
+// The four figures of a list page, as both page benchmarks print them: the goal holds for the
+// worst run, not only the median.
+inline void printListPageFigures(const ActionSpread& keystroke, const ActionSpread& sort,
+                                 const ActionSpread& filter, const ActionSpread& pageChange) {
+    std::printf("  %-24s %8s %8s   %8s %8s\n", "", "wall", "worst", "cpu", "worst");
+    printSpreadRow("search keystroke", keystroke);
+    printSpreadRow("sort change", sort);
+    printSpreadRow("filter apply", filter);
+    printSpreadRow("page change", pageChange);
+    std::printf("  frame budget             %8.2f ms (60 Hz)\n", 1000.0 / 60);
 }
 
 } // namespace kiv::bench

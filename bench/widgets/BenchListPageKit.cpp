@@ -1,7 +1,8 @@
 // A list page built from the page kit alone (frame, search field, pager, paged selection,
 // query cache, sticky table) over 10,000 rows: a search keystroke, a sort change, a filter
-// apply and a page change, each followed by the repaint that puts it on screen. Prints
-// milliseconds per action (median of several runs); later pages inherit this pattern.
+// apply and a page change, each followed by what puts it on screen: the event loop's layouts,
+// paints and deletions, and apart from that a repaint of the whole page. Prints milliseconds
+// per action (median and worst of several runs); later pages inherit this pattern.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 
@@ -148,40 +149,45 @@ int main(int argc, char** argv) {
     page->resize(window.size());
     window.show();
     QCoreApplication::processEvents();
+    bench::deliverPostedWork();
 
-    const auto onScreen = [&](const std::function<void()>& change) {
-        return bench::medianActionMs([&] {
-            change();
-            page->repaint();
+    const auto measure = [&](const auto& onScreen) {
+        bool toggle = false;
+        // Typed into the field, as a user does: the field's own signal drives the page.
+        const bench::ActionSpread keystroke = onScreen([&] {
+            toggle = !toggle;
+            page->search()->setText(toggle ? QStringLiteral("ra") : QStringLiteral("r"));
         });
+        page->search()->clear();
+        const bench::ActionSpread sort = onScreen([&] {
+            toggle = !toggle;
+            KitQuery query = page->query();
+            query.sort = toggle ? KitSort::QuantityHighLow : KitSort::NameAZ;
+            page->setQuery(query);
+        });
+        const bench::ActionSpread filter = onScreen([&] {
+            toggle = !toggle;
+            KitQuery query = page->query();
+            query.group = toggle ? QStringLiteral("Group 3") : QStringLiteral("Group 5");
+            page->setQuery(query);
+        });
+        page->setQuery({});
+        int pageIndex = 0;
+        const bench::ActionSpread pageChange = onScreen([&] { page->setPage(++pageIndex % 50); });
+        page->setPage(0);
+        bench::deliverPostedWork();
+        bench::printListPageFigures(keystroke, sort, filter, pageChange);
     };
-    bool toggle = false;
-    // Typed into the field, as a user does: the field's own signal drives the page.
-    const bench::ActionFigure keystroke = onScreen([&] {
-        toggle = !toggle;
-        page->search()->setText(toggle ? QStringLiteral("ra") : QStringLiteral("r"));
-    });
-    page->search()->clear();
-    const bench::ActionFigure sort = onScreen([&] {
-        toggle = !toggle;
-        KitQuery query = page->query();
-        query.sort = toggle ? KitSort::QuantityHighLow : KitSort::NameAZ;
-        page->setQuery(query);
-    });
-    const bench::ActionFigure filter = onScreen([&] {
-        toggle = !toggle;
-        KitQuery query = page->query();
-        query.group = toggle ? QStringLiteral("Group 3") : QStringLiteral("Group 5");
-        page->setQuery(query);
-    });
-    page->setQuery({});
-    int pageIndex = 0;
-    const bench::ActionFigure pageChange = onScreen([&] { page->setPage(++pageIndex % 50); });
 
-    std::printf("kit-built list page, %d rows (median of 9, ms of UI-thread work including the "
-                "repaint: wall clock, CPU time)\n",
+    std::printf("kit-built list page, %d rows (median and worst of 9, ms of UI-thread work: wall "
+                "clock, CPU time)\n",
                 count);
-    bench::printListPageFigures(keystroke, sort, filter, pageChange);
+    std::printf(" each action as the event loop delivers it (its layouts, paints and deletions)\n");
+    measure(bench::deliveredSpreadMs);
+    std::printf(" each action with the whole page repainted\n");
+    measure([&](const std::function<void()>& action) {
+        return bench::repaintedSpreadMs(page, action);
+    });
     std::printf("  peak memory        %8.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
     bench::printReferenceWorkload();
     return 0;

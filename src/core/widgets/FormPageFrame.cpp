@@ -1,6 +1,7 @@
 #include "core/widgets/FormPageFrame.h"
 
 #include "core/widgets/AppButton.h"
+#include "core/widgets/AppIcon.h"
 #include "core/widgets/EditorSectionCard.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
@@ -26,9 +27,16 @@ FormPageFrame::FormPageFrame(const QString& prefix, const QString& title, const 
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll, 1);
 
-    auto* content = new QWidget;
+    auto* viewport = new QWidget;
+    auto* centring = new QHBoxLayout(viewport);
+    centring->setContentsMargins(24, 24, 24, 24);
+    auto* content = new QWidget(viewport);
+    m_content = content;
+    content->setObjectName(prefix + QStringLiteral("Content"));
+    centring->addWidget(content, 1);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
+    m_column = column;
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
     auto* titleLabel = new QLabel(title, content);
     titleLabel->setTextFormat(Qt::PlainText);
@@ -48,12 +56,14 @@ FormPageFrame::FormPageFrame(const QString& prefix, const QString& title, const 
     m_body->setSpacing(18);
     column->addLayout(m_body);
     column->addStretch(1);
-    scroll->setWidget(content);
+    scroll->setWidget(viewport);
 
     auto* bar = new QFrame(this);
+    m_bar = bar;
     bar->setObjectName(prefix + QStringLiteral("ActionBar"));
     bar->setProperty("card", true);
     auto* row = new QHBoxLayout(bar);
+    m_barRow = row;
     row->setContentsMargins(18, 14, 18, 14);
     row->setSpacing(12);
     m_actionText = new QLabel(bar);
@@ -85,6 +95,26 @@ void FormPageFrame::setActionText(const QString& text) {
     m_actionText->setText(text);
 }
 
+void FormPageFrame::setActionIcon(const QString& iconName) {
+    if (!m_actionIcon) {
+        m_actionIcon = new QLabel(m_bar);
+        m_barRow->insertWidget(0, m_actionIcon, 0, Qt::AlignVCenter);
+    }
+    m_actionIcon->setPixmap(AppIcon::tinted(AppIcon::named(iconName), {20, 20},
+                                            WidgetTheme::of(this).primary, devicePixelRatioF()));
+}
+
+void FormPageFrame::setMaximumContentWidth(int width) {
+    m_content->setMaximumWidth(width);
+}
+
+void FormPageFrame::placeActionBarAtEnd() {
+    layout()->removeWidget(m_bar);
+    m_bar->setParent(m_content);
+    // After the body, before the closing stretch.
+    m_column->insertWidget(m_column->count() - 1, m_bar);
+}
+
 void FormPageFrame::setBusy(bool busy) {
     m_busy = busy;
     m_primary->setLoading(busy);
@@ -101,7 +131,7 @@ void FormPageFrame::cancel() {
 
 // A one-line field passes Enter on (a multi-line one keeps it): it reaches the frame.
 void FormPageFrame::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (m_enterSubmits && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         submit();
         event->accept();
         return;

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -24,8 +26,8 @@ class EditorSectionCard;
 //   form->setOnSubmit([this] { save(); });
 //   form->setOnCancel([this] { close(); });
 //   form->setBusy(true);   // while the request runs
-// Object names: <prefix>Scroll, <prefix>Title, <prefix>Subtitle, <prefix>ActionText,
-// <prefix>CancelButton, <prefix>SaveButton.
+// Object names: <prefix>Scroll, <prefix>Content, <prefix>Title, <prefix>Subtitle,
+// <prefix>ActionBar, <prefix>ActionText, <prefix>CancelButton, <prefix>SaveButton.
 class FormPageFrame : public QWidget {
     Q_OBJECT
 public:
@@ -37,10 +39,18 @@ public:
     // The column the cards sit in, for anything else the form shows between them.
     QVBoxLayout* body() const { return m_body; }
     void setActionText(const QString& text);
+    // An icon, in the theme's primary colour, before the action bar's note.
+    void setActionIcon(const QString& iconName);
+    // The content no wider than width, centred in the page.
+    void setMaximumContentWidth(int width);
+    // The action bar as the last part of the scrolling form instead of pinned under it.
+    void placeActionBarAtEnd();
     void setOnSubmit(std::function<void()> submit) { m_submit = std::move(submit); }
     void setOnCancel(std::function<void()> cancel) { m_cancel = std::move(cancel); }
     // Escape cancels: for a frame shown inside a dialog.
     void setEscapeCancels(bool cancels) { m_escapeCancels = cancels; }
+    // Enter in a one-line field submits (the default); off, only the primary button does.
+    void setEnterSubmits(bool submits) { m_enterSubmits = submits; }
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
     AppButton* primaryButton() const { return m_primary; }
@@ -54,7 +64,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_column = nullptr;
     QVBoxLayout* m_body = nullptr;
+    QFrame* m_bar = nullptr;
+    QHBoxLayout* m_barRow = nullptr;
+    QLabel* m_actionIcon = nullptr;
     QLabel* m_actionText = nullptr;
     AppButton* m_primary = nullptr;
     AppButton* m_cancelButton = nullptr;
@@ -62,6 +77,7 @@ private:
     std::function<void()> m_cancel;
     bool m_busy = false;
     bool m_escapeCancels = false;
+    bool m_enterSubmits = true;
 };
 
 } // namespace kiv

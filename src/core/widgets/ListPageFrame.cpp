@@ -100,6 +100,16 @@ void ListPageFrame::setBody(QWidget* rows) {
     m_views->addWidget(rows);
 }
 
+void ListPageFrame::addAlternateBody(QWidget* rows) {
+    m_views->addWidget(rows);
+}
+
+void ListPageFrame::showBody(QWidget* rows) {
+    m_rows = rows;
+    if (m_shown == ListPageView::Rows)
+        m_views->setCurrentWidget(rows);
+}
+
 QWidget* ListPageFrame::viewWidget(ListPageView view) const {
     switch (view) {
     case ListPageView::Loading:

@@ -57,7 +57,6 @@ public:
     QHBoxLayout* toolbar() const { return m_toolbar; }
     // Null with ListPagePager::None.
     TablePagination* pager() const { return m_pager; }
-    // The card's stack, for a page with a second rows view (a grid beside the table).
     QStackedWidget* views() const { return m_views; }
 
     // The message over an outlined "Retry" button that calls retry.
@@ -70,6 +69,10 @@ public:
     LoadErrorStrip* errorStrip() const { return m_errorStrip; }
     void setEmptyView(QWidget* empty);
     void setBody(QWidget* rows);
+    // Another view of the same rows (a card grid beside the table). show(Rows) shows the body
+    // chosen last by showBody, at first the one given to setBody.
+    void addAlternateBody(QWidget* rows);
+    void showBody(QWidget* rows);
 
     // Switches the card; the pager shows with rows only.
     void show(ListPageView view);

@@ -370,7 +370,48 @@ void StickyTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex&
         viewport()->update();
         return;
     }
-    clearCellWidgets();
+    rebindCellWidgets(topLeft.row(), bottomRight.row());
+}
+
+void StickyTableView::rebindCellWidgets(int firstRow, int lastRow) {
+    bool retired = false;
+    for (auto it = m_cellWidgets.begin(); it != m_cellWidgets.end();) {
+        const int row = int(it.key() >> 20);
+        const int column = int(it.key() & 0xFFFFF);
+        QWidget* widget = it.value();
+        if (row < firstRow || row > lastRow) {
+            ++it;
+            continue;
+        }
+        bool rebound = false;
+        if (widget) {
+            const TableCell cell = m_model->cell(row, column);
+            if (cell.kind() == TableCell::Kind::Widget && cell.widgetRebinder()) {
+                try {
+                    rebound = cell.widgetRebinder()(widget);
+                } catch (...) {
+                    qCritical("A table cell's widget could not take its new row");
+                }
+            }
+        }
+        if (rebound) {
+            placeCellWidget(widget, row, column);
+            ++it;
+            continue;
+        }
+        if (widget) {
+            widget->hide();
+            // Later, because the widget may be the one whose handler brought us here.
+            widget->deleteLater();
+        }
+        it = m_cellWidgets.erase(it);
+        retired = true;
+    }
+    // The rows whose widgets went are made again below, beside the ones kept.
+    if (retired) {
+        m_widgetFirstRow = 0;
+        m_widgetEndRow = 0;
+    }
     syncCellWidgets();
 }
 
@@ -466,6 +507,8 @@ void StickyTableView::syncCellWidgets() {
         if (row >= m_widgetFirstRow && row < m_widgetEndRow)
             continue;
         for (int column = 0; column < columns; ++column) {
+            if (m_cellWidgets.contains(cellKey(row, column)))
+                continue;
             const TableCell cell = m_model->cell(row, column);
             if (cell.kind() != TableCell::Kind::Widget)
                 continue;

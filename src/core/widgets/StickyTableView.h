@@ -91,6 +91,9 @@ private:
     void updateSelectAll();
     void clearCellWidgets();
     void syncCellWidgets();
+    // New rows in [firstRow, lastRow]: the widgets shown there take their new rows where their
+    // cells can rebind them; the others are made again.
+    void rebindCellWidgets(int firstRow, int lastRow);
     void placeCellWidget(QWidget* widget, int row, int column) const;
     void repositionCellWidgets();
     static qint64 cellKey(int row, int column) { return (qint64(row) << 20) | column; }

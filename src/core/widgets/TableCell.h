@@ -83,6 +83,8 @@ public:
     enum class Kind { Empty, Text, Lines, Painted, Widget };
     using Painter = std::function<void(QPainter&, const QRect&, const TableCellContext&)>;
     using WidgetFactory = std::function<QWidget*(QWidget* parent)>;
+    // Gives a widget this column made for another row the new row; false when it cannot.
+    using WidgetRebinder = std::function<bool(QWidget* existing)>;
 
     TableCell() = default;
     // Plain text in the base style.
@@ -97,6 +99,9 @@ public:
     // A widget made for the cell while its row is visible, placed by the column's alignment
     // at its size hint.
     static TableCell widget(WidgetFactory create, const QString& text = {});
+    // As above; when the rows change under a widget already shown, rebind hands it the new
+    // row instead of a new widget being made, polished and laid out.
+    static TableCell widget(WidgetFactory create, WidgetRebinder rebind, const QString& text);
 
     Kind kind() const { return m_kind; }
     // The readable content: the text, both lines, or the given description.
@@ -107,6 +112,7 @@ public:
     const CellTextStyle& secondStyle() const { return m_secondStyle; }
     const Painter& painter() const { return m_painter; }
     const WidgetFactory& widgetFactory() const { return m_factory; }
+    const WidgetRebinder& widgetRebinder() const { return m_rebind; }
 
 private:
     Kind m_kind = Kind::Empty;
@@ -116,6 +122,7 @@ private:
     CellTextStyle m_secondStyle;
     Painter m_painter;
     WidgetFactory m_factory;
+    WidgetRebinder m_rebind;
 };
 
 } // namespace kiv

@@ -64,6 +64,38 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QCOMPARE(cancels, escapeCancels ? 2 : 1);
     }
+
+    // A long form: centred at its width, the action bar closing the scrolling column, and
+    // only the primary button submits.
+    void longFormKeepsEnterInItsFieldsAndEndsWithTheActionBar() {
+        FormPageFrame form(QStringLiteral("kitForm"), QStringLiteral("Add Product"), QString(),
+                           QStringLiteral("Save"));
+        auto* name = new FormTextField(QStringLiteral("Name"), QStringLiteral("kitName"), {}, 1);
+        form.body()->addWidget(name);
+        int submits = 0;
+        form.setOnSubmit([&] { ++submits; });
+        form.setEnterSubmits(false);
+        form.setMaximumContentWidth(600);
+        form.placeActionBarAtEnd();
+        form.setActionIcon(QStringLiteral("info"));
+        form.setActionText(QStringLiteral("Saved to the catalog."));
+        form.resize(1000, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        auto* content = form.findChild<QWidget*>(QStringLiteral("kitFormContent"));
+        auto* bar = form.findChild<QWidget*>(QStringLiteral("kitFormActionBar"));
+        QCOMPARE(content->width(), 600);
+        QVERIFY(content->x() > 24);
+        QVERIFY(content->isAncestorOf(bar));
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->y() > name->y());
+
+        QTest::keyClick(name->lineEdit(), Qt::Key_Return);
+        QCOMPARE(submits, 0);
+        QTest::mouseClick(form.primaryButton(), Qt::LeftButton);
+        QCOMPARE(submits, 1);
+    }
 };
 
 QTEST_MAIN(TestFormPageFrame)

@@ -237,6 +237,32 @@ private Q_SLOTS:
         QCOMPARE(frame.pager()->objectName(), QStringLiteral("kitPager"));
     }
 
+    // A table and a card grid of the same rows: the one chosen shows, also when chosen while
+    // another view is shown, and only with rows.
+    void frameShowsTheChosenBodyOfTwo() {
+        auto* table = new QLabel(QStringLiteral("table"));
+        auto* grid = new QLabel(QStringLiteral("grid"));
+        auto* empty = new QLabel(QStringLiteral("empty"));
+        ListPageFrame frame(ListPageNames::withPrefix(QStringLiteral("kit")), QStringLiteral("Kit"),
+                            nullptr);
+        frame.setEmptyView(empty);
+        frame.setBody(table);
+        frame.addAlternateBody(grid);
+        frame.QWidget::show();
+        frame.show(ListPageView::Rows);
+        QVERIFY(table->isVisible());
+        frame.showBody(grid);
+        QVERIFY(grid->isVisible());
+        QVERIFY(!table->isVisible());
+        frame.show(ListPageView::Empty);
+        frame.showBody(table);
+        QVERIFY(empty->isVisible());
+        QVERIFY(!frame.pager()->isVisible());
+        frame.show(ListPageView::Rows);
+        QVERIFY(table->isVisible());
+        QVERIFY(frame.pager()->isVisible());
+    }
+
     // A page that keeps its rows below a failed reload: the bar and the strip sit above the
     // card, which never shows the spinner or a load-failed view.
     void frameWithErrorStripKeepsTheCardAndHasNoPager() {

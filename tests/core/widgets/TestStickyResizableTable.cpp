@@ -9,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -460,6 +461,56 @@ private Q_SLOTS:
         const QRect cell = table.visualRect(table.model()->index(9999, 3));
         QVERIFY(cell.contains(table.cellWidget(9999, 3)->geometry()));
         QCOMPARE(table.cellWidget(9999, 3)->geometry().center().x(), cell.center().x());
+    }
+
+    // New rows of the same count: a cell that can rebind keeps its widget and shows the new
+    // row; one that cannot, or refuses, gets a widget made for the new row.
+    void newRowsRebindTheWidgetsThatCan_data() {
+        QTest::addColumn<bool>("rebinds");
+        QTest::addColumn<bool>("accepts");
+        QTest::newRow("rebinds") << true << true;
+        QTest::newRow("refuses") << true << false;
+        QTest::newRow("no rebinder") << false << false;
+    }
+    void newRowsRebindTheWidgetsThatCan() {
+        QFETCH(bool, rebinds);
+        QFETCH(bool, accepts);
+        QList<Column> columns = threeColumns();
+        int made = 0;
+        columns.append(Column{QStringLiteral("Actions"), 72, 56, 140, 0, Qt::AlignCenter,
+                              Qt::AlignCenter, [&made, rebinds, accepts](const Item& item) {
+                                  TableCell::WidgetFactory create = [&made, item](QWidget* parent) {
+                                      ++made;
+                                      return new QPushButton(item.id, parent);
+                                  };
+                                  if (!rebinds)
+                                      return TableCell::widget(create);
+                                  return TableCell::widget(
+                                      create,
+                                      [item, accepts](QWidget* existing) {
+                                          if (accepts)
+                                              static_cast<QPushButton*>(existing)->setText(item.id);
+                                          return accepts;
+                                      },
+                                      item.id);
+                              }});
+        StickyResizableTable<Item> table(columns);
+        table.setRows(items(10));
+        table.resize(900, 56 + 10 * 48);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QPointer<QWidget> first = table.cellWidget(0, 3);
+        QVERIFY(first);
+        const int madeBefore = made;
+
+        table.setRows(items(10, 100));
+        QVERIFY(table.cellWidget(0, 3));
+        QCOMPARE(static_cast<QPushButton*>(table.cellWidget(0, 3))->text(), QStringLiteral("i100"));
+        QCOMPARE(static_cast<QPushButton*>(table.cellWidget(9, 3))->text(), QStringLiteral("i109"));
+        QCOMPARE(table.cellWidget(0, 3) == first, accepts);
+        QCOMPARE(made == madeBefore, accepts);
+        const QRect cell = table.visualRect(table.model()->index(9, 3));
+        QVERIFY(cell.contains(table.cellWidget(9, 3)->geometry()));
     }
 
     void reportTableIsReadOnly() {

@@ -76,6 +76,130 @@ ProductStockSummary fixtureStock() {
     });
 }
 
+// A catalog of 10,000 products that exercises every rule: names in mixed case with repeats and
+// letters beyond ASCII, blank and padded statuses, products listing categories or only a
+// primary one, brands and manufacturers in attributes, creation times that tie, and stock
+// levels that are missing, zero, negative or spread over warehouses.
+QList<Product> generatedCatalog() {
+    const QStringList words = {"Lamp", "lamp", "CABLE", "Äpfel", "straße", "Hub", "İris",
+                               "desk", "Desk", "Mouse", "pen",   "Zeta",   "𐐀ra", "𐐨ra"};
+    const QStringList statuses = {"", "Active", " Draft ", "Archived", "Deleted", "  ", "draft"};
+    QList<Product> products;
+    products.reserve(10000);
+    for (int i = 0; i < 10000; ++i) {
+        Product p = product(QStringLiteral("p-%1").arg(i),
+                            words[i % words.size()] + QLatin1Char(' ') +
+                                words[(i / 7) % words.size()] + QStringLiteral(" %1").arg(i % 331),
+                            (i % 3 ? QStringLiteral("SKU-%1") : QStringLiteral("sku-%1")).arg(i),
+                            QStringLiteral("21%1ab").arg(i % 997, 6, 10, QLatin1Char('0')));
+        if (const QString& status = statuses[i % statuses.size()]; !status.isEmpty())
+            p.attributes.insert(QStringLiteral("Status"), status);
+        p.primaryCategoryId = QStringLiteral("cat-%1").arg(i % 6);
+        if (i % 4)
+            p.categoryIds = {p.primaryCategoryId, QStringLiteral("cat-%1").arg((i + 2) % 6)};
+        if (i % 5 == 0)
+            p.brandName = QStringLiteral("Acme");
+        if (i % 7 == 0)
+            p.attributes.insert(QStringLiteral("Manufacturer"), QStringLiteral("Logi Tech"));
+        if (i % 11 == 0)
+            p.attributes.insert(QStringLiteral("Brand"), QStringLiteral("Nordström"));
+        p.lowThreshold = i % 13;
+        p.criticalThreshold = i % 4;
+        p.createdAt = QDateTime(QDate(2025, 1, 1), QTime(8, 0)).addSecs(qint64(i % 2500) * 3600);
+        products << p;
+    }
+    return products;
+}
+
+QList<ProductStockSummary::Level> generatedStock(int products) {
+    QList<ProductStockSummary::Level> levels;
+    for (int i = 0; i < products * 3; ++i) {
+        if (i % 17 == 0)
+            continue; // some products have no level at some warehouse, a few none at all
+        levels.append({QStringLiteral("p-%1").arg((i * 7) % products),
+                       QStringLiteral("wh-%1").arg(i % 4), double((i * 5) % 23) - 3.0});
+    }
+    return levels;
+}
+
+// The rules of the products page written out plainly, one product at a time: what the page's
+// query must give, however it gets there.
+QList<qsizetype> referenceQuery(const QList<Product>& products,
+                                const QList<ProductStockSummary::Level>& levels,
+                                const QString& query, const ProductCatalogFilters& filters,
+                                ProductSortMode sort) {
+    const auto statusOf = [](const Product& p) {
+        const QString status = p.attributes.value(QStringLiteral("Status")).trimmed();
+        return status.isEmpty() ? QStringLiteral("Active") : status;
+    };
+    const QString manufacturer = filters.manufacturer.trimmed().toLower();
+    QHash<QString, double> totals;
+    QHash<QString, QSet<QString>> warehouses;
+    for (const ProductStockSummary::Level& level : levels) {
+        totals[level.productId] += level.quantity;
+        warehouses[level.productId].insert(level.warehouseId);
+    }
+    QList<qsizetype> kept;
+    for (qsizetype i = 0; i < products.size(); ++i) {
+        const Product& p = products[i];
+        if (!query.isEmpty() && !p.name.toLower().contains(query.toLower()) &&
+            !p.sku.toLower().contains(query.toLower()) && !p.barcode.contains(query))
+            continue;
+        if (!filters.categoryIds.isEmpty()) {
+            const QStringList categories =
+                p.categoryIds.isEmpty() ? QStringList{p.primaryCategoryId} : p.categoryIds;
+            bool any = false;
+            for (const QString& id : categories)
+                any = any || filters.categoryIds.contains(id);
+            if (!any)
+                continue;
+        }
+        if (filters.warehouseId && !warehouses.value(p.id).contains(*filters.warehouseId))
+            continue;
+        if (!manufacturer.isEmpty() && !(p.brandName + ' ' + p.attributes.value("Brand") + ' ' +
+                                         p.attributes.value("Manufacturer"))
+                                            .toLower()
+                                            .contains(manufacturer))
+            continue;
+        const QString status = statusOf(p);
+        if ((filters.catalogStatus == ProductCatalogStatusFilter::Active && status != "Active") ||
+            (filters.catalogStatus == ProductCatalogStatusFilter::Draft && status != "Draft") ||
+            (filters.catalogStatus == ProductCatalogStatusFilter::Archived &&
+             status != "Archived") ||
+            (filters.catalogStatus == ProductCatalogStatusFilter::Deleted && status != "Deleted"))
+            continue;
+        const double stock = totals.value(p.id);
+        if ((filters.stockStatus == ProductStockFilter::InStock && !(stock >= p.lowThreshold)) ||
+            (filters.stockStatus == ProductStockFilter::LowStock &&
+             !(stock > 0 && stock < p.lowThreshold)) ||
+            (filters.stockStatus == ProductStockFilter::OutOfStock && !(stock <= 0)))
+            continue;
+        kept << i;
+    }
+    const auto name = [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded : a.compare(b, Qt::CaseSensitive);
+    };
+    std::stable_sort(kept.begin(), kept.end(), [&](qsizetype a, qsizetype b) {
+        const Product& left = products[a];
+        const Product& right = products[b];
+        switch (sort) {
+        case ProductSortMode::RecentlyAdded:
+            return left.createdAt > right.createdAt;
+        case ProductSortMode::NameAZ:
+            return name(left.name, right.name) < 0;
+        case ProductSortMode::NameZA:
+            return name(left.name, right.name) > 0;
+        case ProductSortMode::StockHighLow:
+            return totals.value(left.id) > totals.value(right.id);
+        case ProductSortMode::StockLowHigh:
+            return totals.value(left.id) < totals.value(right.id);
+        }
+        return false;
+    });
+    return kept;
+}
+
 } // namespace
 
 class TestProductListQuery : public QObject {
@@ -211,6 +335,81 @@ private slots:
         QCOMPARE(shown, expected);
         // A second sort reuses the kept order and gives the same rows.
         QCOMPARE(filterAndSortProductPositions(products, keys, {}, query, {}, sort), expected);
+    }
+
+    // Over a generated catalog the page's query gives exactly what the plain rules give, in
+    // the same order, for every sort and for searches and filters alone and together.
+    void matchesThePlainRulesOverAGeneratedCatalog_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<ProductCatalogFilters>("filters");
+        QTest::addColumn<ProductSortMode>("sort");
+        const ProductCatalogFilters none;
+        for (const ProductSortMode sort : allProductSortModes) {
+            QTest::addRow("everything, %s", qPrintable(productSortModeLabel(sort)))
+                << QString() << none << sort;
+            QTest::addRow("one letter, %s", qPrintable(productSortModeLabel(sort)))
+                << "c" << none << sort;
+        }
+        // Each of the others under one sort, in turn.
+        int row = 0;
+        const auto add = [&](const char* name, const QString& query,
+                             const ProductCatalogFilters& filters) {
+            QTest::newRow(name) << query << filters
+                                << allProductSortModes[row++ % std::size(allProductSortModes)];
+        };
+        add("two letters", "ca", none);
+        add("upper case finds lower", "LAMP D", none);
+        add("beyond ASCII", "äp", none);
+        add("sharp s", "STRASSE", none);
+        add("dotted capital I", "i̇ris", none);
+        add("SKU in either case", "sku-12", none);
+        add("barcode keeps its case", "21000123AB", none);
+        add("barcode exact", "000123ab", none);
+        add("no match", "zzzz", none);
+        add("categories", {}, none.copyWith({.categoryIds = QSet<QString>{"cat-1", "cat-4"}}));
+        add("warehouse", {}, none.copyWith({.warehouseId = QString("wh-2")}));
+        add("unknown warehouse", {}, none.copyWith({.warehouseId = QString("wh-9")}));
+        add("manufacturer", {}, none.copyWith({.manufacturer = QString(" LOGI ")}));
+        add("manufacturer across the joined words", {},
+            none.copyWith({.manufacturer = QString("acme  nord")}));
+        add("manufacturer beyond ASCII", {}, none.copyWith({.manufacturer = QString("STRÖM")}));
+        add("status active", {},
+            none.copyWith({.catalogStatus = ProductCatalogStatusFilter::Active}));
+        add("status draft", {},
+            none.copyWith({.catalogStatus = ProductCatalogStatusFilter::Draft}));
+        add("status archived", {},
+            none.copyWith({.catalogStatus = ProductCatalogStatusFilter::Archived}));
+        add("status deleted", {},
+            none.copyWith({.catalogStatus = ProductCatalogStatusFilter::Deleted}));
+        add("in stock", {}, none.copyWith({.stockStatus = ProductStockFilter::InStock}));
+        add("low stock", {}, none.copyWith({.stockStatus = ProductStockFilter::LowStock}));
+        add("out of stock", {}, none.copyWith({.stockStatus = ProductStockFilter::OutOfStock}));
+        add("everything at once", "a",
+            none.copyWith({.catalogStatus = ProductCatalogStatusFilter::Draft,
+                           .categoryIds = QSet<QString>{"cat-2", "cat-3", "cat-5"},
+                           .manufacturer = QString("tech"),
+                           .stockStatus = ProductStockFilter::LowStock,
+                           .warehouseId = QString("wh-1")}));
+    }
+    void matchesThePlainRulesOverAGeneratedCatalog() {
+        QFETCH(QString, query);
+        QFETCH(ProductCatalogFilters, filters);
+        QFETCH(ProductSortMode, sort);
+        static const QList<Product> products = generatedCatalog();
+        static const QList<ProductStockSummary::Level> levels = generatedStock(10000);
+        static const ProductStockSummary stock(levels);
+        static const ProductSearchKeys keys(products);
+        const QList<qsizetype> expected = referenceQuery(products, levels, query, filters, sort);
+        QCOMPARE(filterAndSortProductPositions(products, keys, stock, query, filters, sort),
+                 expected);
+        QStringList expectedIds;
+        for (const qsizetype i : expected)
+            expectedIds << products[i].id;
+        QCOMPARE(idsOf(filterAndSortProducts(products, stock, query, filters, sort)), expectedIds);
+        // The page's own path: the query value over an index of both states.
+        static const auto index = std::make_shared<const ProductListIndex>(
+            products, std::make_shared<const ProductSearchKeys>(products), stock);
+        QCOMPARE((ProductListQuery{query, filters, sort, index}.apply(products)), expected);
     }
 
     void keysOfAnotherListAreNotUsed() {

@@ -1,5 +1,6 @@
 #include "features/catalog/presentation/editor/AddProductScreen.h"
 #include "core/widgets/EditorSectionCard.h"
+#include "core/widgets/FormPageFrame.h"
 #include "core/widgets/FormTextField.h"
 #include "core/widgets/LabelledComboBox.h"
 #include "core/widgets/RetireWidget.h"
@@ -159,45 +160,33 @@ QList<WarehouseLocation> AddProductScreen::coreWarehouses() const {
 void AddProductScreen::buildPage() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("editorScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-
-    auto* viewport = new QWidget;
-    auto* centring = new QHBoxLayout(viewport);
-    centring->setContentsMargins(24, 24, 24, 24);
-    auto* content = new QWidget(viewport);
-    content->setObjectName(QStringLiteral("editorContent"));
-    content->setMaximumWidth(maxContentWidth);
-    centring->addWidget(content, 1);
-    scroll->setWidget(viewport);
-
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
-
-    auto* title = new QLabel(
-        isEditing() ? QStringLiteral("Edit Product") : QStringLiteral("Add New Product"), content);
-    title->setObjectName(QStringLiteral("editorTitle"));
-    setTextRole(title, TextRole::HeadlineSmall);
-    auto* subtitle = new QLabel(
+    m_frame = new FormPageFrame(
+        QStringLiteral("editor"),
+        isEditing() ? QStringLiteral("Edit Product") : QStringLiteral("Add New Product"),
         isEditing()
             ? QStringLiteral(
                   "Update commercial, production, media, tax, variant, and warehouse controls.")
             : QStringLiteral(
                   "Set up commercial, production, media, tax, variant, and warehouse controls."),
-        content);
-    subtitle->setObjectName(QStringLiteral("editorSubtitle"));
-    subtitle->setWordWrap(true);
-    setTextRole(subtitle, TextRole::BodyMedium);
-    auto* header = new QVBoxLayout;
-    header->setSpacing(4);
-    header->addWidget(title);
-    header->addWidget(subtitle);
-    column->addLayout(header);
+        isEditing() ? QStringLiteral("Save Changes") : QStringLiteral("Save Product"), this);
+    m_frame->setMaximumContentWidth(maxContentWidth);
+    m_frame->placeActionBarAtEnd();
+    // A long form: Enter in any of its fields must not send the whole product.
+    m_frame->setEnterSubmits(false);
+    m_frame->setActionIcon(QStringLiteral("info"));
+    m_frame->setActionText(isEditing()
+                               ? QStringLiteral("Product changes will be saved to the catalog. "
+                                                "Active listings and stock levels will update.")
+                               : QStringLiteral("The product will be added to the catalog. You can "
+                                                "manage inventory and details anytime."));
+    m_frame->cancelButton()->setObjectName(QStringLiteral("cancelButton"));
+    m_frame->primaryButton()->setObjectName(QStringLiteral("saveButton"));
+    m_frame->primaryButton()->setIcon(AppIcon::named(QStringLiteral("save")));
+    m_frame->setOnCancel([this] { goToLocation(m_container, productsLocation); });
+    m_frame->setOnSubmit([this] { submitProduct(); });
+    outer->addWidget(m_frame);
+    QVBoxLayout* column = m_frame->body();
+    QWidget* content = m_frame->body()->parentWidget();
 
     m_notFound = new QLabel(content);
     m_notFound->setObjectName(QStringLiteral("productNotFound"));
@@ -259,8 +248,6 @@ void AddProductScreen::buildPage() {
     connect(m_columns, &ResponsiveBoxRow::arrangementChanged, this, arrange);
     arrange(false);
     column->addWidget(m_columns);
-    column->addWidget(buildActionBar());
-    column->addStretch(1);
 }
 
 FormTextField* AddProductScreen::textField(const QString& label, const QString& objectName,
@@ -622,42 +609,6 @@ QWidget* AddProductScreen::buildReviewCard() {
     return card;
 }
 
-QWidget* AddProductScreen::buildActionBar() {
-    auto* bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("editorActionBar"));
-    bar->setProperty("card", true);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(18, 14, 18, 14);
-    row->setSpacing(12);
-    auto* icon = new QLabel(bar);
-    icon->setPixmap(AppIcon::tinted(AppIcon::named(QStringLiteral("info")), {20, 20},
-                                    WidgetTheme::of(this).primary, devicePixelRatioF()));
-    row->addWidget(icon, 0, Qt::AlignVCenter);
-    auto* text =
-        new QLabel(isEditing() ? QStringLiteral("Product changes will be saved to the catalog. "
-                                                "Active listings and stock levels will update.")
-                               : QStringLiteral("The product will be added to the catalog. You can "
-                                                "manage inventory and details anytime."),
-                   bar);
-    text->setObjectName(QStringLiteral("actionBarText"));
-    text->setWordWrap(true);
-    setTextRole(text, TextRole::BodyMedium);
-    row->addWidget(text, 1);
-    auto* cancel = new AppButton(
-        QStringLiteral("Cancel"), [this] { goToLocation(m_container, productsLocation); },
-        AppButtonVariant::Text, AppButtonSize::Normal, bar);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    row->addWidget(cancel);
-    m_save =
-        new AppButton(isEditing() ? QStringLiteral("Save Changes") : QStringLiteral("Save Product"),
-                      {}, AppButtonVariant::Primary, AppButtonSize::Normal, bar);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    m_save->setIcon(AppIcon::named(QStringLiteral("save")));
-    row->addWidget(m_save);
-    showSaving();
-    return bar;
-}
-
 // ---------------------------------------------------------------- showing
 
 void AddProductScreen::refresh() {
@@ -1009,11 +960,7 @@ void AddProductScreen::showReview() {
 }
 
 void AddProductScreen::showSaving() {
-    m_save->setLoading(m_saving);
-    if (m_saving)
-        m_save->setOnPressed({});
-    else
-        m_save->setOnPressed([this] { submitProduct(); });
+    m_frame->setBusy(m_saving);
 }
 
 FormTextField* AddProductScreen::fieldFor(ProductFormField field) const {

@@ -20,6 +20,7 @@ class AppButton;
 class EditorMetricRow;
 class EditorSwitchRow;
 class FlowLayout;
+class FormPageFrame;
 class FormTextField;
 class LabelledComboBox;
 class ProductMediaCard;
@@ -55,7 +56,6 @@ private:
     QWidget* buildWarehouseCard();
     QWidget* buildInventoryRulesCard();
     QWidget* buildReviewCard();
-    QWidget* buildActionBar();
     FormTextField* textField(const QString& label, const QString& objectName,
                              QString ProductEditorForm::*field, int lines = 1);
     FormTextField* moneyField(const QString& label, const QString& objectName,
@@ -141,7 +141,7 @@ private:
     EditorMetricRow* m_variationsMetric = nullptr;
     EditorMetricRow* m_warehousesMetric = nullptr;
 
-    AppButton* m_save = nullptr;
+    FormPageFrame* m_frame = nullptr;
 };
 
 } // namespace kiv

@@ -1,6 +1,7 @@
 #include "features/catalog/presentation/products/ProductListQuery.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace kiv {
@@ -65,30 +66,6 @@ bool ProductStockSummary::hasLevelAt(const QString& productId, const QString& wa
 
 namespace {
 
-bool matchesSearch(const Product& product, const QString& lowerName, const QString& lowerSku,
-                   const QString& lowerQuery, const QString& query) {
-    if (query.isEmpty())
-        return true;
-    return lowerName.contains(lowerQuery) || lowerSku.contains(lowerQuery) ||
-           product.barcode.contains(query);
-}
-
-bool matchesStatus(const Product& product, ProductCatalogStatusFilter filter) {
-    switch (filter) {
-    case ProductCatalogStatusFilter::All:
-        return true;
-    case ProductCatalogStatusFilter::Active:
-        return productStatusOf(product) == QLatin1String("Active");
-    case ProductCatalogStatusFilter::Draft:
-        return productStatusOf(product) == QLatin1String("Draft");
-    case ProductCatalogStatusFilter::Archived:
-        return productStatusOf(product) == QLatin1String("Archived");
-    case ProductCatalogStatusFilter::Deleted:
-        return productStatusOf(product) == QLatin1String("Deleted");
-    }
-    return true;
-}
-
 bool matchesStock(double total, double lowThreshold, ProductStockFilter filter) {
     switch (filter) {
     case ProductStockFilter::All:
@@ -103,28 +80,50 @@ bool matchesStock(double total, double lowThreshold, ProductStockFilter filter) 
     return true;
 }
 
-bool matchesManufacturer(const Product& product, const QString& lowerNeedle) {
-    if (lowerNeedle.isEmpty())
-        return true;
-    const QString haystack = product.brandName + QLatin1Char(' ') +
-                             product.attributes.value(QStringLiteral("Brand")) + QLatin1Char(' ') +
-                             product.attributes.value(QStringLiteral("Manufacturer"));
-    return haystack.toLower().contains(lowerNeedle);
-}
-
 bool inSelectedCategories(const Product& product, const QSet<QString>& selected) {
     if (selected.isEmpty())
         return true;
-    const QStringList categories = productCategoriesOf(product);
-    return std::any_of(categories.cbegin(), categories.cend(),
+    if (product.categoryIds.isEmpty())
+        return selected.contains(product.primaryCategoryId);
+    return std::any_of(product.categoryIds.cbegin(), product.categoryIds.cend(),
                        [&](const QString& id) { return selected.contains(id); });
 }
 
+ProductCatalogStatusFilter statusFilterOf(const Product& product) {
+    const QString status = productStatusOf(product);
+    if (status == QLatin1String("Active"))
+        return ProductCatalogStatusFilter::Active;
+    if (status == QLatin1String("Draft"))
+        return ProductCatalogStatusFilter::Draft;
+    if (status == QLatin1String("Archived"))
+        return ProductCatalogStatusFilter::Archived;
+    if (status == QLatin1String("Deleted"))
+        return ProductCatalogStatusFilter::Deleted;
+    return ProductCatalogStatusFilter::All;
+}
+
+// Where QDateTime's order puts a time: invalid ones before every valid one.
+qint64 creationKey(const QDateTime& createdAt) {
+    return createdAt.isValid() ? createdAt.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
 // Names sort as people read them: case folded first, then by code units so the order is
-// total ("alpha" before "Zeta"; "Apple" before "apple").
-int compareNames(const QString& a, const QString& b) {
-    const int folded = a.compare(b, Qt::CaseInsensitive);
-    return folded != 0 ? folded : a.compare(b, Qt::CaseSensitive);
+// total ("alpha" before "Zeta"; "Apple" before "apple"). This is the text whose code units
+// order as QString::compare with Qt::CaseInsensitive orders the name: each unit folded on
+// its own, the low half of a surrogate pair as its code point's fold.
+QString foldedAsCompared(const QString& name) {
+    QString folded = name;
+    QChar* units = folded.data();
+    for (qsizetype i = 0; i < folded.size(); ++i) {
+        const char16_t unit = units[i].unicode();
+        if (QChar::isLowSurrogate(unit) && i > 0 &&
+            QChar::isHighSurrogate(name.at(i - 1).unicode()))
+            units[i] = QChar(QChar::lowSurrogate(
+                QChar::toCaseFolded(QChar::surrogateToUcs4(name.at(i - 1).unicode(), unit))));
+        else if (!QChar::isSurrogate(unit))
+            units[i] = QChar(char16_t(QChar::toCaseFolded(char32_t(unit))));
+    }
+    return folded;
 }
 
 } // namespace
@@ -133,10 +132,28 @@ ProductSearchKeys::ProductSearchKeys(const QList<Product>& products)
     : m_products(products) {
     m_names.reserve(products.size());
     m_skus.reserve(products.size());
+    m_statuses.reserve(size_t(products.size()));
+    m_created.reserve(size_t(products.size()));
     for (const Product& product : products) {
         m_names.append(product.name.toLower());
         m_skus.append(product.sku.toLower());
+        m_statuses.push_back(statusFilterOf(product));
+        m_created.push_back(creationKey(product.createdAt));
     }
+}
+
+const QStringList& ProductSearchKeys::manufacturerTexts() const {
+    if (!m_manufacturers) {
+        auto texts = std::make_shared<QStringList>();
+        texts->reserve(m_products.size());
+        for (const Product& product : m_products)
+            texts->append((product.brandName + QLatin1Char(' ') +
+                           product.attributes.value(QStringLiteral("Brand")) + QLatin1Char(' ') +
+                           product.attributes.value(QStringLiteral("Manufacturer")))
+                              .toLower());
+        m_manufacturers = std::move(texts);
+    }
+    return *m_manufacturers;
 }
 
 const std::vector<int>& ProductSearchKeys::nameRanks() const {
@@ -144,8 +161,16 @@ const std::vector<int>& ProductSearchKeys::nameRanks() const {
         std::vector<qsizetype> order(size_t(m_products.size()));
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = qsizetype(i);
-        std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
-            return compareNames(m_products.at(a).name, m_products.at(b).name) < 0;
+        // Folded once per name rather than at every comparison.
+        QStringList folded;
+        folded.reserve(m_products.size());
+        for (const Product& product : m_products)
+            folded.append(foldedAsCompared(product.name));
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            const int byFolded = folded.at(a).compare(folded.at(b), Qt::CaseSensitive);
+            if (byFolded != 0)
+                return byFolded < 0;
+            return m_products.at(a).name.compare(m_products.at(b).name, Qt::CaseSensitive) < 0;
         });
         auto ranks = std::make_shared<std::vector<int>>(order.size());
         int rank = 0;
@@ -171,77 +196,109 @@ QList<Product> filterAndSortProducts(const QList<Product>& products,
     return result;
 }
 
+std::vector<double> productStockTotals(const QList<Product>& products,
+                                       const ProductStockSummary& stock) {
+    std::vector<double> totals;
+    totals.reserve(size_t(products.size()));
+    for (const Product& product : products)
+        totals.push_back(stock.totalOf(product.id));
+    return totals;
+}
+
 QList<qsizetype>
 filterAndSortProductPositions(const QList<Product>& products, const ProductSearchKeys& keys,
                               const ProductStockSummary& stock, const QString& query,
                               const ProductCatalogFilters& filters, ProductSortMode sort) {
+    return filterAndSortProductPositions(products, keys, productStockTotals(products, stock), stock,
+                                         query, filters, sort);
+}
+
+QList<qsizetype>
+filterAndSortProductPositions(const QList<Product>& products, const ProductSearchKeys& keys,
+                              const std::vector<double>& totals, const ProductStockSummary& stock,
+                              const QString& query, const ProductCatalogFilters& filters,
+                              ProductSortMode sort) {
     if (!keys.isFor(products))
-        return filterAndSortProductPositions(products, ProductSearchKeys(products), stock, query,
-                                             filters, sort);
+        return filterAndSortProductPositions(products, ProductSearchKeys(products), totals, stock,
+                                             query, filters, sort);
     const QString lowerQuery = query.toLower();
     const QString manufacturer = filters.manufacturer.trimmed().toLower();
+    const QStringList* manufacturers = manufacturer.isEmpty() ? nullptr : &keys.manufacturerTexts();
 
-    // Kept with their totals so the stock sorts look each one up once.
+    // The sort's key beside each kept position, so the sort compares plain numbers.
     struct Kept {
-        const Product* product;
+        double key;
         qsizetype position;
-        double total;
+    };
+    const std::vector<int>* ranks =
+        sort == ProductSortMode::NameAZ || sort == ProductSortMode::NameZA ? &keys.nameRanks()
+                                                                           : nullptr;
+    const auto keyOf = [&](qsizetype i) -> double {
+        switch (sort) {
+        case ProductSortMode::RecentlyAdded:
+            return double(keys.createdAt(i));
+        case ProductSortMode::NameAZ:
+        case ProductSortMode::NameZA:
+            return (*ranks)[size_t(i)];
+        case ProductSortMode::StockHighLow:
+        case ProductSortMode::StockLowHigh:
+            return totals[size_t(i)];
+        }
+        return 0;
     };
     std::vector<Kept> kept;
     kept.reserve(size_t(products.size()));
     for (qsizetype i = 0; i < products.size(); ++i) {
+        if (!query.isEmpty() && !keys.nameAt(i).contains(lowerQuery) &&
+            !keys.skuAt(i).contains(lowerQuery) && !products.at(i).barcode.contains(query))
+            continue;
+        if (filters.catalogStatus != ProductCatalogStatusFilter::All &&
+            keys.statusAt(i) != filters.catalogStatus)
+            continue;
         const Product& product = products.at(i);
-        if (!matchesSearch(product, keys.nameAt(i), keys.skuAt(i), lowerQuery, query))
+        if (!matchesStock(totals[size_t(i)], product.lowThreshold, filters.stockStatus))
             continue;
         if (!inSelectedCategories(product, filters.categoryIds))
             continue;
+        if (manufacturers && !manufacturers->at(i).contains(manufacturer))
+            continue;
         if (filters.warehouseId && !stock.hasLevelAt(product.id, *filters.warehouseId))
             continue;
-        if (!matchesManufacturer(product, manufacturer))
-            continue;
-        if (!matchesStatus(product, filters.catalogStatus))
-            continue;
-        const double total = stock.totalOf(product.id);
-        if (!matchesStock(total, product.lowThreshold, filters.stockStatus))
-            continue;
-        kept.push_back({&product, i, total});
+        kept.push_back({keyOf(i), i});
     }
 
-    switch (sort) {
-    case ProductSortMode::RecentlyAdded:
-        std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
-            return a.product->createdAt > b.product->createdAt;
-        });
-        break;
-    case ProductSortMode::NameAZ: {
-        const std::vector<int>& ranks = keys.nameRanks();
-        std::stable_sort(kept.begin(), kept.end(), [&ranks](const Kept& a, const Kept& b) {
-            return ranks[size_t(a.position)] < ranks[size_t(b.position)];
-        });
-        break;
-    }
-    case ProductSortMode::NameZA: {
-        const std::vector<int>& ranks = keys.nameRanks();
-        std::stable_sort(kept.begin(), kept.end(), [&ranks](const Kept& a, const Kept& b) {
-            return ranks[size_t(a.position)] > ranks[size_t(b.position)];
-        });
-        break;
-    }
-    case ProductSortMode::StockHighLow:
+    // Newest and most stocked first; equal keys keep the catalog's order.
+    const bool descending = sort == ProductSortMode::RecentlyAdded ||
+                            sort == ProductSortMode::NameZA ||
+                            sort == ProductSortMode::StockHighLow;
+    if (descending)
         std::stable_sort(kept.begin(), kept.end(),
-                         [](const Kept& a, const Kept& b) { return a.total > b.total; });
-        break;
-    case ProductSortMode::StockLowHigh:
+                         [](const Kept& a, const Kept& b) { return a.key > b.key; });
+    else
         std::stable_sort(kept.begin(), kept.end(),
-                         [](const Kept& a, const Kept& b) { return a.total < b.total; });
-        break;
-    }
+                         [](const Kept& a, const Kept& b) { return a.key < b.key; });
 
     QList<qsizetype> result;
     result.reserve(qsizetype(kept.size()));
     for (const Kept& entry : kept)
         result.append(entry.position);
     return result;
+}
+
+ProductListIndex::ProductListIndex(const QList<Product>& products,
+                                   std::shared_ptr<const ProductSearchKeys> searchKeys,
+                                   ProductStockSummary stockSummary)
+    : keys(std::move(searchKeys))
+    , stock(std::move(stockSummary))
+    , totals(productStockTotals(products, stock)) {}
+
+QList<qsizetype> ProductListQuery::apply(const QList<Product>& products) const {
+    if (!index || !index->isFor(products))
+        return filterAndSortProductPositions(products, ProductSearchKeys(products),
+                                             index ? index->stock : ProductStockSummary(), text,
+                                             filters, sort);
+    return filterAndSortProductPositions(products, *index->keys, index->totals, index->stock, text,
+                                         filters, sort);
 }
 
 } // namespace kiv

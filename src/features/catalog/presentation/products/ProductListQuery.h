@@ -55,8 +55,9 @@ private:
     QHash<QString, QSet<QString>> m_warehouses;
 };
 
-// The lower-case name and SKU of every product of one list, which the search compares with:
-// made once per catalog state, so a keystroke lowers only the query.
+// What the search, the filters and the sorts read of every product of one list, worked out
+// once per catalog state: the lower-case name and SKU, the status, the creation time as a
+// number, and (on first use) the lower-case manufacturer text and the place in name order.
 class ProductSearchKeys {
 public:
     ProductSearchKeys() = default;
@@ -70,6 +71,12 @@ public:
     }
     const QString& nameAt(qsizetype i) const { return m_names.at(i); }
     const QString& skuAt(qsizetype i) const { return m_skus.at(i); }
+    // The catalog status the status filter compares: All for a word it does not offer.
+    ProductCatalogStatusFilter statusAt(qsizetype i) const { return m_statuses[size_t(i)]; }
+    // Milliseconds since the epoch, in the order QDateTime compares them (invalid first).
+    qint64 createdAt(qsizetype i) const { return m_created[size_t(i)]; }
+    // Brand name, "Brand" and "Manufacturer" attributes joined by blanks, lower case.
+    const QStringList& manufacturerTexts() const;
     // Each product's place in name order (equal names share one), so that a name sort
     // compares numbers; worked out on the first name sort of this list and then kept.
     const std::vector<int>& nameRanks() const;
@@ -78,8 +85,16 @@ private:
     QList<Product> m_products;
     QStringList m_names;
     QStringList m_skus;
+    std::vector<ProductCatalogStatusFilter> m_statuses;
+    std::vector<qint64> m_created;
+    mutable std::shared_ptr<const QStringList> m_manufacturers;
     mutable std::shared_ptr<const std::vector<int>> m_nameRanks;
 };
+
+// Every product's total stock by its place in products: summed once per catalog or stock
+// state, so that a search, filter or sort reads a number instead of looking up an id.
+std::vector<double> productStockTotals(const QList<Product>& products,
+                                       const ProductStockSummary& stock);
 
 // What the products page shows, from the catalog and stock states and the page's own view
 // state: the products that pass the search and every filter, sorted. The search matches the
@@ -94,5 +109,37 @@ QList<qsizetype>
 filterAndSortProductPositions(const QList<Product>& products, const ProductSearchKeys& keys,
                               const ProductStockSummary& stock, const QString& query,
                               const ProductCatalogFilters& filters, ProductSortMode sort);
+
+// As above with the totals of productStockTotals(products, stock).
+QList<qsizetype>
+filterAndSortProductPositions(const QList<Product>& products, const ProductSearchKeys& keys,
+                              const std::vector<double>& totals, const ProductStockSummary& stock,
+                              const QString& query, const ProductCatalogFilters& filters,
+                              ProductSortMode sort);
+
+// What the products page's query reads of one catalog state and one stock state: the keys of
+// the catalog's products, the stock summary and each product's total by its place.
+struct ProductListIndex {
+    std::shared_ptr<const ProductSearchKeys> keys;
+    ProductStockSummary stock;
+    std::vector<double> totals;
+
+    ProductListIndex(const QList<Product>& products, std::shared_ptr<const ProductSearchKeys> keys,
+                     ProductStockSummary stock);
+    bool isFor(const QList<Product>& products) const { return keys->isFor(products); }
+};
+
+// The products page's view state as one value: the search as typed, the filters, the sort and
+// the index of the states they apply to (compared by identity: a new state is a new index).
+struct ProductListQuery {
+    QString text;
+    ProductCatalogFilters filters;
+    ProductSortMode sort = ProductSortMode::RecentlyAdded;
+    std::shared_ptr<const ProductListIndex> index;
+
+    bool operator==(const ProductListQuery&) const = default;
+    // The positions in products that pass, sorted; index must be for products.
+    QList<qsizetype> apply(const QList<Product>& products) const;
+};
 
 } // namespace kiv

@@ -19,6 +19,16 @@ namespace {
 
 const QColor columnDangerRed(0xEF, 0x44, 0x44);
 
+// The row menu button of one product row; the table hands it another product when the rows
+// under it change.
+class ProductRowMenuButton : public QToolButton {
+public:
+    ProductRowMenuButton(const Product& shown, QWidget* parent)
+        : QToolButton(parent)
+        , product(shown) {}
+    Product product;
+};
+
 QFont fontOf(int pixelSize, int weight) {
     return WidgetTheme::font(TextRole::BodyMedium, weight, pixelSize);
 }
@@ -167,7 +177,7 @@ productTableColumns(std::shared_ptr<const ProductRowContext> context) {
          [context](const Product& product) {
              return TableCell::widget(
                  [context, product](QWidget* parent) -> QWidget* {
-                     auto* button = new QToolButton(parent);
+                     auto* button = new ProductRowMenuButton(product, parent);
                      button->setObjectName(QStringLiteral("productRowMenuButton"));
                      button->setToolTip(QStringLiteral("Product actions"));
                      button->setAccessibleName(QStringLiteral("Product actions"));
@@ -175,17 +185,22 @@ productTableColumns(std::shared_ptr<const ProductRowContext> context) {
                      button->setIcon(themedIcon(QStringLiteral("more-vert"), {20, 20}, parent));
                      button->setIconSize({20, 20});
                      markAsRowMenuButton(button);
-                     // The menu is made when the button is pressed, and the button
-                     // has no style sheet of its own: every page change makes the
-                     // buttons of the rows in view again.
-                     QObject::connect(
-                         button, &QToolButton::clicked, button, [context, product, button] {
-                             QMenu* menu =
-                                 buildProductMenu(product, false, context->onAction, button);
-                             menu->setAttribute(Qt::WA_DeleteOnClose);
-                             menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-                         });
+                     // The menu is made when the button is pressed, for the product the
+                     // button shows then.
+                     QObject::connect(button, &QToolButton::clicked, button, [context, button] {
+                         QMenu* menu =
+                             buildProductMenu(button->product, false, context->onAction, button);
+                         menu->setAttribute(Qt::WA_DeleteOnClose);
+                         menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+                     });
                      return button;
+                 },
+                 // A page change hands the buttons in view their new products.
+                 [product](QWidget* existing) {
+                     auto* button = dynamic_cast<ProductRowMenuButton*>(existing);
+                     if (button)
+                         button->product = product;
+                     return button != nullptr;
                  },
                  QStringLiteral("Product actions"));
          }});

@@ -1,5 +1,5 @@
 #include "features/catalog/presentation/products/ProductsScreen.h"
-#include "core/widgets/ListCard.h"
+#include "core/widgets/ListPageFrame.h"
 #include "core/widgets/PageHeader.h"
 
 #include "core/api/ApiException.h"
@@ -167,56 +167,48 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
     });
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
+    column->setContentsMargins(0, 0, 0, 0);
 
     auto* newProduct = addButton(
         QStringLiteral("New Product"), QStringLiteral("newProductButton"),
         [this] { goToLocation(m_container, QStringLiteral("/catalog/add-product")); }, this);
     newProduct->setButtonWidth(150);
-    addPageHeader(column, this, QStringLiteral("Products Catalog"),
-                  QStringLiteral("Manage product items, SKUs, and pricing."), newProduct);
+    m_frame = new ListPageFrame(ListPageNames::withPrefix(QStringLiteral("products")),
+                                QStringLiteral("Products Catalog"), newProduct, this);
+    m_frame->subtitle()->setText(QStringLiteral("Manage product items, SKUs, and pricing."));
+    column->addWidget(m_frame);
 
     m_errorStrip = new LoadErrorStrip(
         QStringLiteral("No cached demo products are being shown."),
-        [this] { catalogProvider.notifier(m_container).refresh(); }, this);
+        [this] { catalogProvider.notifier(m_container).refresh(); }, m_frame);
     m_errorStrip->hide();
-    column->addWidget(m_errorStrip);
+    m_frame->notices()->addWidget(m_errorStrip);
 
-    // Search and toolbar.
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(8);
     m_search = makeSearchField(
         QStringLiteral("productSearch"), QStringLiteral("Search by SKU, Name or Barcode..."),
-        QStringLiteral("Search products"), [this](const QString& text) { setQuery(text); }, this);
+        QStringLiteral("Search products"), [this](const QString& text) { setQuery(text); },
+        m_frame);
     m_search->setMaximumWidth(360);
-    searchRow->addWidget(m_search, 1);
-    searchRow->addStretch(0);
+    m_frame->toolbar()->setSpacing(8);
+    m_frame->toolbar()->addWidget(m_search, 1);
+    m_frame->toolbar()->addStretch(0);
     buildToolbar();
-    searchRow->addWidget(m_toolbar, 0);
-    column->addLayout(searchRow);
+    m_frame->toolbar()->addWidget(m_toolbar, 0);
 
-    // The list card: table, grid or the empty state.
-    m_views = addListCard(column, this, QStringLiteral("productsCard"));
-    m_table = new StickyResizableTable<Product>(productTableColumns(m_context), m_views);
+    m_table = new StickyResizableTable<Product>(productTableColumns(m_context), m_frame);
     m_table->setObjectName(QStringLiteral("productsTable"));
     m_table->setSelectable(true);
     m_table->setSelectionColumnWidth(52);
     m_table->setHeaderHeight(56);
     m_table->setRowHeight(48);
     m_list->bindTable(m_table, productId);
-    m_grid = new ProductGridView(m_views);
-    m_empty = new EmptyStateView(QStringLiteral("inventory-2-outlined"),
-                                 QStringLiteral("No products match your criteria."), m_views);
-    m_loading = addListLoadingView(m_views, QStringLiteral("productsLoading"));
-    m_views->addWidget(m_table);
-    m_views->addWidget(m_grid);
-    m_views->addWidget(m_empty);
-
-    m_pager = new TablePagination(this);
-    m_pager->setObjectName(QStringLiteral("productsPager"));
-    m_list->bindPager(m_pager, [this] { scrollTableToTop(); });
-    column->addWidget(m_pager);
+    m_grid = new ProductGridView(m_frame);
+    m_frame->setEmptyView(new EmptyStateView(QStringLiteral("inventory-2-outlined"),
+                                             QStringLiteral("No products match your criteria."),
+                                             m_frame));
+    m_frame->setBody(m_table);
+    m_frame->addAlternateBody(m_grid);
+    m_list->bindPager(m_frame->pager(), [this] { scrollTableToTop(); });
 
     setTabOrder(newProduct, m_search);
 
@@ -224,7 +216,7 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
     container.listen(catalogProvider, this, [this] { render(); });
     watchProductStockSources(container, this, [this] {
         m_stock.reset();
-        m_filtered.reset();
+        m_index.reset();
         render();
     });
     // The import checks rows against the active brands and suppliers: load them early.
@@ -405,11 +397,17 @@ void ProductsScreen::changeEvent(QEvent* event) {
         m_table->viewport()->update();
 }
 
-const ProductStockSummary& ProductsScreen::stockSummary() const {
-    // Summed once per stock state, not at every keystroke.
+const std::shared_ptr<const ProductListIndex>& ProductsScreen::listIndex() const {
+    // Worked out once per catalog and stock state, not at every keystroke.
+    const QList<Product>& products = m_container.read(catalogProvider).products;
+    if (m_index && m_index->isFor(products))
+        return m_index;
+    if (!m_keys || !m_keys->isFor(products))
+        m_keys = std::make_shared<const ProductSearchKeys>(products);
     if (!m_stock)
         m_stock.emplace(productStockLevels(m_container));
-    return *m_stock;
+    m_index = std::make_shared<const ProductListIndex>(products, m_keys, *m_stock);
+    return m_index;
 }
 
 void ProductsScreen::render() {
@@ -435,29 +433,26 @@ void ProductsScreen::render() {
         [&](int i) -> const Product& { return catalog.products.at(filtered.at(i)); }, productId);
 
     // Nothing loaded yet, or a store switch emptied the lists until the new store's arrive.
-    const bool waiting = catalog.isLoading && catalog.products.isEmpty();
-    if (waiting) {
+    const ListPageView view = listPageViewFor(catalog.isLoading, catalog.loadError.has_value(),
+                                              int(catalog.products.size()), m_filteredCount);
+    if (view == ListPageView::Loading) {
         if (!m_table->rows().isEmpty())
             m_table->setRows({});
         if (!m_grid->cards().isEmpty())
             m_grid->setProducts({}, {}, m_context, {});
-        m_views->setCurrentWidget(m_loading);
-    } else if (filtered.isEmpty()) {
-        m_views->setCurrentWidget(m_empty);
-    } else if (m_viewMode == ViewMode::List) {
+    } else if (view == ListPageView::Rows && m_viewMode == ViewMode::List) {
         // The same rows keep their cell widgets; the painted cells read the new context.
         if (m_table->rows() != m_pageRows)
             m_table->setRows(m_pageRows);
         else
             m_table->viewport()->update();
-        m_views->setCurrentWidget(m_table);
-    } else {
+    } else if (view == ListPageView::Rows) {
         m_grid->setProducts(m_pageRows, selectedIds(), m_context,
                             [this](const Product& p, bool on) { setProductSelected(p.id, on); });
-        m_views->setCurrentWidget(m_grid);
     }
-    m_pager->setVisible(!waiting && !filtered.isEmpty());
-    m_list->showOn(m_table, m_pager);
+    m_frame->showBody(m_viewMode == ViewMode::List ? static_cast<QWidget*>(m_table) : m_grid);
+    m_frame->show(view);
+    m_list->showOn(m_table, m_frame->pager());
 
     if (m_drawer) {
         QList<WarehouseChoice> warehouses = productWarehouseChoices(m_container);
@@ -500,7 +495,7 @@ void ProductsScreen::setViewMode(ViewMode mode) {
 }
 
 void ProductsScreen::scrollTableToTop() {
-    if (m_views->currentWidget() == m_table)
+    if (m_frame->views()->currentWidget() == m_table)
         m_table->verticalScrollBar()->setValue(0);
 }
 
@@ -538,19 +533,8 @@ QList<Product> ProductsScreen::filteredProducts() const {
 }
 
 const QList<qsizetype>& ProductsScreen::filteredPositions() const {
-    const QList<Product>& products = m_container.read(catalogProvider).products;
-    if (!m_searchKeys.isFor(products)) {
-        m_searchKeys = ProductSearchKeys(products);
-        m_filtered.reset();
-    }
-    if (!m_filtered || m_filtered->query != m_query || m_filtered->filters != m_filters ||
-        m_filtered->sort != m_sort) {
-        m_filtered =
-            FilteredPositions{m_query, m_filters, m_sort,
-                              filterAndSortProductPositions(products, m_searchKeys, stockSummary(),
-                                                            m_query, m_filters, m_sort)};
-    }
-    return m_filtered->positions;
+    return m_matching.matching(m_container.read(catalogProvider).products,
+                               ProductListQuery{m_query, m_filters, m_sort, listIndex()});
 }
 
 void ProductsScreen::openCsvImport() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/ListQueryCache.h"
 #include "core/widgets/PagedListState.h"
 #include "features/catalog/domain/Product.h"
 #include "features/catalog/presentation/products/ProductCatalogFilters.h"
@@ -18,7 +19,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
 class QToolButton;
 
 namespace kiv {
@@ -28,12 +28,11 @@ class ProviderContainer;
 }
 
 class AppButton;
-class EmptyStateView;
 class FilterDrawerButton;
+class ListPageFrame;
 class LoadErrorStrip;
 class ProductGridView;
 class ProductImageCache;
-class TablePagination;
 class ToolbarActionButton;
 template <typename T> class StickyResizableTable;
 
@@ -113,8 +112,10 @@ private:
     // Their positions in the catalog's list, worked out again only when the catalog, the
     // stock, the search, the filters or the sort changed, so a page change only slices.
     const QList<qsizetype>& filteredPositions() const;
+    // Of the current catalog and stock states.
+    const std::shared_ptr<const ProductListIndex>& listIndex() const;
     void openCsvImport();
-    const ProductStockSummary& stockSummary() const;
+    const ProductStockSummary& stockSummary() const { return listIndex()->stock; }
     void scrollTableToTop();
     bool isWide() const;
 
@@ -129,19 +130,14 @@ private:
     QList<Product> m_pageRows;
     int m_filteredCount = 0;
     std::shared_ptr<ProductRowContext> m_context;
-    mutable std::optional<ProductStockSummary> m_stock; // of the current stock state
-    mutable ProductSearchKeys m_searchKeys;             // of the current catalog state
-    struct FilteredPositions {
-        QString query;
-        ProductCatalogFilters filters;
-        ProductSortMode sort;
-        QList<qsizetype> positions;
-    };
-    // Of the current catalog and stock states; reset when either changes.
-    mutable std::optional<FilteredPositions> m_filtered;
+    mutable std::shared_ptr<const ProductSearchKeys> m_keys; // of the current catalog state
+    mutable std::optional<ProductStockSummary> m_stock;      // of the current stock state
+    mutable std::shared_ptr<const ProductListIndex> m_index; // of both
+    mutable ListQueryCache<Product, ProductListQuery, qsizetype> m_matching;
     bool m_wideToolbar = true;
 
     ProductImageCache* m_images = nullptr;
+    ListPageFrame* m_frame = nullptr;
     LoadErrorStrip* m_errorStrip = nullptr;
     QLineEdit* m_search = nullptr;
     QWidget* m_toolbar = nullptr;
@@ -153,12 +149,8 @@ private:
     QComboBox* m_sortBox = nullptr;
     QToolButton* m_listToggle = nullptr;
     QToolButton* m_gridToggle = nullptr;
-    QStackedWidget* m_views = nullptr;
     StickyResizableTable<Product>* m_table = nullptr;
     ProductGridView* m_grid = nullptr;
-    QWidget* m_loading = nullptr;
-    EmptyStateView* m_empty = nullptr;
-    TablePagination* m_pager = nullptr;
     QPointer<ProductFilterDrawer> m_drawer;
 };
 
