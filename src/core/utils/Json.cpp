@@ -1,6 +1,7 @@
 #include "core/utils/Json.h"
 
 #include "core/utils/DecimalText.h"
+#include "core/utils/JsonEvents.h"
 
 #include <QStringDecoder>
 
@@ -65,9 +66,36 @@ private:
     int m_depth = 0;
 };
 
+// Texts up to this size share one parser per thread, whose memory is then touched only once.
+constexpr std::size_t sharedParserBytes = 4 * 1024 * 1024;
+
+// The tree of a text that simdjson reads: the same tree, built by the same builder from the
+// same events, several times faster. None when it leaves the text to nlohmann's own parser.
+std::optional<Json> readWithSimdjson(QByteArrayView text) {
+    const std::string_view view(text.data(), std::size_t(text.size()));
+    if (jsonevents::holdsMinusZero(view))
+        return std::nullopt;
+    thread_local simdjson::dom::parser shared(sharedParserBytes);
+    std::optional<simdjson::dom::parser> own;
+    simdjson::dom::parser& parser = view.size() <= sharedParserBytes ? shared : own.emplace();
+    simdjson::dom::element root;
+    if (parser.parse(view.data(), view.size()).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    Json parsed;
+    DepthLimitedBuilder builder(parsed);
+    jsonevents::Sender<DepthLimitedBuilder> sender(builder);
+    if (!sender.value(root) || builder.is_errored())
+        return std::nullopt;
+    return parsed;
+}
+
 } // namespace
 
 std::optional<Json> parseJson(QByteArrayView text) {
+    if (std::optional<Json> read = readWithSimdjson(text))
+        return read;
+    // Whatever simdjson refuses nlohmann decides, by its own rules: a leading byte-order mark,
+    // numbers beyond 64 bits or a double, and the errors.
     Json parsed;
     DepthLimitedBuilder builder(parsed);
     if (!Json::sax_parse(text.begin(), text.end(), &builder) || builder.is_errored())
