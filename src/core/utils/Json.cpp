@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace kiv {
@@ -66,11 +67,77 @@ private:
     int m_depth = 0;
 };
 
+// The tree nlohmann's builder makes from the same text: a key given twice keeps its first place
+// and its last value, and nothing nests deeper than maxJsonDepth. Built straight from
+// simdjson's values, without the builder's events: a third of the time.
+bool buildTree(simdjson::dom::element element, Json& out, int depth) {
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+    case Type::OBJECT: {
+        if (++depth > maxJsonDepth)
+            return false;
+        const simdjson::dom::object object = element.get_object().value_unsafe();
+        out = Json::object();
+        auto& members = out.get_ref<Json::object_t&>();
+        members.reserve(object.size());
+        for (const simdjson::dom::key_value_pair member : object) {
+            Json* slot = nullptr;
+            for (auto& [key, value] : members) {
+                if (key == member.key) {
+                    slot = &value;
+                    break;
+                }
+            }
+            if (!slot)
+                slot = &members.emplace_back(std::string(member.key), Json()).second;
+            if (!buildTree(member.value, *slot, depth))
+                return false;
+        }
+        return true;
+    }
+    case Type::ARRAY: {
+        if (++depth > maxJsonDepth)
+            return false;
+        const simdjson::dom::array array = element.get_array().value_unsafe();
+        out = Json::array();
+        auto& items = out.get_ref<Json::array_t&>();
+        items.reserve(array.size());
+        for (const simdjson::dom::element item : array) {
+            if (!buildTree(item, items.emplace_back(), depth))
+                return false;
+        }
+        return true;
+    }
+    case Type::STRING:
+        out = std::string(element.get_string().value_unsafe());
+        return true;
+    case Type::INT64: {
+        // nlohmann reads every number written without a minus sign as unsigned.
+        const std::int64_t number = element.get_int64().value_unsafe();
+        out = number >= 0 ? Json(Json::number_unsigned_t(number)) : Json(number);
+        return true;
+    }
+    case Type::UINT64:
+        out = element.get_uint64().value_unsafe();
+        return true;
+    case Type::DOUBLE:
+        out = element.get_double().value_unsafe();
+        return true;
+    case Type::BOOL:
+        out = element.get_bool().value_unsafe();
+        return true;
+    case Type::NULL_VALUE:
+        out = nullptr;
+        return true;
+    }
+    return false;
+}
+
 // Texts up to this size share one parser per thread, whose memory is then touched only once.
 constexpr std::size_t sharedParserBytes = 4 * 1024 * 1024;
 
-// The tree of a text that simdjson reads: the same tree, built by the same builder from the
-// same events, several times faster. None when it leaves the text to nlohmann's own parser.
+// The tree of a text that simdjson reads, several times faster; none when it leaves the text
+// to nlohmann's own parser (simdjson refuses every number that nlohmann reads otherwise).
 std::optional<Json> readWithSimdjson(QByteArrayView text) {
     const std::string_view view(text.data(), std::size_t(text.size()));
     if (jsonevents::holdsMinusZero(view))
@@ -82,9 +149,7 @@ std::optional<Json> readWithSimdjson(QByteArrayView text) {
     if (parser.parse(view.data(), view.size()).get(root) != simdjson::SUCCESS)
         return std::nullopt;
     Json parsed;
-    DepthLimitedBuilder builder(parsed);
-    jsonevents::Sender<DepthLimitedBuilder> sender(builder);
-    if (!sender.value(root) || builder.is_errored())
+    if (!buildTree(root, parsed, 0))
         return std::nullopt;
     return parsed;
 }
