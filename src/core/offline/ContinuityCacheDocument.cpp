@@ -4,6 +4,7 @@
 #include "core/offline/ContinuityCacheFile.h"
 
 #include "core/utils/IsoTime.h"
+#include "core/utils/JsonEvents.h"
 #include "core/utils/StrictJson.h"
 
 #include <QIODevice>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <istream>
 #include <iterator>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -669,6 +671,257 @@ private:
     const std::function<QByteArrayView()>& m_next;
 };
 
+// The same events from simdjson, which reads the text several times faster than nlohmann's
+// lexer, a few commands at a time so that its memory stays a few pieces' worth: the head up
+// to the commands' list, the list in runs of whole commands cut at its commas, then the rest.
+// Gives up (none) on any text it is not sure to read exactly as nlohmann would, and on every
+// failure: the caller then reads the text again the former way, which decides the outcome.
+class ChunkedReader {
+public:
+    explicit ChunkedReader(const std::function<QByteArrayView()>& next)
+        : m_next(next) {
+        // Room for every usual run at once: a parser that grows takes fresh memory each time.
+        if (m_parser.allocate(2 * runBytes) != simdjson::SUCCESS)
+            throw std::bad_alloc();
+        m_run.reserve(2 * runBytes + simdjson::SIMDJSON_PADDING);
+    }
+
+    std::optional<ContinuityCacheDocument> read() {
+        try {
+            if (!readHead() || !readCommands() || !readTail())
+                return std::nullopt;
+            return m_reader.take();
+        } catch (const ReadError&) {
+            return std::nullopt;
+        }
+    }
+
+private:
+    // A run of commands this long is parsed at once.
+    static constexpr std::size_t runBytes = 16 * 1024;
+
+    // Appends the next piece; false at the end of the text.
+    bool more() {
+        const QByteArrayView piece = m_next();
+        if (piece.isEmpty())
+            return false;
+        m_text.append(piece.data(), std::size_t(piece.size()));
+        return true;
+    }
+
+    static bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // The first character at or after at that is not blank, reading more as needed; none at
+    // the end of the text.
+    std::optional<std::size_t> skipBlanks(std::size_t at) {
+        for (;;) {
+            while (at < m_text.size() && blank(m_text[at]))
+                ++at;
+            if (at < m_text.size())
+                return at;
+            if (!more())
+                return std::nullopt;
+        }
+    }
+
+    // The position of the quote that closes the text opened at quote, reading more as needed.
+    std::optional<std::size_t> closingQuote(std::size_t quote) {
+        std::size_t from = quote + 1;
+        for (;;) {
+            const std::size_t found = m_text.find('"', from);
+            if (found == std::string::npos) {
+                from = m_text.size();
+                if (!more())
+                    return std::nullopt;
+                continue;
+            }
+            std::size_t backslashes = 0;
+            while (found - backslashes > quote + 1 && m_text[found - backslashes - 1] == '\\')
+                ++backslashes;
+            if (backslashes % 2 == 0)
+                return found;
+            from = found + 1;
+        }
+    }
+
+    simdjson::dom::element parse(std::string_view prefix, std::size_t from, std::size_t to,
+                                 std::string_view suffix, bool& fine) {
+        m_run.assign(prefix);
+        m_run.append(m_text, from, to - from);
+        m_run.append(suffix);
+        const std::size_t size = m_run.size();
+        m_run.append(simdjson::SIMDJSON_PADDING, ' ');
+        simdjson::dom::element root;
+        fine = m_parser.parse(m_run.data(), size, false).get(root) == simdjson::SUCCESS;
+        return root;
+    }
+
+    // One character outside the texts, or a whole text ('"' from start to end).
+    struct Token {
+        char first;
+        std::size_t start;
+        std::size_t end;
+    };
+
+    // The token at at, reading more as needed; none at the end of the text.
+    std::optional<Token> token(std::size_t at) {
+        if (at >= m_text.size() && !more())
+            return std::nullopt;
+        const char c = m_text[at];
+        if (c != '"')
+            return Token{c, at, at + 1};
+        const std::optional<std::size_t> close = closingQuote(at);
+        if (!close)
+            return std::nullopt;
+        return Token{c, at, *close + 1};
+    }
+
+    // Up to the '[' that opens the value of the top-level "commands": every member before it
+    // handed over, then the list opened.
+    bool readHead() {
+        const std::optional<std::size_t> open = skipBlanks(0);
+        if (!open || m_text[*open] != '{')
+            return false;
+        std::size_t at = *open + 1;
+        int depth = 1;
+        for (;;) {
+            const std::optional<Token> next = token(at);
+            if (!next)
+                return false;
+            at = next->end;
+            if (next->first == '"') {
+                if (depth != 1 ||
+                    m_text.compare(next->start, at - next->start, "\"commands\"") != 0)
+                    continue;
+                const std::optional<std::size_t> colon = skipBlanks(at);
+                if (!colon || m_text[*colon] != ':')
+                    continue;
+                const std::optional<std::size_t> value = skipBlanks(*colon + 1);
+                if (!value || m_text[*value] != '[')
+                    return false;
+                return sendHead(*value + 1);
+            }
+            if (next->first == '{' || next->first == '[')
+                ++depth;
+            else if (next->first == '}' || next->first == ']')
+                --depth;
+            if (depth <= 0)
+                return false;
+        }
+    }
+
+    bool sendHead(std::size_t listStart) {
+        if (jsonevents::holdsMinusZero(std::string_view(m_text).substr(0, listStart)))
+            return false;
+        bool fine = false;
+        const simdjson::dom::element root = parse({}, 0, listStart, "]}", fine);
+        simdjson::dom::object head;
+        if (!fine || root.get_object().get(head) != simdjson::SUCCESS)
+            return false;
+        const std::size_t members = head.size();
+        std::size_t index = 0;
+        if (!m_reader.start_object(std::size_t(-1)))
+            return false;
+        for (const simdjson::dom::key_value_pair member : head) {
+            if (++index < members) {
+                if (!m_events.key(member.key) || !m_events.value(member.value))
+                    return false;
+                continue;
+            }
+            simdjson::dom::array list;
+            if (member.key != "commands" ||
+                member.value.get_array().get(list) != simdjson::SUCCESS || list.size() != 0)
+                return false;
+            if (!m_events.key(member.key) || !m_reader.start_array(std::size_t(-1)))
+                return false;
+        }
+        m_text.erase(0, listStart);
+        return true;
+    }
+
+    // The list's elements, a run of them at a time, up to and with its ']'.
+    bool readCommands() {
+        std::size_t from = 0; // where the run starts
+        std::size_t at = 0;
+        int depth = 0;
+        bool cut = false; // a run was handed over before this one
+        for (;;) {
+            const std::optional<Token> next = token(at);
+            if (!next)
+                return false;
+            at = next->end;
+            const char c = next->first;
+            if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (--depth < 0) {
+                    if (c != ']' || !sendRun(from, next->start, !cut))
+                        return false;
+                    m_text.erase(0, at);
+                    return m_reader.end_array();
+                }
+            } else if (c == ',' && depth == 0 && next->start - from >= runBytes) {
+                if (!sendRun(from, next->start, false))
+                    return false;
+                from = at;
+                cut = true;
+                // Dropped once it outweighs what is left, so that no text is moved twice.
+                if (m_text.size() - from < from) {
+                    m_text.erase(0, from);
+                    from = 0;
+                    at = 0;
+                }
+            }
+        }
+    }
+
+    // The elements from from to end; none only when they are the whole list.
+    bool sendRun(std::size_t from, std::size_t end, bool wholeList) {
+        bool fine = false;
+        const simdjson::dom::element root = parse("[", from, end, "]", fine);
+        simdjson::dom::array run;
+        if (!fine || root.get_array().get(run) != simdjson::SUCCESS)
+            return false;
+        if (run.size() == 0 && !wholeList)
+            return false;
+        for (const simdjson::dom::element element : run) {
+            if (!m_events.value(element))
+                return false;
+        }
+        return true;
+    }
+
+    // The members after the list, and the end of the top-level object.
+    bool readTail() {
+        while (more()) {
+        }
+        if (jsonevents::holdsMinusZero(m_text))
+            return false;
+        const std::optional<std::size_t> first = skipBlanks(0);
+        if (!first)
+            return false;
+        const bool separated = m_text[*first] == ',';
+        if (!separated && m_text[*first] != '}')
+            return false;
+        bool fine = false;
+        const simdjson::dom::element root =
+            parse("{", separated ? *first + 1 : *first, m_text.size(), {}, fine);
+        simdjson::dom::object tail;
+        if (!fine || root.get_object().get(tail) != simdjson::SUCCESS)
+            return false;
+        if (separated && tail.size() == 0)
+            return false;
+        return m_events.members(tail) && m_reader.end_object();
+    }
+
+    const std::function<QByteArrayView()>& m_next;
+    StreamingReader m_reader;
+    jsonevents::Sender<StreamingReader> m_events{m_reader};
+    simdjson::dom::parser m_parser;
+    std::string m_text; // read and not yet handed over
+    std::string m_run;  // what simdjson parses, padded as it asks
+};
+
 } // namespace
 
 QString cacheTimeText(const QDateTime& time) {
@@ -800,7 +1053,13 @@ ContinuityCacheDocument ContinuityCacheDocument::fromJson(const Json& plaintext)
 
 ContinuityCacheDocument ContinuityCacheDocument::fromBytes(QByteArrayView plaintext) {
     bool given = false;
-    return fromPieces([&]() { return std::exchange(given, true) ? QByteArrayView() : plaintext; });
+    const std::function<QByteArrayView()> once = [&]() {
+        return std::exchange(given, true) ? QByteArrayView() : plaintext;
+    };
+    if (std::optional<ContinuityCacheDocument> read = ChunkedReader(once).read())
+        return std::move(*read);
+    given = false;
+    return fromPieces(once);
 }
 
 ContinuityCacheDocument
@@ -817,24 +1076,35 @@ ContinuityCacheDocument ContinuityCacheDocument::readSealed(QIODevice& file,
                                                             const ContinuityCacheCipher& cipher) {
     // Sealed text read at a time: a load touches a few pieces' memory, not the whole file's.
     constexpr qsizetype sealedPieceBytes = 64 * 1024;
-    ContinuityCacheCipher::Opening opening(cipher.key());
+    const qint64 start = file.pos();
+    std::optional<ContinuityCacheCipher::Opening> opening(std::in_place, cipher.key());
     QByteArray sealed(sealedPieceBytes, Qt::Uninitialized);
     QByteArray plaintext;
     bool verified = false;
-    const auto next = [&]() -> QByteArrayView {
+    const std::function<QByteArrayView()> next = [&]() -> QByteArrayView {
         plaintext.resize(0); // keeps its memory
         while (plaintext.isEmpty() && !verified) {
             const qint64 read = file.read(sealed.data(), sealed.size());
             if (read < 0)
                 throw ReadError(QStringLiteral("Continuity cache: unreadable"));
-            const bool fine = read > 0
-                                  ? opening.add(QByteArrayView(sealed.constData(), read), plaintext)
-                                  : (verified = opening.finish(plaintext));
+            const bool fine =
+                read > 0 ? opening->add(QByteArrayView(sealed.constData(), read), plaintext)
+                         : (verified = opening->finish(plaintext));
             if (!fine)
                 throw ReadError(QStringLiteral("Continuity cache: not sealed under the key"));
         }
         return plaintext;
     };
+    if (!file.isSequential()) {
+        // A failure is read again the former way, where it counts.
+        std::optional<ContinuityCacheDocument> read = ChunkedReader(next).read();
+        if (read && verified)
+            return std::move(*read);
+        if (!file.seek(start))
+            throw ReadError(QStringLiteral("Continuity cache: unreadable"));
+        opening.emplace(cipher.key());
+        verified = false;
+    }
     ContinuityCacheDocument document = fromPieces(next);
     // The parser reads to the end of the text, so only a verified text gets this far.
     if (!verified)

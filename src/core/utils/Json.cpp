@@ -1,10 +1,12 @@
 #include "core/utils/Json.h"
 
 #include "core/utils/DecimalText.h"
+#include "core/utils/JsonEvents.h"
 
 #include <QStringDecoder>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace kiv {
@@ -65,9 +67,100 @@ private:
     int m_depth = 0;
 };
 
+// The tree nlohmann's builder makes from the same text: a key given twice keeps its first place
+// and its last value, and nothing nests deeper than maxJsonDepth. Built straight from
+// simdjson's values, without the builder's events: a third of the time.
+bool buildTree(simdjson::dom::element element, Json& out, int depth) {
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+    case Type::OBJECT: {
+        if (++depth > maxJsonDepth)
+            return false;
+        const simdjson::dom::object object = element.get_object().value_unsafe();
+        out = Json::object();
+        auto& members = out.get_ref<Json::object_t&>();
+        members.reserve(object.size());
+        for (const simdjson::dom::key_value_pair member : object) {
+            Json* slot = nullptr;
+            for (auto& [key, value] : members) {
+                if (key == member.key) {
+                    slot = &value;
+                    break;
+                }
+            }
+            if (!slot)
+                slot = &members.emplace_back(std::string(member.key), Json()).second;
+            if (!buildTree(member.value, *slot, depth))
+                return false;
+        }
+        return true;
+    }
+    case Type::ARRAY: {
+        if (++depth > maxJsonDepth)
+            return false;
+        const simdjson::dom::array array = element.get_array().value_unsafe();
+        out = Json::array();
+        auto& items = out.get_ref<Json::array_t&>();
+        items.reserve(array.size());
+        for (const simdjson::dom::element item : array) {
+            if (!buildTree(item, items.emplace_back(), depth))
+                return false;
+        }
+        return true;
+    }
+    case Type::STRING:
+        out = std::string(element.get_string().value_unsafe());
+        return true;
+    case Type::INT64: {
+        // nlohmann reads every number written without a minus sign as unsigned.
+        const std::int64_t number = element.get_int64().value_unsafe();
+        out = number >= 0 ? Json(Json::number_unsigned_t(number)) : Json(number);
+        return true;
+    }
+    case Type::UINT64:
+        out = element.get_uint64().value_unsafe();
+        return true;
+    case Type::DOUBLE:
+        out = element.get_double().value_unsafe();
+        return true;
+    case Type::BOOL:
+        out = element.get_bool().value_unsafe();
+        return true;
+    case Type::NULL_VALUE:
+        out = nullptr;
+        return true;
+    }
+    return false;
+}
+
+// Texts up to this size share one parser per thread, whose memory is then touched only once.
+constexpr std::size_t sharedParserBytes = 4 * 1024 * 1024;
+
+// The tree of a text that simdjson reads, several times faster; none when it leaves the text
+// to nlohmann's own parser (simdjson refuses every number that nlohmann reads otherwise).
+std::optional<Json> readWithSimdjson(QByteArrayView text) {
+    const std::string_view view(text.data(), std::size_t(text.size()));
+    if (jsonevents::holdsMinusZero(view))
+        return std::nullopt;
+    thread_local simdjson::dom::parser shared(sharedParserBytes);
+    std::optional<simdjson::dom::parser> own;
+    simdjson::dom::parser& parser = view.size() <= sharedParserBytes ? shared : own.emplace();
+    simdjson::dom::element root;
+    if (parser.parse(view.data(), view.size()).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    Json parsed;
+    if (!buildTree(root, parsed, 0))
+        return std::nullopt;
+    return parsed;
+}
+
 } // namespace
 
 std::optional<Json> parseJson(QByteArrayView text) {
+    if (std::optional<Json> read = readWithSimdjson(text))
+        return read;
+    // Whatever simdjson refuses nlohmann decides, by its own rules: a leading byte-order mark,
+    // numbers beyond 64 bits or a double, and the errors.
     Json parsed;
     DepthLimitedBuilder builder(parsed);
     if (!Json::sax_parse(text.begin(), text.end(), &builder) || builder.is_errored())

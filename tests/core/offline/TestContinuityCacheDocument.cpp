@@ -83,6 +83,53 @@ ContinuityCacheDocument readBoth(const Json& json) {
     return fromJson;
 }
 
+// A text read by the former reader (nlohmann's parser over the text in small pieces) and by
+// the present one: the same document, or the same failure.
+struct Reading {
+    std::optional<ContinuityCacheDocument> document;
+    QString failure;
+};
+
+Reading readWith(const std::function<ContinuityCacheDocument()>& read) {
+    try {
+        return {read(), {}};
+    } catch (const strictjson::ReadError& error) {
+        return {std::nullopt, QString::fromUtf8(error.what())};
+    }
+}
+
+Reading formerReading(const QByteArray& text) {
+    return readWith([&text] {
+        qsizetype at = 0;
+        return ContinuityCacheDocument::fromPieces([&]() {
+            const QByteArrayView piece =
+                QByteArrayView(text).sliced(at, std::min<qsizetype>(1000, text.size() - at));
+            at += piece.size();
+            return piece;
+        });
+    });
+}
+
+bool sameReading(const Reading& a, const Reading& b) {
+    if (a.failure != b.failure || a.document.has_value() != b.document.has_value())
+        return false;
+    if (!a.document)
+        return true;
+    const ContinuityCacheDocument& x = *a.document;
+    const ContinuityCacheDocument& y = *b.document;
+    const auto sameText = [](const QList<OfflineCommand>& p, const QList<OfflineCommand>& q) {
+        for (qsizetype i = 0; i < p.size(); ++i) {
+            if (p.at(i).payload.text() != q.at(i).payload.text())
+                return false;
+        }
+        return true;
+    };
+    return x.identity == y.identity && x.lastSyncAt == y.lastSyncAt && x.commands == y.commands &&
+           sameText(x.commands, y.commands) && x.snapshot.has_value() == y.snapshot.has_value() &&
+           (!x.snapshot || x.snapshot->dump() == y.snapshot->dump()) &&
+           x.commandIdentities == y.commandIdentities;
+}
+
 QStringList keysOf(const Json& object) {
     QStringList keys;
     for (const auto& [key, value] : object.items())
@@ -326,6 +373,98 @@ private Q_SLOTS:
         QCOMPARE(read.commands, ContinuityCacheDocument::fromJson(*parseJson(text)).commands);
     }
 
+    // Every text reads as the former reader read it: the same commands, payload texts,
+    // snapshot and identities, or the same failure.
+    void readsAsTheFormerReader_data() {
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray plain = toJsonBytes(sample().toJson());
+        const auto withPayload = [&plain](const char* row, const QByteArray& payload) {
+            QTest::newRow(row) << QByteArray(plain).replace(
+                R"("payload":{"lines":[]})", QByteArray("\"payload\":").append(payload));
+        };
+        const auto edited = [&plain](const char* row, const char* from, const QByteArray& to) {
+            QTest::newRow(row) << QByteArray(plain).replace(from, to);
+        };
+        QTest::newRow("as written") << plain;
+        QTest::newRow("indented") << QByteArray::fromStdString(sample().toJson().dump(2));
+        withPayload("integers and decimals", R"({"whole":2048,"fraction":2048.0,"half":-0.5})");
+        withPayload("big numbers", R"({"a":9007199254740993,"u":18446744073709551615,"t":1e-07})");
+        withPayload("minus zero", R"({"a":-0,"b":[-0],"c":-0.0})");
+        withPayload("2^64", R"({"n":18446744073709551616})");
+        withPayload("beyond a double", R"({"n":1e400})");
+        withPayload("duplicate keys", R"({"a":1,"b":{"c":2},"a":[3]})");
+        withPayload(
+            "escapes",
+            "{\"s\":\"a\\\"b\\\\\",\"t\":\"\\\\\\\"\\\\\",\"u\":\"\\ud83d\\ude00\\u0000\"}");
+        withPayload("brackets in texts", "{\"s\":\"]}],[{\\\"commands\\\":[\",\"t\":\"{\"}");
+        withPayload("byte-order mark in a text", "{\"s\":\"\xEF\xBB\xBFx\"}");
+        withPayload("lone surrogate", R"({"s":"\ud800"})");
+        withPayload("invalid UTF-8", "{\"s\":\"\xC0\xAF\"}");
+        withPayload("not an object", "[1,2]");
+        withPayload("nested to the limit", "{\"d\":" + QByteArray(maxJsonDepth - 4, '[') +
+                                               QByteArray(maxJsonDepth - 4, ']') + "}");
+        withPayload("nested beyond the limit", "{\"d\":" + QByteArray(maxJsonDepth - 3, '[') +
+                                                   QByteArray(maxJsonDepth - 3, ']') + "}");
+        edited("no commands", R"("commands":[)", R"("commandz":[)");
+        edited("empty list", R"("commands":[)", R"("commands":[],"x":[)");
+        edited("blank list", R"("commands":[)", R"("commands":[ ],"x":[)");
+        edited("not a command in the list", R"("commands":[)", R"("commands":[1,"x",)");
+        edited("commands a text", R"("commands":[)", R"("commands":"x","y":[)");
+        edited("commands twice", R"("commands":[)", R"("commands":[{"a":1}],"commands":[)");
+        edited("commands named with an escape", R"("commands":[)", R"("comm\u0061nds":[)");
+        edited("commands named in a value", R"("tenantId":"tenant-1")",
+               "\"tenantId\":\"\\\"commands\\\":[\"");
+        edited("comma ending the list", R"(}],"snapshot")", R"(},],"snapshot")");
+        edited("list closed as an object", R"(}],"snapshot")", R"(}},"snapshot")");
+        edited("comma ending the document", R"(]}})", R"(]}},})");
+        edited("minus zero in the snapshot", R"("locations":[])", R"("locations":[-0,0])");
+        edited("snapshot first", R"("lastSyncAt")", R"("snapshot":{"a":1},"lastSyncAt")");
+        edited("duplicate identity", R"("tenantId":"tenant-1")",
+               R"("tenantId":5,"tenantId":"tenant-9")");
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + plain;
+        QTest::newRow("text after it") << plain + " {}";
+        QTest::newRow("zero byte after it") << plain + QByteArray(1, '\0');
+        QTest::newRow("cut in the list") << plain.left(plain.indexOf("\"state\""));
+        QTest::newRow("cut after the list") << plain.left(plain.indexOf("\"snapshot\""));
+        QTest::newRow("blank") << QByteArray(" ");
+        QTest::newRow("a list") << QByteArray("[]");
+
+        // Long enough to be read in several runs, with an odd command in each.
+        ContinuityCacheContent content{central(), std::nullopt, {}, {}, {}};
+        for (int i = 1; i <= 900; ++i) {
+            OfflineCommand next = command(QStringLiteral("c%1").arg(i), i);
+            if (i % 150 == 0)
+                next.payload =
+                    Json::parse("{\"s\":\"],[{\\\"x\\\":\\\\\",\"n\":-0.0,\"a\":[{},[]]}");
+            content.commands.append(next);
+        }
+        const QByteArray many = content.toBytes();
+        QTest::newRow("many commands") << many;
+        QTest::newRow("many commands, one broken")
+            << QByteArray(many).replace("\"c600\"", "\"c600\"\"");
+        QTest::newRow("many commands, one not a command")
+            << QByteArray(many).replace("\"state\":\"pending\"}", "\"state\":3}");
+        QTest::newRow("many commands, comma at the end")
+            << QByteArray(many).replace("}],\"snapshot\"", "},],\"snapshot\"");
+    }
+    void readsAsTheFormerReader() {
+        QFETCH(QByteArray, text);
+        const Reading former = formerReading(text);
+        const Reading read = readWith([&text] { return ContinuityCacheDocument::fromBytes(text); });
+        QCOMPARE(read.failure, former.failure);
+        QVERIFY(sameReading(read, former));
+
+        // And from a sealed file, a piece at a time.
+        const ContinuityCacheCipher cipher(ContinuityCacheCipher::generateKey());
+        QByteArray sealed = cipher.seal(text);
+        QBuffer file(&sealed);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const Reading opened =
+            readWith([&] { return ContinuityCacheDocument::readSealed(file, cipher); });
+        QCOMPARE(opened.failure, former.failure);
+        QVERIFY(sameReading(opened, former));
+    }
+
     void fileWrittenByTheClientReadsAndWritesBack() {
         const std::optional<QByteArray> plaintext =
             ContinuityCacheCipher(storedKey).open(storedFile);
@@ -347,6 +486,7 @@ private Q_SLOTS:
         QCOMPARE(read.snapshot->at("locations").at(0).at("name").get<std::string>(),
                  std::string("Aisle \u00c5"));
         QCOMPARE(read.commands, ContinuityCacheDocument::fromJson(*parseJson(*plaintext)).commands);
+        QVERIFY(sameReading({read, {}}, formerReading(*plaintext)));
 
         // Saved again as the notifier saves it: the owner's commands, then the others'.
         const CacheIdentity& north = read.commandIdentities.begin()->second;
