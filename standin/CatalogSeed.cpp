@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -805,6 +806,30 @@ Json demoCatalog(const CatalogSeedStore& store) {
         product.erase("deleted_at");
         product.erase("purge_after");
         product.erase("deleted_by");
+        products.push_back(std::move(product));
+    }
+    if (store.withSnapshotProducts) {
+        // The desk lamp that the stock seed holds in the main warehouse, under its own ids;
+        // older than the rest, so the newest products stay as they were.
+        const auto lamp = std::find_if(lines().begin(), lines().end(), [](const Line& line) {
+            return std::string(line.stem) == "LMP";
+        });
+        Json product =
+            productJson(store,
+                        {"a8000000-0000-4000-8000-000000000004", "LMP-LED-02", "Desk Lamp LED",
+                         kRetailBrands[Office].back().name, 44.99, &*lamp},
+                        901, 1, false);
+        product["variants"] = Json::array({{{"id", "a4000000-0000-4000-8000-000000000004"},
+                                            {"name", "Colour"},
+                                            {"option", "Black"},
+                                            {"sku_suffix", "BLACK"},
+                                            {"price", product["price"]},
+                                            {"cost", product["cost"]},
+                                            {"tax_rate", product["tax_rate"]}}});
+        product["status"] = "active";
+        product["low_threshold"] = fixed2(5);
+        product["critical_threshold"] = fixed2(2);
+        product["created_at"] = isoTime(QDateTime(QDate(2025, 1, 2), QTime(11, 0), Qt::UTC));
         products.push_back(std::move(product));
     }
     return {{"categories", categoriesOf(store.index)}, {"products", products}};
