@@ -1,5 +1,6 @@
 #include "core/widgets/FormPageFrame.h"
 
+#include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/EditorSectionCard.h"
 #include "core/widgets/WidgetCallback.h"
@@ -53,6 +54,7 @@ FormPageFrame::FormPageFrame(const QString& prefix, const QString& title, const 
     auto* bar = new QFrame(this);
     bar->setObjectName(prefix + QStringLiteral("ActionBar"));
     bar->setProperty("card", true);
+    keepToastsAbove(bar);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(18, 14, 18, 14);
     row->setSpacing(12);

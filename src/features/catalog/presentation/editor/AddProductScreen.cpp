@@ -626,6 +626,7 @@ QWidget* AddProductScreen::buildActionBar() {
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("editorActionBar"));
     bar->setProperty("card", true);
+    keepToastsAbove(bar);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(18, 14, 18, 14);
     row->setSpacing(12);

@@ -86,6 +86,7 @@ private:
     AppButton* m_pasteInstead = nullptr;
     QVBoxLayout* m_previewLayout = nullptr;
     QWidget* m_reviewPanel = nullptr;
+    QLabel* m_reviewIcon = nullptr;
     QLabel* m_reviewHeading = nullptr;
     QLabel* m_reviewBody = nullptr;
     QLabel* m_reviewMore = nullptr;
