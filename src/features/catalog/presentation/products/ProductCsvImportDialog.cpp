@@ -502,6 +502,7 @@ QCoro::Task<> ProductCsvImportDialog::runImport() {
     m_progressCount->setText(QStringLiteral("0 of %1").arg(total));
     render();
 
+    Q_EMIT importRunning(true);
     CatalogNotifier& notifier = catalogProvider.notifier(m_container);
     int created = 0;
     std::optional<QString> reason;
@@ -524,6 +525,7 @@ QCoro::Task<> ProductCsvImportDialog::runImport() {
         m_progress->setValue(created);
         m_progressCount->setText(QStringLiteral("%1 of %2").arg(created).arg(total));
     }
+    Q_EMIT importRunning(false);
     finish(true);
     if (!page)
         co_return;

@@ -56,6 +56,10 @@ public:
     // The reason an import stopped at a failed service request.
     static QString failureReason(const std::exception_ptr& error);
 
+Q_SIGNALS:
+    // True when the import's first creation is sent, false once its last one has ended.
+    void importRunning(bool running);
+
 private:
     QCoro::Task<std::optional<ProductCsvImportResult>> reviewText(QString text);
     void render();

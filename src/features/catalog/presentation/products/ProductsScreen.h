@@ -98,6 +98,8 @@ protected:
 private:
     void buildToolbar();
     void render();
+    void renderUnlessImporting();
+    void holdRendersForImport(bool running);
     void renderToolbar();
     void showDetails(const Product& product);
     void confirmDelete(const Product& product);
@@ -140,6 +142,10 @@ private:
     // Of the current catalog and stock states; reset when either changes.
     mutable std::optional<FilteredPositions> m_filtered;
     bool m_wideToolbar = true;
+    // While an import's dialog creates products the page is drawn once at its end, not after
+    // every product: each drawing sorts and pages the whole catalog again.
+    bool m_importRunning = false;
+    bool m_renderHeld = false;
 
     ProductImageCache* m_images = nullptr;
     LoadErrorStrip* m_errorStrip = nullptr;
