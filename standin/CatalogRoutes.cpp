@@ -198,7 +198,7 @@ private:
     };
     static Mark markOf(const Json& products) {
         if (!products.is_array() || products.empty())
-            return {.size = 0};
+            return {0, {}, {}};
         return {products.size(), textOf(products.front(), "id"), textOf(products.back(), "id")};
     }
     static void add(Store& store, const Json& product) {
