@@ -15,9 +15,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -102,11 +104,16 @@ bool importThroughPage(StandInFixture& f, const QString& csv, int rows,
         if (value > 0 && std::size_t(value) == finishedAt.size() + 1)
             finishedAt.push_back(double(clock.nsecsElapsed()) / 1e6);
     });
+    // A plain event loop: QTest::qWaitFor sleeps 10 ms between its turns, which would be most
+    // of a row's time.
+    QEventLoop loop;
+    QObject::connect(dialog, &CardDialog::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(rows * 1000, &loop, &QEventLoop::quit);
     startMs = double(clock.nsecsElapsed()) / 1e6;
     QTest::mouseClick(primary, Qt::LeftButton);
-    const bool ended =
-        QTest::qWaitFor([&] { return !dialog || dialog->isFinished(); }, rows * 1000);
-    return ended && int(finishedAt.size()) == rows;
+    if (dialog && !dialog->isFinished())
+        loop.exec();
+    return int(finishedAt.size()) == rows;
 }
 
 bool importThroughNotifier(StandInFixture& f, const QString& csv, int rows,
