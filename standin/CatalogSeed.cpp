@@ -819,6 +819,8 @@ Json demoCatalog(const CatalogSeedStore& store) {
                         {"a8000000-0000-4000-8000-000000000004", "LMP-LED-02", "Desk Lamp LED",
                          kRetailBrands[Office].back().name, 44.99, &*lamp},
                         901, 1, false);
+        // Its cost is not entered yet: the valuation shows its stock as unvalued.
+        product["cost"] = fixed2(0);
         product["variants"] = Json::array({{{"id", "a4000000-0000-4000-8000-000000000004"},
                                             {"name", "Colour"},
                                             {"option", "Black"},

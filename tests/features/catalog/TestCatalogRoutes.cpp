@@ -449,7 +449,8 @@ private Q_SLOTS:
             QVERIFY2(barcode.empty() || validEan13(barcode), barcode.c_str());
             const double price = std::stod(textAt(product, "price"));
             const double cost = std::stod(textAt(product, "cost"));
-            QVERIFY(price > 0 && cost > 0 && cost < price);
+            QVERIFY(price > 0 && cost >= 0 && cost < price);
+            counts["without cost"] += cost > 0 ? 0 : 1;
             QVERIFY(!textAt(product, "name").empty() && !textAt(product, "brand_name").empty());
             ++counts[textAt(product, "status")];
             counts["variants"] += product.at("variants").empty() ? 0 : 1;
@@ -460,6 +461,7 @@ private Q_SLOTS:
              {"active", "archived", "draft", "deleted", "variants", "defaults", "images"})
             QVERIFY2(counts[kind] >= 5, kind);
         QVERIFY(counts["deleted"] < int(products.size()) / 10);
+        QVERIFY(counts["without cost"] <= 1); // a product whose cost is not entered yet
     }
 
     // What the demo products name is in the demo workspace: a store's export, read back by
