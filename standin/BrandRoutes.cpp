@@ -53,6 +53,13 @@ Json demoBrands() {
               "Harbour Wholesale BV", "https://harbourfoods.example", "", "active"),
         brand("e7000000-0000-4000-8000-000000000006", kWholesaleCompanyId, "NORDPAK", "Nordpak",
               "Packaging and shipping materials.", "Sweden", 9, "Nordpak AB", "", "", "active"),
+        brand("e7000000-0000-4000-8000-000000000007", kWholesaleCompanyId, "TESSEL", "Tessel",
+              "Audio, computer and phone accessories in trade packs.", "Denmark", 64,
+              "Tailspin Distribution", "https://tessel.example", "24 months, return to vendor.",
+              "active"),
+        brand("e7000000-0000-4000-8000-000000000008", kWholesaleCompanyId, "DESKWISE", "Deskwise",
+              "Stationery and office furniture for resellers.", "Poland", 52, "Wingtip Wholesale",
+              "", "12 months.", "active"),
     });
 }
 

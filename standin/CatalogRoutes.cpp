@@ -13,8 +13,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <vector>
 
 namespace kiv::standin {
 
@@ -113,34 +116,99 @@ Json& catalogArea(StandInServer& server) {
     return workspace["catalog"];
 }
 
-std::set<std::string> takenSkus(const Json& products, const std::string& exceptId) {
-    std::set<std::string> taken;
-    for (const Json& product : products) {
-        if (textOf(product, "id") == exceptId)
-            continue;
-        const std::string sku = textOf(product, "sku");
-        if (!trimmedLower(sku).empty())
-            taken.insert(trimmedLower(sku));
-        for (const Json& variant : product.value("variants", Json::array()))
-            taken.insert(trimmedLower(sku) + "-" + trimmedLower(textOf(variant, "sku_suffix")));
-    }
-    return taken;
+// The SKU keys of a product: its own, trimmed and lower-cased, when not blank, and each
+// variant's ("<sku>-<suffix>"), whose hyphen keeps it from being blank.
+std::vector<std::string> skuKeysOf(const Json& product) {
+    std::vector<std::string> keys;
+    const std::string sku = trimmedLower(textOf(product, "sku"));
+    if (!sku.empty())
+        keys.push_back(sku);
+    for (const Json& variant : product.value("variants", Json::array()))
+        keys.push_back(sku + "-" + trimmedLower(textOf(variant, "sku_suffix")));
+    return keys;
 }
 
-// The first SKU of product (its own or a variant's) already in taken; empty when none is.
-std::string conflictingSku(const Json& product, const std::set<std::string>& taken) {
-    const std::string sku = QString::fromStdString(textOf(product, "sku")).trimmed().toStdString();
-    if (taken.count(trimmedLower(sku)))
-        return sku;
-    for (const Json& variant : product["variants"]) {
-        const std::string formed =
-            sku + "-" +
-            QString::fromStdString(textOf(variant, "sku_suffix")).trimmed().toStdString();
-        if (taken.count(trimmedLower(formed)))
-            return formed;
+// The SKUs of each store's products by key, with the ids of the products holding them, so a
+// create or a change checks its own SKUs instead of every product's. The routes change it with
+// each write; a list changed from elsewhere (a test's own rows) is indexed anew when its length
+// or its first or last id differs from what was indexed.
+class SkuIndex {
+public:
+    void follow(const std::string& storeId, const Json& products) {
+        Store& store = m_stores[storeId];
+        const Mark mark = markOf(products);
+        if (store.mark == mark)
+            return;
+        store.owners.clear();
+        for (const Json& product : products)
+            add(store, product);
+        store.mark = mark;
     }
-    return {};
-}
+    // The first SKU of product (its own or a variant's, as typed and trimmed) that another
+    // product of the store holds; empty when none does.
+    std::string conflict(const std::string& storeId, const Json& product) const {
+        const auto found = m_stores.find(storeId);
+        if (found == m_stores.end())
+            return {};
+        const std::string id = textOf(product, "id");
+        const std::string sku =
+            QString::fromStdString(textOf(product, "sku")).trimmed().toStdString();
+        std::vector<std::string> typed{sku};
+        for (const Json& variant : product.value("variants", Json::array()))
+            typed.push_back(
+                sku + "-" +
+                QString::fromStdString(textOf(variant, "sku_suffix")).trimmed().toStdString());
+        for (const std::string& text : typed) {
+            const auto [from, to] = found->second.owners.equal_range(trimmedLower(text));
+            for (auto it = from; it != to; ++it) {
+                if (it->second != id)
+                    return text;
+            }
+        }
+        return {};
+    }
+    // After before (null for a new product) became after in the store's products.
+    void replaced(const std::string& storeId, const Json* before, const Json& after,
+                  const Json& products) {
+        Store& store = m_stores[storeId];
+        if (before) {
+            const std::string id = textOf(*before, "id");
+            for (const std::string& key : skuKeysOf(*before)) {
+                const auto [from, to] = store.owners.equal_range(key);
+                const auto own =
+                    std::find_if(from, to, [&id](const auto& e) { return e.second == id; });
+                if (own != to)
+                    store.owners.erase(own);
+            }
+        }
+        add(store, after);
+        store.mark = markOf(products);
+    }
+
+private:
+    struct Mark {
+        std::size_t size = std::size_t(-1);
+        std::string firstId;
+        std::string lastId;
+        bool operator==(const Mark&) const = default;
+    };
+    struct Store {
+        Mark mark;
+        std::unordered_multimap<std::string, std::string> owners; // key, product id
+    };
+    static Mark markOf(const Json& products) {
+        if (!products.is_array() || products.empty())
+            return {0, {}, {}};
+        return {products.size(), textOf(products.front(), "id"), textOf(products.back(), "id")};
+    }
+    static void add(Store& store, const Json& product) {
+        const std::string id = textOf(product, "id");
+        for (std::string& key : skuKeysOf(product))
+            store.owners.emplace(std::move(key), id);
+    }
+
+    std::map<std::string, Store> m_stores;
+};
 
 bool isStorageAddress(const std::string& path) {
     return path.rfind("https://", 0) == 0 || path.rfind("http://", 0) == 0 ||
@@ -439,12 +507,13 @@ std::optional<StandInReply> refuseProductBody(const std::optional<Json>& body,
     return std::nullopt;
 }
 
-// Applies body to product and checks the result against the rest of the catalog.
-std::optional<StandInReply> refuseChange(const Json& body, Json& product, Json& catalog) {
+// Applies body to product and checks the result against the rest of the store's catalog.
+std::optional<StandInReply> refuseChange(const Json& body, Json& product, Json& catalog,
+                                         SkuIndex& skus, const QString& storeId) {
     if (auto problem = applyFields(body, product, catalog["categories"]))
         return validationError(*problem);
-    const std::string conflict =
-        conflictingSku(product, takenSkus(catalog["products"], textOf(product, "id")));
+    skus.follow(storeId.toStdString(), catalog["products"]);
+    const std::string conflict = skus.conflict(storeId.toStdString(), product);
     if (!conflict.empty())
         return StandInReply::error(
             409, QStringLiteral("SKU_CONFLICT"),
@@ -472,6 +541,7 @@ Json& storeCatalogOf(StandInServer& server, const QString& storeId) {
 
 void registerCatalogRoutes(StandInServer& server) {
     catalogArea(server);
+    const auto skus = std::make_shared<SkuIndex>();
 
     storeRoute(
         server, "GET", "/api/v1/kiv/catalog/products",
@@ -507,7 +577,8 @@ void registerCatalogRoutes(StandInServer& server) {
 
     storeRoute(
         server, "POST", "/api/v1/kiv/catalog/products",
-        [srv = &server](const StandInRequest& request, const RequestScope& scope, Json& catalog) {
+        [srv = &server, skus](const StandInRequest& request, const RequestScope& scope,
+                              Json& catalog) {
             const std::optional<Json> body = request.json();
             if (auto refusal = refuseProductBody(body, scope))
                 return *refusal;
@@ -519,22 +590,25 @@ void registerCatalogRoutes(StandInServer& server) {
                 return validationError(
                     QStringLiteral("currency_code must be the company's functional currency."));
             Json product = blankProduct(scope.companyId.toStdString(), currency);
-            if (auto refusal = refuseChange(*body, product, catalog))
+            if (auto refusal = refuseChange(*body, product, catalog, *skus, scope.storeId))
                 return *refusal;
             catalog["products"].push_back(product);
+            skus->replaced(scope.storeId.toStdString(), nullptr, product, catalog["products"]);
             return StandInReply::json(answerOf(*srv, product), 201);
         });
 
     productRoute(server, "PATCH", "/api/v1/kiv/catalog/products/:id",
-                 [srv = &server](const StandInRequest& request, const RequestScope& scope,
-                                 Json& catalog, Json& stored) {
+                 [srv = &server, skus](const StandInRequest& request, const RequestScope& scope,
+                                       Json& catalog, Json& stored) {
                      const std::optional<Json> body = request.json();
                      if (auto refusal = refuseProductBody(body, scope))
                          return *refusal;
                      Json changed = stored;
-                     if (auto refusal = refuseChange(*body, changed, catalog))
+                     if (auto refusal = refuseChange(*body, changed, catalog, *skus, scope.storeId))
                          return *refusal;
                      changed["updated_at"] = now();
+                     skus->replaced(scope.storeId.toStdString(), &stored, changed,
+                                    catalog["products"]);
                      stored = changed;
                      return StandInReply::json(answerOf(*srv, changed));
                  });

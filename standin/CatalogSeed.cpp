@@ -1,8 +1,11 @@
 #include "standin/CatalogSeed.h"
 
+#include "standin/DemoSeed.h"
+
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -296,7 +299,7 @@ const std::vector<Line>& lines() {
          "Screen Protector",
          "SCR",
          15,
-         "Pack",
+         "Piece",
          nullptr,
          {},
          "tempered glass, two in a pack"},
@@ -307,7 +310,7 @@ const std::vector<Line>& lines() {
          "A4 Copy Paper 80 g",
          "PAP",
          7.5,
-         "Ream",
+         "Box",
          nullptr,
          {},
          "500 sheets, bright white"},
@@ -325,22 +328,22 @@ const std::vector<Line>& lines() {
          "Sticky Notes 76 x 76",
          "STN",
          3.2,
-         "Pack",
+         "Dozen",
          "Colour",
          {"Yellow", "Pastel"},
          "12 pads of 100"},
-        {6, Office, "Envelopes C5, 50 pack", "ENV", 8.9, "Pack", nullptr, {}, "self-seal, white"},
-        {6, Office, "Index Cards", "IDX", 2.9, "Pack", nullptr, {}, "100 ruled cards"},
+        {6, Office, "Envelopes C5, 50 pack", "ENV", 8.9, "Box", nullptr, {}, "self-seal, white"},
+        {6, Office, "Index Cards", "IDX", 2.9, "Box", nullptr, {}, "100 ruled cards"},
         {7,
          Office,
          "Gel Pen, 12 pack",
          "GEL",
          11.9,
-         "Pack",
+         "Dozen",
          "Ink",
          {"Black", "Blue"},
          "0.7 mm, quick-drying"},
-        {7, Office, "Highlighter Set", "HLT", 6.5, "Set", nullptr, {}, "six colours, chisel tip"},
+        {7, Office, "Highlighter Set", "HLT", 6.5, "Piece", nullptr, {}, "six colours, chisel tip"},
         {7,
          Office,
          "Mechanical Pencil 0.5 mm",
@@ -355,7 +358,7 @@ const std::vector<Line>& lines() {
          "Whiteboard Marker Set",
          "WBM",
          9.9,
-         "Set",
+         "Piece",
          nullptr,
          {},
          "low odour, four colours"},
@@ -411,11 +414,28 @@ struct Brand {
     const char* code;
 };
 
-const std::vector<Brand> kBrands[] = {
-    {{"Voltra", "VOL"}, {"Arcline", "ARC"}, {"Kestrel", "KES"}},
-    {{"Northwind", "NWD"}, {"Corvid", "COR"}, {"Tessel", "TES"}},
-    {{"Papyra", "PPY"}, {"Inkwell", "INK"}, {"Deskwise", "DSW"}, {"Lumen", "LUM"}},
+// Per top category, the company's brands its products are made in: the names of the brand
+// records of that company, so that every brand a product names is one of the company's brands.
+const std::vector<Brand> kRetailBrands[] = {
+    {{"VoltEdge", "VED"}, {"Clickwell", "CLK"}},
+    {{"VoltEdge", "VED"}, {"Clickwell", "CLK"}},
+    {{"Papermill & Co.", "PMC"}, {"Clickwell", "CLK"}},
 };
+const std::vector<Brand> kWholesaleBrands[] = {
+    {{"Tessel", "TES"}},
+    {{"Tessel", "TES"}, {"Nordpak", "NPK"}},
+    {{"Deskwise", "DSW"}, {"Nordpak", "NPK"}},
+};
+
+// Per top category, the company's supplier that delivers it.
+const char* const kRetailSuppliers[] = {"Contoso Electronics", "Northwind Supplies",
+                                        "Fabrikam Office Goods"};
+const char* const kWholesaleSuppliers[] = {"Tailspin Distribution", "Tailspin Distribution",
+                                           "Wingtip Wholesale"};
+
+bool isWholesale(const CatalogSeedStore& store) {
+    return store.companyId == kWholesaleCompanyId;
+}
 
 struct Tier {
     const char* word; // empty: the standard model
@@ -634,7 +654,7 @@ Json productJson(const CatalogSeedStore& store, const Made& made, int serial, in
         {"critical_threshold", fixed2(std::floor(low / 3))},
         {"sku_mode", serial % 5 == 0 ? "auto" : "manual"},
         {"code_type", serial % 11 == 0 ? "qr" : "barcode"},
-        {"supplier_name", made.brand + " Distribution"},
+        {"supplier_name", (isWholesale(store) ? kWholesaleSuppliers : kRetailSuppliers)[line.top]},
         {"supplier_id", nullptr},
         {"supplier_sku", made.brand.substr(0, 3) + "-" + made.sku},
         {"manufacturer_part_number",
@@ -687,7 +707,7 @@ Json demoCatalog(const CatalogSeedStore& store) {
             {17,
              "CAB-USBC-1M",
              "USB-C Cable 1 m",
-             "Northwind",
+             "VoltEdge",
              12.99,
              "Colour",
              {{"Black", "a4000000-0000-4000-8000-000000000001"},
@@ -695,7 +715,7 @@ Json demoCatalog(const CatalogSeedStore& store) {
             {6,
              "MOU-WL-01",
              "Wireless Mouse",
-             "Voltra",
+             "Clickwell",
              34.99,
              "Colour",
              {{"Graphite", "a4000000-0000-4000-8000-000000000002"},
@@ -703,7 +723,7 @@ Json demoCatalog(const CatalogSeedStore& store) {
             {31,
              "PAP-A4-500",
              "A4 Paper, 500 sheets",
-             "Papyra",
+             "Papermill & Co.",
              6.49,
              "Pack",
              {{"500 sheets", "a4000000-0000-4000-8000-000000000003"}}},
@@ -743,7 +763,8 @@ Json demoCatalog(const CatalogSeedStore& store) {
 
     for (std::size_t lineIndex = 0; lineIndex < lines().size(); ++lineIndex) {
         const Line& line = lines()[lineIndex];
-        const std::vector<Brand>& brands = kBrands[line.top];
+        const std::vector<Brand>& brands =
+            (isWholesale(store) ? kWholesaleBrands : kRetailBrands)[line.top];
         for (int model = 0; model < store.modelsPerLine; ++model) {
             ++serial;
             const Brand& brand =
@@ -766,12 +787,14 @@ Json demoCatalog(const CatalogSeedStore& store) {
         // One product with a long name, no picture, filed in the deepest category.
         ++serial;
         const Line& line = lines()[1];
+        const std::string brand =
+            (isWholesale(store) ? kWholesaleBrands : kRetailBrands)[Electronics].front().name;
         Json product = productJson(
             store,
             {uuid("a9", store.index, serial), "HPH-NC-TRAVEL-PRO" + numberSuffix(store.index),
-             "Voltra Studio Wireless Noise-Cancelling Over-Ear Headphones with Travel Case, "
-             "USB-C Fast Charging and Detachable Boom Microphone",
-             "Voltra", 329, &line},
+             brand + " Studio Wireless Noise-Cancelling Over-Ear Headphones with Travel Case, "
+                     "USB-C Fast Charging and Detachable Boom Microphone",
+             brand, 329, &line},
             serial, 2, false);
         product["primary_category_id"] = subCategoryId(store.index, 23);
         product["category_ids"] =
@@ -783,6 +806,32 @@ Json demoCatalog(const CatalogSeedStore& store) {
         product.erase("deleted_at");
         product.erase("purge_after");
         product.erase("deleted_by");
+        products.push_back(std::move(product));
+    }
+    if (store.withSnapshotProducts) {
+        // The desk lamp that the stock seed holds in the main warehouse, under its own ids;
+        // older than the rest, so the newest products stay as they were.
+        const auto lamp = std::find_if(lines().begin(), lines().end(), [](const Line& line) {
+            return std::string(line.stem) == "LMP";
+        });
+        Json product =
+            productJson(store,
+                        {"a8000000-0000-4000-8000-000000000004", "LMP-LED-02", "Desk Lamp LED",
+                         kRetailBrands[Office].back().name, 44.99, &*lamp},
+                        901, 1, false);
+        // Its cost is not entered yet: the valuation shows its stock as unvalued.
+        product["cost"] = fixed2(0);
+        product["variants"] = Json::array({{{"id", "a4000000-0000-4000-8000-000000000004"},
+                                            {"name", "Colour"},
+                                            {"option", "Black"},
+                                            {"sku_suffix", "BLACK"},
+                                            {"price", product["price"]},
+                                            {"cost", product["cost"]},
+                                            {"tax_rate", product["tax_rate"]}}});
+        product["status"] = "active";
+        product["low_threshold"] = fixed2(5);
+        product["critical_threshold"] = fixed2(2);
+        product["created_at"] = isoTime(QDateTime(QDate(2025, 1, 2), QTime(11, 0), Qt::UTC));
         products.push_back(std::move(product));
     }
     return {{"categories", categoriesOf(store.index)}, {"products", products}};

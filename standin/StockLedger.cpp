@@ -16,9 +16,8 @@ namespace kiv::standin {
 namespace {
 
 // Stock in the warehouse area's bins: Central Distribution Center (its aisles and its
-// quarantine bin), Downtown Backroom and North Depot. Variant ids agree with the dispatch
-// lines and the offline snapshot, product ids with Central Store's catalog; the lamp is in no
-// catalog.
+// quarantine bin) and Downtown Backroom. Variant ids agree with the dispatch lines and the
+// offline snapshot, product ids with Central Store's catalog.
 Json stockSeed() {
     return Json::parse(R"json(
 {
@@ -56,11 +55,7 @@ Json stockSeed() {
     {"store_id": "c1000000-0000-4000-8000-000000000001", "product_id": "a8000000-0000-4000-8000-000000000004",
      "product_variant_id": "a4000000-0000-4000-8000-000000000004",
      "stock_location_id": "f1000000-0000-4000-8000-000000000003",
-     "warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 4},
-    {"store_id": "c1000000-0000-4000-8000-000000000003", "product_id": "a9100000-0000-4000-8000-000000000003",
-     "product_variant_id": "a4000000-0000-4000-8000-000000000003",
-     "stock_location_id": "f1000000-0000-4000-8000-000000000009",
-     "warehouse_id": "e1000000-0000-4000-8000-000000000009", "quantity": 60}
+     "warehouse_id": "e1000000-0000-4000-8000-000000000001", "quantity": 4}
   ],
   "stock_movements": [
     {"id": "b9000000-0000-4000-8000-000000000001", "store_id": "c1000000-0000-4000-8000-000000000001",
@@ -213,6 +208,38 @@ void seedCatalogStock(StandInServer& server, Json& workspace) {
     }
 }
 
+// North Depot's copy paper in its main bin, a product of North Depot's own catalog.
+void seedNorthDepotStock(StandInServer& server, Json& workspace) {
+    const std::string store = "c1000000-0000-4000-8000-000000000003";
+    const Json& catalog = storeCatalog(server, QString::fromStdString(store));
+    const auto products = catalog.find("products");
+    if (products == catalog.end() || !products->is_array())
+        return;
+    for (const Json& product : *products) {
+        const std::string sku = product.value("sku", "");
+        if (sku.rfind("PAP-", 0) != 0 || product.value("status", "") != "active" ||
+            !product.value("variants", Json::array()).empty())
+            continue;
+        const std::string productId = product.value("id", "");
+        const std::string variantId = "a5" + productId.substr(2);
+        listIn(workspace, "stock_variants")
+            .push_back({{"product_variant_id", variantId},
+                        {"product_id", productId},
+                        {"name", product.value("name", "")},
+                        {"sku", sku},
+                        {"low_threshold", 20},
+                        {"critical_threshold", 5}});
+        listIn(workspace, "stock_balances")
+            .push_back({{"store_id", store},
+                        {"product_id", productId},
+                        {"product_variant_id", variantId},
+                        {"stock_location_id", "f1000000-0000-4000-8000-000000000009"},
+                        {"warehouse_id", "e1000000-0000-4000-8000-000000000009"},
+                        {"quantity", 60}});
+        return;
+    }
+}
+
 // Transfers into Central Returns Hub, so every warehouse of Central Store holds stock and the
 // transfer list has rows. They move part of the catalog's seeded stock (never the fixed seed
 // above, which other areas count on), so each store's totals stay as seeded; only stock of
@@ -269,6 +296,7 @@ Json& stockWorkspace(StandInServer& server) {
             list.insert(list.begin(), value.begin(), value.end());
         }
         seedCatalogStock(server, workspace);
+        seedNorthDepotStock(server, workspace);
         seedTransfers(server, workspace);
         workspace["stock_seeded"] = true;
     }

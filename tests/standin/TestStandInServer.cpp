@@ -9,8 +9,12 @@
 #include <QSslError>
 #include <QTest>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace kiv::standin;
 
@@ -53,6 +57,37 @@ QString text(const std::optional<Json>& value) {
 }
 
 const QByteArray kProbeBody = R"({"probe":"ok"})";
+
+// Every product id the seeded records name (keys "product_id" and "productId", at any depth),
+// with the store of the nearest record above that names one, and where it sits.
+struct NamedProduct {
+    std::string productId;
+    std::string storeId;
+    std::string where;
+};
+
+void collectProductIds(const Json& value, const std::string& storeId, const std::string& where,
+                       std::vector<NamedProduct>& out) {
+    if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i)
+            collectProductIds(value[i], storeId, where + "[" + std::to_string(i) + "]", out);
+        return;
+    }
+    if (!value.is_object())
+        return;
+    std::string store = storeId;
+    for (const char* key : {"store_id", "storeId"}) {
+        const auto it = value.find(key);
+        if (it != value.end() && it->is_string())
+            store = it->get<std::string>();
+    }
+    for (const auto& [key, child] : value.items()) {
+        if ((key == "product_id" || key == "productId") && child.is_string())
+            out.push_back({child.get<std::string>(), store, where + "." + key});
+        else
+            collectProductIds(child, store, where + "." + key, out);
+    }
+}
 
 } // namespace
 
@@ -547,6 +582,35 @@ private Q_SLOTS:
     }
 
     // Servers of one process share the seed, never each other's changes.
+    // Stock, dispatches, counts, orders and reports of the demo workspace name products of the
+    // seeded catalog: of the record's own store when it names one, else of some store.
+    void seededRecordsNameCatalogProducts() {
+        const Json& workspace = m_server->state().workspace();
+        std::map<std::string, std::set<std::string>> catalogIds; // store id, product ids
+        std::set<std::string> anyStore;
+        for (const auto& [storeId, catalog] : workspace["catalog"]["stores"].items()) {
+            for (const Json& product : catalog["products"]) {
+                catalogIds[storeId].insert(product["id"].get<std::string>());
+                anyStore.insert(product["id"].get<std::string>());
+            }
+        }
+        std::vector<NamedProduct> named;
+        for (const auto& [key, area] : workspace.items()) {
+            if (key != "catalog")
+                collectProductIds(area, std::string(), key, named);
+        }
+        QVERIFY(named.size() > 50);
+        QStringList strays;
+        for (const NamedProduct& entry : named) {
+            const bool known = entry.storeId.empty() || !catalogIds.count(entry.storeId)
+                                   ? anyStore.count(entry.productId) > 0
+                                   : catalogIds[entry.storeId].count(entry.productId) > 0;
+            if (!known)
+                strays << QString::fromStdString(entry.where + " " + entry.productId);
+        }
+        QVERIFY2(strays.isEmpty(), qPrintable(strays.mid(0, 12).join(", ")));
+    }
+
     void everyServerStartsFromTheSeed() {
         const Json seeded = m_server->state().workspace();
         QVERIFY(seeded.contains("catalog"));

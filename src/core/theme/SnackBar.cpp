@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QRegion>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -65,7 +66,31 @@ QWidget* hostWindowFor(QWidget* widget) {
     return window;
 }
 
+const char* const keepsToastsAboveProperty = "keepsToastsAbove";
+
+// The top of the highest marked action bar that is on screen where the toast would lie, in
+// window coordinates; none when no such bar is shown there.
+std::optional<int> actionBarTopUnder(const QWidget* window, const QRect& toast) {
+    std::optional<int> top;
+    for (const QWidget* bar : window->findChildren<QWidget*>()) {
+        if (!bar->property(keepsToastsAboveProperty).toBool() || !bar->isVisible())
+            continue;
+        const QRect seen = bar->visibleRegion().boundingRect();
+        if (seen.isEmpty())
+            continue;
+        const QRect inWindow(bar->mapTo(window, seen.topLeft()), seen.size());
+        if (inWindow.left() < toast.right() && inWindow.right() > toast.left() &&
+            inWindow.bottom() >= toast.top())
+            top = std::min(top.value_or(inWindow.top()), inWindow.top());
+    }
+    return top;
+}
+
 } // namespace
+
+void keepToastsAbove(QWidget* actionBar) {
+    actionBar->setProperty(keepsToastsAboveProperty, true);
+}
 
 SnackKind snackKindFor(bool isError, bool isWarning) {
     if (isError)
@@ -165,8 +190,10 @@ void SnackBar::place() {
     const int toastWidth = std::max(0, width - left - right);
     const int toastHeight =
         std::max({heightForWidth(toastWidth), minimumSizeHint().height(), minimumHeight()});
-    setGeometry(left, std::max(0, window->height() - bottom - toastHeight), toastWidth,
-                toastHeight);
+    int top = window->height() - bottom - toastHeight;
+    if (const auto barTop = actionBarTopUnder(window, QRect(left, top, toastWidth, toastHeight)))
+        top = std::min(top, *barTop - actionBarGap - toastHeight);
+    setGeometry(left, std::max(0, top), toastWidth, toastHeight);
     raise();
 }
 

@@ -30,6 +30,10 @@ void showAppSnackBar(QWidget* anyWidgetInWindow, const QString& message,
 void showPlainSnackBar(QWidget* anyWidgetInWindow, const QString& message,
                        std::optional<int> floatingWidth = std::nullopt);
 
+// Marks a page's bottom action bar: while any of it is on screen, toasts float above it
+// instead of covering its buttons.
+void keepToastsAbove(QWidget* actionBar);
+
 // One toast on screen.
 class SnackBar : public QFrame {
     Q_OBJECT
@@ -39,6 +43,8 @@ public:
              std::optional<int> floatingWidth = std::nullopt);
 
     static constexpr int floatingBottomMargin = 10;
+    // Between a toast and the action bar it floats above.
+    static constexpr int actionBarGap = 12;
 
     std::optional<SnackKind> kind() const { return m_kind; }
     std::optional<int> floatingWidth() const { return m_floatingWidth; }

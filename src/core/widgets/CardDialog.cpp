@@ -2,6 +2,8 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AppButton.h"
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/WidgetTheme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,6 +48,18 @@ CardDialog::CardDialog(QWidget* anyWidgetInWindow, int cardWidth)
 void CardDialog::setTitle(const QString& title) {
     m_title->setText(title);
     setAccessibleName(title);
+}
+
+void CardDialog::setTitleIcon(const QString& iconName, int size) {
+    auto* icon = card()->findChild<QLabel*>(QStringLiteral("cardDialogTitleIcon"));
+    if (!icon) {
+        icon = new QLabel(card());
+        icon->setObjectName(QStringLiteral("cardDialogTitleIcon"));
+        icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_titleRow->insertWidget(0, icon, 0, Qt::AlignVCenter);
+    }
+    icon->setPixmap(AppIcon::tinted(AppIcon::named(iconName), {size, size},
+                                    WidgetTheme::of(this).primary, devicePixelRatioF()));
 }
 
 void CardDialog::addAction(QAbstractButton* button, bool isDefault) {

@@ -28,6 +28,8 @@ public:
     QHBoxLayout* titleRow() const { return m_titleRow; }
     QLabel* titleLabel() const { return m_title; }
     void setTitle(const QString& title);
+    // Shows the named icon, size pixels square in the theme's primary colour, before the title.
+    void setTitleIcon(const QString& iconName, int size);
 
     // Adds a button to the action row (right-aligned, in order). The default one runs on
     // Enter when no button has the focus, and takes the focus when the dialog opens.

@@ -1,5 +1,6 @@
 #include "core/widgets/FormPageFrame.h"
 
+#include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/EditorSectionCard.h"
@@ -62,6 +63,7 @@ FormPageFrame::FormPageFrame(const QString& prefix, const QString& title, const 
     m_bar = bar;
     bar->setObjectName(prefix + QStringLiteral("ActionBar"));
     bar->setProperty("card", true);
+    keepToastsAbove(bar);
     auto* row = new QHBoxLayout(bar);
     m_barRow = row;
     row->setContentsMargins(18, 14, 18, 14);

@@ -19,6 +19,20 @@ QLabel* addFieldCaption(QVBoxLayout** column, const QString& label, QWidget* own
     return caption;
 }
 
+QWidget* withFieldNote(QWidget* control, const QString& note) {
+    auto* row = new QWidget;
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(control);
+    auto* text = new QLabel(note, row);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    setTextRole(text, TextRole::BodyMedium);
+    column->addWidget(text);
+    return row;
+}
+
 FormTextField::FormTextField(const QString& label, const QString& objectName, const QString& text,
                              int lines, QWidget* parent)
     : QWidget(parent) {

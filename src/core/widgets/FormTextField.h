@@ -41,6 +41,9 @@ bool requireTrimmed(FormTextField* field);
 // A form field's caption at the top of a new column on owner, the field to go below it.
 QLabel* addFieldCaption(QVBoxLayout** column, const QString& label, QWidget* owner);
 
+// control (a check box) with its note under it, kept together as one row of a form.
+QWidget* withFieldNote(QWidget* control, const QString& note);
+
 // Shows prefix (such as "$ ") at the start of the field, inside its frame.
 void addFieldPrefix(QLineEdit* field, const QString& prefix);
 

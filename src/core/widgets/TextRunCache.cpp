@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace kiv {
 
 TextRunCache::TextRunCache(int capacity)
@@ -38,9 +40,14 @@ void TextRunCache::draw(QPainter& painter, const QString& text, const QFont& fon
                         const QColor& color, const QRect& rect, Qt::Alignment alignment) {
     if (text.isEmpty() || rect.width() <= 0)
         return;
-    Run* shown = &run(text, font, -1);
+    // A static text places its font's lines wrongly under a translated painter (they land to the
+    // left of the text in table cells): it is laid out without them and they are drawn here.
+    QFont bare = font;
+    bare.setStrikeOut(false);
+    bare.setUnderline(false);
+    Run* shown = &run(text, bare, -1);
     if (shown->width > rect.width())
-        shown = &run(text, font, rect.width());
+        shown = &run(text, bare, rect.width());
     qreal x = rect.left();
     if (alignment & Qt::AlignRight)
         x = rect.right() + 1 - shown->width;
@@ -53,7 +60,7 @@ void TextRunCache::draw(QPainter& painter, const QString& text, const QFont& fon
         y = rect.bottom() + 1 - shown->height;
     x = qRound(x);
     y = qRound(y);
-    painter.setFont(font);
+    painter.setFont(bare);
     painter.setPen(color);
     // Not even the ellipsis fits a very narrow rect: what shows stays inside it.
     const bool overflows = shown->width > rect.width();
@@ -62,6 +69,19 @@ void TextRunCache::draw(QPainter& painter, const QString& text, const QFont& fon
         painter.setClipRect(rect, Qt::IntersectClip);
     }
     painter.drawStaticText(QPointF(x, y), shown->layout);
+    if (font.strikeOut() || font.underline()) {
+        const QFontMetricsF fm(font);
+        const qreal baseline = y + fm.ascent();
+        const qreal thickness = std::max<qreal>(1, qRound(fm.lineWidth()));
+        const qreal width = std::min<qreal>(shown->width, rect.right() + 1 - x);
+        const auto line = [&](qreal centre) {
+            painter.fillRect(QRectF(x, qRound(centre - thickness / 2), width, thickness), color);
+        };
+        if (font.strikeOut())
+            line(baseline - fm.strikeOutPos());
+        if (font.underline())
+            line(baseline + fm.underlinePos());
+    }
     if (overflows)
         painter.restore();
 }

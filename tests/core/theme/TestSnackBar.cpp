@@ -115,6 +115,43 @@ private Q_SLOTS:
         QVERIFY(toast->height() >= 44);
     }
 
+    // A page's bottom action bar keeps its buttons clear: the toast floats above it while the
+    // bar is on screen under the toast, and sits at the bottom edge otherwise.
+    void toastFloatsAboveActionBar_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QRect>("bar");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("bottomMargin");
+        const QRect wideBar(0, windowHeight - 64, 1200, 64);
+        QTest::newRow("wide window, bar under the toast")
+            << 1200 << wideBar << true << true << 64 + SnackBar::actionBarGap;
+        QTest::newRow("narrow window") << 360 << QRect(0, windowHeight - 80, 360, 80) << true
+                                       << true << 80 + SnackBar::actionBarGap;
+        QTest::newRow("bar hidden") << 1200 << wideBar << true << false << 20;
+        QTest::newRow("bar not marked") << 1200 << wideBar << false << true << 20;
+        QTest::newRow("bar beside the toast")
+            << 1200 << QRect(0, windowHeight - 64, 600, 64) << true << true << 20;
+        QTest::newRow("bar above the toast") << 1200 << QRect(0, 0, 1200, 64) << true << true << 20;
+    }
+    void toastFloatsAboveActionBar() {
+        QFETCH(int, windowWidth);
+        QFETCH(QRect, bar);
+        QFETCH(bool, marked);
+        QFETCH(bool, shown);
+        QFETCH(int, bottomMargin);
+        Window w(windowWidth);
+        auto* actionBar = new QWidget(&w.window);
+        actionBar->setGeometry(bar);
+        if (marked)
+            keepToastsAbove(actionBar);
+        actionBar->setVisible(shown);
+        showAppSnackBar(w.button, QStringLiteral("Save failed."), SnackKind::Error);
+        const SnackBar* toast = w.host()->current();
+        QVERIFY(toast);
+        QCOMPARE(toast->geometry().bottom() + 1, windowHeight - bottomMargin);
+    }
+
     void placementFollowsWindowWidth() {
         Window w(1000);
         showAppSnackBar(w.button, QStringLiteral("Saved"), SnackKind::Success);

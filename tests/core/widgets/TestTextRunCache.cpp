@@ -94,6 +94,72 @@ private Q_SLOTS:
                                 .arg(expected.height())));
     }
 
+    // A struck-out or underlined font draws its line where the painter's own text drawing
+    // does, across the text shown, also when it is cut and when the painter is translated (as
+    // a table's cells are painted).
+    void drawsTheFontsDecoration_data() {
+        QTest::addColumn<bool>("strikeOut");
+        QTest::addColumn<int>("boxWidth");
+        QTest::addColumn<int>("shift");
+        QTest::newRow("struck out") << true << 300 << 0;
+        QTest::newRow("underlined") << false << 300 << 0;
+        QTest::newRow("struck out and cut") << true << 90 << 0;
+        QTest::newRow("struck out, translated painter") << true << 200 << 60;
+        QTest::newRow("underlined, translated painter") << false << 200 << 60;
+    }
+    void drawsTheFontsDecoration() {
+        QFETCH(bool, strikeOut);
+        QFETCH(int, boxWidth);
+        QFETCH(int, shift);
+        QFont font = shapedTestFont(16);
+        strikeOut ? font.setStrikeOut(true) : font.setUnderline(true);
+        const QString text = QStringLiteral("Brightline archived");
+        const QRect box(10, 5, boxWidth, 30);
+        TextRunCache runs;
+        const QImage drawn = shapedTestImage([&](QPainter& p) {
+            p.translate(shift, 0);
+            runs.draw(p, text, font, Qt::black, box, {});
+        });
+        const QImage painted = shapedTestImage([&](QPainter& p) {
+            p.translate(shift, 0);
+            p.setFont(font);
+            const QString shown =
+                QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width() + 0.5);
+            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        });
+        // The line's row: the one the painter inked most near where the font puts the line.
+        const QFontMetricsF fm(font);
+        const int top = box.top() + qRound((box.height() - fm.height()) / 2);
+        const int lineY =
+            top + qRound(fm.ascent() + (strikeOut ? -fm.strikeOutPos() : fm.underlinePos()));
+        const auto inked = [](const QImage& image, int y) {
+            QList<int> xs;
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    xs << x;
+            return xs;
+        };
+        int row = lineY;
+        for (int y = lineY - 1; y <= lineY + 1; ++y)
+            if (inked(painted, y).size() > inked(painted, row).size())
+                row = y;
+        const QList<int> expected = inked(painted, row);
+        QVERIFY(expected.size() > 40);
+        // Within a pixel of the painter's line, allowing for the rows next to it.
+        QList<int> actual;
+        for (int y = row - 1; y <= row + 1 && actual.size() < expected.size() / 2; ++y)
+            actual = inked(drawn, y);
+        QVERIFY(!actual.isEmpty());
+        QVERIFY2(std::abs(actual.first() - expected.first()) <= 2 &&
+                     std::abs(actual.last() - expected.last()) <= 2,
+                 qPrintable(QStringLiteral("line %1..%2, the painter's %3..%4")
+                                .arg(actual.first())
+                                .arg(actual.last())
+                                .arg(expected.first())
+                                .arg(expected.last())));
+        QVERIFY(inkOf(drawn).right() <= box.right() + shift);
+    }
+
     // Each font keeps its own runs, and the same text cut to two widths is cut for each.
     void keptPerFontAndWidth() {
         TextRunCache& runs = sharedTextRuns();

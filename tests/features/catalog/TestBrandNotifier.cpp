@@ -21,7 +21,7 @@ const QString retailId = QStringLiteral("b1000000-0000-4000-8000-000000000001");
 const QString voltEdgeId = QStringLiteral("e7000000-0000-4000-8000-000000000001");
 const QString brightlineId = QStringLiteral("e7000000-0000-4000-8000-000000000004");
 const QStringList retailBrands{"VoltEdge", "Clickwell", "Papermill & Co.", "Brightline"};
-const QStringList wholesaleBrands{"Harbour Foods", "Nordpak"};
+const QStringList wholesaleBrands{"Harbour Foods", "Nordpak", "Tessel", "Deskwise"};
 const StoreScope northDepot{"c1000000-0000-4000-8000-000000000003",
                             "b1000000-0000-4000-8000-000000000002", "North Depot", "NOR"};
 

@@ -2,6 +2,8 @@
 
 #include "core/api/ApiException.h"
 #include "core/utils/Ids.h"
+#include "features/catalog/domain/UnitOfMeasure.h"
+#include "features/catalog/utils/ProductCsvCodec.h"
 
 #include <QSet>
 #include <QTest>
@@ -447,7 +449,8 @@ private Q_SLOTS:
             QVERIFY2(barcode.empty() || validEan13(barcode), barcode.c_str());
             const double price = std::stod(textAt(product, "price"));
             const double cost = std::stod(textAt(product, "cost"));
-            QVERIFY(price > 0 && cost > 0 && cost < price);
+            QVERIFY(price > 0 && cost >= 0 && cost < price);
+            counts["without cost"] += cost > 0 ? 0 : 1;
             QVERIFY(!textAt(product, "name").empty() && !textAt(product, "brand_name").empty());
             ++counts[textAt(product, "status")];
             counts["variants"] += product.at("variants").empty() ? 0 : 1;
@@ -458,6 +461,54 @@ private Q_SLOTS:
              {"active", "archived", "draft", "deleted", "variants", "defaults", "images"})
             QVERIFY2(counts[kind] >= 5, kind);
         QVERIFY(counts["deleted"] < int(products.size()) / 10);
+        QVERIFY(counts["without cost"] <= 1); // a product whose cost is not entered yet
+    }
+
+    // What the demo products name is in the demo workspace: a store's export, read back by
+    // the import's rules against the company's active brands and suppliers and the store's
+    // categories, refuses no row, and every unit is one the client knows.
+    void demoExportImportsCleanly_data() {
+        QTest::addColumn<QString>("store");
+        QTest::newRow("Central Store") << centralStore;
+        QTest::newRow("North Depot") << northStore;
+    }
+    void demoExportImportsCleanly() {
+        QFETCH(QString, store);
+        StandInFixture f;
+        QVERIFY(f.started);
+        const Json& workspace = f.server.state().workspace();
+        std::string company;
+        for (const Json& entry : workspace.at("stores"))
+            if (textAt(entry, "id") == store.toStdString())
+                company = textAt(entry, "company_id");
+        QStringList brands;
+        for (const Json& brand : workspace.at("brands"))
+            if (textAt(brand, "company_id") == company && textAt(brand, "status") == "active")
+                brands << QString::fromStdString(textAt(brand, "name"));
+        QStringList suppliers;
+        for (const Json& supplier : workspace.at("procurement").at(company).at("suppliers"))
+            if (textAt(supplier, "status") == "active")
+                suppliers << QString::fromStdString(textAt(supplier, "name"));
+        QSet<QString> units;
+        for (const UnitOfMeasure& unit : builtInUnits())
+            units.insert(unit.name);
+
+        const Json& catalog = standin::storeCatalog(f.server, store);
+        QList<Category> categories;
+        for (const Json& category : catalog.at("categories"))
+            categories.append(Category::fromJson(category));
+        QList<Product> products;
+        for (const Json& product : catalog.at("products")) {
+            if (textAt(product, "status") == "deleted")
+                continue; // the import refuses the status "Deleted" by rule
+            products.append(Product::fromJson(product));
+            QVERIFY2(units.contains(products.last().unitName),
+                     qPrintable(products.last().unitName));
+        }
+        const ProductCsvImportResult result = ProductCsvCodec::decode(
+            brands, suppliers, categories, ProductCsvCodec::encode(products, categories), {});
+        QCOMPARE(result.errors.mid(0, 3), QStringList{});
+        QCOMPARE(result.products.size(), products.size());
     }
 
     void picturesAreServed() {

@@ -125,6 +125,7 @@ void CatalogNotifier::sessionReplaced() {
     m_storeId = storeId;
     if (changed && storeId) {
         // The previous store's rows go at once: nothing may act on them under the new store.
+        m_identifiers = {};
         setState(CatalogState{.isLoading = true});
         refresh();
     }
@@ -189,6 +190,7 @@ QCoro::Task<> CatalogNotifier::refresh() {
         setState(state().copyWith({.isLoading = false, .loadError = error}));
         co_return;
     }
+    m_identifiers = ProductIdentifierIndex(products);
     setState(state().copyWith({.categories = std::move(readCategories),
                                .products = std::move(products),
                                .isLoading = false,
@@ -197,10 +199,11 @@ QCoro::Task<> CatalogNotifier::refresh() {
 
 QCoro::Task<bool> CatalogNotifier::addProduct(Product product) {
     QPointer<CatalogNotifier> self(this);
-    if (!ProductIdentifierRules::validate(product, state().products).isEmpty())
+    if (!ProductIdentifierRules::validate(product, m_identifiers).isEmpty())
         co_return false;
     QList<Product> withNew = state().products;
     withNew.append(product);
+    m_identifiers.add(product);
     setState(state().copyWith({.products = std::move(withNew)}));
 
     const auto& session = ref().read(apiSessionProvider);
@@ -222,7 +225,7 @@ QCoro::Task<bool> CatalogNotifier::addProduct(Product product) {
 
 QCoro::Task<bool> CatalogNotifier::updateProduct(Product product) {
     QPointer<CatalogNotifier> self(this);
-    if (!ProductIdentifierRules::validate(product, state().products).isEmpty())
+    if (!ProductIdentifierRules::validate(product, m_identifiers).isEmpty())
         co_return false;
     const QString path = productPath(product.id);
     const QList<Product> before = state().products;
@@ -337,24 +340,39 @@ QString CatalogNotifier::productPath(const QString& id) {
 void CatalogNotifier::replaceRows(const QString& id, const Product& row) {
     QList<Product> products = state().products;
     for (Product& product : products) {
-        if (product.id == id)
+        if (product.id == id) {
+            m_identifiers.remove(product);
             product = row;
+            m_identifiers.add(row);
+        }
     }
     setState(state().copyWith({.products = std::move(products)}));
 }
 
 void CatalogNotifier::removeRows(const QString& id) {
     QList<Product> products = state().products;
-    products.removeIf([&id](const Product& product) { return product.id == id; });
+    products.removeIf([this, &id](const Product& product) {
+        if (product.id != id)
+            return false;
+        m_identifiers.remove(product);
+        return true;
+    });
     setState(state().copyWith({.products = std::move(products)}));
 }
 
 void CatalogNotifier::putBack(const QList<Product>& before, const QString& id) {
     QList<Product> products = state().products;
-    products.removeIf([&id](const Product& product) { return product.id == id; });
+    products.removeIf([this, &id](const Product& product) {
+        if (product.id != id)
+            return false;
+        m_identifiers.remove(product);
+        return true;
+    });
     for (qsizetype i = 0; i < before.size(); ++i) {
-        if (before.at(i).id == id)
+        if (before.at(i).id == id) {
             products.insert(std::min(i, products.size()), before.at(i));
+            m_identifiers.add(before.at(i));
+        }
     }
     setState(state().copyWith({.products = std::move(products)}));
 }

@@ -2,6 +2,7 @@
 
 #include "core/state/Providers.h"
 #include "features/catalog/data/CatalogState.h"
+#include "features/catalog/domain/ProductIdentifierIndex.h"
 
 #include <QCoroTask>
 
@@ -67,6 +68,7 @@ private:
     void putBack(const QList<Product>& before, const QString& id);
 
     std::optional<QString> m_storeId;
+    ProductIdentifierIndex m_identifiers; // of state().products, changed with it
 };
 
 inline const state::NotifierProvider<CatalogNotifier> catalogProvider{"catalog"};

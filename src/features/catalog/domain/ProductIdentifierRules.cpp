@@ -1,5 +1,7 @@
 #include "features/catalog/domain/ProductIdentifierRules.h"
 
+#include "features/catalog/domain/ProductIdentifierIndex.h"
+
 #include <QSet>
 
 namespace kiv {
@@ -18,28 +20,20 @@ QString ProductIdentifierRules::variationSku(const QString& productSku, const QS
 
 QStringList ProductIdentifierRules::validate(const Product& product,
                                              const QList<Product>& catalog) {
-    QSet<QString> takenSkus;
-    QSet<QString> takenCodes;
-    for (const Product& other : catalog) {
-        if (other.id == product.id)
-            continue;
-        if (const QString sku = key(other.sku); !sku.isEmpty())
-            takenSkus.insert(sku);
-        for (const ProductVariation& variation : other.variations)
-            takenSkus.insert(variationSku(other.sku, variation.skuSuffix).toLower());
-        if (const QString code = key(other.barcode); !code.isEmpty())
-            takenCodes.insert(code);
-    }
+    return validate(product, ProductIdentifierIndex(catalog));
+}
 
+QStringList ProductIdentifierRules::validate(const Product& product,
+                                             const ProductIdentifierIndex& catalog) {
     QStringList messages;
     const QString sku = product.sku.trimmed();
     if (sku.isEmpty())
         messages.append(QStringLiteral("SKU is required."));
-    else if (takenSkus.contains(sku.toLower()))
+    else if (catalog.isSkuTakenByOther(sku.toLower(), product.id))
         messages.append(QStringLiteral("SKU \"%1\" is already in use.").arg(sku));
 
     const QString code = product.barcode.trimmed();
-    if (!code.isEmpty() && takenCodes.contains(code.toLower()))
+    if (!code.isEmpty() && catalog.isCodeTakenByOther(code.toLower(), product.id))
         messages.append(QStringLiteral("Barcode or QR value \"%1\" is already in use.").arg(code));
 
     QSet<QString> ownSkus{sku.toLower()};
@@ -55,7 +49,7 @@ QStringList ProductIdentifierRules::validate(const Product& product,
             continue;
         }
         ownSkus.insert(formedKey);
-        if (takenSkus.contains(formedKey))
+        if (catalog.isSkuTakenByOther(formedKey, product.id))
             messages.append(QStringLiteral("Variation SKU \"%1\" is already in use.").arg(formed));
     }
     return messages;

@@ -118,6 +118,34 @@ class TestAddProductScreen : public QObject {
     Q_OBJECT
 
 private slots:
+    // A toast shown while the action bar is on screen floats above it: Save and Cancel stay
+    // clear of it, in a wide and in a narrow window.
+    void toastKeepsSaveAndCancelClear_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1440;
+        QTest::newRow("narrow") << 620;
+    }
+    void toastKeepsSaveAndCancelClear() {
+        QFETCH(int, width);
+        EditorFixture e;
+        QVERIFY(e.loaded());
+        e.window.resize(width, 700);
+        e.page->resize(e.window.size());
+        auto* save = e.find<QWidget>("saveButton");
+        QTest::qWait(1);
+        e.window.findChild<QScrollArea*>("editorScroll")->ensureWidgetVisible(save);
+        showAppSnackBar(e.page, QStringLiteral("Saving failed: the service did not answer."),
+                        SnackKind::Error);
+        const QRect toastArea = SnackBarHost::of(&e.window)->current()->geometry();
+        for (const char* name : {"saveButton", "cancelButton"}) {
+            auto* button = e.find<QWidget>(QString::fromLatin1(name));
+            QVERIFY(button->isVisible());
+            const QRect area(button->mapTo(&e.window, QPoint()), button->size());
+            QVERIFY2(e.window.rect().contains(area), name);
+            QVERIFY2(!toastArea.intersects(area), name);
+        }
+    }
+
     void addsAProductWithVariantsAndAllocations_data() {
         QTest::addColumn<int>("variants");
         QTest::addColumn<QString>("toast");

@@ -307,6 +307,25 @@ private slots:
         }
     }
 
+    // The page behind a running import is drawn again once, when the import ends, not after
+    // each created product; then it lists what was imported.
+    void pageIsDrawnWhenTheImportEnds() {
+        ImportFixture p;
+        QVERIFY(p.loaded());
+        const QStringList before = skusOf(p.page->pageRows());
+        QPointer<ProductCsvImportDialog> d = p.openDialog();
+        QVERIFY(p.review(d, header + goodRows(4)));
+        QStringList seenWhileRunning;
+        connect(p.find<QProgressBar>(d, "csvImportProgress"), &QProgressBar::valueChanged, this,
+                [&] { seenWhileRunning = skusOf(p.page->pageRows()); });
+        QTest::mouseClick(p.find<AppButton>(d, "csvPrimaryButton"), Qt::LeftButton);
+        QVERIFY(p.dialogClosed(d));
+        QCOMPARE(seenWhileRunning, before);
+        const QStringList after = skusOf(p.page->pageRows());
+        for (const QString& sku : {"CSV-1", "CSV-2", "CSV-3", "CSV-4"})
+            QVERIFY2(after.contains(sku), qPrintable(sku));
+    }
+
     void fileProblemsShowInTheReview_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("heading");

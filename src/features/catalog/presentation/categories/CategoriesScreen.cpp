@@ -1,6 +1,8 @@
 #include "features/catalog/presentation/categories/CategoriesScreen.h"
+#include "core/widgets/AppComboBox.h"
 #include "core/widgets/BackgroundWrite.h"
 #include "core/widgets/FormTextField.h"
+#include "core/widgets/LabelledComboBox.h"
 #include "core/widgets/ListCard.h"
 #include "core/widgets/ListPageFrame.h"
 #include "core/widgets/LoadErrorStrip.h"
@@ -321,21 +323,21 @@ void CategoriesScreen::showCategoryDialog(const std::optional<Category>& categor
     const CatalogState& catalog = m_container.read(catalogProvider);
     auto* dialog = new CardDialog(this, 460);
     dialog->setObjectName(QStringLiteral("categoryDialog"));
+    dialog->contentLayout()->setSpacing(14);
     dialog->setTitle(category ? QStringLiteral("Edit Category") : QStringLiteral("Add Category"));
     auto* name = new FormTextField(QStringLiteral("Category name*"), QStringLiteral("categoryName"),
                                    category ? category->name : QString());
     dialog->contentLayout()->addWidget(name);
-    dialog->contentLayout()->addWidget(new QLabel(QStringLiteral("Parent category")));
-    auto* parentBox = new QComboBox;
-    parentBox->setObjectName(QStringLiteral("categoryParent"));
-    parentBox->setAccessibleName(QStringLiteral("Parent category"));
+    auto* parentField =
+        new LabelledComboBox(QStringLiteral("categoryParent"), QStringLiteral("Parent category"));
+    AppComboBox* parentBox = parentField->combo();
     parentBox->addItem(QStringLiteral("No parent - root category"), QString());
     for (const Category& parent :
          availableParents(catalog.categories, category ? category->id : QString()))
         parentBox->addItem(parent.name, parent.id);
     const std::optional<QString> startParent = category ? category->parentId : parentId;
     parentBox->setCurrentIndex(std::max(0, parentBox->findData(startParent.value_or(QString()))));
-    dialog->contentLayout()->addWidget(parentBox);
+    dialog->contentLayout()->addWidget(parentField);
     auto* description =
         new FormTextField(QStringLiteral("Description"), QStringLiteral("categoryDescription"),
                           category ? category->description : QString(), 2);
@@ -343,10 +345,8 @@ void CategoriesScreen::showCategoryDialog(const std::optional<Category>& categor
     auto* active = new QCheckBox(QStringLiteral("Active category"));
     active->setObjectName(QStringLiteral("categoryActive"));
     active->setChecked(category ? category->isActive : true);
-    dialog->contentLayout()->addWidget(active);
-    auto* hint = new QLabel(QStringLiteral("Inactive categories stay visible for audit history."));
-    setTextRole(hint, TextRole::BodyMedium);
-    dialog->contentLayout()->addWidget(hint);
+    dialog->contentLayout()->addWidget(withFieldNote(
+        active, QStringLiteral("Inactive categories stay visible for audit history.")));
 
     dialog->addDismissAction(QStringLiteral("categoryCancelButton"));
     auto* save = new AppButton(category ? QStringLiteral("Save") : QStringLiteral("Create"), {},

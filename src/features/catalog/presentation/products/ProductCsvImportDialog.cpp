@@ -116,6 +116,7 @@ ProductCsvImportDialog::ProductCsvImportDialog(state::ProviderContainer& contain
     , m_page(anyWidgetInWindow) {
     setObjectName(QStringLiteral("productCsvImportDialog"));
     setTitle(QStringLiteral("Import Products"));
+    setTitleIcon(QStringLiteral("upload-file"), 22);
 
     QVBoxLayout* content = contentLayout();
     content->addWidget(label(
@@ -129,7 +130,7 @@ ProductCsvImportDialog::ProductCsvImportDialog(state::ProviderContainer& contain
         QStringLiteral("Choose CSV"), [this] { chooseFile(); }, AppButtonVariant::Outline,
         AppButtonSize::Small, this);
     m_choose->setObjectName(QStringLiteral("chooseCsvButton"));
-    m_choose->setIcon(AppIcon::named(QStringLiteral("upload-file")));
+    m_choose->setIcon(AppIcon::named(QStringLiteral("folder")));
     m_choose->setIconSize({16, 16});
     m_template = new AppButton(
         QStringLiteral("Copy Template"), [this] { copyTemplate(); }, AppButtonVariant::Outline,
@@ -176,7 +177,7 @@ ProductCsvImportDialog::ProductCsvImportDialog(state::ProviderContainer& contain
     auto* strip = new QHBoxLayout;
     strip->setContentsMargins(12, 10, 12, 10);
     auto* doc = new QLabel(m_filePanel);
-    doc->setPixmap(AppIcon::tinted(AppIcon::named(QStringLiteral("fact-check")), {19, 19},
+    doc->setPixmap(AppIcon::tinted(AppIcon::named(QStringLiteral("description")), {19, 19},
                                    WidgetTheme::of(this).primary, doc->devicePixelRatioF()));
     strip->addWidget(doc);
     strip->addSpacing(8);
@@ -208,11 +209,17 @@ ProductCsvImportDialog::ProductCsvImportDialog(state::ProviderContainer& contain
     m_reviewPanel->setObjectName(QStringLiteral("csvReviewPanel"));
     auto* reviewLayout = new QVBoxLayout(m_reviewPanel);
     reviewLayout->setContentsMargins(14, 14, 14, 14);
+    m_reviewIcon = new QLabel(m_reviewPanel);
+    m_reviewIcon->setObjectName(QStringLiteral("csvReviewIcon"));
     m_reviewHeading = label({}, m_reviewPanel, QStringLiteral("csvReviewHeading"));
     m_reviewHeading->setFont(bold);
     m_reviewBody = label({}, m_reviewPanel, QStringLiteral("csvReviewBody"));
     m_reviewMore = label({}, m_reviewPanel, QStringLiteral("csvReviewMore"));
-    reviewLayout->addWidget(m_reviewHeading);
+    auto* headingRow = new QHBoxLayout;
+    headingRow->setSpacing(8);
+    headingRow->addWidget(m_reviewIcon, 0, Qt::AlignTop);
+    headingRow->addWidget(m_reviewHeading, 1);
+    reviewLayout->addLayout(headingRow);
     reviewLayout->addWidget(m_reviewBody);
     reviewLayout->addWidget(m_reviewMore);
     content->addSpacing(16);
@@ -340,6 +347,9 @@ void ProductCsvImportDialog::renderReview() {
             .arg(fill.alpha())
             .arg(border.alpha()));
     m_reviewHeading->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    m_reviewIcon->setPixmap(AppIcon::tinted(
+        AppIcon::named(failed ? QStringLiteral("error") : QStringLiteral("check-circle")), {19, 19},
+        color, devicePixelRatioF()));
     if (failed) {
         const qsizetype n = r.errors.size();
         m_reviewHeading->setText(plural(n, QStringLiteral("%1 issue need attention"),
@@ -492,6 +502,7 @@ QCoro::Task<> ProductCsvImportDialog::runImport() {
     m_progressCount->setText(QStringLiteral("0 of %1").arg(total));
     render();
 
+    Q_EMIT importRunning(true);
     CatalogNotifier& notifier = catalogProvider.notifier(m_container);
     int created = 0;
     std::optional<QString> reason;
@@ -514,6 +525,7 @@ QCoro::Task<> ProductCsvImportDialog::runImport() {
         m_progress->setValue(created);
         m_progressCount->setText(QStringLiteral("%1 of %2").arg(created).arg(total));
     }
+    Q_EMIT importRunning(false);
     finish(true);
     if (!page)
         co_return;

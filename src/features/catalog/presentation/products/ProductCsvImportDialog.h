@@ -56,6 +56,10 @@ public:
     // The reason an import stopped at a failed service request.
     static QString failureReason(const std::exception_ptr& error);
 
+Q_SIGNALS:
+    // True when the import's first creation is sent, false once its last one has ended.
+    void importRunning(bool running);
+
 private:
     QCoro::Task<std::optional<ProductCsvImportResult>> reviewText(QString text);
     void render();
@@ -86,6 +90,7 @@ private:
     AppButton* m_pasteInstead = nullptr;
     QVBoxLayout* m_previewLayout = nullptr;
     QWidget* m_reviewPanel = nullptr;
+    QLabel* m_reviewIcon = nullptr;
     QLabel* m_reviewHeading = nullptr;
     QLabel* m_reviewBody = nullptr;
     QLabel* m_reviewMore = nullptr;

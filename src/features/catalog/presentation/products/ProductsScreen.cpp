@@ -213,11 +213,11 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
     setTabOrder(newProduct, m_search);
 
     // Watching creates these notifiers, so the first visit starts their loads.
-    container.listen(catalogProvider, this, [this] { render(); });
+    container.listen(catalogProvider, this, [this] { renderUnlessImporting(); });
     watchProductStockSources(container, this, [this] {
         m_stock.reset();
         m_index.reset();
-        render();
+        renderUnlessImporting();
     });
     // The import checks rows against the active brands and suppliers: load them early.
     container.read(brandProvider);
@@ -461,6 +461,21 @@ void ProductsScreen::render() {
     renderToolbar();
 }
 
+void ProductsScreen::renderUnlessImporting() {
+    if (m_importRunning)
+        m_renderHeld = true;
+    else
+        render();
+}
+
+void ProductsScreen::holdRendersForImport(bool running) {
+    m_importRunning = running;
+    if (running || !m_renderHeld)
+        return;
+    m_renderHeld = false;
+    render();
+}
+
 void ProductsScreen::renderToolbar() {
     m_wideToolbar = isWide();
     m_wideOnly->setVisible(m_wideToolbar);
@@ -548,6 +563,9 @@ void ProductsScreen::openCsvImport() {
             suppliers << supplier.name;
     auto* dialog = new ProductCsvImportDialog(m_container, m_container.read(catalogProvider),
                                               brands, suppliers, this);
+    connect(dialog, &ProductCsvImportDialog::importRunning, this,
+            [this](bool running) { holdRendersForImport(running); });
+    connect(dialog, &CardDialog::finished, this, [this] { holdRendersForImport(false); });
     dialog->open();
 }
 

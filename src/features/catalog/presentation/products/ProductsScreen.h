@@ -97,6 +97,8 @@ protected:
 private:
     void buildToolbar();
     void render();
+    void renderUnlessImporting();
+    void holdRendersForImport(bool running);
     void renderToolbar();
     void showDetails(const Product& product);
     void confirmDelete(const Product& product);
@@ -135,6 +137,10 @@ private:
     mutable std::shared_ptr<const ProductListIndex> m_index; // of both
     mutable ListQueryCache<Product, ProductListQuery, qsizetype> m_matching;
     bool m_wideToolbar = true;
+    // While an import's dialog creates products the page is drawn once at its end, not after
+    // every product: each drawing sorts and pages the whole catalog again.
+    bool m_importRunning = false;
+    bool m_renderHeld = false;
 
     ProductImageCache* m_images = nullptr;
     ListPageFrame* m_frame = nullptr;

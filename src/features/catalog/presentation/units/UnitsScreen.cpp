@@ -1,5 +1,6 @@
 #include "features/catalog/presentation/units/UnitsScreen.h"
 #include "core/widgets/FormTextField.h"
+#include "core/widgets/LabelledComboBox.h"
 #include "core/widgets/ListPageFrame.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/RetireWidget.h"
@@ -81,8 +82,8 @@ struct UnitForm {
     QComboBox* group = nullptr;
     QCheckBox* isBase = nullptr;
     QWidget* baseRows = nullptr;
+    LabelledComboBox* baseField = nullptr;
     QComboBox* base = nullptr;
-    QLabel* baseError = nullptr;
     FormTextField* factor = nullptr;
     QString chosenBase;
 
@@ -237,6 +238,7 @@ void UnitsScreen::deleteUnit(const UnitOfMeasure& unit) {
 void UnitsScreen::showUnitDialog(const std::optional<UnitOfMeasure>& unit) {
     auto* dialog = new CardDialog(this, 520);
     dialog->setObjectName(QStringLiteral("unitDialog"));
+    dialog->contentLayout()->setSpacing(14);
     dialog->setTitle(unit ? QStringLiteral("Edit Unit") : QStringLiteral("Add Unit"));
     auto form = std::make_shared<UnitForm>();
     form->units = m_container.read(unitProvider).units;
@@ -254,36 +256,28 @@ void UnitsScreen::showUnitDialog(const std::optional<UnitOfMeasure>& unit) {
     first->addWidget(form->abbreviation);
     dialog->contentLayout()->addLayout(first);
 
-    dialog->contentLayout()->addWidget(new QLabel(QStringLiteral("Measurement group")));
-    form->group = new AppComboBox;
-    form->group->setObjectName(QStringLiteral("unitGroup"));
-    form->group->setAccessibleName(QStringLiteral("Measurement group"));
+    auto* groupField =
+        new LabelledComboBox(QStringLiteral("unitGroup"), QStringLiteral("Measurement group"));
+    form->group = groupField->combo();
     form->group->addItems(unitMeasurementGroups());
     const int groupIndex = form->group->findText(start.measurementGroup);
     form->group->setCurrentIndex(unit && groupIndex >= 0 ? groupIndex : 0);
-    dialog->contentLayout()->addWidget(form->group);
+    dialog->contentLayout()->addWidget(groupField);
 
     form->isBase = new QCheckBox(QStringLiteral("This is the base unit"));
     form->isBase->setObjectName(QStringLiteral("unitIsBase"));
     form->isBase->setChecked(unit ? unit->isBaseUnit() : form->units.isEmpty());
-    dialog->contentLayout()->addWidget(form->isBase);
-    auto* hint = new QLabel(QStringLiteral("All conversions in this group resolve to this unit."));
-    setTextRole(hint, TextRole::BodyMedium);
-    dialog->contentLayout()->addWidget(hint);
+    dialog->contentLayout()->addWidget(withFieldNote(
+        form->isBase, QStringLiteral("All conversions in this group resolve to this unit.")));
 
     form->baseRows = new QWidget;
     auto* baseColumn = new QVBoxLayout(form->baseRows);
     baseColumn->setContentsMargins(0, 0, 0, 0);
-    baseColumn->addWidget(new QLabel(QStringLiteral("Base unit")));
-    form->base = new AppComboBox(form->baseRows);
-    form->base->setObjectName(QStringLiteral("unitBase"));
-    form->base->setAccessibleName(QStringLiteral("Base unit"));
-    baseColumn->addWidget(form->base);
-    form->baseError = new QLabel(form->baseRows);
-    form->baseError->setObjectName(QStringLiteral("unitBaseError"));
-    form->baseError->setStyleSheet(QStringLiteral("color: #EF4444;"));
-    form->baseError->hide();
-    baseColumn->addWidget(form->baseError);
+    baseColumn->setSpacing(14);
+    form->baseField = new LabelledComboBox(QStringLiteral("unitBase"), QStringLiteral("Base unit"),
+                                           form->baseRows);
+    form->base = form->baseField->combo();
+    baseColumn->addWidget(form->baseField);
     const bool startsAtOne = !unit || unit->isBaseUnit();
     form->factor = new FormTextField(
         QStringLiteral("Equivalent base units"), QStringLiteral("unitFactor"),
@@ -314,9 +308,8 @@ void UnitsScreen::showUnitDialog(const std::optional<UnitOfMeasure>& unit) {
             std::optional<double> factor = 1.0;
             if (!isBase) {
                 const bool hasBase = !form->chosenBase.isEmpty();
-                form->baseError->setText(hasBase ? QString()
-                                                 : QStringLiteral("Select a base unit"));
-                form->baseError->setVisible(!hasBase);
+                form->baseField->setError(hasBase ? QString()
+                                                  : QStringLiteral("Select a base unit"));
                 factor = parseUnitFactor(form->factor->text());
                 form->factor->setError(factor ? QString()
                                               : QStringLiteral("Enter a value greater than zero"));
