@@ -6,6 +6,8 @@
 #include "core/widgets/WidgetTheme.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -19,6 +21,29 @@ namespace {
 constexpr int iconPixels = 18;
 constexpr int spinnerFrameMs = 16;
 constexpr qreal outlineWidth = 1.5;
+
+struct LabelKey {
+    QString text;
+    QFont font;
+    bool operator==(const LabelKey&) const = default;
+    friend size_t qHash(const LabelKey& key, size_t seed = 0) {
+        return qHashMulti(seed, key.text, key.font);
+    }
+};
+
+// A label's advance by text and font, measured once: a button measures its label for every
+// size hint and three times on every paint, and each measure shapes the text again.
+qreal labelAdvance(const QString& text, const QFont& font) {
+    static QHash<LabelKey, qreal> advances;
+    LabelKey key{text, font};
+    if (const auto found = advances.constFind(key); found != advances.cend())
+        return *found;
+    if (advances.size() >= 1024)
+        advances.clear();
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+    advances.insert(std::move(key), advance);
+    return advance;
+}
 
 } // namespace
 
@@ -137,9 +162,8 @@ QFont AppButton::labelFont() const {
 }
 
 int AppButton::contentWidth() const {
-    const QFontMetricsF fm(labelFont());
     // Rounded up, so the label is never cut by a fraction of a pixel.
-    int width = int(std::ceil(fm.horizontalAdvance(text()))) + 1;
+    int width = int(std::ceil(labelAdvance(text(), labelFont()))) + 1;
     if (m_loading)
         width += metrics(m_size).progressDiameter + iconSpacing;
     else if (!icon().isNull())
@@ -237,15 +261,16 @@ void AppButton::paintEvent(QPaintEvent*) {
 
     const auto m = metrics(m_size);
     const QFont font = labelFont();
-    const QFontMetricsF fm(font);
     const qreal available = width() - 2 * m.horizontalPadding;
     const int leadWidth = m_loading          ? m.progressDiameter + iconSpacing
                           : !icon().isNull() ? iconSize().width() + iconSpacing
                                              : 0;
     const qreal room = qMax<qreal>(0, available - leadWidth);
-    const QString label =
-        fm.horizontalAdvance(text()) <= room ? text() : fm.elidedText(text(), Qt::ElideRight, room);
-    const qreal total = leadWidth + fm.horizontalAdvance(label);
+    const QString label = labelAdvance(text(), font) <= room
+                              ? text()
+                              : QFontMetricsF(font).elidedText(text(), Qt::ElideRight, room);
+    const qreal labelWidth = labelAdvance(label, font);
+    const qreal total = leadWidth + labelWidth;
     qreal x = (width() - total) / 2.0;
     const qreal midY = height() / 2.0;
 
@@ -267,7 +292,7 @@ void AppButton::paintEvent(QPaintEvent*) {
     }
     p.setFont(font);
     p.setPen(c.foreground);
-    p.drawText(QRectF(x, 0, fm.horizontalAdvance(label) + 2, height()),
+    p.drawText(QRectF(x, 0, labelWidth + 2, height()),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
 }
 

@@ -1,6 +1,7 @@
 #include "core/widgets/StickyTableHeader.h"
 
 #include "core/widgets/StickyTableColors.h"
+#include "core/widgets/TextRunCache.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QMouseEvent>
@@ -67,13 +68,12 @@ void StickyTableHeader::paintSection(QPainter* painter, const QRect& rect, int l
     const QString label = model()->headerData(logicalIndex, orientation()).toString();
     const auto alignment = Qt::Alignment(
         model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole).toInt());
-    const QFont font = WidgetTheme::font(TextRole::BodyMedium, 600);
-    painter->setFont(font);
-    painter->setPen(colors.headerText);
+    static const QFont font = WidgetTheme::font(TextRole::BodyMedium, 600);
     const QRect textRect = rect.adjusted(cellPadding, 0, -cellPadding, 0);
-    const QString shown =
-        QFontMetrics(font).elidedText(label, Qt::ElideRight, qMax(0, textRect.width()));
-    painter->drawText(textRect, int(alignment) | Qt::TextSingleLine, shown);
+    // Laid out once per label and width: the header repaints with every row change.
+    sharedTextRuns().draw(*painter, label, font, colors.headerText, textRect,
+                          (alignment & Qt::AlignVertical_Mask) ? alignment
+                                                               : alignment | Qt::AlignTop);
 
     if (m_handlesShown) {
         const int lineX = rect.right() + 1 - handleWidth / 2;

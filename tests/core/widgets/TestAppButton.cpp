@@ -1,10 +1,14 @@
 #include "core/theme/ThemeController.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/WidgetTheme.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QTest>
+
+#include <cmath>
 
 using namespace kiv;
 
@@ -62,6 +66,33 @@ private Q_SLOTS:
         const int plain = button.sizeHint().width();
         button.setLoading(true);
         QCOMPARE(button.sizeHint().width(), plain + circle + AppButton::iconSpacing);
+    }
+
+    // The label's width is measured once per text and size: a renamed button, or one of
+    // another size, takes the width the label measures.
+    void widthFollowsTheLabel_data() {
+        QTest::addColumn<AppButtonSize>("size");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("small, short") << AppButtonSize::Small << "Ship";
+        QTest::newRow("small, long") << AppButtonSize::Small << "Ship & Dispatch now";
+        QTest::newRow("normal, long") << AppButtonSize::Normal << "Ship & Dispatch now";
+        QTest::newRow("large, empty") << AppButtonSize::Large << "";
+    }
+    void widthFollowsTheLabel() {
+        QFETCH(AppButtonSize, size);
+        QFETCH(QString, label);
+        const auto m = AppButton::metrics(size);
+        const QFont font = WidgetTheme::font(TextRole::BodyLarge, 500, m.fontPixelSize);
+        const int expected = int(std::ceil(QFontMetricsF(font).horizontalAdvance(label))) + 1 +
+                             2 * m.horizontalPadding;
+        AppButton renamed(
+            QStringLiteral("Save"), [] {}, AppButtonVariant::Primary, size);
+        QVERIFY(renamed.sizeHint().width() > 0);
+        renamed.setText(label);
+        QCOMPARE(renamed.sizeHint().width(), expected);
+        AppButton fresh(
+            label, [] {}, AppButtonVariant::Primary, size);
+        QCOMPARE(fresh.sizeHint().width(), expected);
     }
 
     void colors_data() {

@@ -11,6 +11,7 @@
 #include "standin/StockLedger.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -121,6 +122,19 @@ private Q_SLOTS:
         QVERIFY(p.page->list()->controlRect(p.rowOf(1), DispatchAction::ProcessPicking));
         QVERIFY(p.page->list()->controlRect(p.rowOf(5), DispatchAction::Ship));
         QVERIFY(!p.page->list()->controlRect(p.rowOf(6), DispatchAction::Cancel));
+    }
+
+    // The cards' texts, icons and emoji are drawn from what the first paint laid out and
+    // rendered: every later paint shows the same pixels.
+    void cardsPaintTheSameFromWhatTheyKeep() {
+        DispatchPageFixture p;
+        p.open();
+        QVERIFY(p.loaded());
+        QWidget* viewport = p.page->list()->viewport();
+        const QImage first = viewport->grab().toImage();
+        const QImage again = viewport->grab().toImage();
+        QVERIFY(!first.isNull());
+        QCOMPARE(again, first);
     }
 
     // Tab reaches each control of the cards in turn; Enter presses the focused one.

@@ -4,6 +4,7 @@
 #include "core/widgets/FocusRing.h"
 #include "core/widgets/RoundedBox.h"
 #include "core/widgets/StatusChip.h"
+#include "core/widgets/TextRunCache.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/presentation/dispatch/DispatchListModel.h"
 #include "features/warehouse/presentation/dispatch/DispatchPageTexts.h"
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <array>
 
 namespace kiv {
 
@@ -48,31 +51,71 @@ TintedBadge chipOf(const DispatchCardLook& look) {
     return badge;
 }
 
+// The three labels' widths, measured once: every paint and every mouse move lays out a card.
 qreal buttonWidth(DispatchAction action) {
-    const QFontMetricsF metrics(buttonFont());
-    return std::ceil(buttonPadding * 2 + iconSize + gap +
-                     metrics.horizontalAdvance(DispatchCardDelegate::labelOf(action)));
+    static const std::array<qreal, 3> widths = [] {
+        const QFontMetricsF metrics(buttonFont());
+        std::array<qreal, 3> all{};
+        for (DispatchAction each :
+             {DispatchAction::Cancel, DispatchAction::ProcessPicking, DispatchAction::Ship})
+            all[size_t(each)] =
+                std::ceil(buttonPadding * 2 + iconSize + gap +
+                          metrics.horizontalAdvance(DispatchCardDelegate::labelOf(each)));
+        return all;
+    }();
+    return widths[size_t(action)];
 }
 
-// The tinted icons of the cards, drawn once per name, colour and pixel ratio: a card list
-// repaints them for every visible card on every scroll step.
-void paintIcon(QPainter& painter, const QString& name, const QRectF& rect, const QColor& color) {
-    static QHash<QString, QPixmap> cache;
+// A picture of the cards (a tinted icon, a status emoji) drawn once per name, colour, size and
+// pixel ratio and kept, one store per kind: a card list repaints them for every visible card
+// on every scroll step.
+struct PictureKey {
+    QString name;
+    QRgb color;
+    QSize size;
+    qreal ratio;
+    bool operator==(const PictureKey&) const = default;
+    friend size_t qHash(const PictureKey& key, size_t seed = 0) {
+        return qHashMulti(seed, key.name, key.color, key.size.width(), key.size.height(),
+                          key.ratio);
+    }
+};
+
+template <typename Draw>
+void paintKept(QPainter& painter, const QString& name, const QRectF& rect, const QColor& color,
+               Draw draw) {
+    static QHash<PictureKey, QPixmap> kept;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QSize size = rect.size().toSize();
-    const QString key = QStringLiteral("%1|%2|%3x%4|%5")
-                            .arg(name)
-                            .arg(color.rgba())
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(ratio);
-    auto found = cache.find(key);
-    if (found == cache.end()) {
-        if (cache.size() > 64)
-            cache.clear();
-        found = cache.insert(key, AppIcon::tinted(AppIcon::named(name), size, color, ratio));
+    const PictureKey key{name, color.rgba(), rect.size().toSize(), ratio};
+    auto found = kept.find(key);
+    if (found == kept.end()) {
+        if (kept.size() > 64)
+            kept.clear();
+        found = kept.insert(key, draw(key.size, ratio));
     }
     painter.drawPixmap(rect.topLeft(), *found);
+}
+
+void paintIcon(QPainter& painter, const QString& name, const QRectF& rect, const QColor& color) {
+    paintKept(painter, name, rect, color, [&](QSize size, qreal ratio) {
+        return AppIcon::tinted(AppIcon::named(name), size, color, ratio);
+    });
+}
+
+// A colour emoji font decodes its glyph's picture afresh on every draw.
+void paintEmoji(QPainter& painter, const QString& emoji, const QRectF& rect, const QColor& color) {
+    paintKept(painter, emoji, rect, color, [&](QSize size, qreal ratio) {
+        static const QFont font = WidgetTheme::font(TextRole::BodyLarge, -1, 18);
+        QPixmap picture(size * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter onPicture(&picture);
+        onPicture.setFont(font);
+        onPicture.setPen(color);
+        onPicture.drawText(QRectF(QPointF(0, 0), rect.size()), Qt::AlignCenter, emoji);
+        onPicture.end();
+        return picture;
+    });
 }
 
 QString iconOf(DispatchAction action) {
@@ -173,23 +216,13 @@ void DispatchCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setPen(Qt::NoPen);
     painter->setBrush(WidgetTheme::withAlpha(look.color, 0.10));
     painter->drawEllipse(g.avatar);
-    QFont emojiFont = WidgetTheme::font(TextRole::BodyLarge, -1, 18);
-    painter->setFont(emojiFont);
-    painter->setPen(theme.text);
-    painter->drawText(g.avatar, Qt::AlignCenter, look.emoji);
-
-    painter->setFont(numberFont());
-    painter->setPen(theme.text);
-    const QFontMetricsF numberMetrics(numberFont());
-    painter->drawText(
-        g.number, Qt::AlignLeft | Qt::AlignVCenter,
-        numberMetrics.elidedText(task.dispatchNumber, Qt::ElideRight, g.number.width()));
-    painter->setFont(smallFont());
-    painter->setPen(theme.mutedText);
-    const QFontMetricsF smallMetrics(smallFont());
-    painter->drawText(
-        g.subtitle, Qt::AlignLeft | Qt::AlignVCenter,
-        smallMetrics.elidedText(dispatchSubtitle(task), Qt::ElideRight, g.subtitle.width()));
+    paintEmoji(*painter, look.emoji, g.avatar, theme.text);
+    static const QFont number = numberFont();
+    static const QFont small = smallFont();
+    m_texts.draw(*painter, task.dispatchNumber, number, theme.text, g.number.toRect(),
+                 Qt::AlignLeft | Qt::AlignVCenter);
+    m_texts.draw(*painter, dispatchSubtitle(task), small, theme.mutedText, g.subtitle.toRect(),
+                 Qt::AlignLeft | Qt::AlignVCenter);
 
     if (g.cancel) {
         const bool enabled = look.cancelEnabled && !busy;
@@ -215,11 +248,12 @@ void DispatchCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         const QRectF icon(g.nextStep->left() + buttonPadding,
                           g.nextStep->center().y() - iconSize / 2, iconSize, iconSize);
         paintIcon(*painter, iconOf(step), icon, Qt::white);
-        painter->setFont(buttonFont());
-        painter->setPen(Qt::white);
-        painter->drawText(QRectF(icon.right() + gap, g.nextStep->top(),
-                                 g.nextStep->right() - icon.right() - gap, g.nextStep->height()),
-                          Qt::AlignLeft | Qt::AlignVCenter, labelOf(step));
+        static const QFont button = buttonFont();
+        m_texts.draw(*painter, labelOf(step), button, Qt::white,
+                     QRectF(icon.right() + gap, g.nextStep->top(),
+                            g.nextStep->right() - icon.right() - gap, g.nextStep->height())
+                         .toRect(),
+                     Qt::AlignLeft | Qt::AlignVCenter);
         if (viewFocused && marked && m_marks.focused == step)
             FocusRing::paint(*painter, g.nextStep->adjusted(-3, -3, 3, 3), 10, theme.primary);
     }
@@ -234,11 +268,8 @@ void DispatchCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
             QRectF(g.progress.topLeft(), QSizeF(std::max(4.0, g.progress.width() * share), 4)), 2,
             look.color);
 
-    painter->setFont(smallFont());
-    painter->setPen(theme.text);
-    painter->drawText(
-        g.items, Qt::AlignLeft | Qt::AlignVCenter,
-        smallMetrics.elidedText(dispatchItemsLine(task), Qt::ElideRight, g.items.width()));
+    m_texts.draw(*painter, dispatchItemsLine(task), small, theme.text, g.items.toRect(),
+                 Qt::AlignLeft | Qt::AlignVCenter);
     painter->restore();
 }
 

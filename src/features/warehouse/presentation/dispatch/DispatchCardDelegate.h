@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/TextRunCache.h"
 #include "features/warehouse/presentation/dispatch/DispatchCardLook.h"
 
 #include <QRectF>
@@ -56,6 +57,7 @@ public:
 
 private:
     DispatchCardMarks m_marks;
+    mutable TextRunCache m_texts;
 };
 
 } // namespace kiv

@@ -7,6 +7,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/RetireWidget.h"
 #include "core/widgets/WidgetTheme.h"
+#include "core/widgets/WrappedLabel.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
 #include "features/warehouse/presentation/dispatch/DispatchCardLook.h"
 #include "features/warehouse/presentation/dispatch/DispatchPageTexts.h"
@@ -44,10 +45,9 @@ PickingDialog::PickingDialog(QWidget* anyWidgetInWindow, state::ProviderContaine
     setTextRole(m_count, TextRole::TitleSmall);
     titleRow()->addWidget(m_count, 0, Qt::AlignRight | Qt::AlignTop);
 
-    m_customer = new QLabel(card());
-    m_salesOrder = new QLabel(card());
+    m_customer = new WrappedLabel(QString(), card());
+    m_salesOrder = new WrappedLabel(QString(), card());
     for (QLabel* label : {m_customer, m_salesOrder}) {
-        label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         contentLayout()->addWidget(label);
     }
@@ -118,8 +118,7 @@ void PickingDialog::rebuildLines(const DispatchTask& task) {
         box->setEnabled(!item.id.isEmpty());
         connect(box, &QCheckBox::clicked, this,
                 [this, i](bool checked) { linePressed(i, checked); });
-        auto* detail = new QLabel(row);
-        detail->setWordWrap(true);
+        auto* detail = new WrappedLabel(QString(), row);
         detail->setContentsMargins(26, 0, 0, 0);
         detail->setText(
             dispatchpage::pickDetail.arg(item.productSku, pickQuantityText(item.quantity)) +

@@ -162,6 +162,8 @@ void WarehouseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         return;
     const WarehouseCardRow& row = model->rows()[index.row()];
     const WidgetTheme theme = WidgetTheme::of(option.widget);
+    // Shared, so a list made again (the page visited again) finds its texts laid out.
+    TextRunCache& texts = sharedTextRuns();
     const QRect card = option.rect.adjusted(0, 0, -1, -WarehouseCardGeometry::gap);
 
     painter->save();
@@ -191,16 +193,16 @@ void WarehouseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
     static const QFont name = nameFont();
     const int nameWidth = std::max(0, int(badgeRect.left()) - 12 - left);
-    m_texts.draw(*painter, row.warehouse.name, name, theme.text, QRect(left, y, nameWidth, 24),
-                 Qt::AlignLeft | Qt::AlignVCenter);
+    texts.draw(*painter, row.warehouse.name, name, theme.text, QRect(left, y, nameWidth, 24),
+               Qt::AlignLeft | Qt::AlignVCenter);
     y += 30;
 
     static const QFont line = lineFont();
     // One line: a stored line break would otherwise push text out of the card.
     QString identity = row.identityLine();
     identity.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    m_texts.draw(*painter, identity, line, theme.mutedText, QRect(left, y, width, 20),
-                 Qt::AlignLeft | Qt::AlignVCenter);
+    texts.draw(*painter, identity, line, theme.mutedText, QRect(left, y, width, 20),
+               Qt::AlignLeft | Qt::AlignVCenter);
     y += 30;
 
     const QList<Metric> metrics = metricsOf(row);
@@ -215,7 +217,7 @@ void WarehouseCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                                   metricIcon, metricIcon);
             AppIcon::paint(*painter, AppIcon::named(metrics[item].icon), iconRect, theme.mutedText);
             const int textX = x + metricIcon + metricIconGap;
-            m_texts.draw(
+            texts.draw(
                 *painter, metrics[item].text, metric, theme.mutedText,
                 QRect(textX, y, std::max(0, right - textX), WarehouseCardGeometry::metricLine),
                 Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/widgets/TextRunCache.h"
 #include "features/warehouse/presentation/warehouses/WarehouseCardRows.h"
 
 #include <QAbstractListModel>
@@ -66,7 +65,6 @@ public:
 
 private:
     int m_lines = 1;
-    mutable TextRunCache m_texts;
 };
 
 // The scrolling list of warehouse cards. Cards are painted, so hundreds stay cheap; only the
