@@ -147,8 +147,7 @@ void StickyTableView::setTableModel(StickyTableModel* model) {
         syncWidths();
         relayout();
         updateSelectAll();
-        clearCellWidgets();
-        syncCellWidgets();
+        refreshCellWidgets();
     };
     connect(model, &QAbstractItemModel::modelReset, this, rebuild);
     connect(model, &QAbstractItemModel::headerDataChanged, this,
@@ -370,8 +369,7 @@ void StickyTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex&
         viewport()->update();
         return;
     }
-    clearCellWidgets();
-    syncCellWidgets();
+    refreshCellWidgets();
 }
 
 void StickyTableView::paintEvent(QPaintEvent* event) {
@@ -433,6 +431,48 @@ void StickyTableView::clearCellWidgets() {
     m_widgetEndRow = 0;
 }
 
+void StickyTableView::refreshCellWidgets() {
+    if (!m_model) {
+        clearCellWidgets();
+        return;
+    }
+    const int rows = m_model->rowCount();
+    const int columns = m_model->columnCount();
+    for (auto it = m_cellWidgets.begin(); it != m_cellWidgets.end();) {
+        QWidget* widget = it.value();
+        const int row = int(it.key() >> 20);
+        const int column = int(it.key() & 0xFFFFF);
+        bool taken = false;
+        if (widget && row < rows && column < columns) {
+            const TableCell cell = m_model->cell(row, column);
+            if (cell.kind() == TableCell::Kind::Widget && cell.widgetUpdate()) {
+                try {
+                    taken = cell.widgetUpdate()(widget);
+                } catch (const std::exception& error) {
+                    qCritical("A table cell's widget could not be updated: %s", error.what());
+                } catch (...) {
+                    qCritical("A table cell's widget could not be updated");
+                }
+            }
+        }
+        if (taken) {
+            placeCellWidget(widget, row, column);
+            ++it;
+            continue;
+        }
+        if (widget) {
+            widget->hide();
+            // Later, because the widget may be the one whose handler brought us here.
+            widget->deleteLater();
+        }
+        it = m_cellWidgets.erase(it);
+    }
+    // Every row in view is looked at again; the kept widgets are not made anew.
+    m_widgetFirstRow = 0;
+    m_widgetEndRow = 0;
+    syncCellWidgets();
+}
+
 void StickyTableView::syncCellWidgets() {
     if (!m_model)
         return;
@@ -466,6 +506,8 @@ void StickyTableView::syncCellWidgets() {
         if (row >= m_widgetFirstRow && row < m_widgetEndRow)
             continue;
         for (int column = 0; column < columns; ++column) {
+            if (m_cellWidgets.value(cellKey(row, column)))
+                continue;
             const TableCell cell = m_model->cell(row, column);
             if (cell.kind() != TableCell::Kind::Widget)
                 continue;

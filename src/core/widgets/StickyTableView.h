@@ -91,6 +91,8 @@ private:
     void updateSelectAll();
     void clearCellWidgets();
     void syncCellWidgets();
+    // After the rows changed: widgets whose new cell takes them over stay, the others go.
+    void refreshCellWidgets();
     void placeCellWidget(QWidget* widget, int row, int column) const;
     void repositionCellWidgets();
     static qint64 cellKey(int row, int column) { return (qint64(row) << 20) | column; }

@@ -62,6 +62,12 @@ TableCell TableCell::widget(WidgetFactory create, const QString& text) {
     return cell;
 }
 
+TableCell TableCell::widget(WidgetFactory create, const QString& text, WidgetUpdate update) {
+    TableCell cell = widget(std::move(create), text);
+    cell.m_update = std::move(update);
+    return cell;
+}
+
 QString TableCell::displayText() const {
     if (m_kind == Kind::Lines)
         return m_second.isEmpty() ? m_text : m_text + QLatin1Char('\n') + m_second;

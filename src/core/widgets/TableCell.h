@@ -83,6 +83,9 @@ public:
     enum class Kind { Empty, Text, Lines, Painted, Widget };
     using Painter = std::function<void(QPainter&, const QRect&, const TableCellContext&)>;
     using WidgetFactory = std::function<QWidget*(QWidget* parent)>;
+    // Makes a widget an earlier cell of the same place made show this cell; false when it
+    // cannot, and a new widget is made instead.
+    using WidgetUpdate = std::function<bool(QWidget* widget)>;
 
     TableCell() = default;
     // Plain text in the base style.
@@ -97,6 +100,8 @@ public:
     // A widget made for the cell while its row is visible, placed by the column's alignment
     // at its size hint.
     static TableCell widget(WidgetFactory create, const QString& text = {});
+    // The same, and a new page of rows takes over the widgets update accepts.
+    static TableCell widget(WidgetFactory create, const QString& text, WidgetUpdate update);
 
     Kind kind() const { return m_kind; }
     // The readable content: the text, both lines, or the given description.
@@ -107,6 +112,7 @@ public:
     const CellTextStyle& secondStyle() const { return m_secondStyle; }
     const Painter& painter() const { return m_painter; }
     const WidgetFactory& widgetFactory() const { return m_factory; }
+    const WidgetUpdate& widgetUpdate() const { return m_update; }
 
 private:
     Kind m_kind = Kind::Empty;
@@ -116,6 +122,7 @@ private:
     CellTextStyle m_secondStyle;
     Painter m_painter;
     WidgetFactory m_factory;
+    WidgetUpdate m_update;
 };
 
 } // namespace kiv
