@@ -13,9 +13,8 @@ void paintListRowChrome(QPainter& painter, const QStyleOptionViewItem& option,
     const QRect rect = option.rect;
     painter.save();
     if (index.row() + 1 < index.model()->rowCount(index.parent())) {
-        painter.setRenderHint(QPainter::Antialiasing, false); // a crisp line, and much quicker
-        painter.setPen(QPen(theme.divider, 1));
-        painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+        // The pixels a crisp one-pixel line covers, filled as a span: far quicker than a line.
+        painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), theme.divider);
     }
     if (option.state & QStyle::State_HasFocus) {
         painter.setRenderHint(QPainter::Antialiasing);

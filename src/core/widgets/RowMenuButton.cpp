@@ -41,7 +41,20 @@ protected:
 // its own, keeps a table's rows cheap to make: every page change makes a button per row.
 class RowMenuToolButton : public QToolButton {
 public:
-    using QToolButton::QToolButton;
+    RowMenuToolButton(QList<detail::RowMenuItem> items, std::function<void(int)> onChoose,
+                      QWidget* parent)
+        : QToolButton(parent)
+        , m_items(std::move(items))
+        , m_onChoose(std::move(onChoose)) {}
+
+    const QList<detail::RowMenuItem>& items() const { return m_items; }
+    void setOnChoose(std::function<void(int)> onChoose) { m_onChoose = std::move(onChoose); }
+
+    void choose(int action) {
+        // Copied first: the callback may give this button another row.
+        const std::function<void(int)> onChoose = m_onChoose;
+        invokeWidgetCallback(onChoose, action);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -51,6 +64,10 @@ protected:
         option.features &= ~QStyleOptionToolButton::HasMenu;
         painter.drawComplexControl(QStyle::CC_ToolButton, option);
     }
+
+private:
+    QList<detail::RowMenuItem> m_items;
+    std::function<void(int)> m_onChoose;
 };
 
 } // namespace
@@ -60,7 +77,7 @@ namespace detail {
 QToolButton* makeRowMenuButton(const QString& objectName, const QString& tooltip,
                                const QList<RowMenuItem>& items, std::function<void(int)> onChoose,
                                QWidget* parent) {
-    auto* button = new RowMenuToolButton(parent);
+    auto* button = new RowMenuToolButton(items, std::move(onChoose), parent);
     button->setObjectName(objectName);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
@@ -81,13 +98,25 @@ QToolButton* makeRowMenuButton(const QString& objectName, const QString& tooltip
         action->setData(entry.key);
         action->setObjectName(entry.key);
         action->setEnabled(entry.enabled);
-        QObject::connect(action, &QAction::triggered, button, [onChoose, chosen = entry.action] {
-            invokeWidgetCallback(onChoose, chosen);
-        });
+        QObject::connect(action, &QAction::triggered, button,
+                         [button, chosen = entry.action] { button->choose(chosen); });
     }
     button->setMenu(menu);
     clickOnEnter(button);
     return button;
+}
+
+bool updateRowMenuButton(QWidget* widget, const QString& objectName, const QString& tooltip,
+                         const QList<RowMenuItem>& items, std::function<void(int)> onChoose) {
+    auto* button = dynamic_cast<RowMenuToolButton*>(widget);
+    // An open or pressed menu stays with the row it was opened for.
+    if (!button || button->isDown() || (button->menu() && button->menu()->isVisible()))
+        return false;
+    if (button->objectName() != objectName || button->toolTip() != tooltip ||
+        button->items() != items)
+        return false;
+    button->setOnChoose(std::move(onChoose));
+    return true;
 }
 
 } // namespace detail

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/TableCell.h"
+
 #include <QList>
 #include <QString>
 
@@ -29,10 +31,34 @@ struct RowMenuItem {
     QString iconName;
     bool enabled;
     bool danger;
+
+    bool operator==(const RowMenuItem&) const = default;
 };
 QToolButton* makeRowMenuButton(const QString& objectName, const QString& tooltip,
                                const QList<RowMenuItem>& items, std::function<void(int)> onChoose,
                                QWidget* parent);
+// Gives a button makeRowMenuButton made another row's callback; false unless it is such a
+// button with the same name, tooltip and entries, and its menu is not open.
+bool updateRowMenuButton(QWidget* widget, const QString& objectName, const QString& tooltip,
+                         const QList<RowMenuItem>& items, std::function<void(int)> onChoose);
+
+template <typename Action>
+QList<RowMenuItem> rowMenuItems(const QList<RowMenuEntry<Action>>& entries) {
+    QList<RowMenuItem> items;
+    items.reserve(entries.size());
+    for (const RowMenuEntry<Action>& entry : entries)
+        items.append({int(entry.action), entry.key, entry.title, entry.iconName, entry.enabled,
+                      entry.danger});
+    return items;
+}
+
+template <typename Action>
+std::function<void(int)> rowMenuChoice(std::function<void(Action)> onChoose) {
+    return [onChoose = std::move(onChoose)](int action) {
+        if (onChoose)
+            onChoose(Action(action));
+    };
+}
 } // namespace detail
 
 // The "more" button of a row: a pop-up menu of entries; choosing one calls onChoose with its
@@ -45,18 +71,26 @@ template <typename Action>
 QToolButton* rowMenuButton(const QString& objectName, const QString& tooltip,
                            const QList<RowMenuEntry<Action>>& entries,
                            std::function<void(Action)> onChoose, QWidget* parent) {
-    QList<detail::RowMenuItem> items;
-    items.reserve(entries.size());
-    for (const RowMenuEntry<Action>& entry : entries)
-        items.append({int(entry.action), entry.key, entry.title, entry.iconName, entry.enabled,
-                      entry.danger});
-    return detail::makeRowMenuButton(
-        objectName, tooltip, items,
-        [onChoose = std::move(onChoose)](int action) {
-            if (onChoose)
-                onChoose(Action(action));
+    return detail::makeRowMenuButton(objectName, tooltip, detail::rowMenuItems(entries),
+                                     detail::rowMenuChoice(std::move(onChoose)), parent);
+}
+
+// A table cell holding a row's menu button. A new page of rows gives the buttons in view their
+// new rows instead of making them again; text is what assistive tools read.
+template <typename Action>
+TableCell rowMenuCell(const QString& objectName, const QString& tooltip,
+                      const QList<RowMenuEntry<Action>>& entries,
+                      std::function<void(Action)> onChoose, const QString& text) {
+    return TableCell::widget(
+        [objectName, tooltip, entries, onChoose](QWidget* parent) -> QWidget* {
+            return rowMenuButton<Action>(objectName, tooltip, entries, onChoose, parent);
         },
-        parent);
+        [objectName, tooltip, entries, onChoose](QWidget* widget) {
+            return detail::updateRowMenuButton(widget, objectName, tooltip,
+                                               detail::rowMenuItems(entries),
+                                               detail::rowMenuChoice(onChoose));
+        },
+        text);
 }
 
 // The property that gives an icon button's focus ring a colour of its own (a QColor), for a

@@ -1,20 +1,25 @@
 #include "core/widgets/PageSelection.h"
 #include "core/widgets/ReadOnlyReportTable.h"
+#include "core/widgets/RowMenuButton.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/StickySelectionColumn.h"
 #include "core/widgets/StickyTableColors.h"
+#include "core/widgets/StickyTableDelegate.h"
 #include "core/widgets/StickyTableHeader.h"
 #include "core/widgets/TablePaging.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
+#include <QToolButton>
 
 using namespace kiv;
 
@@ -465,6 +470,55 @@ private Q_SLOTS:
 
     // New rows of the same count: a cell that can rebind keeps its widget and shows the new
     // row; one that cannot, or refuses, gets a widget made for the new row.
+    void rowMenusInViewAreKeptForANewPage_data() {
+        QTest::addColumn<bool>("sameEntries");
+        QTest::newRow("same entries: the buttons take the new rows") << true;
+        QTest::newRow("other entries: new buttons") << false;
+    }
+    void rowMenusInViewAreKeptForANewPage() {
+        QFETCH(bool, sameEntries);
+        enum class Act { Open };
+        QStringList chosen;
+        QList<Column> columns = threeColumns();
+        columns.append(Column{
+            QStringLiteral("Actions"), 80, 60, 120, 0, Qt::AlignCenter, Qt::AlignCenter,
+            [&chosen](const Item& item) {
+                const QString title =
+                    item.quantity >= 1000 ? QStringLiteral("Open later") : QStringLiteral("Open");
+                return rowMenuCell<Act>(
+                    QStringLiteral("itemMenu"), QStringLiteral("Item actions"),
+                    {{Act::Open, QStringLiteral("open"), title, QStringLiteral("tune")}},
+                    [&chosen, item](Act) { chosen << item.id; }, QStringLiteral("Item actions"));
+            }});
+        StickyResizableTable<Item> table(columns);
+        QAbstractItemModelTester tester(table.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        table.setRows(items(10));
+        table.resize(900, 56 + 5 * 48);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QPointer<QWidget> first = table.cellWidget(0, 3);
+        QVERIFY(first);
+
+        table.setRows(items(10, sameEntries ? 10 : 1000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(first.data() == table.cellWidget(0, 3), sameEntries);
+        QCOMPARE(bool(first), sameEntries);
+        auto* button = qobject_cast<QToolButton*>(table.cellWidget(0, 3));
+        QVERIFY(button && button->menu());
+        QCOMPARE(button->menu()->actions().size(), 1);
+        QCOMPARE(button->menu()->actions().first()->text(),
+                 sameEntries ? QStringLiteral("Open") : QStringLiteral("Open later"));
+        button->menu()->actions().first()->trigger();
+        // The row shown now, not the one the button was made for.
+        QCOMPARE(chosen,
+                 QStringList{sameEntries ? QStringLiteral("i10") : QStringLiteral("i1000")});
+        QCOMPARE(table.cellWidget(0, 3)->geometry(),
+                 QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, button->size(),
+                                     StickyTableDelegate::contentRect(
+                                         table.visualRect(table.model()->index(0, 3)))));
+    }
+
     void newRowsRebindTheWidgetsThatCan_data() {
         QTest::addColumn<bool>("rebinds");
         QTest::addColumn<bool>("accepts");

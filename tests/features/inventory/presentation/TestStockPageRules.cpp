@@ -287,6 +287,33 @@ private Q_SLOTS:
         QCOMPARE(shown, bins);
     }
 
+    void indexedSearchMatchesPlainSearch_data() {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("empty") << "";
+        QTest::newRow("sku") << "prod";
+        QTest::newRow("name") << "MOUSE";
+        QTest::newRow("both products") << "u";
+        QTest::newRow("none") << "zz";
+    }
+    void indexedSearchMatchesPlainSearch() {
+        QFETCH(QString, query);
+        const QList<Product> products{ruleProduct("a", 0, 0, 0, "USB Cable", "SKU-PROD-001"),
+                                      ruleProduct("b", 0, 0, 0, "Wireless Mouse", "MOU-1"),
+                                      ruleProduct("a", 0, 0, 0, "Shadowed Duplicate", "DUP-1")};
+        const QList<StockLevel> levels{
+            ruleLevel("a", 1, "w-1", "A1"), ruleLevel("b", 3, "w-1", "B1"),
+            ruleLevel("ghost", 4, "w-1", "X1"), ruleLevel("a", 2, "w-2", "A2"),
+            ruleLevel("b", 5, "w-2", "B2")};
+        const auto lookups = stocklevels::stockLookups(products, {});
+        const stocklevels::StockLevelQuery plain{query, lookups};
+        const stocklevels::StockLevelQuery indexed{
+            query, lookups, stocklevels::stockLevelProducts(levels, lookups)};
+        QCOMPARE(indexed.apply(levels), plain.apply(levels));
+        // An index of another list is not used.
+        const QList<StockLevel> other = levels.mid(1);
+        QCOMPARE(indexed.apply(other), plain.apply(other));
+    }
+
     void movementCells_data() {
         QTest::addColumn<std::optional<QString>>("from");
         QTest::addColumn<std::optional<QString>>("to");

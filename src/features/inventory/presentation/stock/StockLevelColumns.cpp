@@ -5,8 +5,6 @@
 #include "features/inventory/presentation/stock/StockCells.h"
 #include "features/inventory/presentation/stock/StockTableColumn.h"
 
-#include <QToolButton>
-
 namespace kiv::stocklevels {
 
 QString availableText(const StockLevel& level) {
@@ -71,18 +69,13 @@ stockLevelColumns(StockTableKind kind, std::shared_ptr<const StockLookups> looku
     StickyTableColumn<StockLevel> menu = stocklevels::stockTableColumn<StockLevel>(
         text::actions, 78, 64, 0,
         [onAction](const StockLevel& l) {
-            return TableCell::widget(
-                [l, onAction](QWidget* parent) -> QWidget* {
-                    const QList<RowMenuEntry<StockRowAction>> entries = {
-                        {StockRowAction::Adjust, name::adjustKey, text::adjust,
-                         QStringLiteral("tune")},
-                        {StockRowAction::Transfer, name::transferKey, text::transfer,
-                         QStringLiteral("swap-horiz")}};
-                    return rowMenuButton<StockRowAction>(
-                        name::rowMenu, text::rowMenu, entries,
-                        [l, onAction](StockRowAction action) { onAction(l, action); }, parent);
-                },
-                text::rowMenu);
+            const QList<RowMenuEntry<StockRowAction>> entries = {
+                {StockRowAction::Adjust, name::adjustKey, text::adjust, QStringLiteral("tune")},
+                {StockRowAction::Transfer, name::transferKey, text::transfer,
+                 QStringLiteral("swap-horiz")}};
+            return rowMenuCell<StockRowAction>(
+                name::rowMenu, text::rowMenu, entries,
+                [l, onAction](StockRowAction action) { onAction(l, action); }, text::rowMenu);
         },
         110);
     menu.cellAlignment = Qt::AlignCenter;

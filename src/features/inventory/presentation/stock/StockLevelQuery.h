@@ -18,6 +18,8 @@ struct StockLookups {
         const Product* product = nullptr;
         QString lowerSku;
         QString lowerName;
+        // Its place in order of first appearance: a search judges each product once.
+        int index = 0;
     };
     QList<Product> products;
     QHash<QString, Entry> byProductId;
@@ -30,6 +32,21 @@ struct StockLookups {
 std::shared_ptr<const StockLookups> stockLookups(const QList<Product>& products,
                                                  const QList<WarehouseLocation>& warehouses);
 
+// The product entry of every stock level of one list (-1 where the product is not loaded),
+// made once per list so that a keystroke looks up no product ids.
+struct StockLevelProducts {
+    QList<StockLevel> levels; // shares the list's buffer: the same buffer, the same levels
+    std::shared_ptr<const StockLookups> lookups;
+    QList<int> entries;
+
+    bool describes(const QList<StockLevel>& other, const StockLookups* by) const {
+        return levels.constData() == other.constData() && levels.size() == other.size() &&
+               lookups.get() == by;
+    }
+};
+std::shared_ptr<const StockLevelProducts>
+stockLevelProducts(const QList<StockLevel>& levels, std::shared_ptr<const StockLookups> lookups);
+
 // The selection key of a row: product and warehouse, so the bins and variants of one product
 // in one warehouse are selected together.
 QString selectionKey(const StockLevel& level);
@@ -41,9 +58,12 @@ QString selectionKey(const StockLevel& level);
 struct StockLevelQuery {
     QString search;
     std::shared_ptr<const StockLookups> lookups;
+    // Optional: used when it describes the levels given and these lookups.
+    std::shared_ptr<const StockLevelProducts> levelProducts;
 
     bool operator==(const StockLevelQuery& other) const {
-        return search == other.search && lookups == other.lookups;
+        return search == other.search && lookups == other.lookups &&
+               levelProducts == other.levelProducts;
     }
     QList<const StockLevel*> apply(const QList<StockLevel>& levels) const;
 };

@@ -98,6 +98,10 @@ void StockLevelsPanel::render() {
             }));
     }
 
+    if (!m_query.levelProducts ||
+        !m_query.levelProducts->describes(inventory.stockLevels, m_query.lookups.get()))
+        m_query.levelProducts =
+            stocklevels::stockLevelProducts(inventory.stockLevels, m_query.lookups);
     const QList<const StockLevel*>& matching = m_matching.matching(inventory.stockLevels, m_query);
     m_matchingCount = int(matching.size());
     m_pageRows = m_list->takePage(

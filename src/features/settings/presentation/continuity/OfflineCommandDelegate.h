@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/widgets/TextRunCache.h"
-
 #include <QStyledItemDelegate>
 
 namespace kiv {
@@ -18,9 +16,6 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    mutable TextRunCache m_texts; // a replay repaints the same rows again and again
 };
 
 } // namespace kiv
