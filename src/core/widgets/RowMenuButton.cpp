@@ -43,6 +43,15 @@ class RowMenuToolButton : public QToolButton {
 public:
     using QToolButton::QToolButton;
 
+    QList<detail::RowMenuItem> items;
+    std::function<void(int)> onChoose;
+
+    void choose(int action) {
+        // Copied first: the choice may make this button another row's, with another callback.
+        const std::function<void(int)> chosen = onChoose;
+        invokeWidgetCallback(chosen, action);
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QStylePainter painter(this);
@@ -52,6 +61,21 @@ protected:
         painter.drawComplexControl(QStyle::CC_ToolButton, option);
     }
 };
+
+void addRowMenuActions(RowMenuToolButton* button, QMenu* menu, const WidgetTheme& theme) {
+    for (const detail::RowMenuItem& entry : std::as_const(button->items)) {
+        const QColor color = entry.danger ? rowMenuDangerRed : theme.text;
+        QAction* action =
+            menu->addAction(AppIcon::twoTone(AppIcon::named(entry.iconName), {18, 18}, color,
+                                             theme.mutedText, button->devicePixelRatioF()),
+                            entry.title);
+        action->setData(entry.key);
+        action->setObjectName(entry.key);
+        action->setEnabled(entry.enabled);
+        QObject::connect(action, &QAction::triggered, button,
+                         [button, chosen = entry.action] { button->choose(chosen); });
+    }
+}
 
 } // namespace
 
@@ -71,23 +95,33 @@ QToolButton* makeRowMenuButton(const QString& objectName, const QString& tooltip
     button->setFocusPolicy(Qt::StrongFocus);
     auto* menu = new QMenu(button);
     menu->setObjectName(objectName + QStringLiteral("Menu"));
-    const WidgetTheme theme = WidgetTheme::of(parent);
-    for (const RowMenuItem& entry : items) {
-        const QColor color = entry.danger ? rowMenuDangerRed : theme.text;
-        QAction* action =
-            menu->addAction(AppIcon::twoTone(AppIcon::named(entry.iconName), {18, 18}, color,
-                                             theme.mutedText, button->devicePixelRatioF()),
-                            entry.title);
-        action->setData(entry.key);
-        action->setObjectName(entry.key);
-        action->setEnabled(entry.enabled);
-        QObject::connect(action, &QAction::triggered, button, [onChoose, chosen = entry.action] {
-            invokeWidgetCallback(onChoose, chosen);
-        });
-    }
+    button->items = items;
+    button->onChoose = std::move(onChoose);
+    addRowMenuActions(button, menu, WidgetTheme::of(parent));
     button->setMenu(menu);
     clickOnEnter(button);
     return button;
+}
+
+bool reuseRowMenuButton(QWidget* made, const QString& objectName, const QString& tooltip,
+                        const QList<RowMenuItem>& items, std::function<void(int)> onChoose) {
+    auto* button = dynamic_cast<RowMenuToolButton*>(made);
+    // An open menu stays with the row it was opened for.
+    if (!button || !button->menu() || button->menu()->isVisible() ||
+        button->objectName() != objectName || button->toolTip() != tooltip)
+        return false;
+    button->onChoose = std::move(onChoose);
+    if (button->items == items)
+        return true;
+    button->items = items;
+    QMenu* menu = button->menu();
+    for (QAction* action : menu->actions()) {
+        menu->removeAction(action);
+        // Later: the entry may be the one being chosen.
+        action->deleteLater();
+    }
+    addRowMenuActions(button, menu, WidgetTheme::of(button->parentWidget()));
+    return true;
 }
 
 } // namespace detail

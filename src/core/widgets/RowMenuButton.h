@@ -29,10 +29,25 @@ struct RowMenuItem {
     QString iconName;
     bool enabled;
     bool danger;
+    bool operator==(const RowMenuItem&) const = default;
 };
 QToolButton* makeRowMenuButton(const QString& objectName, const QString& tooltip,
                                const QList<RowMenuItem>& items, std::function<void(int)> onChoose,
                                QWidget* parent);
+// Gives a button makeRowMenuButton made these entries and this choice, as if made with them;
+// false for another widget, another name or a menu that is open.
+bool reuseRowMenuButton(QWidget* made, const QString& objectName, const QString& tooltip,
+                        const QList<RowMenuItem>& items, std::function<void(int)> onChoose);
+
+template <typename Action>
+QList<RowMenuItem> rowMenuItems(const QList<RowMenuEntry<Action>>& entries) {
+    QList<RowMenuItem> items;
+    items.reserve(entries.size());
+    for (const RowMenuEntry<Action>& entry : entries)
+        items.append({int(entry.action), entry.key, entry.title, entry.iconName, entry.enabled,
+                      entry.danger});
+    return items;
+}
 } // namespace detail
 
 // The "more" button of a row: a pop-up menu of entries; choosing one calls onChoose with its
@@ -45,13 +60,8 @@ template <typename Action>
 QToolButton* rowMenuButton(const QString& objectName, const QString& tooltip,
                            const QList<RowMenuEntry<Action>>& entries,
                            std::function<void(Action)> onChoose, QWidget* parent) {
-    QList<detail::RowMenuItem> items;
-    items.reserve(entries.size());
-    for (const RowMenuEntry<Action>& entry : entries)
-        items.append({int(entry.action), entry.key, entry.title, entry.iconName, entry.enabled,
-                      entry.danger});
     return detail::makeRowMenuButton(
-        objectName, tooltip, items,
+        objectName, tooltip, detail::rowMenuItems(entries),
         [onChoose = std::move(onChoose)](int action) {
             if (onChoose)
                 onChoose(Action(action));

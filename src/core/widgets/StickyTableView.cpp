@@ -6,6 +6,7 @@
 #include "core/widgets/StickyTableDelegate.h"
 #include "core/widgets/StickyTableHeader.h"
 #include "core/widgets/StickyTableModel.h"
+#include "core/widgets/TableCell.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
 
@@ -18,6 +19,9 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
+
+#include <algorithm>
+#include <exception>
 
 namespace kiv {
 
@@ -147,7 +151,7 @@ void StickyTableView::setTableModel(StickyTableModel* model) {
         syncWidths();
         relayout();
         updateSelectAll();
-        clearCellWidgets();
+        recycleCellWidgets();
         syncCellWidgets();
     };
     connect(model, &QAbstractItemModel::modelReset, this, rebuild);
@@ -370,7 +374,7 @@ void StickyTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex&
         viewport()->update();
         return;
     }
-    clearCellWidgets();
+    recycleCellWidgets();
     syncCellWidgets();
 }
 
@@ -431,6 +435,57 @@ void StickyTableView::clearCellWidgets() {
     m_cellWidgets.clear();
     m_widgetFirstRow = 0;
     m_widgetEndRow = 0;
+    dropSpareWidgets();
+}
+
+void StickyTableView::recycleCellWidgets() {
+    dropSpareWidgets();
+    QList<qint64> keys = m_cellWidgets.keys();
+    std::sort(keys.begin(), keys.end());
+    for (qint64 key : std::as_const(keys)) {
+        if (const QPointer<QWidget>& widget = m_cellWidgets[key])
+            m_spareWidgets[int(key & 0xFFFFF)].append(widget);
+    }
+    m_cellWidgets.clear();
+    m_widgetFirstRow = 0;
+    m_widgetEndRow = 0;
+}
+
+QWidget* StickyTableView::reusedCellWidget(const TableCell& cell, int column) {
+    if (!cell.widgetReuse())
+        return nullptr;
+    auto spares = m_spareWidgets.find(column);
+    while (spares != m_spareWidgets.end() && !spares->isEmpty()) {
+        QWidget* widget = spares->takeFirst().data();
+        if (!widget)
+            continue;
+        bool reused = false;
+        try {
+            reused = cell.widgetReuse()(widget);
+        } catch (const std::exception& error) {
+            qCritical("A table cell's widget could not be reused: %s", error.what());
+        } catch (...) {
+            qCritical("A table cell's widget could not be reused");
+        }
+        if (reused)
+            return widget;
+        widget->hide();
+        widget->deleteLater();
+    }
+    return nullptr;
+}
+
+void StickyTableView::dropSpareWidgets() {
+    for (const QList<QPointer<QWidget>>& spares : std::as_const(m_spareWidgets)) {
+        for (const QPointer<QWidget>& widget : spares) {
+            if (widget) {
+                widget->hide();
+                // Later, because the widget may be the one whose handler brought us here.
+                widget->deleteLater();
+            }
+        }
+    }
+    m_spareWidgets.clear();
 }
 
 void StickyTableView::syncCellWidgets() {
@@ -469,6 +524,12 @@ void StickyTableView::syncCellWidgets() {
             const TableCell cell = m_model->cell(row, column);
             if (cell.kind() != TableCell::Kind::Widget)
                 continue;
+            if (QWidget* reused = reusedCellWidget(cell, column)) {
+                m_cellWidgets.insert(cellKey(row, column), reused);
+                placeCellWidget(reused, row, column);
+                reused->show();
+                continue;
+            }
             QWidget* widget = nullptr;
             try {
                 widget = cell.widgetFactory()(viewport());
@@ -487,6 +548,7 @@ void StickyTableView::syncCellWidgets() {
     }
     m_widgetFirstRow = begin;
     m_widgetEndRow = end;
+    dropSpareWidgets();
 }
 
 void StickyTableView::placeCellWidget(QWidget* widget, int row, int column) const {

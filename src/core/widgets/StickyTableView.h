@@ -17,6 +17,7 @@ namespace kiv {
 class StickySelectionColumn;
 class StickyTableHeader;
 class StickyTableModel;
+class TableCell;
 
 // The row-type-independent part of StickyResizableTable: a header row that stays on top, a
 // body that scrolls both ways, columns sized by their widths and flex shares and resized by
@@ -90,7 +91,10 @@ private:
     void syncWidths();
     void updateSelectAll();
     void clearCellWidgets();
+    void recycleCellWidgets();
     void syncCellWidgets();
+    QWidget* reusedCellWidget(const TableCell& cell, int column);
+    void dropSpareWidgets();
     void placeCellWidget(QWidget* widget, int row, int column) const;
     void repositionCellWidgets();
     static qint64 cellKey(int row, int column) { return (qint64(row) << 20) | column; }
@@ -117,6 +121,9 @@ private:
     QHash<qint64, QPointer<QWidget>> m_cellWidgets;
     int m_widgetFirstRow = 0;
     int m_widgetEndRow = 0;
+    // Widgets of the cells shown before new rows came, per column in row order, for the new
+    // rows' cells to take over.
+    QHash<int, QList<QPointer<QWidget>>> m_spareWidgets;
 };
 
 } // namespace kiv

@@ -62,6 +62,13 @@ TableCell TableCell::widget(WidgetFactory create, const QString& text) {
     return cell;
 }
 
+TableCell TableCell::widget(WidgetFactory create, const QString& text, WidgetReuse reuse) {
+    TableCell cell = widget(std::move(create), text);
+    if (cell.m_kind == Kind::Widget)
+        cell.m_reuse = std::move(reuse);
+    return cell;
+}
+
 QString TableCell::displayText() const {
     if (m_kind == Kind::Lines)
         return m_second.isEmpty() ? m_text : m_text + QLatin1Char('\n') + m_second;

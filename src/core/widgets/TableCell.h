@@ -83,6 +83,9 @@ public:
     enum class Kind { Empty, Text, Lines, Painted, Widget };
     using Painter = std::function<void(QPainter&, const QRect&, const TableCellContext&)>;
     using WidgetFactory = std::function<QWidget*(QWidget* parent)>;
+    // Makes a widget that an earlier cell of the same column made show this cell; false when
+    // it cannot, and the widget is made anew.
+    using WidgetReuse = std::function<bool(QWidget* made)>;
 
     TableCell() = default;
     // Plain text in the base style.
@@ -97,6 +100,9 @@ public:
     // A widget made for the cell while its row is visible, placed by the column's alignment
     // at its size hint.
     static TableCell widget(WidgetFactory create, const QString& text = {});
+    // The same, with a way to take over the widget of the column's cell shown before, so new
+    // rows cost no new widgets.
+    static TableCell widget(WidgetFactory create, const QString& text, WidgetReuse reuse);
 
     Kind kind() const { return m_kind; }
     // The readable content: the text, both lines, or the given description.
@@ -107,6 +113,7 @@ public:
     const CellTextStyle& secondStyle() const { return m_secondStyle; }
     const Painter& painter() const { return m_painter; }
     const WidgetFactory& widgetFactory() const { return m_factory; }
+    const WidgetReuse& widgetReuse() const { return m_reuse; }
 
 private:
     Kind m_kind = Kind::Empty;
@@ -116,6 +123,7 @@ private:
     CellTextStyle m_secondStyle;
     Painter m_painter;
     WidgetFactory m_factory;
+    WidgetReuse m_reuse;
 };
 
 } // namespace kiv

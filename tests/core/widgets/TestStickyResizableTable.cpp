@@ -1,5 +1,6 @@
 #include "core/widgets/PageSelection.h"
 #include "core/widgets/ReadOnlyReportTable.h"
+#include "core/widgets/RowMenuCell.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/StickySelectionColumn.h"
 #include "core/widgets/StickyTableColors.h"
@@ -9,11 +10,13 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 using namespace kiv;
 
@@ -47,6 +50,52 @@ QList<Column> threeColumns() {
         Column{QStringLiteral("Qty"), 126, 72, 220, 0.3, Qt::AlignCenter, Qt::AlignCenter,
                [](const Item& item) { return TableCell(QString::number(item.quantity)); }},
     };
+}
+
+enum class ItemAction { Open, Remove };
+
+// The three columns and a row menu whose entries follow the row: "remove" only for even
+// quantities, disabled from 3 up. Chosen entries are recorded as "id:key".
+QList<Column> columnsWithRowMenu(QStringList* chosen) {
+    QList<Column> columns = threeColumns();
+    columns.append(Column{
+        QStringLiteral("Actions"), 72, 56, 140, 0, Qt::AlignCenter, Qt::AlignCenter,
+        [chosen](const Item& item) {
+            QList<RowMenuEntry<ItemAction>> entries{{ItemAction::Open, QStringLiteral("open"),
+                                                     QStringLiteral("Open %1").arg(item.id),
+                                                     QStringLiteral("edit")}};
+            if (item.quantity % 2 == 0)
+                entries.append({ItemAction::Remove, QStringLiteral("remove"),
+                                QStringLiteral("Remove"), QStringLiteral("delete"),
+                                item.quantity < 3, true});
+            return rowMenuCell<ItemAction>(
+                QStringLiteral("itemRowMenu"), QStringLiteral("Item actions"), entries,
+                [chosen, id = item.id](ItemAction action) {
+                    chosen->append(id + (action == ItemAction::Open ? QStringLiteral(":open")
+                                                                    : QStringLiteral(":remove")));
+                });
+        }});
+    return columns;
+}
+
+// What each visible row's menu offers: "key text enabled" per entry.
+QStringList rowMenus(const StickyTableView& table, int rows) {
+    QStringList menus;
+    for (int row = 0; row < rows; ++row) {
+        auto* button = qobject_cast<QToolButton*>(table.cellWidget(row, 3));
+        if (!button || !button->menu() || !button->isVisible()) {
+            menus << QStringLiteral("-");
+            continue;
+        }
+        QStringList entries;
+        for (QAction* action : button->menu()->actions())
+            entries << QStringLiteral("%1 %2 %3")
+                           .arg(action->data().toString(), action->text())
+                           .arg(action->isEnabled());
+        menus << entries.join(QLatin1Char('|')) + QLatin1Char('@') + button->objectName() +
+                     QLatin1Char('/') + button->toolTip();
+    }
+    return menus;
 }
 
 // A table the way a list page holds one: rows of the current page, the selection by id.
@@ -460,6 +509,56 @@ private Q_SLOTS:
         const QRect cell = table.visualRect(table.model()->index(9999, 3));
         QVERIFY(cell.contains(table.cellWidget(9999, 3)->geometry()));
         QCOMPARE(table.cellWidget(9999, 3)->geometry().center().x(), cell.center().x());
+    }
+
+    void rowMenusOfNewRowsMatchAFreshTable_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("after");
+        QTest::newRow("next page") << 6 << 6 << 6;
+        QTest::newRow("fewer rows") << 6 << 1 << 3;
+        QTest::newRow("more rows") << 3 << 2 << 6;
+        QTest::newRow("the same rows") << 6 << 0 << 6;
+    }
+    // New rows take over the menu buttons of the rows before; each row's menu then offers and
+    // does what a table given only the new rows offers and does.
+    void rowMenusOfNewRowsMatchAFreshTable() {
+        QFETCH(int, before);
+        QFETCH(int, from);
+        QFETCH(int, after);
+        QStringList chosen;
+        StickyResizableTable<Item> table(columnsWithRowMenu(&chosen));
+        QAbstractItemModelTester tester(table.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        table.resize(900, 56 + 8 * 48);
+        table.setRows(items(before));
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QWidget* firstButton = table.cellWidget(0, 3);
+        table.setRows(items(after, from));
+
+        QStringList freshChosen;
+        StickyResizableTable<Item> fresh(columnsWithRowMenu(&freshChosen));
+        fresh.resize(table.size());
+        fresh.setRows(items(after, from));
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QCOMPARE(rowMenus(table, after), rowMenus(fresh, after));
+        QCOMPARE(table.cellWidget(0, 3), firstButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(table.viewport()->findChildren<QToolButton*>(QStringLiteral("itemRowMenu")).size(),
+                 qsizetype(after));
+
+        for (int row = 0; row < after; ++row) {
+            for (StickyTableView* view :
+                 {static_cast<StickyTableView*>(&table), static_cast<StickyTableView*>(&fresh)}) {
+                auto* button = qobject_cast<QToolButton*>(view->cellWidget(row, 3));
+                QVERIFY(button);
+                button->menu()->actions().first()->trigger();
+            }
+        }
+        QCOMPARE(chosen, freshChosen);
+        QCOMPARE(chosen.first(), QStringLiteral("i%1:open").arg(from));
     }
 
     void reportTableIsReadOnly() {
