@@ -136,10 +136,21 @@ QFont AppButton::labelFont() const {
     return WidgetTheme::font(TextRole::BodyLarge, 500, metrics(m_size).fontPixelSize);
 }
 
+qreal AppButton::labelAdvance(const QFont& font) const {
+    if (m_measuredText != text() || m_measuredFont != font) {
+        m_measuredText = text();
+        m_measuredFont = font;
+        m_measuredAdvance = QFontMetricsF(font).horizontalAdvance(m_measuredText);
+        m_labelRun.setText(m_measuredText);
+        m_labelRun.setTextFormat(Qt::PlainText);
+        m_labelRun.prepare(QTransform(), font);
+    }
+    return m_measuredAdvance;
+}
+
 int AppButton::contentWidth() const {
-    const QFontMetricsF fm(labelFont());
     // Rounded up, so the label is never cut by a fraction of a pixel.
-    int width = int(std::ceil(fm.horizontalAdvance(text()))) + 1;
+    int width = int(std::ceil(labelAdvance(labelFont()))) + 1;
     if (m_loading)
         width += metrics(m_size).progressDiameter + iconSpacing;
     else if (!icon().isNull())
@@ -243,9 +254,11 @@ void AppButton::paintEvent(QPaintEvent*) {
                           : !icon().isNull() ? iconSize().width() + iconSpacing
                                              : 0;
     const qreal room = qMax<qreal>(0, available - leadWidth);
-    const QString label =
-        fm.horizontalAdvance(text()) <= room ? text() : fm.elidedText(text(), Qt::ElideRight, room);
-    const qreal total = leadWidth + fm.horizontalAdvance(label);
+    const qreal advance = labelAdvance(font);
+    const bool whole = advance <= room;
+    const QString label = whole ? text() : fm.elidedText(text(), Qt::ElideRight, room);
+    const qreal labelWidth = whole ? advance : fm.horizontalAdvance(label);
+    const qreal total = leadWidth + labelWidth;
     qreal x = (width() - total) / 2.0;
     const qreal midY = height() / 2.0;
 
@@ -267,7 +280,12 @@ void AppButton::paintEvent(QPaintEvent*) {
     }
     p.setFont(font);
     p.setPen(c.foreground);
-    p.drawText(QRectF(x, 0, fm.horizontalAdvance(label) + 2, height()),
+    if (whole) {
+        // The label laid out once, not shaped again on every repaint.
+        p.drawStaticText(QPointF(x, (height() - fm.height()) / 2.0), m_labelRun);
+        return;
+    }
+    p.drawText(QRectF(x, 0, labelWidth + 2, height()),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
 }
 

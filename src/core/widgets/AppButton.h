@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QStaticText>
 #include <QTimer>
 
 #include <functional>
@@ -81,6 +83,8 @@ private:
     void updateSpinner();
     QFont labelFont() const;
     int contentWidth() const;
+    // The label's advance in font, measured once per text and font.
+    qreal labelAdvance(const QFont& font) const;
 
     std::function<void()> m_onPressed;
     AppButtonVariant m_variant;
@@ -90,6 +94,11 @@ private:
     QColor m_accent;
     QTimer m_spinnerTimer;
     QElapsedTimer m_spinnerClock;
+    // The label as last measured and laid out: every layout pass and repaint asks again.
+    mutable QString m_measuredText;
+    mutable QFont m_measuredFont;
+    mutable qreal m_measuredAdvance = 0;
+    mutable QStaticText m_labelRun;
 };
 
 } // namespace kiv
