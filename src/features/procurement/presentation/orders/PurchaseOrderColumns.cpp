@@ -2,7 +2,7 @@
 
 #include "core/theme/StatusPalette.h"
 #include "core/utils/DateText.h"
-#include "core/widgets/RowMenuButton.h"
+#include "core/widgets/RowMenuCell.h"
 #include "core/widgets/StatusChip.h"
 #include "core/widgets/WidgetTheme.h"
 
@@ -97,17 +97,12 @@ purchaseOrderColumns(bool receivingMode, PurchaseOrderActionHandler onAction) {
                                             purchaseOrderActionLabel(action), actionIcon(action),
                                             !row.busy, action == PurchaseOrderAction::Cancel});
                         const PurchaseOrder order = row.order;
-                        return TableCell::widget(
-                            [entries, order, onAction](QWidget* parent) -> QWidget* {
-                                return rowMenuButton<PurchaseOrderAction>(
-                                    QStringLiteral("purchaseOrderRowMenu"), actionsTooltip, entries,
-                                    [order, onAction](PurchaseOrderAction action) {
-                                        if (onAction)
-                                            onAction(order, action);
-                                    },
-                                    parent);
-                            },
-                            actionsTooltip);
+                        return rowMenuCell<PurchaseOrderAction>(
+                            QStringLiteral("purchaseOrderRowMenu"), actionsTooltip, entries,
+                            [order, onAction](PurchaseOrderAction action) {
+                                if (onAction)
+                                    onAction(order, action);
+                            });
                     }});
     return columns;
 }
