@@ -28,6 +28,10 @@ def file_local_names(ctags, files):
         name, kind, scope_kind, scope, file_scope, path = parts
         if name.startswith("__anon") or kind in ("namespace", "parameter", "local", "member"):
             continue
+        # A type's qHash is an overload on that type, found by QHash through its argument: two
+        # of them in one batch are two overloads, never one name defined twice.
+        if name == "qHash" and kind == "function":
+            continue
         in_anonymous = scope_kind == "namespace" and scope.split("::")[-1].startswith("__anon")
         static = (file_scope == "file" and kind in ("function", "variable")
                   and scope_kind in ("namespace", "-", "") and "__anon" not in scope)

@@ -26,14 +26,20 @@ bool cutCorners() {
 } // namespace
 
 AppComboBox::AppComboBox(QWidget* parent)
-    : QComboBox(parent) {
-    // The list's window is made here, before it is first shown: translucency must be set
-    // before the native window exists.
+    : QComboBox(parent) {}
+
+void AppComboBox::preparePopup() {
+    if (m_popupPrepared)
+        return;
+    // Made when first opened, not with the box: a form of many boxes would make a list window
+    // for each. Translucency is set here, before the native window exists.
     QWidget* popup = view()->parentWidget();
-    if (popup && !cutCorners())
+    if (!popup)
+        return;
+    m_popupPrepared = true;
+    if (!cutCorners())
         popup->setAttribute(Qt::WA_TranslucentBackground);
-    if (popup)
-        popup->installEventFilter(this);
+    popup->installEventFilter(this);
 }
 
 QWidget* AppComboBox::popupWindow() const {
@@ -42,6 +48,7 @@ QWidget* AppComboBox::popupWindow() const {
 }
 
 void AppComboBox::showPopup() {
+    preparePopup();
     QComboBox::showPopup();
     if (QWidget* popup = popupWindow()) {
         fitPopupWidth(popup);

@@ -24,8 +24,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void preparePopup();
     void fitPopupWidth(QWidget* popup);
     void shapePopup(QWidget* popup);
+
+    bool m_popupPrepared = false;
 };
 
 } // namespace kiv

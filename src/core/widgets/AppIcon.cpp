@@ -8,6 +8,23 @@
 
 namespace kiv {
 
+namespace {
+
+struct TwoToneLook {
+    qint64 icon;
+    QSize size;
+    QRgb normal;
+    QRgb disabled;
+    qreal ratio;
+    bool operator==(const TwoToneLook&) const = default;
+    friend size_t qHash(const TwoToneLook& look, size_t seed = 0) {
+        return qHashMulti(seed, look.icon, look.size.width(), look.size.height(), look.normal,
+                          look.disabled, look.ratio);
+    }
+};
+
+} // namespace
+
 QIcon AppIcon::named(const QString& name) {
     // One QIcon per name keeps its cache key stable, so tinted pixmaps are found again.
     static QHash<QString, QIcon> icons;
@@ -61,10 +78,20 @@ void AppIcon::paint(QPainter& painter, const QIcon& icon, const QRectF& rect, co
 
 QIcon AppIcon::twoTone(const QIcon& icon, QSize size, const QColor& normal, const QColor& disabled,
                        qreal pixelRatio) {
+    // Kept per look: every row menu of a table asks for the same few icons on each new page.
+    static QHash<TwoToneLook, QIcon> made;
+    const TwoToneLook look{icon.cacheKey(), size, normal.rgba(), disabled.rgba(), pixelRatio};
+    if (!icon.isNull()) {
+        const auto found = made.constFind(look);
+        if (found != made.constEnd())
+            return *found;
+    }
     QIcon result;
     result.addPixmap(tinted(icon, size, normal, pixelRatio), QIcon::Normal);
     result.addPixmap(tinted(icon, size, normal, pixelRatio), QIcon::Active);
     result.addPixmap(tinted(icon, size, disabled, pixelRatio), QIcon::Disabled);
+    if (!icon.isNull() && made.size() < 1024)
+        made.insert(look, result);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/WidgetTheme.h"
+#include "core/widgets/WrappedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,9 +58,8 @@ EditorSectionCard::EditorSectionCard(const QString& objectName, const QString& t
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setObjectName(objectName + QStringLiteral("Title"));
     setTextRole(titleLabel, TextRole::TitleMedium);
-    auto* subtitleLabel = new QLabel(subtitle, this);
+    auto* subtitleLabel = new WrappedLabel(subtitle, this);
     subtitleLabel->setTextFormat(Qt::PlainText);
-    subtitleLabel->setWordWrap(true);
     setTextRole(subtitleLabel, TextRole::BodySmall);
     subtitleLabel->setProperty("muted", true);
     texts->addWidget(titleLabel);

@@ -6,6 +6,7 @@
 #include "core/widgets/EditorSectionCard.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
+#include "core/widgets/WrappedLabel.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -43,10 +44,9 @@ FormPageFrame::FormPageFrame(const QString& prefix, const QString& title, const 
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setObjectName(prefix + QStringLiteral("Title"));
     setTextRole(titleLabel, TextRole::HeadlineSmall);
-    auto* subtitleLabel = new QLabel(subtitle, content);
+    auto* subtitleLabel = new WrappedLabel(subtitle, content);
     subtitleLabel->setTextFormat(Qt::PlainText);
     subtitleLabel->setObjectName(prefix + QStringLiteral("Subtitle"));
-    subtitleLabel->setWordWrap(true);
     setTextRole(subtitleLabel, TextRole::BodyMedium);
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
@@ -68,10 +68,9 @@ FormPageFrame::FormPageFrame(const QString& prefix, const QString& title, const 
     m_barRow = row;
     row->setContentsMargins(18, 14, 18, 14);
     row->setSpacing(12);
-    m_actionText = new QLabel(bar);
+    m_actionText = new WrappedLabel(QString(), bar);
     m_actionText->setTextFormat(Qt::PlainText);
     m_actionText->setObjectName(prefix + QStringLiteral("ActionText"));
-    m_actionText->setWordWrap(true);
     setTextRole(m_actionText, TextRole::BodyMedium);
     row->addWidget(m_actionText, 1);
     m_cancelButton = new AppButton(

@@ -58,7 +58,6 @@ FormTextField::FormTextField(const QString& label, const QString& objectName, co
     }
     m_error = new QLabel(this);
     m_error->setObjectName(objectName + QStringLiteral("Error"));
-    m_error->setStyleSheet(QStringLiteral("color: #EF4444;"));
     m_error->hide();
     column->addWidget(m_error);
 }
@@ -75,6 +74,9 @@ void FormTextField::setText(const QString& text) {
 }
 
 void FormTextField::setError(const QString& message) {
+    // Styled when first needed: a form of many fields shows few messages.
+    if (!message.isEmpty() && m_error->styleSheet().isEmpty())
+        m_error->setStyleSheet(QStringLiteral("color: #EF4444;"));
     m_error->setText(message);
     m_error->setVisible(!message.isEmpty());
 }

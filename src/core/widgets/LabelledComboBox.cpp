@@ -46,13 +46,15 @@ LabelledComboBox::LabelledComboBox(const QString& objectName, const QString& lab
     column->addWidget(m_combo);
     m_error = new QLabel(this);
     m_error->setObjectName(objectName + QStringLiteral("Error"));
-    m_error->setStyleSheet(QStringLiteral("color: #EF4444;"));
     m_error->hide();
     column->addWidget(m_error);
     column->addStretch(1);
 }
 
 void LabelledComboBox::setError(const QString& message) {
+    // Styled when first needed: a form of many fields shows few messages.
+    if (!message.isEmpty() && m_error->styleSheet().isEmpty())
+        m_error->setStyleSheet(QStringLiteral("color: #EF4444;"));
     m_error->setText(message);
     m_error->setVisible(!message.isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/TablePagination.h"
 #include "core/widgets/WidgetCallback.h"
+#include "core/widgets/WrappedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,10 +77,9 @@ void ListPageFrame::setLoadFailed(const QString& message, std::function<void()> 
     m_loadFailed->setObjectName(m_names.loadFailed);
     auto* layout = new QVBoxLayout(m_loadFailed);
     layout->addStretch(1);
-    auto* text = new QLabel(message, m_loadFailed);
+    auto* text = new WrappedLabel(message, m_loadFailed);
     text->setTextFormat(Qt::PlainText);
     text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
     layout->addWidget(text);
     auto* button = new AppButton(
         QStringLiteral("Retry"), [retry = std::move(retry)] { invokeWidgetCallback(retry); },

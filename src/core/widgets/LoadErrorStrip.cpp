@@ -4,6 +4,7 @@
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
+#include "core/widgets/WrappedLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -27,15 +28,13 @@ LoadErrorStrip::LoadErrorStrip(const QString& subtitle, std::function<void()> on
     m_icon = new QLabel(this);
     m_icon->setPixmap(AppIcon::tinted(AppIcon::named(QStringLiteral("cloud-off")), {22, 22},
                                       errorRed, devicePixelRatioF()));
-    m_title = new QLabel(this);
+    m_title = new WrappedLabel(QString(), this);
     m_title->setObjectName(QStringLiteral("loadErrorTitle"));
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setWordWrap(true);
     setTextRole(m_title, TextRole::TitleSmall);
-    m_subtitle = new QLabel(subtitle, this);
+    m_subtitle = new WrappedLabel(subtitle, this);
     m_subtitle->setObjectName(QStringLiteral("loadErrorSubtitle"));
     m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setWordWrap(true);
     setTextRole(m_subtitle, TextRole::BodySmall);
     m_retry =
         new QPushButton(AppIcon::named(QStringLiteral("refresh")), QStringLiteral("Retry"), this);
@@ -87,11 +86,10 @@ EmptyStateView::EmptyStateView(const QString& iconName, const QString& message, 
     setObjectName(QStringLiteral("emptyState"));
     m_icon = new QLabel(this);
     m_icon->setAlignment(Qt::AlignCenter);
-    m_message = new QLabel(message, this);
+    m_message = new WrappedLabel(message, this);
     m_message->setObjectName(QStringLiteral("emptyStateMessage"));
     m_message->setTextFormat(Qt::PlainText);
     m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
     setTextRole(m_message, TextRole::BodyLarge);
     auto* column = new QVBoxLayout(this);
     column->addStretch();

@@ -3,6 +3,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/WidgetTheme.h"
+#include "core/widgets/WrappedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,9 +20,8 @@ QLabel* addPageHeader(QVBoxLayout* column, QWidget* page, const QString& title,
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setObjectName(QStringLiteral("pageTitle"));
     setTextRole(titleLabel, TextRole::HeadlineSmall);
-    auto* subtitleLabel = new QLabel(subtitle, page);
+    auto* subtitleLabel = new WrappedLabel(subtitle, page);
     subtitleLabel->setTextFormat(Qt::PlainText);
-    subtitleLabel->setWordWrap(true);
     setTextRole(subtitleLabel, TextRole::BodyMedium);
     titles->addWidget(titleLabel);
     titles->addWidget(subtitleLabel);

@@ -253,6 +253,38 @@ private Q_SLOTS:
         QCOMPARE(button.sizeHint().width(), plain + 18 + AppButton::iconSpacing);
     }
 
+    void relabelledButtonMatchesAFreshOne_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("width");
+        QTest::newRow("longer label") << "Save"
+                                      << "Save and close" << 0;
+        QTest::newRow("shorter label") << "Post receipt"
+                                       << "Post" << 0;
+        QTest::newRow("cut with an ellipsis") << "Post"
+                                              << "Post the receipt for every line" << 90;
+    }
+    // A button measured and painted with one label, then given another, measures and paints
+    // as a button made with the second label.
+    void relabelledButtonMatchesAFreshOne() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, width);
+        AppButton relabelled(before, [] {});
+        AppButton fresh(after, [] {});
+        for (AppButton* button : {&relabelled, &fresh}) {
+            if (width > 0)
+                button->setFixedWidth(width);
+            button->resize(width > 0 ? width : button->sizeHint().width(),
+                           button->sizeHint().height());
+            (void)button->grab();
+        }
+        relabelled.setText(after);
+        QCOMPARE(relabelled.sizeHint(), fresh.sizeHint());
+        relabelled.resize(fresh.size());
+        QCOMPARE(relabelled.grab().toImage(), fresh.grab().toImage());
+    }
+
 private:
     ThemeController* m_theme = nullptr;
 };

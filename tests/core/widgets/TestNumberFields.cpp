@@ -101,6 +101,8 @@ private Q_SLOTS:
         QCOMPARE(field.error(), QStringLiteral("Field required"));
         auto* message = field.findChild<QLabel*>(QStringLiteral("priceFieldError"));
         QVERIFY(message && !message->isHidden());
+        message->ensurePolished();
+        QCOMPARE(message->palette().color(QPalette::WindowText), QColor(0xEF4444));
         QTest::keyClicks(line, QStringLiteral("3"));
         QVERIFY(field.validate());
         QVERIFY(message->isHidden());

@@ -10,6 +10,7 @@
 #include "core/widgets/StatusChip.h"
 #include "core/widgets/TileGrid.h"
 #include "core/widgets/WidgetTheme.h"
+#include "core/widgets/WrappedLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -411,6 +412,39 @@ private Q_SLOTS:
                 [](const QUrl&) -> bool { throw std::runtime_error("no browser"); });
         });
         QVERIFY(!openInBrowser(throwing, QUrl(QStringLiteral("https://example.com"))));
+    }
+
+    void wrappedLabelAnswersAsAPlainLabel_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("text") << "text";
+        QTest::newRow("font") << "font";
+        QTest::newRow("margin") << "margin";
+        QTest::newRow("indent") << "indent";
+    }
+    // Its remembered heights are those a word-wrapped label lays out, also after a change.
+    void wrappedLabelAnswersAsAPlainLabel() {
+        QFETCH(QString, change);
+        const QString text = QStringLiteral("Every purchase order of the store, from its draft to "
+                                            "the last received line, with its supplier");
+        WrappedLabel wrapping(text);
+        QLabel plain(text);
+        plain.setWordWrap(true);
+        const QList<int> widths{80, 160, 320, 640, 160, 80, 1200, 40};
+        for (int width : widths)
+            QCOMPARE(wrapping.heightForWidth(width), plain.heightForWidth(width));
+        for (QLabel* label : {static_cast<QLabel*>(&wrapping), &plain}) {
+            if (change == u"text")
+                label->setText(text + text);
+            else if (change == u"font")
+                label->setFont(WidgetTheme::font(TextRole::HeadlineSmall, 700));
+            else if (change == u"margin")
+                label->setMargin(9);
+            else if (change == u"indent")
+                label->setIndent(30);
+        }
+        for (int width : widths)
+            QCOMPARE(wrapping.heightForWidth(width), plain.heightForWidth(width));
     }
 };
 

@@ -97,15 +97,11 @@ purchaseOrderColumns(bool receivingMode, PurchaseOrderActionHandler onAction) {
                                             purchaseOrderActionLabel(action), actionIcon(action),
                                             !row.busy, action == PurchaseOrderAction::Cancel});
                         const PurchaseOrder order = row.order;
-                        return TableCell::widget(
-                            [entries, order, onAction](QWidget* parent) -> QWidget* {
-                                return rowMenuButton<PurchaseOrderAction>(
-                                    QStringLiteral("purchaseOrderRowMenu"), actionsTooltip, entries,
-                                    [order, onAction](PurchaseOrderAction action) {
-                                        if (onAction)
-                                            onAction(order, action);
-                                    },
-                                    parent);
+                        return rowMenuCell<PurchaseOrderAction>(
+                            QStringLiteral("purchaseOrderRowMenu"), actionsTooltip, entries,
+                            [order, onAction](PurchaseOrderAction action) {
+                                if (onAction)
+                                    onAction(order, action);
                             },
                             actionsTooltip);
                     }});

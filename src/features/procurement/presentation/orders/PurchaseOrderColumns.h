@@ -17,6 +17,7 @@ struct PurchaseOrderRow {
     PurchaseOrder order = {};
     QString supplierName = {}; // empty when the supplier is not listed
     bool busy = false;         // a change of this order is on its way
+    bool operator==(const PurchaseOrderRow&) const = default;
 };
 
 // The chip colour of an order's status word, compared exactly; red for an unknown word.

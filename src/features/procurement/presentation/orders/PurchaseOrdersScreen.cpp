@@ -209,7 +209,9 @@ void PurchaseOrdersScreen::render() {
                                     m_busyOrders.contains(order.id) || !writesAllowed()};
         },
         orderId);
-    m_table->setRows(rows);
+    // Ticking boxes keeps the rows: the cells are not made again.
+    if (rows != m_table->rows())
+        m_table->setRows(rows);
 
     const bool failed = state.purchaseOrdersError.has_value();
     const ListPageView view = listPageViewFor(state.isLoadingPurchaseOrders, failed,

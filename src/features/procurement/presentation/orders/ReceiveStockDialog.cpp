@@ -5,6 +5,7 @@
 #include "core/utils/DecimalText.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppComboBox.h"
+#include "core/widgets/WrappedLabel.h"
 #include "features/procurement/presentation/orders/PurchaseOrdersTexts.h"
 
 #include <QApplication>
@@ -42,11 +43,6 @@ QLabel* messageLabel(QWidget* parent) {
     return label;
 }
 
-void showMessage(QLabel* label, const std::optional<QString>& message) {
-    label->setText(message.value_or(QString()));
-    label->setVisible(message.has_value());
-}
-
 } // namespace
 
 // The four fields of one order line, with a message under each.
@@ -69,27 +65,22 @@ public:
         m_reason = new QLineEdit(entry.reason, this);
         m_reason->setObjectName(texts::reasonField.arg(line));
         m_reason->setAccessibleName(texts::rejectionReason);
-        for (QLabel*& message : m_messages)
-            message = messageLabel(this);
-
         auto* grid = new QGridLayout(this);
+        m_grid = grid;
         grid->setContentsMargins(0, 0, 0, 12);
         grid->setHorizontalSpacing(12);
         grid->setVerticalSpacing(4);
-        auto* name = captionLabel(label, this);
-        name->setWordWrap(true);
+        auto* name = new WrappedLabel(label, this);
+        name->setTextFormat(Qt::PlainText);
+        setTextRole(name, TextRole::LabelMedium);
         grid->addWidget(name, 0, 0);
         grid->addWidget(captionLabel(texts::targetBin, this), 0, 1, Qt::AlignBottom);
         grid->addWidget(m_accepted, 1, 0);
         grid->addWidget(m_bin, 1, 1);
-        grid->addWidget(m_messages[0], 2, 0);
-        grid->addWidget(m_messages[1], 2, 1);
         grid->addWidget(captionLabel(texts::rejectedQuantity, this), 3, 0);
         grid->addWidget(captionLabel(texts::rejectionReason, this), 3, 1);
         grid->addWidget(m_rejected, 4, 0);
         grid->addWidget(m_reason, 4, 1);
-        grid->addWidget(m_messages[2], 5, 0);
-        grid->addWidget(m_messages[3], 5, 1);
         grid->setColumnStretch(0, 1);
         grid->setColumnStretch(1, 1);
 
@@ -124,10 +115,10 @@ public:
     }
 
     void showErrors(const ReceivingLineErrors& errors) {
-        showMessage(m_messages[0], errors.accepted);
-        showMessage(m_messages[1], errors.bin);
-        showMessage(m_messages[2], errors.rejected);
-        showMessage(m_messages[3], errors.reason);
+        showMessage(0, errors.accepted);
+        showMessage(1, errors.bin);
+        showMessage(2, errors.rejected);
+        showMessage(3, errors.reason);
     }
 
     QList<QWidget*> fields() const { return {m_accepted, m_bin, m_rejected, m_reason}; }
@@ -137,6 +128,19 @@ public:
     }
 
 private:
+    // Made with the first message: most lines never show one, and a long order has many.
+    void showMessage(int field, const std::optional<QString>& message) {
+        QLabel*& label = m_messages[field];
+        if (!label && !message)
+            return;
+        if (!label) {
+            label = messageLabel(this);
+            m_grid->addWidget(label, field < 2 ? 2 : 5, field % 2);
+        }
+        label->setText(message.value_or(QString()));
+        label->setVisible(message.has_value());
+    }
+
     void edited() {
         if (onEdited)
             onEdited(m_entry);
@@ -148,6 +152,7 @@ private:
     QLineEdit* m_rejected;
     QLineEdit* m_reason;
     QLabel* m_messages[4] = {};
+    QGridLayout* m_grid = nullptr;
 };
 
 ReceiveStockDialog::ReceiveStockDialog(QWidget* anyWidgetInWindow, Inputs inputs, Post postReceipt)

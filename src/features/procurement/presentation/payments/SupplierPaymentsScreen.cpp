@@ -12,6 +12,7 @@
 #include "core/widgets/MetricTile.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/StickyResizableTable.h"
+#include "core/widgets/WrappedLabel.h"
 #include "features/procurement/data/ProcurementNotifier.h"
 #include "features/procurement/data/SupplierPaymentNotifier.h"
 #include "features/procurement/presentation/payments/SupplierBillDialogs.h"
@@ -53,11 +54,10 @@ QLabel* paymentsSectionHeading(const QString& text, QWidget* parent) {
 }
 
 QWidget* paymentsCentredText(const QString& objectName, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new WrappedLabel(text, parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
     setTextRole(label, TextRole::BodyMedium);
     return label;
 }

@@ -14,6 +14,7 @@
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TileGrid.h"
 #include "core/widgets/WidgetTheme.h"
+#include "core/widgets/WrappedLabel.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/procurement/data/ProcurementNotifier.h"
 #include "features/procurement/data/PurchaseRequestNotifier.h"
@@ -79,10 +80,9 @@ QWidget* requestsEmptyView(QWidget* parent) {
     column->addStretch(1);
     column->addWidget(
         new EmptyStateView(QStringLiteral("fact-check"), requestPageTexts::emptyTitle, empty));
-    auto* text = new QLabel(requestPageTexts::emptyText, empty);
+    auto* text = new WrappedLabel(requestPageTexts::emptyText, empty);
     text->setTextFormat(Qt::PlainText);
     text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
     setTextRole(text, TextRole::BodyMedium);
     text->setProperty("muted", true);
     column->addWidget(text);

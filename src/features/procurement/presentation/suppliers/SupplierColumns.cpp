@@ -47,23 +47,18 @@ TableCell supplierCell(const Supplier& supplier) {
 TableCell menuCell(const SupplierRow& row, const SupplierActionHandler& onAction) {
     const Supplier supplier = row.supplier;
     const bool enabled = !row.busy;
-    return TableCell::widget(
-        [supplier, enabled, onAction](QWidget* parent) -> QWidget* {
-            const bool blocked = supplier.status == QStringLiteral("blocked");
-            const QList<RowMenuEntry<SupplierAction>> entries = {
-                {SupplierAction::Edit, suppliersTexts::editKey, suppliersTexts::editEntry,
-                 QStringLiteral("edit")},
-                {SupplierAction::Block, suppliersTexts::blockKey,
-                 blocked ? suppliersTexts::reactivateEntry : suppliersTexts::blockEntry,
-                 blocked ? QStringLiteral("check-circle") : QStringLiteral("cancel-outlined"),
-                 enabled},
-                {SupplierAction::Archive, suppliersTexts::archiveKey, suppliersTexts::archiveEntry,
-                 QStringLiteral("archive"), enabled}};
-            return rowMenuButton<SupplierAction>(
-                suppliersTexts::rowMenu, suppliersTexts::menuTooltip, entries,
-                [supplier, onAction](SupplierAction action) { onAction(supplier, action); },
-                parent);
-        },
+    const bool blocked = supplier.status == QStringLiteral("blocked");
+    const QList<RowMenuEntry<SupplierAction>> entries = {
+        {SupplierAction::Edit, suppliersTexts::editKey, suppliersTexts::editEntry,
+         QStringLiteral("edit")},
+        {SupplierAction::Block, suppliersTexts::blockKey,
+         blocked ? suppliersTexts::reactivateEntry : suppliersTexts::blockEntry,
+         blocked ? QStringLiteral("check-circle") : QStringLiteral("cancel-outlined"), enabled},
+        {SupplierAction::Archive, suppliersTexts::archiveKey, suppliersTexts::archiveEntry,
+         QStringLiteral("archive"), enabled}};
+    return rowMenuCell<SupplierAction>(
+        suppliersTexts::rowMenu, suppliersTexts::menuTooltip, entries,
+        [supplier, onAction](SupplierAction action) { onAction(supplier, action); },
         suppliersTexts::menuTooltip);
 }
 

@@ -14,6 +14,7 @@ namespace kiv {
 struct SupplierRow {
     Supplier supplier = {};
     bool busy = false; // a status change of this supplier is on its way, or writes wait
+    bool operator==(const SupplierRow&) const = default;
 };
 
 using SupplierActionHandler = std::function<void(const Supplier&, SupplierAction)>;

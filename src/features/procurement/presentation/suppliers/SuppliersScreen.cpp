@@ -122,7 +122,9 @@ void SuppliersScreen::render() {
             return SupplierRow{supplier, !writable || m_busy.contains(supplier.id)};
         },
         supplierRowId);
-    m_table->setRows(rows);
+    // Ticking boxes keeps the rows: the cells are not made again.
+    if (rows != m_table->rows())
+        m_table->setRows(rows);
     // With no match the card shows only its text, also while a load runs or after it failed.
     m_frame->show(matchingCount > 0 ? ListPageView::Rows : ListPageView::Empty);
     m_frame->showLoadStatus(state.isLoadingSuppliers, state.suppliersError);
