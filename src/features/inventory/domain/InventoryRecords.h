@@ -13,11 +13,11 @@ namespace kiv {
 
 // The on-hand balance of one product variant at one stock location (a bin).
 struct StockLevel {
-    QString productVariantId;
-    QString stockLocationId;
-    QString productId;
-    QString warehouseId;
-    QString binLocation; // the stock location's display name
+    QString productVariantId = {};
+    QString stockLocationId = {};
+    QString productId = {};
+    QString warehouseId = {};
+    QString binLocation = {}; // the stock location's display name
     double quantity = 0;
     double reserved = 0; // never read from a balance
 

@@ -322,7 +322,7 @@ private slots:
         QVERIFY(p.dialogClosed(d));
         QCOMPARE(seenWhileRunning, before);
         const QStringList after = skusOf(p.page->pageRows());
-        for (const QString& sku : {"CSV-1", "CSV-2", "CSV-3", "CSV-4"})
+        for (const QString sku : {"CSV-1", "CSV-2", "CSV-3", "CSV-4"})
             QVERIFY2(after.contains(sku), qPrintable(sku));
     }
 

@@ -135,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(billIdsOf(payableBills(bills)), (QStringList{"a", "c"}));
 
         QList<PurchaseOrder> orders;
-        for (const QString& status :
+        for (const QString status :
              {"Draft", "Sent", "Approved", "Partially Received", "Received", "Cancelled", "sent"})
             orders.append(PurchaseOrder{.id = status, .status = status});
         QStringList billable;

@@ -301,7 +301,7 @@ private Q_SLOTS:
     void noActiveTermCannotBeSaved() {
         SupplierPagesFixture p;
         QVERIFY(p.loaded());
-        for (const QString& name : {"Due on receipt", "Net 15", "Net 30", "Net 60", "2/10 Net 30"})
+        for (const QString name : {"Due on receipt", "Net 15", "Net 30", "Net 60", "2/10 Net 30"})
             QVERIFY(p.deactivate(name));
         p.editor();
         QCOMPARE(p.terms(), QStringList());

@@ -56,10 +56,10 @@ QString selectionKey(const StockLevel& level);
 // is used as typed (not trimmed); barcodes are not searched. The result points into levels,
 // so a keystroke over thousands of levels copies none of them.
 struct StockLevelQuery {
-    QString search;
-    std::shared_ptr<const StockLookups> lookups;
+    QString search = {};
+    std::shared_ptr<const StockLookups> lookups = {};
     // Optional: used when it describes the levels given and these lookups.
-    std::shared_ptr<const StockLevelProducts> levelProducts;
+    std::shared_ptr<const StockLevelProducts> levelProducts = {};
 
     bool operator==(const StockLevelQuery& other) const {
         return search == other.search && lookups == other.lookups &&

@@ -16,8 +16,8 @@ namespace kiv::layoutmap {
 // What the side panel shows: the selected bin with its products' names and SKUs, or the
 // warehouse's insights.
 struct SidePanelContent {
-    std::optional<BinLocation> bin;
-    QList<QPair<QString, QString>> products; // name, SKU
+    std::optional<BinLocation> bin = {};
+    QList<QPair<QString, QString>> products = {}; // name, SKU
     int pressureBins = 0;
     int lowFillBins = 0;
     LayoutMode mode = LayoutMode::Space;
