@@ -253,7 +253,8 @@ QWidget* WarehouseLayoutScreen::buildMapArea() {
             m_controlLines.append(line);
             stack->addWidget(line);
         }
-        buttons[i]->setFixedSize(36, 32);
+        // Wide enough for "100%" in the reset button, with the tool button's own padding.
+        buttons[i]->setFixedSize(44, 32);
         stack->addWidget(buttons[i], 0, Qt::AlignHCenter);
     }
     setTabOrder(m_map, m_edit);
