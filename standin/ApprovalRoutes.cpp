@@ -112,14 +112,11 @@ StandInReply fileApprovalRequest(StandInServer& server, const RequestScope& scop
 namespace {
 
 StandInReply file(StandInServer& server, const StandInRequest& request) {
-    auto scoped = scopeOf(server, request);
-    if (auto* refusal = std::get_if<StandInReply>(&scoped))
+    auto s = writeScopeOf(server, request, QString());
+    if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
-    const RequestScope scope = std::get<RequestScope>(scoped);
-    auto parsed = objectBody(request);
-    if (auto* refusal = std::get_if<StandInReply>(&parsed))
-        return *refusal;
-    return fileApprovalRequest(server, scope, std::get<Json>(parsed));
+    const auto& [scope, body] = std::get<ScopedWrite>(s);
+    return fileApprovalRequest(server, scope, body);
 }
 
 StandInReply listApprovals(StandInServer& server, const StandInRequest& request, bool inbox) {
@@ -143,14 +140,10 @@ StandInReply listApprovals(StandInServer& server, const StandInRequest& request,
 }
 
 StandInReply decide(StandInServer& server, const StandInRequest& request) {
-    auto scoped = scopeOf(server, request);
-    if (auto* refusal = std::get_if<StandInReply>(&scoped))
+    auto s = writeScopeOf(server, request, QString());
+    if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
-    const RequestScope scope = std::get<RequestScope>(scoped);
-    auto parsed = objectBody(request);
-    if (auto* refusal = std::get_if<StandInReply>(&parsed))
-        return *refusal;
-    const Json body = std::get<Json>(parsed);
+    const auto& [scope, body] = std::get<ScopedWrite>(s);
     const QString decision = stringOr(body, "decision");
     if (decision != u"approve" && decision != u"reject")
         return validationError(QStringLiteral("decision must be approve or reject."));

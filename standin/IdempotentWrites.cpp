@@ -28,4 +28,20 @@ void rememberAnswer(Json& workspace, const QString& storeId, const QString& key,
     written[entryKey(storeId, key)] = answer;
 }
 
+std::variant<KeyedWrite, StandInReply> keyedWriteOf(StandInServer& server,
+                                                    const StandInRequest& request,
+                                                    const QString& permission,
+                                                    const Json& workspace) {
+    auto s = writeScopeOf(server, request, permission);
+    if (auto* refusal = std::get_if<StandInReply>(&s))
+        return *refusal;
+    auto& [scope, body] = std::get<ScopedWrite>(s);
+    QString key = stringOr(body, "idempotency_key");
+    if (key.isEmpty())
+        return validationError(QStringLiteral("idempotency_key is required."));
+    if (const Json* earlier = earlierAnswer(workspace, scope.storeId, key))
+        return StandInReply::json(*earlier, 201);
+    return KeyedWrite{std::move(scope), std::move(body), std::move(key)};
+}
+
 } // namespace kiv::standin

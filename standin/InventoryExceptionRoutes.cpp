@@ -310,16 +310,11 @@ StandInReply disposeQuarantine(StandInServer& server, const StandInRequest& requ
 }
 
 StandInReply createReplenishment(StandInServer& server, const StandInRequest& request) {
-    auto s = writeScopeOf(server, request, kInventoryWritePermission);
+    Json& workspace = exceptionWorkspace(server);
+    auto s = keyedWriteOf(server, request, kInventoryWritePermission, workspace);
     if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
-    const auto& [scope, body] = std::get<ScopedWrite>(s);
-    Json& workspace = exceptionWorkspace(server);
-    const QString key = stringOr(body, "idempotency_key");
-    if (key.isEmpty())
-        return validationError(QStringLiteral("idempotency_key is required."));
-    if (const Json* earlier = earlierAnswer(workspace, scope.storeId, key))
-        return StandInReply::json(*earlier, 201);
+    const auto& [scope, body, key] = std::get<KeyedWrite>(s);
     const QString variantId = stringOr(body, "product_variant_id");
     if (!stockVariant(workspace, variantId))
         return validationError(QStringLiteral("Unknown product variant."));

@@ -107,16 +107,11 @@ StandInReply changeRefused(const QString& reason) {
 }
 
 StandInReply transfer(StandInServer& server, const StandInRequest& request) {
-    auto s = writeScopeOf(server, request, kInventoryWritePermission);
+    Json& workspace = stockWorkspace(server);
+    auto s = keyedWriteOf(server, request, kInventoryWritePermission, workspace);
     if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
-    const auto& [scope, body] = std::get<ScopedWrite>(s);
-    Json& workspace = stockWorkspace(server);
-    const QString key = stringOr(body, "idempotency_key");
-    if (key.isEmpty())
-        return validationError(QStringLiteral("idempotency_key is required."));
-    if (const Json* earlier = earlierAnswer(workspace, scope.storeId, key))
-        return StandInReply::json(*earlier, 201);
+    const auto& [scope, body, key] = std::get<KeyedWrite>(s);
 
     const QString from = stringOr(body, "from_stock_location_id");
     const QString to = stringOr(body, "to_stock_location_id");

@@ -167,7 +167,8 @@ writeScopeOf(StandInServer& server, const StandInRequest& request, const QString
     if (auto* refusal = std::get_if<StandInReply>(&scope))
         return *refusal;
     ScopedWrite out{std::get<RequestScope>(scope), Json()};
-    if (!holdsStorePermission(server.state().workspace(), out.scope.session->userId,
+    if (!permission.isEmpty() &&
+        !holdsStorePermission(server.state().workspace(), out.scope.session->userId,
                               out.scope.storeId, permission))
         return StandInReply::error(403, QStringLiteral("FORBIDDEN"),
                                    QStringLiteral("You may not make this change in this store."));

@@ -47,8 +47,8 @@ struct ScopedWrite {
     Json body;
 };
 
-// As scopeOf(), then 403 "FORBIDDEN" without the permission in the store and 400
-// "VALIDATION_ERROR" for a body that is not a JSON object.
+// As scopeOf(), then 403 "FORBIDDEN" without the permission in the store (no check for an empty
+// permission) and 400 "VALIDATION_ERROR" for a body that is not a JSON object.
 std::variant<ScopedWrite, StandInReply>
 writeScopeOf(StandInServer& server, const StandInRequest& request, const QString& permission);
 

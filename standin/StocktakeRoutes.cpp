@@ -136,16 +136,11 @@ StandInReply detail(StandInServer& server, const StandInRequest& request) {
 }
 
 StandInReply create(StandInServer& server, const StandInRequest& request) {
-    auto s = writeScopeOf(server, request, kInventoryWritePermission);
+    Json& workspace = stockWorkspace(server);
+    auto s = keyedWriteOf(server, request, kInventoryWritePermission, workspace);
     if (auto* refusal = std::get_if<StandInReply>(&s))
         return *refusal;
-    const auto& [scope, body] = std::get<ScopedWrite>(s);
-    Json& workspace = stockWorkspace(server);
-    const QString key = stringOr(body, "idempotency_key");
-    if (key.isEmpty())
-        return validationError(QStringLiteral("idempotency_key is required."));
-    if (const Json* earlier = earlierAnswer(workspace, scope.storeId, key))
-        return StandInReply::json(*earlier, 201);
+    const auto& [scope, body, key] = std::get<KeyedWrite>(s);
     const QString reference = stringOr(body, "reference").trimmed();
     const QString mode = stringOr(body, "mode");
     const QString warehouseId = stringOr(body, "warehouse_id");
