@@ -5,6 +5,8 @@
 #include "standin/StandInServer.h"
 #include "standin/WarehouseSeed.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -240,6 +242,40 @@ void seedNorthDepotStock(StandInServer& server, Json& workspace) {
     }
 }
 
+// The receipts that brought the seeded stock in, from the balances at first onward, so the
+// ledger and the stock aging report read as a store that has traded for months. Dated a week
+// to eight months back, oldest first, so the movement list stays in the order things happened.
+void seedOpeningReceipts(Json& workspace, std::size_t first) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const Json balances = listIn(workspace, "stock_balances");
+    std::vector<std::pair<QDateTime, Json>> receipts;
+    for (std::size_t i = first; i < balances.size(); ++i) {
+        const Json& balance = balances[i];
+        const auto n = qint64(i - first);
+        // Within working hours: 07:00 to 17:00 UTC.
+        const QDateTime at(now.date().addDays(-(8 + n * 53 % 235)),
+                           QTime(7, 0).addSecs(int(n * 2711 % 36000)), Qt::UTC);
+        Json movement = Json::object();
+        movement["id"] = utf8(freshRecordId());
+        movement["store_id"] = balance["store_id"];
+        movement["product_id"] = balance["product_id"];
+        movement["product_variant_id"] = balance["product_variant_id"];
+        movement["from_warehouse_id"] = nullptr;
+        movement["to_warehouse_id"] = balance["warehouse_id"];
+        movement["quantity"] = numberIn(balance, "quantity");
+        movement["movement_type"] = "receipt";
+        movement["occurred_at"] = utf8(at.toString(Qt::ISODateWithMs));
+        movement["note"] = utf8(noteWithReference(QStringLiteral("Opening stock received"),
+                                                  QStringLiteral("GR-%1").arg(7000 + n)));
+        receipts.emplace_back(at, std::move(movement));
+    }
+    std::stable_sort(receipts.begin(), receipts.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    Json& movements = listIn(workspace, "stock_movements");
+    for (auto& receipt : receipts)
+        movements.push_back(std::move(receipt.second));
+}
+
 // Transfers into Central Returns Hub, so every warehouse of Central Store holds stock and the
 // transfer list has rows. They move part of the catalog's seeded stock (never the fixed seed
 // above, which other areas count on), so each store's totals stay as seeded; only stock of
@@ -277,8 +313,16 @@ void seedTransfers(StandInServer& server, Json& workspace) {
         if (moves.size() == 12)
             break;
     }
-    for (const StockChange& move : moves)
-        applyStockChange(workspace, move);
+    // Moved in the last days, after the opening receipts.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        if (applyStockChange(workspace, moves[i]))
+            continue;
+        const QDateTime at(now.date().addDays(-qint64(6 - i / 2)),
+                           QTime(8, 30).addSecs(int(i * 1931 % 30000)), Qt::UTC);
+        listIn(workspace, "stock_movements").back()["occurred_at"] =
+            utf8(at.toString(Qt::ISODateWithMs));
+    }
 }
 
 } // namespace
@@ -295,8 +339,10 @@ Json& stockWorkspace(StandInServer& server) {
             Json& list = listIn(workspace, key.c_str());
             list.insert(list.begin(), value.begin(), value.end());
         }
+        const std::size_t seeded = listIn(workspace, "stock_balances").size();
         seedCatalogStock(server, workspace);
         seedNorthDepotStock(server, workspace);
+        seedOpeningReceipts(workspace, seeded);
         seedTransfers(server, workspace);
         workspace["stock_seeded"] = true;
     }
