@@ -6,9 +6,12 @@
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QWidget>
 
 namespace kiv {
@@ -76,6 +79,47 @@ StickyTableDelegate::StickyTableDelegate(QObject* parent)
 QRect StickyTableDelegate::contentRect(const QRect& cellRect) {
     // The last pixel row is the row's bottom border.
     return cellRect.adjusted(cellPadding, 0, -cellPadding, -1);
+}
+
+QString StickyTableDelegate::cutText(const TableCell& cell, const QRect& cellRect) {
+    const int width = contentRect(cellRect).width();
+    const auto cuts = [width](const QString& text, const CellTextStyle& style) {
+        if (text.isEmpty())
+            return false;
+        const QFont font = style.font();
+        if (style.maxLines <= 1)
+            return QFontMetrics(font).horizontalAdvance(text) > width;
+        return wrappedLines(text, font, width, style.maxLines)
+                   .join(QLatin1Char(' '))
+                   .simplified() != text.simplified();
+    };
+    switch (cell.kind()) {
+    case TableCell::Kind::Text:
+        return cuts(cell.text(), cell.style()) ? cell.text() : QString();
+    case TableCell::Kind::Lines:
+        if (cuts(cell.text(), cell.style()) || cuts(cell.secondText(), cell.secondStyle()))
+            return cell.secondText().isEmpty()
+                       ? cell.text()
+                       : cell.text() + QLatin1Char('\n') + cell.secondText();
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool StickyTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const auto* model = qobject_cast<const StickyTableModel*>(index.model());
+    if (!event || !view || !model || event->type() != QEvent::ToolTip)
+        return QAbstractItemDelegate::helpEvent(event, view, option, index);
+    const QString whole = cutText(model->cell(index.row(), index.column()), option.rect);
+    if (whole.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), whole, view->viewport(), option.rect);
+    return true;
 }
 
 void StickyTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -18,9 +18,14 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A text cut with an ellipsis shows whole as the cell's tool tip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
     // The part of a cell's rectangle that holds its content.
     static QRect contentRect(const QRect& cellRect);
+    // The cell's whole text when the cell at that rectangle cuts it; empty when all of it shows.
+    static QString cutText(const TableCell& cell, const QRect& cellRect);
 };
 
 } // namespace kiv

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace kiv;
 
@@ -582,6 +583,43 @@ private Q_SLOTS:
         // Columns still resize.
         table->resizeColumnBy(0, 30);
         QCOMPARE(table->columnWidths()[0], 280.0);
+    }
+
+    // A text cut at its column's width shows whole as the tool tip; one that fits shows none.
+    void cutTextShowsWholeAsToolTip_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("tip");
+        const QString longName = QStringLiteral("Clickwell Wireless Earbuds Plus with a case");
+        QTest::newRow("fits") << QStringLiteral("Item 1") << 0 << QString();
+        QTest::newRow("cut text") << longName << 0 << longName;
+        QTest::newRow("cut second line") << longName << 1 << QStringLiteral("i0\n") + longName;
+        QTest::newRow("empty") << QString() << 0 << QString();
+    }
+    void cutTextShowsWholeAsToolTip() {
+        QFETCH(QString, name);
+        QFETCH(int, column);
+        QFETCH(QString, tip);
+        QList<Column> columns = threeColumns();
+        for (auto& c : columns) {
+            c.width = c.minWidth = c.maxWidth = 120;
+            c.flex = 0;
+        }
+        StickyResizableTable<Item> table(columns);
+        table.setRows({{QStringLiteral("i0"), name, 0}});
+        table.resize(600, 200);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QRect cell = table.visualRect(table.model()->index(0, column));
+        const auto* model = qobject_cast<const StickyTableModel*>(table.model());
+        QVERIFY(model);
+        QCOMPARE(StickyTableDelegate::cutText(model->cell(0, column), cell), tip);
+
+        QWidget* viewport = table.viewport();
+        QHelpEvent help(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
+        QApplication::sendEvent(viewport, &help);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
+        QToolTip::hideText();
     }
 };
 
