@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QRect>
+#include <QScreen>
+#include <QStyle>
 
 namespace kiv {
 
@@ -14,6 +17,14 @@ void prepareApplication() {
     QApplication::setApplicationDisplayName(QStringLiteral("Orvane KIV"));
     QApplication::setApplicationVersion(appconstants::clientVersion);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+QRect initialWindowGeometry(const QRect& available) {
+    const QSize preferred(1440, 900);
+    if (!available.isValid())
+        return QRect(QPoint(0, 0), preferred);
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                               preferred.boundedTo(available.size()), available);
 }
 
 int runApplication(QApplication& app, const BuildSettings& settings, std::FILE* errors) {
@@ -27,7 +38,8 @@ int runApplication(QApplication& app, const BuildSettings& settings, std::FILE* 
 
     state::ProviderContainer container;
     MyApp window(container);
-    window.resize(1440, 900);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    window.setGeometry(initialWindowGeometry(screen ? screen->availableGeometry() : QRect()));
     window.show();
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "core/update/presentation/DesktopUpdateGate.h"
 
 #include <QApplication>
+#include <QRect>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -40,6 +41,22 @@ private Q_SLOTS:
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
         errors.seek(0);
         QCOMPARE(QString::fromUtf8(errors.readAll()), message + QLatin1Char('\n'));
+    }
+
+    void windowOpensWithinTheScreen_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("large screen") << QRect(0, 0, 1920, 1040) << QRect(240, 70, 1440, 900);
+        QTest::newRow("small laptop") << QRect(0, 0, 1366, 728) << QRect(0, 0, 1366, 728);
+        QTest::newRow("narrow") << QRect(0, 0, 800, 700) << QRect(0, 0, 800, 700);
+        QTest::newRow("second screen, panel on top")
+            << QRect(1920, 32, 1600, 868) << QRect(2000, 32, 1440, 868);
+        QTest::newRow("no screen") << QRect() << QRect(0, 0, 1440, 900);
+    }
+    void windowOpensWithinTheScreen() {
+        QFETCH(QRect, available);
+        QFETCH(QRect, expected);
+        QCOMPARE(initialWindowGeometry(available), expected);
     }
 
     void windowShowsRouterInsideGate() {
