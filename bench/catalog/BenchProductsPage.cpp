@@ -6,6 +6,7 @@
 #include "../../tests/features/catalog/HeldCatalogStates.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
@@ -65,10 +66,8 @@ InventoryState stockOf(int products) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    bench::OffscreenApplication app(argc, argv);
+    const int count = bench::countArgument(argc, argv, 10000);
 
     state::ProviderContainer container;
     testing::holdCatalogStates(container);

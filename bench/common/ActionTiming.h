@@ -83,7 +83,7 @@ ActionSpread repaintedSpreadMs(Page* page, const std::function<void()>& action) 
 
 // One row of a page benchmark's table: median and worst wall clock, median and worst CPU.
 inline void printSpreadRow(const char* label, const ActionSpread& figure) {
-    std::printf("  %-24s %8.2f %8.2f   %8.2f %8.2f\n", label, figure.median.wallMs,
+    std::printf("  %-30s %8.2f %8.2f   %8.2f %8.2f\n", label, figure.median.wallMs,
                 figure.worst.wallMs, figure.median.cpuMs, figure.worst.cpuMs);
 }
 

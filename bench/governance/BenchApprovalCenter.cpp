@@ -4,6 +4,7 @@
 // peak memory.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
 #include "core/api/ApiClientProvider.h"
 #include "core/state/Providers.h"
@@ -47,10 +48,8 @@ std::vector<ApprovalRequestRecord> requestsOf(int count, const QString& status, 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
+    bench::OffscreenApplication app(argc, argv);
+    const int count = bench::countArgument(argc, argv, 1000);
 
     state::ProviderContainer container;
     // Nothing answers there: the page's own first load fails at once and the lists are
@@ -97,8 +96,6 @@ int main(int argc, char** argv) {
     std::printf("  wall clock  median %7.2f ms, worst %7.2f ms\n", wall[wall.size() / 2],
                 wall.back());
     std::printf("  CPU time    median %7.2f ms, worst %7.2f ms\n", cpu[cpu.size() / 2], cpu.back());
-    std::printf("  frame budget       %7.2f ms (60 Hz)\n", 1000.0 / 60);
-    std::printf("  peak memory        %7.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
-    bench::printReferenceWorkload();
+    bench::printPageFooter();
     return 0;
 }

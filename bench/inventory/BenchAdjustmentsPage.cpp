@@ -5,6 +5,7 @@
 #include "../../tests/features/catalog/HeldCatalogStates.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
@@ -70,10 +71,8 @@ InventoryState movementsOf(int count, int products, int serial) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    bench::OffscreenApplication app(argc, argv);
+    const int count = bench::countArgument(argc, argv, 10000);
     const int products = 500;
 
     state::ProviderContainer container;
@@ -118,16 +117,11 @@ int main(int argc, char** argv) {
                 "(ms of UI-thread work including the repaint, 15 runs: median / worst wall clock, "
                 "median / worst CPU time)\n",
                 count, page->shownPage().total, products);
-    const auto print = [](const char* label, bench::ActionSpread f) {
-        std::printf("  %-26s %7.2f / %7.2f ms   %7.2f / %7.2f ms\n", label, f.median.wallMs,
-                    f.worst.wallMs, f.median.cpuMs, f.worst.cpuMs);
-    };
+    bench::printSpreadHeader();
+    const auto print = bench::printSpreadRow;
     print("movements arrive (filter)", arrive);
     print("page change", pageChange);
     print("page size 10 <-> 100", sizeChange);
-    std::printf("  frame budget               %7.2f ms (60 Hz)\n", 1000.0 / 60);
-    std::printf("  peak memory                %7.1f MiB\n",
-                double(bench::peakResidentKiB()) / 1024.0);
-    bench::printReferenceWorkload();
+    bench::printPageFooter();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "../../tests/core/offline/MemoryKeyStore.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
 #include "core/offline/ContinuityNotifier.h"
 #include "core/state/Providers.h"
@@ -66,10 +67,8 @@ Json answerOf(int lines) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
-    const int lineCount = argc > 1 ? std::max(1, atoi(argv[1])) : 5000;
+    bench::OffscreenApplication app(argc, argv);
+    const int lineCount = bench::countArgument(argc, argv, 5000);
     const int runs = 15;
 
     QTemporaryDir scratch;
@@ -203,11 +202,8 @@ int main(int argc, char** argv) {
     std::printf("cycle counts page, a stocktake of %d lines (%d runs; ms of UI-thread work "
                 "including the repaint)\n",
                 lineCount, runs);
-    std::printf("  %-24s %10s %10s %10s %10s\n", "", "median", "worst", "cpu med", "cpu worst");
-    const auto print = [](const char* label, bench::ActionSpread f) {
-        std::printf("  %-24s %10.2f %10.2f %10.2f %10.2f\n", label, f.median.wallMs, f.worst.wallMs,
-                    f.median.cpuMs, f.worst.cpuMs);
-    };
+    bench::printSpreadHeader();
+    const auto print = bench::printSpreadRow;
     print("page built and painted", build);
     print("card opened", open);
     print("scroll step", scroll);
@@ -215,9 +211,6 @@ int main(int argc, char** argv) {
     print("  whole window redrawn", countWhole);
     print("lines loaded again", reload);
     print("reload's answer read", read);
-    std::printf("  frame budget             %10.2f ms (60 Hz)\n", 1000.0 / 60);
-    std::printf("  peak memory              %10.1f MiB\n",
-                double(bench::peakResidentKiB()) / 1024.0);
-    bench::printReferenceWorkload();
+    bench::printPageFooter();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "../../tests/features/catalog/HeldCatalogStates.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
@@ -98,11 +99,6 @@ void typeKey(QLineEdit* edit, Qt::Key key, const QString& text) {
     QCoreApplication::sendEvent(edit, &release);
 }
 
-void printSpread(const char* label, const bench::ActionSpread& f) {
-    std::printf("  %-30s %7.2f / %7.2f ms   %7.2f / %7.2f ms\n", label, f.median.wallMs,
-                f.worst.wallMs, f.median.cpuMs, f.worst.cpuMs);
-}
-
 // Keystrokes into an already typed search "sku-00": one more digit, then back again.
 bench::ActionSpread keystrokes(QWidget* page, StockLevelsPanel* panel) {
     QLineEdit* edit = panel->searchField()->lineEdit();
@@ -136,10 +132,8 @@ bench::ActionSpread pageChanges(QWidget* page, TablePagination* pager) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
-    const int levels = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    bench::OffscreenApplication app(argc, argv);
+    const int levels = bench::countArgument(argc, argv, 10000);
     const int products = argc > 2 ? std::max(1, atoi(argv[2])) : 2000;
     const int movements = argc > 3 ? std::max(1, atoi(argv[3])) : 10000;
 
@@ -197,15 +191,13 @@ int main(int argc, char** argv) {
                 "(ms of UI-thread work including the repaint, 15 runs: median / worst wall "
                 "clock, median / worst CPU time)\n",
                 levels, products, benchWarehouses, movements);
-    printSpread("inventory search keystroke", inventoryKeys);
-    printSpread("overview search keystroke", overviewKeys);
-    printSpread("low-stock classification", classify);
-    printSpread("stock table page change", stockPages);
-    printSpread("movement log page change", logPages);
+    bench::printSpreadHeader();
+    bench::printSpreadRow("inventory search keystroke", inventoryKeys);
+    bench::printSpreadRow("overview search keystroke", overviewKeys);
+    bench::printSpreadRow("low-stock classification", classify);
+    bench::printSpreadRow("stock table page change", stockPages);
+    bench::printSpreadRow("movement log page change", logPages);
     std::printf("  (%zu products flagged in the last classification)\n", flagged);
-    std::printf("  frame budget                   %7.2f ms (60 Hz)\n", 1000.0 / 60);
-    std::printf("  peak memory                    %7.1f MiB\n",
-                double(bench::peakResidentKiB()) / 1024.0);
-    bench::printReferenceWorkload();
+    bench::printPageFooter();
     return 0;
 }

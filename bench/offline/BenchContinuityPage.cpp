@@ -4,6 +4,7 @@
 // them). Prints milliseconds per step, median and worst of the runs, wall clock and CPU time.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
 #include "core/offline/ContinuityNotifier.h"
 #include "core/state/Providers.h"
@@ -64,10 +65,8 @@ QList<OfflineCommand> commandsOf(int count) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    bench::OffscreenApplication app(argc, argv);
+    const int count = bench::countArgument(argc, argv, 10000);
     const int runs = 15;
 
     QTemporaryDir directory;
@@ -152,19 +151,13 @@ int main(int argc, char** argv) {
     std::printf("offline activity page, %d commands (%d runs; ms of UI-thread work including the "
                 "repaint)\n",
                 count, runs);
-    std::printf("  %-24s %10s %10s %10s %10s\n", "", "median", "worst", "cpu med", "cpu worst");
-    const auto print = [](const char* label, bench::ActionSpread f) {
-        std::printf("  %-24s %10.2f %10.2f %10.2f %10.2f\n", label, f.median.wallMs, f.worst.wallMs,
-                    f.median.cpuMs, f.worst.cpuMs);
-    };
+    bench::printSpreadHeader();
+    const auto print = bench::printSpreadRow;
     print("page built, first paint", build);
     print("list arrives", arrive);
     print("scroll step", scroll);
     print("one state changes", change);
     print("  whole window redrawn", changeWhole);
-    std::printf("  frame budget             %10.2f ms (60 Hz)\n", 1000.0 / 60);
-    std::printf("  peak memory              %10.1f MiB\n",
-                double(bench::peakResidentKiB()) / 1024.0);
-    bench::printReferenceWorkload();
+    bench::printPageFooter();
     return 0;
 }

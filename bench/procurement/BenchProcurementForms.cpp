@@ -7,6 +7,7 @@
 #include "../../tests/features/procurement/presentation/HeldProcurementForms.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
 #include "core/theme/AppTheme.h"
 #include "features/procurement/presentation/neworder/NewPurchaseOrderScreen.h"
@@ -83,10 +84,7 @@ void onScreen() {
     QCoreApplication::processEvents();
 }
 
-void print(const char* label, const Figure& f) {
-    std::printf("  %-34s %8.2f %8.2f   %8.2f %8.2f\n", label, f.median.wallMs, f.worst.wallMs,
-                f.median.cpuMs, f.worst.cpuMs);
-}
+const auto print = bench::printSpreadRow;
 
 // Adding lines up to 200, then the three actions, on a form whose fields are named by texts.
 template <class Page>
@@ -151,10 +149,8 @@ void measureForm(const char* title, Page* page, QWidget& window, const QString& 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
-    const int requestCount = argc > 1 ? std::max(1, atoi(argv[1])) : 5000;
+    bench::OffscreenApplication app(argc, argv);
+    const int requestCount = bench::countArgument(argc, argv, 5000);
 
     state::ProviderContainer container;
     testing::holdProcurementFormStates(container);
@@ -175,6 +171,7 @@ int main(int argc, char** argv) {
     std::printf("procurement forms and requisitions (%d runs; ms of UI-thread work including the "
                 "repaint: median and worst wall clock, median and worst CPU)\n",
                 runs);
+    bench::printSpreadHeader();
     // "--requests-only" leaves the forms out (for a profile of the list).
     const bool formsToo =
         !QCoreApplication::arguments().contains(QStringLiteral("--requests-only"));
@@ -239,9 +236,6 @@ int main(int argc, char** argv) {
     print("  of it: the rows", rows);
     print("  of it: the page without painting", construct);
     print("new list shown", reloaded);
-    std::printf("  frame budget                       %8.2f ms (60 Hz)\n", 1000.0 / 60);
-    std::printf("  peak memory                        %8.1f MiB\n",
-                double(bench::peakResidentKiB()) / 1024.0);
-    bench::printReferenceWorkload();
+    bench::printPageFooter();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "../../tests/features/procurement/HeldProcurementStates.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/PagedListState.h"
@@ -81,10 +82,8 @@ Figure measure(const std::function<void()>& action) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    bench::OffscreenApplication app(argc, argv);
+    const int count = bench::countArgument(argc, argv, 10000);
     const int productCount = 2000;
 
     state::ProviderContainer container;
@@ -201,19 +200,17 @@ int main(int argc, char** argv) {
     std::printf("purchase orders page, %d orders of 5 lines, %d products (%d runs; ms of UI-thread "
                 "work including the repaint: median and worst wall clock, median and worst CPU)\n",
                 count, productCount, runs);
+    bench::printSpreadHeader();
     const auto print = bench::printSpreadRow;
     print("search keystroke", keystroke);
     print("filter apply", filter);
     print("page change", pageChange);
     print("bulk selection (page)", selection);
     print("bulk targets, all selected", bulkTargets);
-    std::printf("  %-24s %8lld orders\n", "  taken of them", (long long)taken);
+    std::printf("  %-30s %8lld orders\n", "  taken of them", (long long)taken);
     print("receive dialog, 200 lines", dialogOpen);
-    std::printf("  %-24s %8.2f %8.2f   (%zu turns)\n", "  later turn of lines",
+    std::printf("  %-30s %8.2f %8.2f   (%zu turns)\n", "  later turn of lines",
                 laterTurns[laterTurns.size() / 2], laterTurns.back(), laterTurns.size());
-    std::printf("  frame budget             %8.2f ms (60 Hz)\n", 1000.0 / 60);
-    std::printf("  peak memory              %8.1f MiB\n",
-                double(bench::peakResidentKiB()) / 1024.0);
-    bench::printReferenceWorkload();
+    bench::printPageFooter();
     return 0;
 }

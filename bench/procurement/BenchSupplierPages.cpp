@@ -6,6 +6,7 @@
 #include "../../tests/features/procurement/HeldProcurementStates.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/PagedListState.h"
@@ -81,10 +82,8 @@ using Figure = bench::ActionSpread;
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
-    const int supplierCount = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    bench::OffscreenApplication app(argc, argv);
+    const int supplierCount = bench::countArgument(argc, argv, 10000);
     const int billCount = argc > 2 ? std::max(1, atoi(argv[2])) : 5000;
     const QDateTime now = QDateTime::currentDateTimeUtc();
 
@@ -172,10 +171,8 @@ int main(int argc, char** argv) {
     std::printf("supplier pages: %d suppliers; %d bills and %d payments (%d runs; ms of UI-thread "
                 "work including the repaint: median and worst wall clock, median and worst CPU)\n",
                 supplierCount, billCount, billCount, runs);
-    const auto print = [](const char* label, Figure f) {
-        std::printf("  %-28s %8.2f %8.2f   %8.2f %8.2f\n", label, f.median.wallMs, f.worst.wallMs,
-                    f.median.cpuMs, f.worst.cpuMs);
-    };
+    bench::printSpreadHeader();
+    const auto print = bench::printSpreadRow;
     print("search keystroke", keystroke);
     print("search cleared / one digit", clearing);
     print("page change", pageChange);
@@ -183,9 +180,6 @@ int main(int argc, char** argv) {
     print("payments page to first frame", paymentsBuild);
     print("  the same, no rows at all", emptyBuild);
     print("payments lists reloaded", paymentsReload);
-    std::printf("  frame budget                 %8.2f ms (60 Hz)\n", 1000.0 / 60);
-    std::printf("  peak memory                  %8.1f MiB\n",
-                double(bench::peakResidentKiB()) / 1024.0);
-    bench::printReferenceWorkload();
+    bench::printPageFooter();
     return 0;
 }

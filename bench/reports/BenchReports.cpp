@@ -4,6 +4,7 @@
 // 60 Hz frame budget.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/ReadOnlyReportTable.h"
@@ -60,11 +61,9 @@ void print(const char* label, ActionSpread figure) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
+    bench::OffscreenApplication app(argc, argv);
     initWidgetResources();
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    const int count = bench::countArgument(argc, argv, 10000);
     const QByteArray answer = valuationAnswer(count);
 
     const ActionSpread parse = measure([&] { (void)parseJson(answer); });

@@ -5,6 +5,7 @@
 #include "../../tests/features/warehouse/HeldWarehouseState.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
@@ -82,10 +83,8 @@ WarehouseState withToggled(const WarehouseState& state, const QString& dispatchI
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
+    bench::OffscreenApplication app(argc, argv);
+    const int count = bench::countArgument(argc, argv, 2000);
     const int runs = 15;
 
     state::ProviderContainer container;
@@ -145,17 +144,12 @@ int main(int argc, char** argv) {
     std::printf("dispatch page, %d dispatches of 5 lines (%d runs; ms of UI-thread work including "
                 "the repaint)\n",
                 count, runs);
-    std::printf("  %-22s %10s %10s %10s %10s\n", "", "median", "worst", "cpu med", "cpu worst");
-    const auto print = [](const char* label, bench::ActionSpread f) {
-        std::printf("  %-22s %10.2f %10.2f %10.2f %10.2f\n", label, f.median.wallMs, f.worst.wallMs,
-                    f.median.cpuMs, f.worst.cpuMs);
-    };
+    bench::printSpreadHeader();
+    const auto print = bench::printSpreadRow;
     print("list arrives", arrive);
     print("scroll step", scroll);
     print("pick toggle", toggle);
     print("  whole window redrawn", toggleWhole);
-    std::printf("  frame budget           %10.2f ms (60 Hz)\n", 1000.0 / 60);
-    std::printf("  peak memory            %10.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
-    bench::printReferenceWorkload();
+    bench::printPageFooter();
     return 0;
 }

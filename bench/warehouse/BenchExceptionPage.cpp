@@ -6,6 +6,7 @@
 #include "../../tests/features/warehouse/HeldWarehouseState.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
@@ -97,18 +98,11 @@ bench::ActionSpread timedSpread(int runs, const std::function<void()>& before,
     return {{wall[wall.size() / 2], cpu[cpu.size() / 2]}, {wall.back(), cpu.back()}};
 }
 
-void printRow(const char* label, const bench::ActionSpread& f) {
-    std::printf("  %-28s %10.2f %10.2f %10.2f %10.2f\n", label, f.median.wallMs, f.worst.wallMs,
-                f.median.cpuMs, f.worst.cpuMs);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
+    bench::OffscreenApplication app(argc, argv);
+    const int count = bench::countArgument(argc, argv, 2000);
     const int runs = 15;
 
     state::ProviderContainer container;
@@ -226,18 +220,15 @@ int main(int argc, char** argv) {
     std::printf("returns page, %d dispatched orders of 3 lines, %d quarantine items, 400 bins "
                 "(%d runs; ms of UI-thread work including the repaint)\n",
                 count, count, runs);
-    std::printf("  %-28s %10s %10s %10s %10s\n", "", "median", "worst", "cpu med", "cpu worst");
-    printRow("returns tab arrives", returns);
-    printRow("quarantine tab arrives", quarantine);
-    printRow("replenishment tab shown", replenishment);
-    printRow("tab switch", switching);
-    printRow("receive return dialog", receiveDialog);
-    printRow("restock dialog", restockDialog);
-    printRow("write-off dialog", writeOffDialog);
-    printRow("transfer dialog", transferDialog);
-    std::printf("  frame budget                 %10.2f ms (60 Hz)\n", 1000.0 / 60);
-    std::printf("  peak memory                  %10.1f MiB\n",
-                double(bench::peakResidentKiB()) / 1024.0);
-    bench::printReferenceWorkload();
+    bench::printSpreadHeader();
+    bench::printSpreadRow("returns tab arrives", returns);
+    bench::printSpreadRow("quarantine tab arrives", quarantine);
+    bench::printSpreadRow("replenishment tab shown", replenishment);
+    bench::printSpreadRow("tab switch", switching);
+    bench::printSpreadRow("receive return dialog", receiveDialog);
+    bench::printSpreadRow("restock dialog", restockDialog);
+    bench::printSpreadRow("write-off dialog", writeOffDialog);
+    bench::printSpreadRow("transfer dialog", transferDialog);
+    bench::printPageFooter();
     return 0;
 }

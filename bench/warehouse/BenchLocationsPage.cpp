@@ -5,6 +5,7 @@
 #include "../../tests/features/warehouse/HeldWarehouseState.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/PagedListState.h"
@@ -55,10 +56,8 @@ using Figure = bench::ActionSpread;
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
+    bench::OffscreenApplication app(argc, argv);
+    const int count = bench::countArgument(argc, argv, 20000);
     const int warehouseCount = 10;
 
     state::ProviderContainer container;
@@ -127,16 +126,14 @@ int main(int argc, char** argv) {
     std::printf("locations page, %d bins over %d warehouses (%d runs; ms of UI-thread work "
                 "including the repaint: median and worst wall clock, median and worst CPU)\n",
                 count, warehouseCount, runs);
+    bench::printSpreadHeader();
     bench::printSpreadRow("search keystroke", keystroke);
     bench::printSpreadRow("filter apply", filter);
     bench::printSpreadRow("page change", pageChange);
     bench::printSpreadRow("QR label dialog", label);
     bench::printSpreadRow("one bin deleted", afterDelete);
     bench::printSpreadRow("bins reloaded", reload);
-    std::printf("  %-24s %8lld bins\n", "  matching after them", (long long)left);
-    std::printf("  frame budget             %8.2f ms (60 Hz)\n", 1000.0 / 60);
-    std::printf("  peak memory              %8.1f MiB\n",
-                double(bench::peakResidentKiB()) / 1024.0);
-    bench::printReferenceWorkload();
+    std::printf("  %-30s %8lld bins\n", "  matching after them", (long long)left);
+    bench::printPageFooter();
     return 0;
 }

@@ -4,6 +4,7 @@
 // median and the worst step in milliseconds (wall clock and CPU time).
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
 #include "core/theme/AppTheme.h"
 #include "features/warehouse/presentation/warehouses/WarehouseCardList.h"
@@ -86,10 +87,8 @@ void print(const char* label, const Steps& steps) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
+    bench::OffscreenApplication app(argc, argv);
+    const int count = bench::countArgument(argc, argv, 500);
     const Lists lists = benchLists(count);
 
     QWidget window;
@@ -136,8 +135,6 @@ int main(int argc, char** argv) {
     print("rebuild on a change", rebuild);
     print("scroll one card", scrollCard);
     print("scroll one screen", scrollPage);
-    std::printf("  frame budget           %7.2f ms (60 Hz)\n", 1000.0 / 60);
-    std::printf("  peak memory            %7.1f MiB\n", double(bench::peakResidentKiB()) / 1024.0);
-    bench::printReferenceWorkload();
+    bench::printPageFooter();
     return 0;
 }

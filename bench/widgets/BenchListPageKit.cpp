@@ -5,6 +5,7 @@
 // per action (median and worst of several runs); later pages inherit this pattern.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/ListPageFrame.h"
@@ -138,10 +139,8 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    bench::OffscreenApplication app(argc, argv);
+    const int count = bench::countArgument(argc, argv, 10000);
 
     QWidget window;
     window.resize(1440, 900);

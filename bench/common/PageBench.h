@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ActionTiming.h"
+#include "BenchFigures.h"
+
+#include "core/theme/AppTheme.h"
+
+#include <QApplication>
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kiv::bench {
+
+// The application a page benchmark runs in: offscreen, with the theme's typeface loaded as
+// the client loads it.
+class OffscreenApplication {
+public:
+    OffscreenApplication(int& argc, char** argv)
+        : m_offscreen(qputenv("QT_QPA_PLATFORM", "offscreen"))
+        , m_app(argc, argv) {
+        ensureInterFont();
+    }
+
+private:
+    bool m_offscreen;
+    QApplication m_app;
+};
+
+// The item count given as the first argument, or fallback; at least 1.
+inline int countArgument(int argc, char** argv, int fallback) {
+    return argc > 1 ? std::max(1, std::atoi(argv[1])) : fallback;
+}
+
+// The head of a page benchmark's table, above printSpreadRow()'s rows.
+inline void printSpreadHeader() {
+    std::printf("  %-30s %8s %8s   %8s %8s\n", "", "wall", "worst", "cpu", "worst");
+}
+
+// The lines under a page benchmark's table: the frame it is held to, the process's peak
+// memory and the reference workload.
+inline void printPageFooter() {
+    std::printf("  %-30s %8.2f ms (60 Hz)\n", "frame budget", 1000.0 / 60);
+    std::printf("  %-30s %8.1f MiB\n", "peak memory", double(peakResidentKiB()) / 1024.0);
+    printReferenceWorkload();
+}
+
+} // namespace kiv::bench
