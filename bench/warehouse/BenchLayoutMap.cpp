@@ -135,14 +135,14 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     window.repaint();
     const long pageKiB = bench::residentKiB();
-    // Of the first paint, the page's building alone.
+    // Of the first paint, the page's building alone, in the window as the first paint builds it.
     WarehouseLayoutScreen* built = nullptr;
-    const Figure building = bench::actionSpreadMs(
-        [&] {
-            delete built;
-            built = new WarehouseLayoutScreen(container);
-        },
-        5);
+    const Figure building =
+        bench::stepSpreadMs([&](int) { built = new WarehouseLayoutScreen(container, &window); }, 5,
+                            [&](int) {
+                                delete built;
+                                built = nullptr;
+                            });
     delete built;
 
     layoutmap::LayoutMapView* map = page->map();

@@ -72,7 +72,7 @@ QRectF BinTileItem::boundingRect() const {
 void BinTileItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
     const TileLook& shown = look();
     const TileTheme& theme = m_shared->theme;
-    TextRunCache& texts = m_shared->texts;
+    TextRunCache& texts = *m_shared->texts;
     const QColor colour = shown.colour;
     const QRectF box(0, 0, tileWidth, tileHeight);
     const qreal border = shown.selected ? 2 : 1;

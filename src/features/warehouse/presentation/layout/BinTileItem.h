@@ -33,7 +33,7 @@ struct TileTheme {
 // tile's look comes from.
 struct TileShared {
     TileTheme theme;
-    TextRunCache texts{4096};
+    TextRunCache* texts = nullptr;
     std::function<TileLook(int slot)> lookOf;
 };
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 namespace kiv::layoutmap {
 
@@ -48,31 +50,39 @@ QList<QList<const Product*>> productsOf(const Bins& bins, const QList<StockLevel
     QList<QList<const Product*>> out(bins.size());
     if (bins.isEmpty() || stockLevels.isEmpty() || products.isEmpty())
         return out;
-    QHash<QString, qsizetype> binIndex;
+    // Keyed by views into the lists, which outlive the tables: no id is copied.
+    QHash<QStringView, qsizetype> binIndex;
     binIndex.reserve(bins.size());
     for (qsizetype i = 0; i < bins.size(); ++i)
-        if (!binOf(bins[i]).id.isEmpty())
-            binIndex.insert(binOf(bins[i]).id, i);
-    QHash<QString, qsizetype> productIndex;
+        if (const QString& id = binOf(bins[i]).id; !id.isEmpty())
+            binIndex.insert(id, i);
+    QHash<QStringView, qsizetype> productIndex;
     productIndex.reserve(products.size());
     for (qsizetype i = products.size() - 1; i >= 0; --i)
         productIndex.insert(products[i].id, i); // the first of a repeated id wins
-    QList<QList<qsizetype>> found(bins.size());
+    // (bin, product) pairs in one list, sorted: each bin's products together, in the catalog's
+    // order.
+    std::vector<std::pair<qsizetype, qsizetype>> found;
+    found.reserve(size_t(stockLevels.size()));
     for (const StockLevel& level : stockLevels) {
         const auto bin = binIndex.constFind(level.stockLocationId);
         if (bin == binIndex.cend())
             continue;
         const auto product = productIndex.constFind(level.productId);
         if (product != productIndex.cend())
-            found[*bin].append(*product);
+            found.emplace_back(*bin, *product);
     }
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        QList<qsizetype>& indices = found[i];
-        std::sort(indices.begin(), indices.end());
-        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
-        out[i].reserve(indices.size());
-        for (qsizetype index : indices)
-            out[i].append(&products[index]);
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (size_t first = 0; first < found.size();) {
+        size_t last = first;
+        while (last < found.size() && found[last].first == found[first].first)
+            ++last;
+        QList<const Product*>& list = out[found[first].first];
+        list.reserve(qsizetype(last - first));
+        for (size_t k = first; k < last; ++k)
+            list.append(&products[found[k].second]);
+        first = last;
     }
     return out;
 }

@@ -29,12 +29,22 @@ public:
     int type() const override { return tileType; }
 };
 
+// The tiles' laid-out texts, kept from one opening of the map to the next.
+TextRunCache& tileTextRuns() {
+    static TextRunCache runs(4096);
+    return runs;
+}
+
 } // namespace
 
 LayoutMapView::LayoutMapView(QWidget* parent)
     : QGraphicsView(parent)
     , m_scene(new QGraphicsScene(this)) {
+    m_shared.texts = &tileTextRuns();
     setObjectName(layoutmap::map);
+    // Qt would split a floor of 5,000 tiles 13 times; filling that index before the first paint
+    // costs more than 8 levels save on any frame.
+    m_scene->setBspTreeDepth(8);
     setScene(m_scene);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -13,6 +13,7 @@
 #include "core/widgets/SegmentedChoice.h"
 #include "core/widgets/ThemedIcon.h"
 #include "core/widgets/WidgetTheme.h"
+#include "core/widgets/WrappedLabel.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/inventory/data/InventoryNotifier.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
@@ -141,8 +142,7 @@ void WarehouseLayoutScreen::buildHeader(QBoxLayout* column) {
     heading->setObjectName(QStringLiteral("pageTitle"));
     setTextRole(heading, TextRole::HeadlineSmall);
     heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    auto* line = new QLabel(layoutmap::subtitle, this);
-    line->setWordWrap(true);
+    auto* line = new WrappedLabel(layoutmap::subtitle, this);
     setTextRole(line, TextRole::BodyMedium);
     words->addWidget(heading);
     words->addWidget(line);
