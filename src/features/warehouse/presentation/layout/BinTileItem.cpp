@@ -56,7 +56,8 @@ BinTileItem::BinTileItem(int slot, TileShared* shared)
 
 const TileLook& BinTileItem::look() const {
     if (!m_look)
-        m_look = m_shared->lookOf ? m_shared->lookOf(m_slot) : TileLook{};
+        m_look =
+            std::make_unique<TileLook>(m_shared->lookOf ? m_shared->lookOf(m_slot) : TileLook{});
     return *m_look;
 }
 

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
+#include <memory>
 
 namespace kiv::layoutmap {
 
@@ -58,7 +58,8 @@ public:
 private:
     int m_slot;
     TileShared* m_shared;
-    mutable std::optional<TileLook> m_look;
+    // Held apart, so the tiles never painted or asked keep no room for one.
+    mutable std::unique_ptr<TileLook> m_look;
 };
 
 } // namespace kiv::layoutmap
