@@ -36,11 +36,15 @@ struct ActionSpread {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Medians and maxima of the wall-clock and the CPU time of step, given the run's index.
-inline ActionSpread stepSpreadMs(const std::function<void(int run)>& step, int runs = 9) {
+// Medians and maxima of the wall-clock and the CPU time of step, given the run's index; before,
+// when given, runs untimed ahead of each step.
+inline ActionSpread stepSpreadMs(const std::function<void(int run)>& step, int runs = 9,
+                                 const std::function<void(int run)>& before = {}) {
     std::vector<double> wall;
     std::vector<double> cpu;
     for (int i = 0; i < runs; ++i) {
+        if (before)
+            before(i);
         QElapsedTimer timer;
         timer.start();
         const double cpuStart = threadCpuMillis();

@@ -1,9 +1,9 @@
 // The warehouse layout map's work on the UI thread with 5,000 bins on one floor (a few hundred
 // placed in racks, the rest in automatic slots, a third holding products): the first paint
 // from building the page, a zoom step, a pan step, a search keystroke and a drag step in edit
-// mode, each followed by the repaint that puts it on screen. Prints the median and the worst
-// of several runs in milliseconds, wall clock and CPU, and the memory the page holds beyond
-// the bare window's.
+// mode, each followed by the repaint that puts it on screen, and closing the page. Prints the
+// median and the worst of several runs in milliseconds, wall clock and CPU, and the memory the
+// page holds beyond the bare window's.
 #include "../../tests/features/catalog/HeldCatalogStates.h"
 #include "../../tests/features/warehouse/HeldWarehouseState.h"
 #include "../common/ActionTiming.h"
@@ -113,28 +113,36 @@ int main(int argc, char** argv) {
     container.read(warehouseProvider);
     const long dataKiB = bench::residentKiB();
 
-    // The first paint: the page built over the states, laid out and painted.
+    // The first paint: the page built over the states, laid out and painted. Closing the page
+    // is what leaving the map costs, timed on its own.
     WarehouseLayoutScreen* page = nullptr;
-    const Figure firstPaint = bench::actionSpreadMs(
-        [&] {
-            delete page;
-            page = new WarehouseLayoutScreen(container, &window);
-            page->resize(window.size());
-            page->show();
-            window.repaint();
-        },
-        5);
+    const auto open = [&](int) {
+        page = new WarehouseLayoutScreen(container, &window);
+        page->resize(window.size());
+        page->show();
+        window.repaint();
+    };
+    const auto close = [&](int) {
+        delete page;
+        page = nullptr;
+    };
+    const Figure firstPaint = bench::stepSpreadMs(open, 5, close);
+    const Figure closing = bench::stepSpreadMs(close, 5, [&](int) {
+        if (!page)
+            open(0);
+    });
+    open(0);
     QCoreApplication::processEvents();
     window.repaint();
     const long pageKiB = bench::residentKiB();
-    // Of the first paint, the page's building alone.
+    // Of the first paint, the page's building alone, in the window as the first paint builds it.
     WarehouseLayoutScreen* built = nullptr;
-    const Figure building = bench::actionSpreadMs(
-        [&] {
-            delete built;
-            built = new WarehouseLayoutScreen(container);
-        },
-        5);
+    const Figure building =
+        bench::stepSpreadMs([&](int) { built = new WarehouseLayoutScreen(container, &window); }, 5,
+                            [&](int) {
+                                delete built;
+                                built = nullptr;
+                            });
     delete built;
 
     layoutmap::LayoutMapView* map = page->map();
@@ -156,7 +164,13 @@ int main(int argc, char** argv) {
     page->resetZoom();
     QLineEdit* search = page->findChild<BarcodeScannerField*>(layoutmap::searchField)->lineEdit();
     search->setFocus();
-    key(search, Qt::Key_B, QStringLiteral("b"));
+    // The first keystroke of a search also works out every bin's search text.
+    const Figure firstKeystroke = bench::stepSpreadMs(
+        [&](int) {
+            key(search, Qt::Key_B, QStringLiteral("b"));
+            page->repaint();
+        },
+        1);
     key(search, Qt::Key_Minus, QStringLiteral("-"));
     const Figure keystroke = bench::stepSpreadMs(
         [&](int run) {
@@ -180,14 +194,17 @@ int main(int argc, char** argv) {
     });
     map->cancelDrag();
 
-    std::printf("warehouse layout map, %d bins on one floor (%d runs, first paint 5; ms of "
+    std::printf("warehouse layout map, %d bins on one floor (%d runs, first paint 5, first "
+                "search keystroke 1; ms of "
                 "UI-thread work including the repaint: median and worst wall clock, median and "
                 "worst CPU)\n",
                 count, runs);
     bench::printSpreadRow("first paint", firstPaint);
     bench::printSpreadRow("  of it, the page built", building);
+    bench::printSpreadRow("page closed", closing);
     bench::printSpreadRow("zoom step", zoom);
     bench::printSpreadRow("pan step", pan);
+    bench::printSpreadRow("first search keystroke", firstKeystroke);
     bench::printSpreadRow("search keystroke", keystroke);
     bench::printSpreadRow("drag step", drag);
     std::printf("  frame budget             %8.2f ms (60 Hz)\n", 1000.0 / 60);

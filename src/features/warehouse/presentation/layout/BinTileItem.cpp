@@ -50,15 +50,19 @@ void fillRounded(QPainter* painter, const QRectF& box, qreal radius, const QColo
 
 } // namespace
 
-BinTileItem::BinTileItem(int slot, const TileTheme* theme, TextRunCache* texts)
+BinTileItem::BinTileItem(int slot, TileShared* shared)
     : m_slot(slot)
-    , m_theme(theme)
-    , m_texts(texts) {}
+    , m_shared(shared) {}
 
-void BinTileItem::setLook(const TileLook& look) {
-    if (look == m_look)
-        return;
-    m_look = look;
+const TileLook& BinTileItem::look() const {
+    if (!m_look)
+        m_look =
+            std::make_unique<TileLook>(m_shared->lookOf ? m_shared->lookOf(m_slot) : TileLook{});
+    return *m_look;
+}
+
+void BinTileItem::restyle() {
+    forgetLook();
     update();
 }
 
@@ -67,12 +71,15 @@ QRectF BinTileItem::boundingRect() const {
 }
 
 void BinTileItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
-    const QColor colour = m_look.colour;
+    const TileLook& shown = look();
+    const TileTheme& theme = m_shared->theme;
+    TextRunCache& texts = *m_shared->texts;
+    const QColor colour = shown.colour;
     const QRectF box(0, 0, tileWidth, tileHeight);
-    const qreal border = m_look.selected ? 2 : 1;
+    const qreal border = shown.selected ? 2 : 1;
     // Opaque over the surface, so tiles that overlap do not show through each other.
     const QColor face = WidgetTheme::over(
-        WidgetTheme::withAlpha(colour, m_look.selected ? 0.24 : 0.10), m_theme->surface);
+        WidgetTheme::withAlpha(colour, shown.selected ? 0.24 : 0.10), theme.surface);
     fillRounded(painter, box, 8, colour);
     fillRounded(painter, box.adjusted(border, border, -border, -border), 8 - border, face);
 
@@ -82,17 +89,17 @@ void BinTileItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* optio
     const QRectF track(inner.left(), inner.top() + 26, inner.width(), 5);
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->fillRect(track, WidgetTheme::over(WidgetTheme::withAlpha(colour, 0.15), face));
-    if (m_look.fill > 0)
-        painter->fillRect(QRectF(track.topLeft(), QSizeF(track.width() * m_look.fill, 5)), colour);
+    if (shown.fill > 0)
+        painter->fillRect(QRectF(track.topLeft(), QSizeF(track.width() * shown.fill, 5)), colour);
     if (detail < 0.3)
         return;
     const int percentWidth = 44;
     const QRect top = inner.toRect().adjusted(0, 0, 0, -int(inner.height()) + 20);
-    m_texts->draw(*painter, m_look.percent, smallBoldFont(), colour, top, Qt::AlignRight);
-    m_texts->draw(*painter, m_look.code, codeFont(), m_theme->text,
-                  top.adjusted(0, 0, -percentWidth, 0), Qt::AlignLeft);
+    texts.draw(*painter, shown.percent, smallBoldFont(), colour, top, Qt::AlignRight);
+    texts.draw(*painter, shown.code, codeFont(), theme.text, top.adjusted(0, 0, -percentWidth, 0),
+               Qt::AlignLeft);
     const QRect bottom(inner.toRect().left(), int(inner.bottom()) - 16, int(inner.width()), 16);
-    m_texts->draw(*painter, m_look.footnote, footnoteFont(), m_theme->text, bottom, Qt::AlignLeft);
+    texts.draw(*painter, shown.footnote, footnoteFont(), theme.text, bottom, Qt::AlignLeft);
 }
 
 } // namespace kiv::layoutmap

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "core/widgets/TextRunCache.h"
+
 #include <QColor>
 #include <QGraphicsItem>
 #include <QString>
 
-namespace kiv {
+#include <functional>
+#include <memory>
 
-class TextRunCache;
-
-namespace layoutmap {
+namespace kiv::layoutmap {
 
 // What one tile shows; the page works it out, the tile only paints it.
 struct TileLook {
@@ -28,26 +29,37 @@ struct TileTheme {
     QColor surface;
 };
 
+// What every tile of one map shares: the theme's colours, the laid-out texts and where a
+// tile's look comes from.
+struct TileShared {
+    TileTheme theme;
+    TextRunCache* texts = nullptr;
+    std::function<TileLook(int slot)> lookOf;
+};
+
 // One bin on the floor: a rounded box in its colour with the code, the fill and one line of
-// products or picking. The map keeps one per bin and changes it in place.
+// products or picking. The map keeps one per bin and changes it in place; a tile works out its
+// look when it is first painted or asked, so tiles out of view cost no texts.
 class BinTileItem : public QGraphicsItem {
 public:
-    BinTileItem(int slot, const TileTheme* theme, TextRunCache* texts);
+    BinTileItem(int slot, TileShared* shared);
 
     // Which of the page's bins the tile shows.
     int slot() const { return m_slot; }
-    const TileLook& look() const { return m_look; }
-    void setLook(const TileLook& look);
+    const TileLook& look() const;
+    // Forgets the look, to be worked out again when next painted or asked.
+    void forgetLook() { m_look.reset(); }
+    // Forgets the look and repaints the tile.
+    void restyle();
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
     int m_slot;
-    const TileTheme* m_theme;
-    TextRunCache* m_texts;
-    TileLook m_look;
+    TileShared* m_shared;
+    // Held apart, so the tiles never painted or asked keep no room for one.
+    mutable std::unique_ptr<TileLook> m_look;
 };
 
-} // namespace layoutmap
-} // namespace kiv
+} // namespace kiv::layoutmap

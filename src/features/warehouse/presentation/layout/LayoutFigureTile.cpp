@@ -2,6 +2,7 @@
 
 #include "core/widgets/WidgetTheme.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -33,15 +34,26 @@ void LayoutFigureTile::setValue(const QString& value) {
     if (value == m_value)
         return;
     m_value = value;
+    m_sizeHint.reset();
     setAccessibleDescription(value);
     updateGeometry();
     update();
 }
 
 QSize LayoutFigureTile::sizeHint() const {
-    const int width = std::max(QFontMetrics(valueFont()).horizontalAdvance(m_value),
-                               QFontMetrics(labelFont()).horizontalAdvance(m_label));
-    return {std::max(96, width + 28), 52};
+    // Layouts ask several times a pass, and each answer measured both texts again.
+    if (!m_sizeHint) {
+        const int width = std::max(QFontMetrics(valueFont()).horizontalAdvance(m_value),
+                                   QFontMetrics(labelFont()).horizontalAdvance(m_label));
+        m_sizeHint = QSize(std::max(96, width + 28), 52);
+    }
+    return *m_sizeHint;
+}
+
+void LayoutFigureTile::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_sizeHint.reset();
+    QWidget::changeEvent(event);
 }
 
 void LayoutFigureTile::paintEvent(QPaintEvent*) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 namespace kiv::layoutmap {
 
 // One figure of the map's strip: the value in bold in its colour over a small label, on a
@@ -21,11 +23,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString m_label;
     QColor m_colour;
     QString m_value;
+    mutable std::optional<QSize> m_sizeHint;
 };
 
 } // namespace kiv::layoutmap

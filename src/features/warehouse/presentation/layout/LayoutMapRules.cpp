@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 namespace kiv::layoutmap {
 
@@ -18,6 +21,85 @@ double finiteOr(double value, double fallback) {
 
 QString wholeNumber(double value) {
     return QString::number(std::llround(finiteOr(value, 0)));
+}
+
+const BinLocation& binOf(const BinLocation& bin) {
+    return bin;
+}
+
+const BinLocation& binOf(const BinLocation* bin) {
+    return *bin;
+}
+
+// Lower case as QString::toLower gives it; a text of ASCII letters only is changed in place.
+QString lowered(QString text) {
+    QChar* at = text.data();
+    QChar* const end = at + text.size();
+    for (QChar* c = at; c != end; ++c)
+        if (c->unicode() >= 0x80)
+            return text.toLower();
+    for (; at != end; ++at)
+        if (at->unicode() >= u'A' && at->unicode() <= u'Z')
+            *at = QChar(at->unicode() + (u'a' - u'A'));
+    return text;
+}
+
+template <typename Bins>
+QList<QList<const Product*>> productsOf(const Bins& bins, const QList<StockLevel>& stockLevels,
+                                        const QList<Product>& products) {
+    QList<QList<const Product*>> out(bins.size());
+    if (bins.isEmpty() || stockLevels.isEmpty() || products.isEmpty())
+        return out;
+    // Keyed by views into the lists, which outlive the tables: no id is copied.
+    QHash<QStringView, qsizetype> binIndex;
+    binIndex.reserve(bins.size());
+    for (qsizetype i = 0; i < bins.size(); ++i)
+        if (const QString& id = binOf(bins[i]).id; !id.isEmpty())
+            binIndex.insert(id, i);
+    QHash<QStringView, qsizetype> productIndex;
+    productIndex.reserve(products.size());
+    for (qsizetype i = products.size() - 1; i >= 0; --i)
+        productIndex.insert(products[i].id, i); // the first of a repeated id wins
+    // (bin, product) pairs in one list, sorted: each bin's products together, in the catalog's
+    // order.
+    std::vector<std::pair<qsizetype, qsizetype>> found;
+    found.reserve(size_t(stockLevels.size()));
+    for (const StockLevel& level : stockLevels) {
+        const auto bin = binIndex.constFind(level.stockLocationId);
+        if (bin == binIndex.cend())
+            continue;
+        const auto product = productIndex.constFind(level.productId);
+        if (product != productIndex.cend())
+            found.emplace_back(*bin, *product);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (size_t first = 0; first < found.size();) {
+        size_t last = first;
+        while (last < found.size() && found[last].first == found[first].first)
+            ++last;
+        QList<const Product*>& list = out[found[first].first];
+        list.reserve(qsizetype(last - first));
+        for (size_t k = first; k < last; ++k)
+            list.append(&products[found[k].second]);
+        first = last;
+    }
+    return out;
+}
+
+template <typename Bins> LayoutFigures figuresOfBins(const Bins& bins) {
+    LayoutFigures figures;
+    for (const auto& each : bins) {
+        const BinLocation& bin = binOf(each);
+        // A capacity of 0 or below, or one that is no number, holds nothing.
+        if (std::isfinite(bin.maxCapacity) && bin.maxCapacity > 0)
+            figures.capacity += bin.maxCapacity;
+        if (std::isfinite(bin.itemCount))
+            figures.used += bin.itemCount;
+        figures.pressureBins += isPressureBin(bin) ? 1 : 0;
+        figures.lowFillBins += isLowFillBin(bin) ? 1 : 0;
+    }
+    return figures;
 }
 
 // Keeps a scale free of the drift of repeated steps (1.0 + 0.2 five times is 2.0, not
@@ -119,43 +201,26 @@ QString tileFootnote(LayoutMode mode, const BinLocation& bin,
 QList<QList<const Product*>> productsOfBins(const QList<BinLocation>& bins,
                                             const QList<StockLevel>& stockLevels,
                                             const QList<Product>& products) {
-    QList<QList<const Product*>> out(bins.size());
-    if (bins.isEmpty() || stockLevels.isEmpty() || products.isEmpty())
-        return out;
-    QHash<QString, qsizetype> binIndex;
-    binIndex.reserve(bins.size());
-    for (qsizetype i = 0; i < bins.size(); ++i)
-        if (!bins[i].id.isEmpty())
-            binIndex.insert(bins[i].id, i);
-    QHash<QString, qsizetype> productIndex;
-    productIndex.reserve(products.size());
-    for (qsizetype i = products.size() - 1; i >= 0; --i)
-        productIndex.insert(products[i].id, i); // the first of a repeated id wins
-    QList<QList<qsizetype>> found(bins.size());
-    for (const StockLevel& level : stockLevels) {
-        const auto bin = binIndex.constFind(level.stockLocationId);
-        if (bin == binIndex.cend())
-            continue;
-        const auto product = productIndex.constFind(level.productId);
-        if (product != productIndex.cend())
-            found[*bin].append(*product);
-    }
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        QList<qsizetype>& indices = found[i];
-        std::sort(indices.begin(), indices.end());
-        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
-        out[i].reserve(indices.size());
-        for (qsizetype index : indices)
-            out[i].append(&products[index]);
-    }
-    return out;
+    return productsOf(bins, stockLevels, products);
+}
+
+QList<QList<const Product*>> productsOfBins(const QList<const BinLocation*>& bins,
+                                            const QList<StockLevel>& stockLevels,
+                                            const QList<Product>& products) {
+    return productsOf(bins, stockLevels, products);
 }
 
 QString searchTextOf(const BinLocation& bin, const QList<const Product*>& products) {
-    QString text = bin.displayName() % u' ' % bin.code % u' ' % bin.qrCode;
+    const QString name = bin.displayName();
+    qsizetype length = name.size() + bin.code.size() + bin.qrCode.size() + 2;
+    for (const Product* product : products)
+        length += product->name.size() + product->sku.size() + 2;
+    QString text;
+    text.reserve(length);
+    text += name % u' ' % bin.code % u' ' % bin.qrCode;
     for (const Product* product : products)
         text += u' ' % product->name % u' ' % product->sku;
-    return text.toLower();
+    return lowered(std::move(text));
 }
 
 QString searchKey(const QString& typed) {
@@ -171,6 +236,12 @@ QList<int> matchingBins(const QList<QString>& searchTexts, const QString& key) {
     return out;
 }
 
+QList<int> allBins(int count) {
+    QList<int> out(std::max(0, count));
+    std::iota(out.begin(), out.end(), 0);
+    return out;
+}
+
 bool isPressureBin(const BinLocation& bin) {
     return std::isfinite(bin.maxCapacity) && bin.maxCapacity > 0 && std::isfinite(bin.itemCount) &&
            bin.itemCount / bin.maxCapacity >= 0.85;
@@ -183,17 +254,11 @@ bool isLowFillBin(const BinLocation& bin) {
 }
 
 LayoutFigures figuresOf(const QList<BinLocation>& bins) {
-    LayoutFigures figures;
-    for (const BinLocation& bin : bins) {
-        // A capacity of 0 or below, or one that is no number, holds nothing.
-        if (std::isfinite(bin.maxCapacity) && bin.maxCapacity > 0)
-            figures.capacity += bin.maxCapacity;
-        if (std::isfinite(bin.itemCount))
-            figures.used += bin.itemCount;
-        figures.pressureBins += isPressureBin(bin) ? 1 : 0;
-        figures.lowFillBins += isLowFillBin(bin) ? 1 : 0;
-    }
-    return figures;
+    return figuresOfBins(bins);
+}
+
+LayoutFigures figuresOf(const QList<const BinLocation*>& bins) {
+    return figuresOfBins(bins);
 }
 
 QString LayoutFigures::utilisedText() const {

@@ -68,12 +68,17 @@ QString tileFootnote(LayoutMode mode, const BinLocation& bin,
 QList<QList<const Product*>> productsOfBins(const QList<BinLocation>& bins,
                                             const QList<StockLevel>& stockLevels,
                                             const QList<Product>& products);
+QList<QList<const Product*>> productsOfBins(const QList<const BinLocation*>& bins,
+                                            const QList<StockLevel>& stockLevels,
+                                            const QList<Product>& products);
 // The lower-case text a search looks in: display name, code, QR code, products' names and SKUs.
 QString searchTextOf(const BinLocation& bin, const QList<const Product*>& products);
 // The search text as the map compares it: trimmed and lower-cased.
 QString searchKey(const QString& typed);
 // The indices of the bins whose search texts contain key; all without a key.
 QList<int> matchingBins(const QList<QString>& searchTexts, const QString& key);
+// 0 … count - 1: every bin, as no search narrows them.
+QList<int> allBins(int count);
 
 struct LayoutFigures {
     double capacity = 0;
@@ -89,6 +94,7 @@ struct LayoutFigures {
 bool isPressureBin(const BinLocation& bin);
 bool isLowFillBin(const BinLocation& bin);
 LayoutFigures figuresOf(const QList<BinLocation>& bins);
+LayoutFigures figuresOf(const QList<const BinLocation*>& bins);
 
 // Where the background grid's lines fall on one axis of the map area: from the translation
 // modulo the spacing, every spacing up to extent. None for a spacing that is not a positive

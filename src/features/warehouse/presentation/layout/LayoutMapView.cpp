@@ -29,12 +29,22 @@ public:
     int type() const override { return tileType; }
 };
 
+// The tiles' laid-out texts, kept from one opening of the map to the next.
+TextRunCache& tileTextRuns() {
+    static TextRunCache runs(4096);
+    return runs;
+}
+
 } // namespace
 
 LayoutMapView::LayoutMapView(QWidget* parent)
     : QGraphicsView(parent)
     , m_scene(new QGraphicsScene(this)) {
+    m_shared.texts = &tileTextRuns();
     setObjectName(layoutmap::map);
+    // Qt would split a floor of 5,000 tiles 13 times; filling that index before the first paint
+    // costs more than 8 levels save on any frame.
+    m_scene->setBspTreeDepth(8);
     setScene(m_scene);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -59,29 +69,49 @@ LayoutMapView::LayoutMapView(QWidget* parent)
     setFloor(canvasRect());
 }
 
-void LayoutMapView::setTileCount(int count) {
-    while (m_tiles.size() < count) {
-        auto* tile = new MapTile(int(m_tiles.size()), &m_theme, &m_texts);
-        tile->setVisible(false);
-        m_scene->addItem(tile);
-        m_tiles.append(tile);
-    }
+void LayoutMapView::setLookSource(std::function<TileLook(int slot)> lookOf) {
+    m_shared.lookOf = std::move(lookOf);
+    restyleTiles();
+}
+
+void LayoutMapView::placeTiles(int count, const QList<int>& shown,
+                               const QList<QPointF>& positions) {
     if (m_dragging && m_dragSlot >= count)
         cancelDrag();
-    for (int slot = count; slot < m_shown; ++slot)
-        m_tiles[slot]->setVisible(false);
+    const qsizetype made = m_tiles.size();
+    while (m_tiles.size() < count)
+        m_tiles.append(new MapTile(int(m_tiles.size()), &m_shared));
+    // Walks the slots once: the shown ones are ascending, every other tile is hidden.
+    qsizetype next = 0;
+    for (qsizetype slot = 0; slot < m_tiles.size(); ++slot) {
+        BinTileItem* tile = m_tiles[slot];
+        const bool isShown = next < shown.size() && shown[next] == slot;
+        if (!isShown) {
+            if (tile->isVisible())
+                tile->setVisible(false);
+            continue;
+        }
+        const QPointF& position = positions[next++];
+        if (!(m_dragging && slot == m_dragSlot)) {
+            if (tile->pos() != position)
+                tile->setPos(position);
+            // Equal heights draw in the order the tiles joined the scene, the slots' order.
+            if (tile->zValue() != 0)
+                tile->setZValue(0);
+        }
+        if (!tile->isVisible())
+            tile->setVisible(true);
+    }
+    // New tiles join the scene placed, so it has nothing to move or hide after.
+    for (qsizetype slot = made; slot < m_tiles.size(); ++slot)
+        m_scene->addItem(m_tiles[slot]);
     m_shown = count;
 }
 
-void LayoutMapView::placeTile(int slot, QPointF position, int order) {
-    BinTileItem* tile = m_tiles.value(slot);
-    if (!tile)
-        return;
-    if (!(m_dragging && slot == m_dragSlot) && tile->pos() != position)
-        tile->setPos(position);
-    if (tile->zValue() != order)
-        tile->setZValue(order);
-    tile->setVisible(true);
+void LayoutMapView::restyleTiles() {
+    for (BinTileItem* tile : std::as_const(m_tiles))
+        tile->forgetLook();
+    m_scene->update();
 }
 
 void LayoutMapView::setFloor(const QRectF& floor) {
@@ -154,7 +184,7 @@ void LayoutMapView::drawBackground(QPainter* painter, const QRectF& rect) {
     const QList<double> rows = gridLinePositions(toViewport.dy(), spacing, viewport()->height());
     // One pixel wide opaque rectangles: filled directly, where lines would go through the
     // raster engine's worker threads.
-    const QColor colour = WidgetTheme::over(m_gridColour, m_theme.surface);
+    const QColor colour = WidgetTheme::over(m_gridColour, m_shared.theme.surface);
     const QRect area = exposed.toAlignedRect();
     painter->save();
     painter->setWorldTransform(QTransform());
@@ -206,7 +236,7 @@ void LayoutMapView::mouseMoveEvent(QMouseEvent* event) {
         if (tile) {
             const QPointF moved = toScene(event->position()) - toScene(m_pressAt);
             tile->setPos(clampToCanvas(m_dragStart + moved));
-            tile->setZValue(m_tiles.size() + 1);
+            tile->setZValue(1);
         }
     } else if (m_moved && !m_editing) {
         const QPointF step = event->position() - m_lastAt;
@@ -290,7 +320,7 @@ void LayoutMapView::changeEvent(QEvent* event) {
 
 void LayoutMapView::refreshTheme() {
     const WidgetTheme theme = WidgetTheme::of(this);
-    m_theme = {.text = theme.text, .surface = theme.surface};
+    m_shared.theme = {.text = theme.text, .surface = theme.surface};
     m_gridColour = WidgetTheme::withAlpha(theme.divider, 0.15);
     setBackgroundBrush(theme.surface);
     const QColor caption = WidgetTheme::withAlpha(theme.mutedText, 0.55);

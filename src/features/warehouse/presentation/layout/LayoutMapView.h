@@ -8,6 +8,8 @@
 #include <QPointF>
 #include <QPointer>
 
+#include <functional>
+
 class QGraphicsSimpleTextItem;
 
 namespace kiv::layoutmap {
@@ -20,13 +22,16 @@ class LayoutMapView : public QGraphicsView {
 public:
     explicit LayoutMapView(QWidget* parent = nullptr);
 
-    // Makes slots tiles at hand (created once, then reused) and hides the ones beyond count.
-    void setTileCount(int count);
+    // Where a tile's look comes from, given its slot.
+    void setLookSource(std::function<TileLook(int slot)> lookOf);
+    // Shows the tiles of the slots in shown (ascending) at their positions and hides the rest;
+    // tiles are made for count slots when first needed, then kept. A tile being dragged stays
+    // under the pointer.
+    void placeTiles(int count, const QList<int>& shown, const QList<QPointF>& positions);
     int tileCount() const { return m_shown; }
     BinTileItem* tile(int slot) const { return m_tiles.value(slot); }
-    // Puts the tile of slot at position, above the tiles of lower order; a tile being
-    // dragged stays under the pointer.
-    void placeTile(int slot, QPointF position, int order);
+    // Every tile's look is worked out again when it is next painted or asked.
+    void restyleTiles();
     // The canvas and every tile: the view pans up to its margin beyond them.
     void setFloor(const QRectF& floor);
 
@@ -75,9 +80,8 @@ private:
     QList<BinTileItem*> m_tiles;
     int m_shown = 0;
     QList<QGraphicsSimpleTextItem*> m_captions;
-    TileTheme m_theme;
+    TileShared m_shared;
     QColor m_gridColour;
-    TextRunCache m_texts{4096};
     bool m_editing = false;
     bool m_keyboardFocus = false;
 

@@ -6,6 +6,7 @@
 #include "core/widgets/ElidedLabel.h"
 #include "core/widgets/RetireWidget.h"
 #include "core/widgets/WidgetTheme.h"
+#include "core/widgets/WrappedLabel.h"
 #include "features/warehouse/presentation/layout/LayoutMapTexts.h"
 
 #include <QHBoxLayout>
@@ -20,9 +21,8 @@ namespace kiv::layoutmap {
 namespace {
 
 QLabel* textLabel(const QString& text, TextRole role, QWidget* parent, bool wraps = true) {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = wraps ? new WrappedLabel(text, parent) : new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(wraps);
     setTextRole(label, role);
     return label;
 }

@@ -13,6 +13,7 @@
 #include "core/widgets/SegmentedChoice.h"
 #include "core/widgets/ThemedIcon.h"
 #include "core/widgets/WidgetTheme.h"
+#include "core/widgets/WrappedLabel.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/inventory/data/InventoryNotifier.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
@@ -127,8 +128,9 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     container.listen(warehouseProvider, this, [this] { render(); });
     container.listen(inventoryProvider, this, [this] { render(); });
     container.listen(catalogProvider, this, [this] { render(); });
+    // Laid out and its panel built once it has its size: every widget gets a resize event before
+    // it is first shown.
     render();
-    arrange();
 }
 
 void WarehouseLayoutScreen::buildHeader(QBoxLayout* column) {
@@ -140,8 +142,7 @@ void WarehouseLayoutScreen::buildHeader(QBoxLayout* column) {
     heading->setObjectName(QStringLiteral("pageTitle"));
     setTextRole(heading, TextRole::HeadlineSmall);
     heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    auto* line = new QLabel(layoutmap::subtitle, this);
-    line->setWordWrap(true);
+    auto* line = new WrappedLabel(layoutmap::subtitle, this);
     setTextRole(line, TextRole::BodyMedium);
     words->addWidget(heading);
     words->addWidget(line);
@@ -210,6 +211,7 @@ QWidget* WarehouseLayoutScreen::buildMapArea() {
     auto* area = new MapArea(this);
     m_mapArea = area;
     m_map = new LayoutMapView(area);
+    m_map->setLookSource([this](int slot) { return lookOf(slot); });
     connect(m_map, &LayoutMapView::tileTapped, this, [this](int slot) { tapped(slot); });
     connect(m_map, &LayoutMapView::tileDropped, this,
             [this](int slot, QPointF draft) { dropped(slot, draft); });
@@ -273,13 +275,13 @@ QStringList WarehouseLayoutScreen::visibleBinIds() const {
     QStringList ids;
     ids.reserve(m_visible.size());
     for (int index : m_visible)
-        ids << m_bins[index].id;
+        ids << m_bins[index]->id;
     return ids;
 }
 
 int WarehouseLayoutScreen::slotOf(const QString& binId) const {
     for (int index : m_visible)
-        if (m_bins[index].id == binId)
+        if (m_bins[index]->id == binId)
             return index;
     return -1;
 }
@@ -306,7 +308,7 @@ void WarehouseLayoutScreen::setMode(LayoutMode mode) {
     if (mode == m_mode)
         return;
     m_mode = mode;
-    restyleTiles();
+    m_map->restyleTiles();
     refreshPanel();
 }
 
@@ -353,51 +355,52 @@ void WarehouseLayoutScreen::rebuildData() {
         m_allBins.isSharedWith(warehouses.bins) && m_levels.isSharedWith(levels) &&
         m_products.isSharedWith(products))
         return;
+    const int draggedSlot = m_map->draggedSlot();
     const QString draggedId =
-        m_map->draggedSlot() >= 0 ? m_bins.value(m_map->draggedSlot()).id : QString();
+        draggedSlot >= 0 && draggedSlot < m_bins.size() ? m_bins[draggedSlot]->id : QString();
     m_hasData = true;
     m_dataWarehouseId = m_warehouseId;
     m_allBins = warehouses.bins;
     m_levels = levels;
     m_products = products;
 
-    // Sorted by their places in the list, so the bins themselves are copied once.
-    std::vector<qsizetype> order;
-    if (m_warehouseId) {
-        for (qsizetype i = 0; i < m_allBins.size(); ++i)
-            if (m_allBins[i].warehouseId == *m_warehouseId)
-                order.push_back(i);
-    }
-    std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
-        return m_allBins[a].pickSequence < m_allBins[b].pickSequence;
-    });
+    // The bins stay in the held list (read only, so never copied); the map keeps their places.
     m_bins.clear();
-    m_bins.reserve(qsizetype(order.size()));
-    for (qsizetype i : order)
-        m_bins.append(m_allBins[i]);
+    if (m_warehouseId) {
+        m_bins.reserve(m_allBins.size());
+        for (const BinLocation& bin : std::as_const(m_allBins))
+            if (bin.warehouseId == *m_warehouseId)
+                m_bins.append(&bin);
+    }
+    std::stable_sort(m_bins.begin(), m_bins.end(), [](const BinLocation* a, const BinLocation* b) {
+        return a->pickSequence < b->pickSequence;
+    });
     m_binProducts = productsOfBins(m_bins, m_levels, m_products);
+    // Worked out when a search first needs them.
     m_searchTexts.clear();
-    m_searchTexts.reserve(m_bins.size());
-    for (qsizetype i = 0; i < m_bins.size(); ++i)
-        m_searchTexts.append(searchTextOf(m_bins[i], m_binProducts[i]));
+    m_hasSearchTexts = false;
     m_figures = figuresOf(m_bins);
     m_utilised->setValue(m_figures.utilisedText());
     m_openCapacity->setValue(m_figures.openCapacityText());
     m_pressure->setValue(m_figures.pressureText());
 
     // A tile being dragged keeps its drag only while its slot still shows the same bin.
-    if (!draggedId.isEmpty() && m_bins.value(m_map->draggedSlot()).id != draggedId)
+    if (!draggedId.isEmpty() &&
+        (draggedSlot >= m_bins.size() || m_bins[draggedSlot]->id != draggedId))
         m_map->cancelDrag();
-    m_map->setTileCount(int(m_bins.size()));
-    restyleTiles();
+    m_map->restyleTiles();
     applySearch();
 }
 
 void WarehouseLayoutScreen::applySearch() {
-    m_visible = matchingBins(m_searchTexts, m_searchKey);
-    m_visibleOrder.fill(-1, m_bins.size());
-    for (int order = 0; order < m_visible.size(); ++order)
-        m_visibleOrder[m_visible[order]] = order;
+    if (!m_searchKey.isEmpty() && !m_hasSearchTexts) {
+        m_hasSearchTexts = true;
+        m_searchTexts.reserve(m_bins.size());
+        for (qsizetype i = 0; i < m_bins.size(); ++i)
+            m_searchTexts.append(searchTextOf(*m_bins[i], m_binProducts[i]));
+    }
+    m_visible = m_searchKey.isEmpty() ? allBins(int(m_bins.size()))
+                                      : matchingBins(m_searchTexts, m_searchKey);
     placeTiles();
     m_noMatch->setVisible(m_visible.isEmpty());
     refreshPanel();
@@ -407,7 +410,7 @@ void WarehouseLayoutScreen::placeTiles() {
     QList<QPointF> positions;
     positions.reserve(m_visible.size());
     for (int order = 0; order < m_visible.size(); ++order) {
-        const BinLocation& bin = m_bins[m_visible[order]];
+        const BinLocation& bin = *m_bins[m_visible[order]];
         const auto pending = m_pending.constFind(bin.id);
         const QPointF at =
             pending == m_pending.cend()
@@ -417,17 +420,14 @@ void WarehouseLayoutScreen::placeTiles() {
                       order);
         positions.append(at);
     }
-    for (int slot = 0; slot < m_bins.size(); ++slot) {
-        if (m_visibleOrder[slot] < 0)
-            m_map->tile(slot)->setVisible(false);
-    }
-    for (int order = 0; order < m_visible.size(); ++order)
-        m_map->placeTile(m_visible[order], positions[order], order);
+    m_map->placeTiles(int(m_bins.size()), m_visible, positions);
     m_map->setFloor(floorRect(positions));
 }
 
 TileLook WarehouseLayoutScreen::lookOf(int index) const {
-    const BinLocation& bin = m_bins[index];
+    if (index < 0 || index >= m_bins.size())
+        return {};
+    const BinLocation& bin = *m_bins[index];
     return {.code = bin.code,
             .percent = fillPercentText(bin),
             .footnote = tileFootnote(m_mode, bin, m_binProducts[index]),
@@ -436,12 +436,9 @@ TileLook WarehouseLayoutScreen::lookOf(int index) const {
             .selected = m_selectedId && bin.id == *m_selectedId};
 }
 
-void WarehouseLayoutScreen::restyleTiles() {
-    for (int i = 0; i < m_bins.size(); ++i)
-        m_map->tile(i)->setLook(lookOf(i));
-}
-
 void WarehouseLayoutScreen::refreshPanel() {
+    if (!m_arranged)
+        return;
     SidePanelContent content{.pressureBins = m_figures.pressureBins,
                              .lowFillBins = m_figures.lowFillBins,
                              .mode = m_mode,
@@ -449,9 +446,9 @@ void WarehouseLayoutScreen::refreshPanel() {
                              .rowForm = m_narrowBody && width() - 2 * pageMargin > 640};
     if (m_selectedId) {
         for (qsizetype i = 0; i < m_bins.size(); ++i) {
-            if (m_bins[i].id != *m_selectedId)
+            if (m_bins[i]->id != *m_selectedId)
                 continue;
-            content.bin = m_bins[i];
+            content.bin = *m_bins[i];
             for (const Product* product : m_binProducts[i])
                 content.products.append({product->name, product->sku});
             break;
@@ -461,20 +458,20 @@ void WarehouseLayoutScreen::refreshPanel() {
 }
 
 void WarehouseLayoutScreen::tapped(int slot) {
-    if (slot < 0 || slot >= m_bins.size() || m_selectedId == m_bins[slot].id)
+    if (slot < 0 || slot >= m_bins.size() || m_selectedId == m_bins[slot]->id)
         return;
     const std::optional<QString> previous = m_selectedId;
-    m_selectedId = m_bins[slot].id;
+    m_selectedId = m_bins[slot]->id;
     for (int i = 0; i < m_bins.size(); ++i)
-        if (m_bins[i].id == m_selectedId || (previous && m_bins[i].id == *previous))
-            m_map->tile(i)->setLook(lookOf(i));
+        if (m_bins[i]->id == m_selectedId || (previous && m_bins[i]->id == *previous))
+            m_map->tile(i)->restyle();
     refreshPanel();
 }
 
 void WarehouseLayoutScreen::dropped(int slot, QPointF draft) {
     if (slot < 0 || slot >= m_bins.size())
         return;
-    savePosition(m_bins[slot], snappedDrop(draft));
+    savePosition(*m_bins[slot], snappedDrop(draft));
 }
 
 void WarehouseLayoutScreen::savePosition(const BinLocation& bin, QPointF position) {
@@ -499,6 +496,7 @@ void WarehouseLayoutScreen::savePosition(const BinLocation& bin, QPointF positio
 }
 
 void WarehouseLayoutScreen::arrange() {
+    m_arranged = true;
     const int content = width() - 2 * pageMargin;
     const bool wideHeader = content >= 800;
     m_header->setDirection(wideHeader ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
@@ -531,11 +529,15 @@ void WarehouseLayoutScreen::arrange() {
             m_panel->setFixedWidth(panelWidth);
         }
     }
-    const WidgetTheme theme = WidgetTheme::of(this);
-    const QString line = QStringLiteral("background: %1; border: none;").arg(theme.divider.name());
-    m_divider->setStyleSheet(line);
-    for (QFrame* divider : std::as_const(m_controlLines))
-        divider->setStyleSheet(line);
+    // A style sheet set again repolishes its widget even when it is the same.
+    const QString line =
+        QStringLiteral("background: %1; border: none;").arg(WidgetTheme::of(this).divider.name());
+    if (line != m_lineStyle) {
+        m_lineStyle = line;
+        m_divider->setStyleSheet(line);
+        for (QFrame* divider : std::as_const(m_controlLines))
+            divider->setStyleSheet(line);
+    }
     refreshPanel();
 }
 

@@ -86,7 +86,6 @@ private:
     void rebuildData();
     void applySearch();
     void placeTiles();
-    void restyleTiles();
     void refreshPanel();
     void arrange();
     void resetViewIfNeeded();
@@ -114,12 +113,13 @@ private:
     QList<Product> m_products;
     std::optional<QString> m_dataWarehouseId;
     bool m_hasData = false;
-    // The chosen warehouse's bins by pick sequence, their products and search texts.
-    QList<BinLocation> m_bins;
+    // The chosen warehouse's bins by pick sequence (in m_allBins), their products and, once a
+    // search needs them, their search texts.
+    QList<const BinLocation*> m_bins;
     QList<QList<const Product*>> m_binProducts;
     QList<QString> m_searchTexts;
+    bool m_hasSearchTexts = false;
     QList<int> m_visible;
-    QList<int> m_visibleOrder; // per bin: its index among the visible ones, or -1
     layoutmap::LayoutFigures m_figures;
 
     // Widgets.
@@ -145,6 +145,8 @@ private:
     QFrame* m_divider = nullptr;
     layoutmap::LayoutSidePanel* m_panel = nullptr;
     bool m_narrowBody = false;
+    bool m_arranged = false;
+    QString m_lineStyle;
 };
 
 } // namespace kiv

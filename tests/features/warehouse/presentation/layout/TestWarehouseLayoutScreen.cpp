@@ -218,6 +218,30 @@ private Q_SLOTS:
         QCOMPARE(p.page->visibleBinIds(), QStringList({"bin-hub"}));
     }
 
+    // Tiles and the search follow new stock and products, also once a search has run.
+    void newListsReachTheTilesAndTheSearch() {
+        HeldPage p(heldFloor());
+        QCOMPARE(p.map()->tile(p.page->slotOf("bin-2"))->look().footnote, availableForPlacement);
+        p.type("sku-7");
+        QCOMPARE(p.page->visibleBinIds(), QStringList({"bin-far"}));
+        InventoryState moved = heldStock();
+        moved.stockLevels.last().stockLocationId = "bin-2"; // product 7 now lies in A2
+        holdInventory(p.container, moved);
+        QCOMPARE(p.page->visibleBinIds(), QStringList({"bin-2"}));
+        p.type("");
+        QCOMPARE(p.map()->tile(p.page->slotOf("bin-2"))->look().footnote,
+                 QStringLiteral("Product 7"));
+        QCOMPARE(p.map()->tile(p.page->slotOf("bin-far"))->look().footnote, availableForPlacement);
+
+        CatalogState renamed = heldProducts();
+        renamed.products[6].name = QStringLiteral("Überlänge Palette");
+        holdCatalog(p.container, renamed);
+        p.type(QStringLiteral("ÜBERL"));
+        QCOMPARE(p.page->visibleBinIds(), QStringList({"bin-2"}));
+        QCOMPARE(p.map()->tile(p.page->slotOf("bin-2"))->look().footnote,
+                 QStringLiteral("Überlänge Palette"));
+    }
+
     // Below 900 pixels of content the panel goes under the map, in columns above 640.
     void narrowPagePutsThePanelBelow() {
         HeldPage p(heldFloor(), {800, 700});
