@@ -280,6 +280,11 @@ private Q_SLOTS:
                               {"expiry_date": "soon", "created_at": "2026-07-01T10:00"},
                               {"expiry_date": "soon"}, {"expiry_date": 20260630},
                               {"expiry_date": "2026-07-01"}])");
+        QTest::newRow("texts repeated and alternating from line to line") << QByteArray(
+            R"([{"status": "a", "lot_number": "L"}, {"status": "b", "lot_number": "L"},
+                              {"status": "a", "lot_number": ""}, {"status": "c", "lot_number": ""},
+                              {"status": "b"}, {"status": ""}, {"status": ""}, {"status": "a"},
+                              {"status": 1}, {"status": "1"}, {"status": "a", "status": "c"}])");
         QTest::newRow("a count as text on the second line")
             << QByteArray(R"([{"lot_number": "L-1"}, {"days_to_expiry": "3",
                               "days_since_last_inbound": "4", "movement_count": "5"},

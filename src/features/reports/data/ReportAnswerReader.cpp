@@ -13,6 +13,7 @@
 #include "features/reports/domain/SerialTraceReportLine.h"
 #include "features/reports/domain/StockAgingLine.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -68,9 +69,54 @@ template <class Read> auto withTextOf(std::string_view utf8, Read read) {
     return read(toQString(utf8));
 }
 
+// A key of a line record, its length known where the record names it.
+struct Key {
+    template <std::size_t N>
+    Key(const char (&name)[N]) // NOLINT(google-explicit-constructor): records pass literals
+        : name(name)
+        , length(N - 1) {}
+
+    const char* name;
+    std::size_t length;
+};
+
+// The texts a key held last: a report repeats a value on many lines (a status, a warehouse,
+// the reference of a count), and those lines share its text.
+struct RecentTexts {
+    const char* key = nullptr;
+    std::string_view utf8[2];
+    QString text[2];
+
+    QString textOf(std::string_view value) {
+        if (value == utf8[0] && !text[0].isNull())
+            return text[0];
+        if (value == utf8[1] && !text[1].isNull()) {
+            std::swap(utf8[0], utf8[1]);
+            std::swap(text[0], text[1]);
+            return text[0];
+        }
+        utf8[1] = utf8[0];
+        text[1] = std::move(text[0]);
+        utf8[0] = value;
+        text[0] = toQString(value);
+        return text[0];
+    }
+};
+
 // What every line of one answer shares.
 class AnswerReading {
 public:
+    // The text of a JSON string held by key.
+    QString textOf(const char* key, std::string_view utf8) {
+        for (RecentTexts& recent : m_recentTexts) {
+            if (recent.key == key || !recent.key) {
+                recent.key = key;
+                return recent.textOf(utf8);
+            }
+        }
+        return toQString(utf8);
+    }
+
     // The time reading of a JSON string. A time without a zone, or a date alone, is local
     // time, whose offset costs a look at the system's zone each time: those are worked out
     // once per distinct text.
@@ -97,6 +143,7 @@ private:
         return parsed;
     }
 
+    std::array<RecentTexts, 16> m_recentTexts;
     std::unordered_map<std::string_view, std::optional<QDateTime>> m_times;
     std::vector<std::pair<std::string_view, Element>> m_members;
     const QDateTime m_epoch = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
@@ -108,22 +155,22 @@ public:
     explicit DocumentFields(AnswerReading& reading)
         : m_reading(reading) {}
 
-    QString text(const char* key) const {
+    QString text(Key key) const {
         const Element* value = find(key);
-        return value ? textFormOf(*value) : QString();
+        return value ? textOf(key, *value) : QString();
     }
-    QString textOr(const char* key, const QString& fallback) const {
+    QString textOr(Key key, const QString& fallback) const {
         const Element* value = find(key);
-        return value ? textFormOf(*value) : fallback;
+        return value ? textOf(key, *value) : fallback;
     }
-    std::optional<QString> optionalText(const char* key) const {
+    std::optional<QString> optionalText(Key key) const {
         const Element* value = find(key);
         if (!value)
             return std::nullopt;
-        return textFormOf(*value);
+        return textOf(key, *value);
     }
-    double number(const char* key) const { return optionalNumber(key).value_or(0); }
-    std::optional<double> optionalNumber(const char* key) const {
+    double number(Key key) const { return optionalNumber(key).value_or(0); }
+    std::optional<double> optionalNumber(Key key) const {
         const Element* value = find(key);
         if (!value)
             return std::nullopt;
@@ -142,8 +189,8 @@ public:
             return parseDecimal(textFormOf(*value)).value_or(0);
         }
     }
-    qint64 count(const char* key) const { return optionalCount(key).value_or(0); }
-    std::optional<qint64> optionalCount(const char* key) const {
+    qint64 count(Key key) const { return optionalCount(key).value_or(0); }
+    std::optional<qint64> optionalCount(Key key) const {
         const Element* value = find(key);
         if (!value)
             return std::nullopt;
@@ -153,18 +200,18 @@ public:
         case Type::UINT64: {
             const std::uint64_t number = value->get_uint64().value_unsafe();
             if (number > std::uint64_t(std::numeric_limits<qint64>::max()))
-                throw reportfields::countOutOfRange(key);
+                throw reportfields::countOutOfRange(key.name);
             return qint64(number);
         }
         case Type::DOUBLE:
             if (const std::optional<qint64> whole = wholePartOf(value->get_double().value_unsafe()))
                 return whole;
-            throw reportfields::countOutOfRange(key);
+            throw reportfields::countOutOfRange(key.name);
         default:
-            throw reportfields::countNotANumber(key);
+            throw reportfields::countNotANumber(key.name);
         }
     }
-    std::optional<QDateTime> time(const char* key) const {
+    std::optional<QDateTime> time(Key key) const {
         const Element* value = find(key);
         if (!value)
             return std::nullopt;
@@ -175,19 +222,24 @@ public:
             return std::nullopt;
         return parsed;
     }
-    QDateTime timeOrEpoch(const char* key) const { return time(key).value_or(m_reading.epoch()); }
+    QDateTime timeOrEpoch(Key key) const { return time(key).value_or(m_reading.epoch()); }
 
 private:
     // The value of the key's last member, as the tree keeps it; none when absent or null.
-    const Element* find(const char* key) const {
-        const std::size_t length = std::strlen(key);
+    const Element* find(Key key) const {
         const auto& members = m_reading.members();
         for (std::size_t i = members.size(); i-- > 0;) {
             const std::string_view name = members[i].first;
-            if (name.size() == length && std::memcmp(name.data(), key, length) == 0)
+            if (name.size() == key.length && std::memcmp(name.data(), key.name, key.length) == 0)
                 return members[i].second.is_null() ? nullptr : &members[i].second;
         }
         return nullptr;
+    }
+
+    QString textOf(Key key, Element value) const {
+        if (value.type() == Type::STRING)
+            return m_reading.textOf(key.name, value.get_string().value_unsafe());
+        return textFormOf(value);
     }
 
     AnswerReading& m_reading;
