@@ -1,7 +1,10 @@
 #include "ReportTestSupport.h"
 
 #include "core/utils/IsoTime.h"
+#include "core/utils/StrictJson.h"
 #include "features/reports/data/InventoryHealthProviders.h"
+#include "features/reports/data/ReportAnswerReader.h"
+#include "features/reports/data/ReportLoad.h"
 #include "features/reports/data/ReservationReportProvider.h"
 
 #include <QTest>

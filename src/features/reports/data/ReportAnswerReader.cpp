@@ -2,7 +2,9 @@
 
 #include "core/utils/DecimalText.h"
 #include "core/utils/IsoTime.h"
+#include "core/utils/Json.h"
 #include "core/utils/JsonDocument.h"
+#include "core/utils/StrictJson.h"
 #include "features/reports/data/ReportLoad.h"
 #include "features/reports/domain/CountVarianceReportLine.h"
 #include "features/reports/domain/ExpiryReportLine.h"
@@ -19,6 +21,7 @@
 #include <limits>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kiv {
