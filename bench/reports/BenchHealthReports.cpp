@@ -1,5 +1,6 @@
 // The six health report tabs and the reservation report with a large store: reading a
-// 10,000-line answer of each (the goal: under 20 ms), putting the read lines on screen, and
+// 10,000-line answer of each from its bytes as the load does (the goal: under 20 ms; beside
+// it the reading by way of the JSON tree), putting the read lines on screen, and
 // scrolling the table (the goal: within one 60 Hz frame). Prints milliseconds, median and worst
 // of several runs.
 #include "../common/ActionTiming.h"
@@ -143,6 +144,7 @@ void print(const char* label, ActionSpread figure) {
 struct Figures {
     ActionSpread decode;
     ActionSpread records;
+    ActionSpread treeRead;
     ActionSpread read;
     ActionSpread shown;
     ActionSpread scrollPage;
@@ -160,15 +162,14 @@ Figures measure(const QByteArray& answer,
                 const state::NotifierProvider<ReportListNotifier<Line>>& provider,
                 const std::function<QWidget*(state::ProviderContainer&, QWidget*)>& makePage,
                 const QString& tableName) {
-    const auto readAnswer = [&answer] {
-        const std::optional<Json> parsed = parseJson(answer);
-        return readReportList<Line>(*parsed, &Line::fromJson);
-    };
+    const auto readAnswer = [&answer] { return *readReportText<Line>(answer); };
     Figures figures;
     figures.decode = bench::actionSpreadMs([&] { (void)parseJson(answer); }, 15);
     const Json decoded = *parseJson(answer);
     figures.records =
         bench::actionSpreadMs([&] { (void)readReportList<Line>(decoded, &Line::fromJson); }, 15);
+    figures.treeRead = bench::actionSpreadMs(
+        [&] { (void)readReportList<Line>(*parseJson(answer), &Line::fromJson); }, 15);
     figures.read = bench::actionSpreadMs([&] { (void)readAnswer(); }, 15);
 
     const QList<Line> first = readAnswer();
@@ -301,9 +302,10 @@ int main(int argc, char** argv) {
         const QByteArray answer = answerOf(count, row.line);
         const Figures f = row.run(answer);
         std::printf("%s, answer %.1f MiB\n", row.name, double(answer.size()) / (1024.0 * 1024.0));
-        print("decode the answer's JSON", f.decode);
-        print("read the line records from it", f.records);
-        print("both: bytes to line records", f.read);
+        print("tree: decode the answer's JSON", f.decode);
+        print("tree: read the line records from it", f.records);
+        print("tree: both, bytes to line records", f.treeRead);
+        print("bytes to line records (as loaded)", f.read);
         print("on screen once read (repaint)", f.shown);
         print("scroll a page (table repaint)", f.scrollPage);
         print("scroll three lines (table repaint)", f.scrollLines);

@@ -1,6 +1,7 @@
 #include "core/utils/Json.h"
 
 #include "core/utils/DecimalText.h"
+#include "core/utils/JsonDocument.h"
 #include "core/utils/JsonEvents.h"
 
 #include <QStringDecoder>
@@ -11,12 +12,16 @@
 
 namespace kiv {
 
-QString toQString(const std::string& s) {
+QString toQString(std::string_view s) {
     // Only a leading byte-order mark needs the decoder; it costs more than the text itself.
     if (s.size() < 3 || s.compare(0, 3, "\xEF\xBB\xBF") != 0)
         return QString::fromUtf8(s.data(), qsizetype(s.size()));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     return decoder.decode(QByteArrayView(s.data(), qsizetype(s.size())));
+}
+
+QString toQString(const std::string& s) {
+    return toQString(std::string_view(s));
 }
 
 std::optional<qint64> wholePartOf(double value) {
@@ -139,22 +144,31 @@ constexpr std::size_t sharedParserBytes = 4 * 1024 * 1024;
 // The tree of a text that simdjson reads, several times faster; none when it leaves the text
 // to nlohmann's own parser (simdjson refuses every number that nlohmann reads otherwise).
 std::optional<Json> readWithSimdjson(QByteArrayView text) {
+    std::optional<Json> parsed;
+    readJsonDocument(text, [&parsed](simdjson::dom::element root) {
+        Json tree;
+        if (buildTree(root, tree, 0))
+            parsed = std::move(tree);
+    });
+    return parsed;
+}
+
+} // namespace
+
+bool readJsonDocument(QByteArrayView text,
+                      const std::function<void(simdjson::dom::element root)>& read) {
     const std::string_view view(text.data(), std::size_t(text.size()));
     if (jsonevents::holdsMinusZero(view))
-        return std::nullopt;
+        return false;
     thread_local simdjson::dom::parser shared(sharedParserBytes);
     std::optional<simdjson::dom::parser> own;
     simdjson::dom::parser& parser = view.size() <= sharedParserBytes ? shared : own.emplace();
     simdjson::dom::element root;
     if (parser.parse(view.data(), view.size()).get(root) != simdjson::SUCCESS)
-        return std::nullopt;
-    Json parsed;
-    if (!buildTree(root, parsed, 0))
-        return std::nullopt;
-    return parsed;
+        return false;
+    read(root);
+    return true;
 }
-
-} // namespace
 
 std::optional<Json> parseJson(QByteArrayView text) {
     if (std::optional<Json> read = readWithSimdjson(text))

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace kiv {
@@ -29,6 +30,7 @@ QByteArray toJsonBytes(const Json& value);
 // The text of a JSON string, every character kept: a leading U+FEFF stays part of the text
 // (QString::fromStdString and QString::fromUtf8 drop it).
 QString toQString(const std::string& s);
+QString toQString(std::string_view s);
 inline std::string toStd(const QString& s) {
     return s.toStdString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/reports/data/ReportAnswerReader.h"
 #include "features/reports/data/ReportLoad.h"
 #include "features/reports/data/SessionReport.h"
 
@@ -12,12 +13,12 @@ namespace kiv {
 
 template <class Line> using ReportListNotifier = SessionReportNotifier<QList<Line>>;
 
-// GETs path and reads the answer as a report list of Line records (Line::fromJson).
+// GETs path and reads the answer as a report list of Line records, straight from its text.
 template <class Line>
 QCoro::Task<QList<Line>> loadReportList(std::shared_ptr<ApiClient> client, QString path) {
-    QCoro::Task<Json> fetching = fetchReportAnswer(std::move(client), std::move(path));
-    const Json answer = co_await std::move(fetching);
-    co_return readReportList<Line>(answer, &Line::fromJson);
+    QCoro::Task<ApiResponse> fetching = fetchReportBytes(std::move(client), std::move(path));
+    const ApiResponse answer = co_await std::move(fetching);
+    co_return readReportAnswer<Line>(answer);
 }
 
 // The notifier of a report list provider: loads path once when created and is discarded with

@@ -40,13 +40,21 @@ std::optional<qint64> optionalCount(const Json& object, const char* key) {
     if (!value)
         return std::nullopt;
     if (!value->is_number())
-        throw strictjson::ReadError(
-            QStringLiteral("Expected a number or null at \"%1\".").arg(QLatin1String(key)));
+        throw countNotANumber(key);
     const std::optional<qint64> whole = wholeNumberOf(*value);
     if (!whole)
-        throw strictjson::ReadError(
-            QStringLiteral("The count at \"%1\" is out of range.").arg(QLatin1String(key)));
+        throw countOutOfRange(key);
     return whole;
+}
+
+strictjson::ReadError countNotANumber(const char* key) {
+    return strictjson::ReadError(
+        QStringLiteral("Expected a number or null at \"%1\".").arg(QLatin1String(key)));
+}
+
+strictjson::ReadError countOutOfRange(const char* key) {
+    return strictjson::ReadError(
+        QStringLiteral("The count at \"%1\" is out of range.").arg(QLatin1String(key)));
 }
 
 std::optional<QDateTime> time(const Json& object, const char* key) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/Json.h"
+#include "core/utils/StrictJson.h"
 
 #include <QDateTime>
 #include <QString>
@@ -29,5 +30,41 @@ std::optional<qint64> optionalCount(const Json& object, const char* key);
 std::optional<QDateTime> time(const Json& object, const char* key);
 // As time(), with the epoch in UTC in place of none.
 QDateTime timeOrEpoch(const Json& object, const char* key);
+
+// The failures of a count: a value that is no number, and a number beyond 64 bits.
+strictjson::ReadError countNotANumber(const char* key);
+strictjson::ReadError countOutOfRange(const char* key);
+
+// The readings of one object, as a line record's read() takes them.
+class JsonFields {
+public:
+    explicit JsonFields(const Json& object)
+        : m_object(object) {}
+
+    QString text(const char* key) const { return reportfields::text(m_object, key); }
+    QString textOr(const char* key, const QString& fallback) const {
+        return reportfields::textOr(m_object, key, fallback);
+    }
+    std::optional<QString> optionalText(const char* key) const {
+        return reportfields::optionalText(m_object, key);
+    }
+    double number(const char* key) const { return reportfields::number(m_object, key); }
+    std::optional<double> optionalNumber(const char* key) const {
+        return reportfields::optionalNumber(m_object, key);
+    }
+    qint64 count(const char* key) const { return reportfields::count(m_object, key); }
+    std::optional<qint64> optionalCount(const char* key) const {
+        return reportfields::optionalCount(m_object, key);
+    }
+    std::optional<QDateTime> time(const char* key) const {
+        return reportfields::time(m_object, key);
+    }
+    QDateTime timeOrEpoch(const char* key) const {
+        return reportfields::timeOrEpoch(m_object, key);
+    }
+
+private:
+    const Json& m_object;
+};
 
 } // namespace kiv::reportfields

@@ -5,15 +5,7 @@
 namespace kiv {
 
 StockAgingLine StockAgingLine::fromJson(const Json& object) {
-    using namespace reportfields;
-    return StockAgingLine{
-        .productName = text(object, "product_name"),
-        .variantSku = text(object, "variant_sku"),
-        .locationCode = text(object, "location_code"),
-        .quantity = number(object, "quantity"),
-        .lastInboundAt = time(object, "last_inbound_at"),
-        .daysSinceLastInbound = optionalCount(object, "days_since_last_inbound"),
-    };
+    return read(reportfields::JsonFields(object));
 }
 
 } // namespace kiv

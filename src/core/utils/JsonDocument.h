@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArrayView>
+
+#include <simdjson.h>
+
+#include <functional>
+
+namespace kiv {
+
+// Reads text with the simdjson parser that parseJson uses on this thread and hands read the
+// root; false, without calling read, for a text that parseJson leaves to nlohmann's parser
+// (simdjson refuses it, or it may hold -0). The root and all it holds live only during read,
+// which must not parse JSON itself. Nothing nested deeper than maxJsonDepth is refused here.
+bool readJsonDocument(QByteArrayView text,
+                      const std::function<void(simdjson::dom::element root)>& read);
+
+} // namespace kiv

@@ -1,0 +1,333 @@
+#include "features/reports/data/ReportAnswerReader.h"
+
+#include "core/utils/DecimalText.h"
+#include "core/utils/IsoTime.h"
+#include "core/utils/Json.h"
+#include "core/utils/JsonDocument.h"
+#include "core/utils/StrictJson.h"
+#include "features/reports/data/ReportLoad.h"
+#include "features/reports/domain/CountVarianceReportLine.h"
+#include "features/reports/domain/ExpiryReportLine.h"
+#include "features/reports/domain/LotTraceReportLine.h"
+#include "features/reports/domain/ReplenishmentReportLine.h"
+#include "features/reports/domain/ReportFields.h"
+#include "features/reports/domain/ReservationReportLine.h"
+#include "features/reports/domain/SerialTraceReportLine.h"
+#include "features/reports/domain/StockAgingLine.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace kiv {
+
+namespace {
+
+using Element = simdjson::dom::element;
+using Type = simdjson::dom::element_type;
+
+bool isContainer(Element value) {
+    return value.type() == Type::OBJECT || value.type() == Type::ARRAY;
+}
+
+// A scalar's text form as textForm gives it for the value parseJson builds from it.
+QString textFormOf(Element value) {
+    switch (value.type()) {
+    case Type::STRING:
+        return toQString(value.get_string().value_unsafe());
+    case Type::INT64:
+        return QString::number(value.get_int64().value_unsafe());
+    case Type::UINT64:
+        return QString::number(value.get_uint64().value_unsafe());
+    case Type::DOUBLE:
+        return decimalText(value.get_double().value_unsafe());
+    case Type::BOOL:
+        return value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return QStringLiteral("null");
+    }
+}
+
+// Hands read the text of a JSON string as UTF-16 without a copy on the heap when it is short
+// ASCII (whose bytes are its code units), else as toQString gives it.
+template <class Read> auto withTextOf(std::string_view utf8, Read read) {
+    constexpr std::size_t shortText = 64;
+    if (utf8.size() <= shortText) {
+        char16_t units[shortText];
+        bool ascii = true;
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(utf8[i]);
+            ascii = ascii && byte < 0x80;
+            units[i] = char16_t(byte);
+        }
+        if (ascii)
+            return read(QString::fromRawData(reinterpret_cast<const QChar*>(units),
+                                             qsizetype(utf8.size())));
+    }
+    return read(toQString(utf8));
+}
+
+// A key of a line record, its length known where the record names it.
+struct Key {
+    template <std::size_t N>
+    Key(const char (&name)[N]) // NOLINT(google-explicit-constructor): records pass literals
+        : name(name)
+        , length(N - 1) {}
+
+    const char* name;
+    std::size_t length;
+};
+
+// The texts a key held last: a report repeats a value on many lines (a status, a warehouse,
+// the reference of a count), and those lines share its text.
+struct RecentTexts {
+    const char* key = nullptr;
+    std::string_view utf8[2];
+    QString text[2];
+
+    QString textOf(std::string_view value) {
+        if (value == utf8[0] && !text[0].isNull())
+            return text[0];
+        if (value == utf8[1] && !text[1].isNull()) {
+            std::swap(utf8[0], utf8[1]);
+            std::swap(text[0], text[1]);
+            return text[0];
+        }
+        utf8[1] = utf8[0];
+        text[1] = std::move(text[0]);
+        utf8[0] = value;
+        text[0] = toQString(value);
+        return text[0];
+    }
+};
+
+// What every line of one answer shares.
+class AnswerReading {
+public:
+    // The text of a JSON string held by key.
+    QString textOf(const char* key, std::string_view utf8) {
+        for (RecentTexts& recent : m_recentTexts) {
+            if (recent.key == key || !recent.key) {
+                recent.key = key;
+                return recent.textOf(utf8);
+            }
+        }
+        return toQString(utf8);
+    }
+
+    // The time reading of a JSON string. A time without a zone, or a date alone, is local
+    // time, whose offset costs a look at the system's zone each time: those are worked out
+    // once per distinct text.
+    std::optional<QDateTime> timeOf(std::string_view utf8) {
+        if (!utf8.empty() && (utf8.back() == 'Z' || utf8.back() == 'z'))
+            return parsedTime(utf8);
+        const auto known = m_times.find(utf8);
+        if (known != m_times.end())
+            return known->second;
+        return m_times.emplace(utf8, parsedTime(utf8)).first->second;
+    }
+
+    const QDateTime& epoch() const { return m_epoch; }
+
+    // The members of the line being read.
+    std::vector<std::pair<std::string_view, Element>>& members() { return m_members; }
+
+private:
+    static std::optional<QDateTime> parsedTime(std::string_view utf8) {
+        const QDateTime parsed =
+            withTextOf(utf8, [](const QString& text) { return parseIsoDateTime(text); });
+        if (!parsed.isValid())
+            return std::nullopt;
+        return parsed;
+    }
+
+    std::array<RecentTexts, 16> m_recentTexts;
+    std::unordered_map<std::string_view, std::optional<QDateTime>> m_times;
+    std::vector<std::pair<std::string_view, Element>> m_members;
+    const QDateTime m_epoch = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+};
+
+// The readings of reportfields over one object of the document, whose values are all scalars.
+class DocumentFields {
+public:
+    explicit DocumentFields(AnswerReading& reading)
+        : m_reading(reading) {}
+
+    QString text(Key key) const {
+        const Element* value = find(key);
+        return value ? textOf(key, *value) : QString();
+    }
+    QString textOr(Key key, const QString& fallback) const {
+        const Element* value = find(key);
+        return value ? textOf(key, *value) : fallback;
+    }
+    std::optional<QString> optionalText(Key key) const {
+        const Element* value = find(key);
+        if (!value)
+            return std::nullopt;
+        return textOf(key, *value);
+    }
+    double number(Key key) const { return optionalNumber(key).value_or(0); }
+    std::optional<double> optionalNumber(Key key) const {
+        const Element* value = find(key);
+        if (!value)
+            return std::nullopt;
+        switch (value->type()) {
+        case Type::INT64:
+            return double(value->get_int64().value_unsafe());
+        case Type::UINT64:
+            return double(value->get_uint64().value_unsafe());
+        case Type::DOUBLE:
+            return value->get_double().value_unsafe();
+        case Type::STRING:
+            return withTextOf(value->get_string().value_unsafe(),
+                              [](const QString& text) { return parseDecimal(text); })
+                .value_or(0);
+        default:
+            return parseDecimal(textFormOf(*value)).value_or(0);
+        }
+    }
+    qint64 count(Key key) const { return optionalCount(key).value_or(0); }
+    std::optional<qint64> optionalCount(Key key) const {
+        const Element* value = find(key);
+        if (!value)
+            return std::nullopt;
+        switch (value->type()) {
+        case Type::INT64:
+            return value->get_int64().value_unsafe();
+        case Type::UINT64: {
+            const std::uint64_t number = value->get_uint64().value_unsafe();
+            if (number > std::uint64_t(std::numeric_limits<qint64>::max()))
+                throw reportfields::countOutOfRange(key.name);
+            return qint64(number);
+        }
+        case Type::DOUBLE:
+            if (const std::optional<qint64> whole = wholePartOf(value->get_double().value_unsafe()))
+                return whole;
+            throw reportfields::countOutOfRange(key.name);
+        default:
+            throw reportfields::countNotANumber(key.name);
+        }
+    }
+    std::optional<QDateTime> time(Key key) const {
+        const Element* value = find(key);
+        if (!value)
+            return std::nullopt;
+        if (value->type() == Type::STRING)
+            return m_reading.timeOf(value->get_string().value_unsafe());
+        const QDateTime parsed = parseIsoDateTime(textFormOf(*value));
+        if (!parsed.isValid())
+            return std::nullopt;
+        return parsed;
+    }
+    QDateTime timeOrEpoch(Key key) const { return time(key).value_or(m_reading.epoch()); }
+
+private:
+    // The value of the key's last member, as the tree keeps it; none when absent or null.
+    const Element* find(Key key) const {
+        const auto& members = m_reading.members();
+        for (std::size_t i = members.size(); i-- > 0;) {
+            const std::string_view name = members[i].first;
+            if (name.size() == key.length && std::memcmp(name.data(), key.name, key.length) == 0)
+                return members[i].second.is_null() ? nullptr : &members[i].second;
+        }
+        return nullptr;
+    }
+
+    QString textOf(Key key, Element value) const {
+        if (value.type() == Type::STRING)
+            return m_reading.textOf(key.name, value.get_string().value_unsafe());
+        return textFormOf(value);
+    }
+
+    AnswerReading& m_reading;
+};
+
+// The lines of the document's root into lines; false when the answer is left to the tree
+// (an object, or a value nested below a line, whose depth and text form the tree decides).
+template <class Line> bool readLines(Element root, QList<Line>& lines) {
+    if (root.is_null())
+        return true;
+    if (root.type() == Type::OBJECT)
+        return false;
+    if (root.type() != Type::ARRAY)
+        throw reportAnswerNotAList();
+    const simdjson::dom::array items = root.get_array().value_unsafe();
+    lines.reserve(qsizetype(items.size()));
+    AnswerReading reading;
+    auto& members = reading.members();
+    // A failing line fails the load, unless a later item leaves the answer to the tree.
+    std::optional<strictjson::ReadError> failure;
+    for (const Element item : items) {
+        if (item.type() == Type::ARRAY)
+            return false;
+        if (item.type() != Type::OBJECT)
+            continue;
+        members.clear();
+        // Copied: value_unsafe() of a temporary result refers into it.
+        const simdjson::dom::object object = item.get_object().value_unsafe();
+        for (const simdjson::dom::key_value_pair member : object) {
+            if (isContainer(member.value))
+                return false;
+            members.emplace_back(member.key, member.value);
+        }
+        if (failure)
+            continue;
+        try {
+            lines.append(Line::read(DocumentFields(reading)));
+        } catch (const strictjson::ReadError& error) {
+            failure = error;
+        }
+    }
+    if (failure)
+        throw *failure;
+    return true;
+}
+
+} // namespace
+
+template <class Line> std::optional<QList<Line>> readReportText(QByteArrayView text) {
+    QList<Line> lines;
+    bool decided = false;
+    readJsonDocument(text, [&](Element root) { decided = readLines(root, lines); });
+    if (decided)
+        return lines;
+    // What the direct reading leaves undecided is read from the tree, as it always was.
+    const std::optional<Json> parsed = parseJson(text);
+    if (!parsed)
+        return std::nullopt;
+    return readReportList<Line>(*parsed, &Line::fromJson);
+}
+
+template <class Line> QList<Line> readReportAnswer(const ApiResponse& answer) {
+    if (answer.bytes.isEmpty())
+        return {};
+    // The client gives any other body as a JSON text value.
+    if (!isJsonContentType(answer.header("Content-Type")))
+        throw reportAnswerNotAList();
+    std::optional<QList<Line>> lines = readReportText<Line>(answer.bytes);
+    if (!lines)
+        throw unreadableReportAnswer(answer);
+    return std::move(*lines);
+}
+
+#define KIV_REPORT_ANSWER_READER(Line)                                                             \
+    template std::optional<QList<Line>> readReportText<Line>(QByteArrayView);                      \
+    template QList<Line> readReportAnswer<Line>(const ApiResponse&);
+
+KIV_REPORT_ANSWER_READER(StockAgingLine)
+KIV_REPORT_ANSWER_READER(ExpiryReportLine)
+KIV_REPORT_ANSWER_READER(CountVarianceReportLine)
+KIV_REPORT_ANSWER_READER(ReplenishmentReportLine)
+KIV_REPORT_ANSWER_READER(LotTraceReportLine)
+KIV_REPORT_ANSWER_READER(SerialTraceReportLine)
+KIV_REPORT_ANSWER_READER(ReservationReportLine)
+
+#undef KIV_REPORT_ANSWER_READER
+
+} // namespace kiv
