@@ -37,14 +37,12 @@ protected:
         announce();
     }
 
-    // Makes the next state from the current one with change(S&) and announces it, as setState
-    // does. A change that cannot throw (noexcept) works on the current value itself, so a long
-    // list of which it appends or replaces one entry is not copied first: nothing outside holds
-    // this value (watchers read it through state(), and no watcher runs before the
-    // announcement), and a list a watcher copied keeps its own entries, since Qt's containers
-    // copy their shared data before a write. A change that may throw works on a copy, so that a
-    // throw leaves the state as it was, unannounced. Either way a list that changed may keep its
-    // buffer: a watcher that compares lists by buffer keeps a copy of the one it saw.
+    // Makes the next state from the current one with change(S&) and announces it. A noexcept
+    // change works on the current value itself, so appending or replacing one entry of a long
+    // list copies none of the others: no watcher runs before the announcement, and a list a
+    // watcher kept is copied by Qt before the write. A change that may throw works on a copy,
+    // so a throw leaves the state as it was, unannounced. A changed list may keep its buffer:
+    // a watcher that tells lists apart by buffer holds a copy of the one it saw.
     template <class Change> void changeState(Change&& change) {
         if constexpr (std::is_nothrow_invocable_v<Change&, S&>) {
             change(*m_state);
