@@ -1,8 +1,20 @@
 #include "standin/PathPattern.h"
 
+#include <QStringTokenizer>
 #include <QUrl>
 
 namespace kiv::standin {
+
+namespace {
+
+// Only a segment with an escape is decoded; the others are their own text.
+QString decodedSegment(QStringView segment) {
+    if (!segment.contains(u'%'))
+        return segment.toString();
+    return QUrl::fromPercentEncoding(segment.toUtf8());
+}
+
+} // namespace
 
 PathPattern::PathPattern(const QString& pattern)
     : m_text(pattern)
@@ -14,18 +26,21 @@ PathPattern::PathPattern(const QString& pattern)
 }
 
 std::optional<QHash<QString, QString>> PathPattern::match(const QString& encodedPath) const {
-    const QStringList segments = encodedPath.split(u'/');
-    if (segments.size() != m_segments.size())
+    // Every request is matched against every route: most differ in their number of segments,
+    // which is told without splitting or decoding anything.
+    if (encodedPath.count(u'/') + 1 != m_segments.size())
         return std::nullopt;
     QHash<QString, QString> parameters;
-    for (qsizetype i = 0; i < segments.size(); ++i) {
-        const QString decoded = QUrl::fromPercentEncoding(segments[i].toUtf8());
-        const QString& expected = m_segments[i];
+    qsizetype i = 0;
+    for (const QStringView segment : QStringView(encodedPath).tokenize(u'/')) {
+        const QString& expected = m_segments[i++];
         if (expected.startsWith(u':')) {
+            QString decoded = decodedSegment(segment);
             if (decoded.isEmpty())
                 return std::nullopt;
-            parameters.insert(expected.mid(1), decoded);
-        } else if (decoded != expected) {
+            parameters.insert(expected.mid(1), std::move(decoded));
+        } else if (segment.contains(u'%') ? decodedSegment(segment) != expected
+                                          : segment != expected) {
             return std::nullopt;
         }
     }

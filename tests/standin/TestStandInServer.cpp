@@ -222,6 +222,14 @@ private Q_SLOTS:
         QTest::newRow("extra segment") << read << "/api/v1/notifications/1/read/x" << false << "";
         QTest::newRow("trailing slash") << "/api/v1/stores"
                                         << "/api/v1/stores/" << false << "";
+        QTest::newRow("encoded literal") << "/api/v1/stores"
+                                         << "/api/v1/st%6Fres" << true << "";
+        QTest::newRow("encoded other literal") << "/api/v1/stores"
+                                               << "/api/v1/st%6Fre" << false << "";
+        QTest::newRow("same length, other literal")
+            << read << "/api/v1/notifications/n-7/seen" << false << "";
+        QTest::newRow("parameter of an escape alone")
+            << read << "/api/v1/notifications/%/read" << true << "%";
     }
     void pathPatterns() {
         QFETCH(QString, pattern);

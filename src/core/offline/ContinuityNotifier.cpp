@@ -308,9 +308,10 @@ QCoro::Task<OfflineCommand> ContinuityNotifier::capture(OfflineCapture request) 
     command.state = OfflineCommand::pendingState;
 
     const ContinuityStatus statusBefore = current.status;
-    QList<OfflineCommand> commands = current.commands;
-    commands.append(command);
-    setState(current.copyWith({.status = ContinuityStatus::offline, .commands = commands}));
+    changeState([&command](ContinuityState& next) noexcept {
+        next.status = ContinuityStatus::offline;
+        next.commands.append(command);
+    });
 
     const std::shared_ptr<Save> save = requestSave();
     save->capturedCommands.append(command.commandId);
@@ -411,16 +412,13 @@ void ContinuityNotifier::dropCommands(const QList<QString>& commandIds,
                                       std::optional<ContinuityStatus> statusBefore) {
     if (commandIds.isEmpty())
         return;
-    QList<OfflineCommand> kept;
-    kept.reserve(state().commands.size());
-    for (const OfflineCommand& command : state().commands) {
-        if (!commandIds.contains(command.commandId))
-            kept.append(command);
-    }
-    ContinuityState next = state().copyWith({.commands = kept});
-    if (statusBefore && next.status == ContinuityStatus::offline)
-        next.status = *statusBefore;
-    setState(std::move(next));
+    changeState([&commandIds, statusBefore](ContinuityState& next) noexcept {
+        next.commands.removeIf([&commandIds](const OfflineCommand& command) {
+            return commandIds.contains(command.commandId);
+        });
+        if (statusBefore && next.status == ContinuityStatus::offline)
+            next.status = *statusBefore;
+    });
 }
 
 void ContinuityNotifier::followSession() {

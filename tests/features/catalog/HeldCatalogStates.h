@@ -5,6 +5,7 @@
 #include "features/inventory/data/InventoryNotifier.h"
 
 #include <memory>
+#include <utility>
 
 namespace kiv::testing {
 
@@ -14,6 +15,10 @@ public:
     using CatalogNotifier::CatalogNotifier;
     void onAttached() override {}
     void hold(CatalogState state) { setState(std::move(state)); }
+    // Changes the held state in place, as the notifier's own row changes do.
+    template <class Change> void change(Change&& change) {
+        changeState(std::forward<Change>(change));
+    }
 };
 
 class HeldInventory : public InventoryNotifier {

@@ -100,6 +100,17 @@ QCoro::Task<Product> createOnService(std::shared_ptr<ApiClient> client,
     co_return productOf(created);
 }
 
+// Takes the rows with id out of products and their identifiers out of the index.
+void takeOutRows(QList<Product>& products, ProductIdentifierIndex& identifiers,
+                 const QString& id) noexcept {
+    products.removeIf([&identifiers, &id](const Product& product) {
+        if (product.id != id)
+            return false;
+        identifiers.remove(product);
+        return true;
+    });
+}
+
 } // namespace
 
 CatalogNotifier::CatalogNotifier(state::Ref& ref)
@@ -201,10 +212,8 @@ QCoro::Task<bool> CatalogNotifier::addProduct(Product product) {
     QPointer<CatalogNotifier> self(this);
     if (!ProductIdentifierRules::validate(product, m_identifiers).isEmpty())
         co_return false;
-    QList<Product> withNew = state().products;
-    withNew.append(product);
     m_identifiers.add(product);
-    setState(state().copyWith({.products = std::move(withNew)}));
+    changeState([&product](CatalogState& next) noexcept { next.products.append(product); });
 
     const auto& session = ref().read(apiSessionProvider);
     const std::optional<QString> companyId = session ? session->companyId : std::nullopt;
@@ -338,43 +347,33 @@ QString CatalogNotifier::productPath(const QString& id) {
 }
 
 void CatalogNotifier::replaceRows(const QString& id, const Product& row) {
-    QList<Product> products = state().products;
-    for (Product& product : products) {
-        if (product.id == id) {
-            m_identifiers.remove(product);
-            product = row;
-            m_identifiers.add(row);
+    changeState([this, &id, &row](CatalogState& next) noexcept {
+        for (Product& product : next.products) {
+            if (product.id == id) {
+                m_identifiers.remove(product);
+                product = row;
+                m_identifiers.add(row);
+            }
         }
-    }
-    setState(state().copyWith({.products = std::move(products)}));
+    });
 }
 
 void CatalogNotifier::removeRows(const QString& id) {
-    QList<Product> products = state().products;
-    products.removeIf([this, &id](const Product& product) {
-        if (product.id != id)
-            return false;
-        m_identifiers.remove(product);
-        return true;
+    changeState([this, &id](CatalogState& next) noexcept {
+        takeOutRows(next.products, m_identifiers, id);
     });
-    setState(state().copyWith({.products = std::move(products)}));
 }
 
 void CatalogNotifier::putBack(const QList<Product>& before, const QString& id) {
-    QList<Product> products = state().products;
-    products.removeIf([this, &id](const Product& product) {
-        if (product.id != id)
-            return false;
-        m_identifiers.remove(product);
-        return true;
-    });
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        if (before.at(i).id == id) {
-            products.insert(std::min(i, products.size()), before.at(i));
-            m_identifiers.add(before.at(i));
+    changeState([this, &before, &id](CatalogState& next) noexcept {
+        takeOutRows(next.products, m_identifiers, id);
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            if (before.at(i).id == id) {
+                next.products.insert(std::min(i, next.products.size()), before.at(i));
+                m_identifiers.add(before.at(i));
+            }
         }
-    }
-    setState(state().copyWith({.products = std::move(products)}));
+    });
 }
 
 } // namespace kiv

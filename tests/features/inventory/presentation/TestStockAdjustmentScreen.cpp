@@ -234,6 +234,30 @@ private Q_SLOTS:
         QVERIFY(p.find<TablePagination>(name::pager)->isVisible());
     }
 
+    // A product changed in place in the catalog's list, as a saved edit is, reaches the
+    // columns, which keep only names and SKUs and tell lists apart by buffer.
+    void productChangedInPlaceIsShown() {
+        state::ProviderContainer container;
+        holdCatalogStates(container);
+        holdCatalog(container, CatalogState{.products = {productOf("p-1", "Cable", "CAB-1")}});
+        InventoryState inventory;
+        inventory.warehouses = {warehouseOf("w-1", "CDC")};
+        inventory.movements = {movementOf(QStringLiteral("Manual Adjustment"), std::nullopt,
+                                          QStringLiteral("w-1"), 4.6)};
+        holdInventory(container, inventory);
+        AdjustmentPageDriver p;
+        p.open(container);
+        QAbstractItemModel* model =
+            p.find<StickyResizableTable<StockMovement>>(name::table)->model();
+        QVERIFY(cellText(model, 0, 1).contains("CAB-1"));
+
+        static_cast<HeldCatalog&>(catalogProvider.notifier(container))
+            .change([](CatalogState& next) noexcept {
+                next.products[0].sku = QStringLiteral("CAB-2");
+            });
+        QTRY_VERIFY(cellText(model, 0, 1).contains("CAB-2"));
+    }
+
     void pagerMovesAndClamps() {
         state::ProviderContainer container;
         holdCatalogStates(container);

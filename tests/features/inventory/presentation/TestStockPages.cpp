@@ -307,6 +307,34 @@ private Q_SLOTS:
         QVERIFY(p.find<QLabel>(iname::movementsEmpty)->isVisible());
     }
 
+    // A product changed in place in the catalog's list, as a saved edit is, reaches the
+    // lookups of the stock table and the movement log, which tell lists apart by buffer.
+    void productChangedInPlaceIsShown() {
+        InventoryState inventory;
+        inventory.warehouses = {threeWarehouses[0]};
+        inventory.stockLevels = {pageLevel("p1", "w1", "A-01", 4)};
+        inventory.movements = {pageMovement("Procurement", std::nullopt, QStringLiteral("w1"), 4)};
+        HeldPages p({pageProduct("p1", "Alpha Cable"), pageProduct("p2", "Beta Mouse")}, inventory);
+        p.open<InventoryScreen>();
+        namespace iname = inventorypage::name;
+        QAbstractItemModel* stock =
+            p.find<StickyResizableTable<StockLevel>>(iname::stockPrefix + "Table")->model();
+        QCOMPARE(cellAt(stock, 0, 0), QStringLiteral("Alpha Cable\nSKU-P1"));
+        QTest::mouseClick(p.find<QAbstractButton>(iname::movementsTab), Qt::LeftButton);
+        QAbstractItemModel* movements =
+            p.find<StickyResizableTable<StockMovement>>(iname::movementsTable)->model();
+        QCOMPARE(cellAt(movements, 0, 1), QStringLiteral("SKU-P1"));
+
+        static_cast<HeldCatalog&>(catalogProvider.notifier(p.container))
+            .change([](CatalogState& next) noexcept {
+                next.products[0].name = QStringLiteral("Alpha Cable 2 m");
+                next.products[0].sku = QStringLiteral("SKU-P1-2M");
+            });
+        QTRY_COMPARE(cellAt(movements, 0, 1), QStringLiteral("SKU-P1-2M"));
+        QTest::mouseClick(p.find<QAbstractButton>(iname::stockTab), Qt::LeftButton);
+        QTRY_COMPARE(cellAt(stock, 0, 0), QStringLiteral("Alpha Cable 2 m\nSKU-P1-2M"));
+    }
+
     void dialogPreselection_data() {
         QTest::addColumn<bool>("overview");
         QTest::addColumn<int>("row"); // -1: the inventory page's header button

@@ -93,10 +93,10 @@ void StockAdjustmentScreen::render() {
                                           : [this] { showAdjustmentDialog(); });
     m_newAdjustment->setToolTip(blocker.value_or(QString()));
 
-    if (catalog.products.constData() != m_productsSeen ||
-        inventory.warehouses.constData() != m_warehousesSeen) {
-        m_productsSeen = catalog.products.constData();
-        m_warehousesSeen = inventory.warehouses.constData();
+    if (!catalog.products.isSharedWith(m_productsSeen) ||
+        !inventory.warehouses.isSharedWith(m_warehousesSeen)) {
+        m_productsSeen = catalog.products;
+        m_warehousesSeen = inventory.warehouses;
         m_table->setColumns(stockadjustment::adjustmentColumns(
             catalog.products, inventory.warehouses, WidgetTheme::of(this).primary));
     }

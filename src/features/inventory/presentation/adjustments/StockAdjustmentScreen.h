@@ -1,8 +1,11 @@
 #pragma once
 
+#include "features/catalog/domain/Product.h"
 #include "features/inventory/presentation/adjustments/StockAdjustmentQuery.h"
+#include "features/warehouse/domain/WarehouseLocation.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QWidget>
 
 namespace kiv {
@@ -41,9 +44,10 @@ private:
     state::ProviderContainer& m_container;
     TablePaging m_paging;
     stockadjustment::AdjustmentPage m_page;
-    // The lists the columns look up; rebuilt only when one of them is replaced.
-    const void* m_productsSeen = nullptr;
-    const void* m_warehousesSeen = nullptr;
+    // The lists the columns look up; rebuilt only when one of them changed. Held, so that
+    // the same buffer means the same rows.
+    QList<Product> m_productsSeen;
+    QList<WarehouseLocation> m_warehousesSeen;
 
     AppButton* m_newAdjustment;
     ListPageFrame* m_frame;

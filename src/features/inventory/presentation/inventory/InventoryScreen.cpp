@@ -151,10 +151,10 @@ FieldDialog* InventoryScreen::openDialog() const {
 void InventoryScreen::renderMovements() {
     const CatalogState& catalog = m_container.read(catalogProvider);
     const InventoryState& inventory = m_container.read(inventoryProvider);
-    if (!m_lookups || catalog.products.constData() != m_productsSeen ||
-        inventory.warehouses.constData() != m_warehousesSeen) {
-        m_productsSeen = catalog.products.constData();
-        m_warehousesSeen = inventory.warehouses.constData();
+    if (!m_lookups || !catalog.products.isSharedWith(m_productsSeen) ||
+        !inventory.warehouses.isSharedWith(m_warehousesSeen)) {
+        m_productsSeen = catalog.products;
+        m_warehousesSeen = inventory.warehouses;
         m_lookups = stocklevels::stockLookups(catalog.products, inventory.warehouses);
         m_movementTable->setColumns(
             inventorypage::movementLogColumns(m_lookups, WidgetTheme::of(this).primary));

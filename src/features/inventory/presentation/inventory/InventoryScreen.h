@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/widgets/TablePaging.h"
+#include "features/catalog/domain/Product.h"
 #include "features/inventory/domain/InventoryRecords.h"
 #include "features/inventory/presentation/stock/StockLevelQuery.h"
+#include "features/warehouse/domain/WarehouseLocation.h"
 
 #include <QList>
 #include <QString>
@@ -59,8 +61,9 @@ private:
     TablePaging m_auditPaging{0, 25};
     QList<StockMovement> m_movementRows;
     std::shared_ptr<const stocklevels::StockLookups> m_lookups;
-    const void* m_productsSeen = nullptr;
-    const void* m_warehousesSeen = nullptr;
+    // The lists the lookups were made of, held so that the same buffer means the same rows.
+    QList<Product> m_productsSeen;
+    QList<WarehouseLocation> m_warehousesSeen;
     ListPageFrame* m_movements = nullptr;
     StickyResizableTable<StockMovement>* m_movementTable = nullptr;
 

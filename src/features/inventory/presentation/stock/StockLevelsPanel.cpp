@@ -84,10 +84,10 @@ void StockLevelsPanel::setQuery(const QString& query) {
 void StockLevelsPanel::render() {
     const CatalogState& catalog = m_container.read(catalogProvider);
     const InventoryState& inventory = m_container.read(inventoryProvider);
-    if (!m_query.lookups || catalog.products.constData() != m_productsSeen ||
-        inventory.warehouses.constData() != m_warehousesSeen) {
-        m_productsSeen = catalog.products.constData();
-        m_warehousesSeen = inventory.warehouses.constData();
+    if (!m_query.lookups || !catalog.products.isSharedWith(m_productsSeen) ||
+        !inventory.warehouses.isSharedWith(m_warehousesSeen)) {
+        m_productsSeen = catalog.products;
+        m_warehousesSeen = inventory.warehouses;
         m_query.lookups = stocklevels::stockLookups(catalog.products, inventory.warehouses);
         QPointer<StockLevelsPanel> self(this);
         m_table->setColumns(stocklevels::stockLevelColumns(
@@ -126,7 +126,7 @@ void StockLevelsPanel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // The columns and the selection count take the theme's primary colour.
     if (event->type() == QEvent::PaletteChange && m_table) {
-        m_productsSeen = nullptr;
+        m_productsSeen = {};
         render();
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/widgets/ListQueryCache.h"
+#include "features/catalog/domain/Product.h"
 #include "features/inventory/presentation/stock/StockLevelColumns.h"
 #include "features/inventory/presentation/stock/StockLevelQuery.h"
+#include "features/warehouse/domain/WarehouseLocation.h"
 
 #include <QList>
 #include <QString>
@@ -72,9 +74,10 @@ private:
     stocklevels::StockLevelQuery m_query;
     // Points into the stock levels it keeps, which therefore stay as they were.
     ListQueryCache<StockLevel, stocklevels::StockLevelQuery, const StockLevel*> m_matching;
-    // The lists the lookups were made of; made again only when one of them is replaced.
-    const void* m_productsSeen = nullptr;
-    const void* m_warehousesSeen = nullptr;
+    // The lists the lookups were made of; made again only when one of them changed. Held, so
+    // that the same buffer means the same rows.
+    QList<Product> m_productsSeen;
+    QList<WarehouseLocation> m_warehousesSeen;
     QList<StockLevel> m_pageRows;
     int m_matchingCount = 0;
 

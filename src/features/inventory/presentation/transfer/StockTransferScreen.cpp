@@ -79,10 +79,10 @@ void StockTransferScreen::render() {
                                         : [this] { showTransferDialog(); });
     m_newTransfer->setToolTip(blocker.value_or(QString()));
 
-    if (!m_lookups || catalog.products.constData() != m_productsSeen ||
-        inventory.warehouses.constData() != m_warehousesSeen) {
-        m_productsSeen = catalog.products.constData();
-        m_warehousesSeen = inventory.warehouses.constData();
+    if (!m_lookups || !catalog.products.isSharedWith(m_productsSeen) ||
+        !inventory.warehouses.isSharedWith(m_warehousesSeen)) {
+        m_productsSeen = catalog.products;
+        m_warehousesSeen = inventory.warehouses;
         m_lookups = stocklevels::stockLookups(catalog.products, inventory.warehouses);
         m_table->setColumns(
             stocktransfer::transferColumns(m_lookups, WidgetTheme::of(this).primary));

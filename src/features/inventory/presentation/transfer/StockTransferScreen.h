@@ -1,8 +1,11 @@
 #pragma once
 
+#include "features/catalog/domain/Product.h"
 #include "features/inventory/presentation/stock/StockLevelQuery.h"
 #include "features/inventory/presentation/transfer/TransferRows.h"
+#include "features/warehouse/domain/WarehouseLocation.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <memory>
@@ -39,8 +42,9 @@ private:
     TablePaging m_paging;
     stocktransfer::TransferPage m_page;
     std::shared_ptr<const stocklevels::StockLookups> m_lookups;
-    const void* m_productsSeen = nullptr;
-    const void* m_warehousesSeen = nullptr;
+    // The lists the lookups were made of, held so that the same buffer means the same rows.
+    QList<Product> m_productsSeen;
+    QList<WarehouseLocation> m_warehousesSeen;
 
     AppButton* m_newTransfer = nullptr;
     ListPageFrame* m_frame = nullptr;
