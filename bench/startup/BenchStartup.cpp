@@ -2,6 +2,7 @@
 // idle sign-in screen takes; then the whole of a run that quits at its first frame, in a
 // process of its own. Run under a display (bench/run-startup.sh uses Xvfb); prints figures,
 // asserts nothing.
+#include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 #include "../common/FirstPaint.h"
 #include "../common/WholeProcess.h"
@@ -71,6 +72,7 @@ private:
                 std::printf("idle sign-in screen: %.1f %% of one core over %d s\n",
                             100.0 * idleCpu / idleMs, idleMs / 1000);
                 std::printf("peak memory after the idle screen: %.1f MiB\n", idlePeakMiB);
+                kiv::bench::printReferenceWorkload();
                 std::fflush(stdout);
                 QCoreApplication::quit();
             });

@@ -2,6 +2,7 @@
 // modules, platform plugin, style and typeface as the client, timed to its first shown frame
 // the same way, and the whole of a run that quits at its first frame, in a process of its own.
 // Prints figures, asserts nothing.
+#include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 #include "../common/FirstPaint.h"
 #include "../common/WholeProcess.h"
@@ -54,6 +55,7 @@ public:
                 std::printf("bare window, processor time to the first frame: %.1f ms\n",
                             firstFrameCpuMs);
                 std::printf("bare window, peak memory: %.1f MiB\n", peakMiB);
+                kiv::bench::printReferenceWorkload();
                 std::fflush(stdout);
                 QCoreApplication::quit();
             });
