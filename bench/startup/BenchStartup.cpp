@@ -23,7 +23,7 @@ constexpr int settleMs = 1000;
 constexpr int idleMs = 5000;
 
 // Notes the first paint of any widget of the window (the window itself is covered by its
-// children and may never paint), then measures the idle screen.
+// children and may never paint) and the end of that frame, then measures the idle screen.
 class FirstFrameProbe : public QObject {
 public:
     FirstFrameProbe(QWidget* window, const char* program, bool toFirstFrameOnly)
@@ -34,10 +34,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!m_seen && kiv::bench::paintsWidgetOf(watched, event, m_window)) {
             m_seen = true;
-            m_firstFrameMs = kiv::bench::millisSinceProcessStart();
-            m_firstFrameCpuMs = kiv::bench::processorMillisUsed();
-            // Let the frame reach the screen, then quit or measure.
+            m_paintStartMs = kiv::bench::millisSinceProcessStart();
+            // The frame is shown once every widget of it has painted and the window is flushed,
+            // which the event loop does before it runs the next timer.
             QTimer::singleShot(0, qApp, [this] {
+                m_firstFrameMs = kiv::bench::millisSinceProcessStart();
+                m_firstFrameCpuMs = kiv::bench::processorMillisUsed();
                 if (m_toFirstFrameOnly)
                     QCoreApplication::quit();
                 else
@@ -60,7 +62,8 @@ private:
                 const double idlePeakMiB = kiv::bench::peakResidentKiB() / 1024.0;
                 const kiv::bench::WholeProcessFigure whole =
                     kiv::bench::runToFirstFrameAndQuit(m_program);
-                std::printf("first frame: %.1f ms after process start\n", m_firstFrameMs);
+                std::printf("first frame: %.1f ms after process start (painted from %.1f ms)\n",
+                            m_firstFrameMs, m_paintStartMs);
                 if (whole.cleanExit)
                     std::printf("whole process to the first frame and a clean quit: %.1f ms "
                                 "(processor %.1f ms)\n",
@@ -83,6 +86,7 @@ private:
     const char* m_program;
     bool m_toFirstFrameOnly;
     bool m_seen = false;
+    double m_paintStartMs = 0;
     double m_firstFrameMs = 0;
     double m_firstFrameCpuMs = 0;
     double m_idleStartCpu = 0;

@@ -33,9 +33,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!m_seen && kiv::bench::paintsWidgetOf(watched, event, m_window)) {
             m_seen = true;
-            const double firstFrameMs = kiv::bench::millisSinceProcessStart();
-            const double firstFrameCpuMs = kiv::bench::processorMillisUsed();
-            QTimer::singleShot(0, qApp, [this, firstFrameMs, firstFrameCpuMs] {
+            const double paintStartMs = kiv::bench::millisSinceProcessStart();
+            // Shown once the whole frame is painted and flushed, before the next timer runs.
+            QTimer::singleShot(0, qApp, [this, paintStartMs] {
+                const double firstFrameMs = kiv::bench::millisSinceProcessStart();
+                const double firstFrameCpuMs = kiv::bench::processorMillisUsed();
                 if (m_toFirstFrameOnly) {
                     QCoreApplication::quit();
                     return;
@@ -43,8 +45,9 @@ public:
                 const double peakMiB = kiv::bench::peakResidentKiB() / 1024.0;
                 const kiv::bench::WholeProcessFigure whole =
                     kiv::bench::runToFirstFrameAndQuit(m_program);
-                std::printf("bare window, first frame: %.1f ms after process start\n",
-                            firstFrameMs);
+                std::printf("bare window, first frame: %.1f ms after process start (painted "
+                            "from %.1f ms)\n",
+                            firstFrameMs, paintStartMs);
                 if (whole.cleanExit)
                     std::printf("bare window, whole process to the first frame and a clean quit: "
                                 "%.1f ms (processor %.1f ms)\n",
