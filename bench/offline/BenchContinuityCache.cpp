@@ -122,6 +122,14 @@ double threadCpuMillis() {
     return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
 }
 
+// Processor time this thread has spent in the kernel: writing a file into fresh page cache
+// costs more there than making its text.
+double threadKernelMillis() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_stime.tv_sec * 1000.0 + usage.ru_stime.tv_usec / 1000.0;
+}
+
 // Pages the process has touched for the first time so far: on a virtual machine each costs
 // tens of microseconds, more than the work on it.
 long pageFaults() {
@@ -143,6 +151,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100;
     constexpr int measuredCaptures = 10;
+    constexpr int measuredSaves = 5;
     QTemporaryDir directory;
     const QString path = QDir(directory.path()).filePath(ContinuityCacheFile::fileName);
     const auto keys = std::make_shared<BenchKeyStore>();
@@ -150,13 +159,17 @@ int main(int argc, char** argv) {
     wait(keys->write(CacheKeyStore::entryName,
                      QString::fromLatin1(key.toBase64(QByteArray::Base64UrlEncoding))));
 
-    // The cache as it stands after count - 1 captures, written as a save does: made,
-    // encrypted, encoded and written a piece at a time.
+    // The cache as it stands after count - 1 captures, written as a save does on the cache's
+    // thread: made, encrypted, encoded and written a piece at a time, synced and renamed. The
+    // first goes into a folder without the file, every later one replaces the file before it,
+    // as each capture's save does.
     double firstSaveMs = 0;
-    double textMs = 0;
-    double sealMs = 0;
     double saveCpuMs = 0;
+    double saveKernelMs = 0;
     long saveFaults = 0;
+    bench::ActionSpread saves{};
+    bench::ActionSpread texts{};
+    bench::ActionSpread seals{};
     const ContinuityCacheCipher cipher(key);
     {
         state::ProviderContainer container;
@@ -169,23 +182,36 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = threadCpuMillis();
+        const double kernelBefore = threadKernelMillis();
         const long faultsBefore = pageFaults();
         if (!content.writeSealed(file, cipher))
             std::fprintf(stderr, "the save failed\n");
         firstSaveMs = millisSince(timer);
         saveCpuMs = threadCpuMillis() - cpuBefore;
+        saveKernelMs = threadKernelMillis() - kernelBefore;
         saveFaults = pageFaults() - faultsBefore;
+        saves = bench::actionSpreadMs(
+            [&] {
+                if (!content.writeSealed(file, cipher))
+                    std::fprintf(stderr, "the save failed\n");
+            },
+            measuredSaves);
 
         // Its steps apart, since they interleave: the text alone, then with the encryption.
-        qsizetype textBytes = 0;
-        timer.restart();
-        content.writePieces([&textBytes](QByteArrayView piece) { textBytes += piece.size(); });
-        textMs = millisSince(timer);
-        timer.restart();
-        ContinuityCacheCipher::Sealing sealing(key, [](QByteArrayView) {});
-        content.writePieces([&sealing](QByteArrayView piece) { sealing.add(piece); });
-        sealing.finish();
-        sealMs = millisSince(timer) - textMs;
+        texts = bench::actionSpreadMs(
+            [&] {
+                qsizetype textBytes = 0;
+                content.writePieces(
+                    [&textBytes](QByteArrayView piece) { textBytes += piece.size(); });
+            },
+            measuredSaves);
+        seals = bench::actionSpreadMs(
+            [&] {
+                ContinuityCacheCipher::Sealing sealing(key, [](QByteArrayView) {});
+                content.writePieces([&sealing](QByteArrayView piece) { sealing.add(piece); });
+                sealing.finish();
+            },
+            measuredSaves);
     }
 
     // The load as the cache's thread takes it, then its steps apart: reading the file, and
@@ -291,12 +317,17 @@ int main(int argc, char** argv) {
     }
 
     std::printf("commands: %d, cache file: %.1f KiB\n", count, QFileInfo(path).size() / 1024.0);
-    std::printf("save of %d commands (text, encryption, write and sync): %.1f ms (processor %.1f "
-                "ms, %ld pages first touched)\n",
-                count - 1, firstSaveMs, saveCpuMs, saveFaults);
-    std::printf("  of it, measured apart: JSON text %.1f ms, encryption and base64 %.1f ms, the "
-                "rest (write and sync) %.1f ms\n",
-                textMs, sealMs, firstSaveMs - textMs - sealMs);
+    std::printf("save of %d commands (text, encryption, write, sync and rename), over the file "
+                "before: median %.1f ms (processor %.1f ms), worst %.1f ms, of %d\n",
+                count - 1, saves.median.wallMs, saves.median.cpuMs, saves.worst.wallMs,
+                measuredSaves);
+    std::printf("  of it, measured apart (medians): JSON text %.1f ms, encryption and base64 %.1f "
+                "ms, the rest (write, sync and rename) %.1f ms\n",
+                texts.median.wallMs, seals.median.wallMs - texts.median.wallMs,
+                saves.median.wallMs - seals.median.wallMs);
+    std::printf("  the first, into a folder without the file: %.1f ms (processor %.1f ms, %.1f of "
+                "it in the kernel; %ld pages first touched)\n",
+                firstSaveMs, saveCpuMs, saveKernelMs, saveFaults);
     std::printf("load of %d commands (read, decrypt, read the text): %.1f ms (processor %.1f ms, "
                 "%ld pages first touched)\n",
                 count - 1, loadPhaseMs, loadCpuMs, loadFaults);

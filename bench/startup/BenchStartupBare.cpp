@@ -1,8 +1,11 @@
 // The yardstick for bench_startup: a bare Qt window with a sign-in form, on the same Qt
 // modules, platform plugin, style and typeface as the client, timed to its first shown frame
-// the same way. Prints figures, asserts nothing.
+// the same way, and the whole of a run that quits at its first frame, in a process of its own.
+// Prints figures, asserts nothing.
+#include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 #include "../common/FirstPaint.h"
+#include "../common/WholeProcess.h"
 
 #include <QApplication>
 #include <QFont>
@@ -22,21 +25,40 @@ namespace {
 
 class BareFirstFrameProbe : public QObject {
 public:
-    explicit BareFirstFrameProbe(QWidget* window)
-        : m_window(window) {}
+    BareFirstFrameProbe(QWidget* window, const char* program, bool toFirstFrameOnly)
+        : m_window(window)
+        , m_program(program)
+        , m_toFirstFrameOnly(toFirstFrameOnly) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!m_seen && kiv::bench::paintsWidgetOf(watched, event, m_window)) {
             m_seen = true;
-            const double firstFrameMs = kiv::bench::millisSinceProcessStart();
-            const double firstFrameCpuMs = kiv::bench::processorMillisUsed();
-            QTimer::singleShot(0, qApp, [firstFrameMs, firstFrameCpuMs] {
-                std::printf("bare window, first frame: %.1f ms after process start\n",
-                            firstFrameMs);
+            const double paintStartMs = kiv::bench::millisSinceProcessStart();
+            // Shown once the whole frame is painted and flushed, before the next timer runs.
+            QTimer::singleShot(0, qApp, [this, paintStartMs] {
+                const double firstFrameMs = kiv::bench::millisSinceProcessStart();
+                const double firstFrameCpuMs = kiv::bench::processorMillisUsed();
+                if (m_toFirstFrameOnly) {
+                    QCoreApplication::quit();
+                    return;
+                }
+                const double peakMiB = kiv::bench::peakResidentKiB() / 1024.0;
+                const kiv::bench::WholeProcessFigure whole =
+                    kiv::bench::runToFirstFrameAndQuit(m_program);
+                std::printf("bare window, first frame: %.1f ms after process start (painted "
+                            "from %.1f ms)\n",
+                            firstFrameMs, paintStartMs);
+                if (whole.cleanExit)
+                    std::printf("bare window, whole process to the first frame and a clean quit: "
+                                "%.1f ms (processor %.1f ms)\n",
+                                whole.wallMs, whole.processorMs);
+                else
+                    std::printf("bare window, whole process to the first frame and a clean quit: "
+                                "failed\n");
                 std::printf("bare window, processor time to the first frame: %.1f ms\n",
                             firstFrameCpuMs);
-                std::printf("bare window, peak memory: %.1f MiB\n",
-                            kiv::bench::peakResidentKiB() / 1024.0);
+                std::printf("bare window, peak memory: %.1f MiB\n", peakMiB);
+                kiv::bench::printReferenceWorkload();
                 std::fflush(stdout);
                 QCoreApplication::quit();
             });
@@ -46,12 +68,15 @@ public:
 
 private:
     QWidget* m_window;
+    const char* m_program;
+    bool m_toFirstFrameOnly;
     bool m_seen = false;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool toFirstFrameOnly = kiv::bench::runsToFirstFrameOnly(argc, argv);
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QFont font(QStringLiteral("Inter"));
@@ -77,7 +102,7 @@ int main(int argc, char** argv) {
     column->addWidget(new QPushButton(QStringLiteral("Sign In")), 0, Qt::AlignHCenter);
     column->addStretch();
 
-    BareFirstFrameProbe probe(&window);
+    BareFirstFrameProbe probe(&window, argv[0], toFirstFrameOnly);
     app.installEventFilter(&probe);
     window.resize(1440, 900);
     window.show();

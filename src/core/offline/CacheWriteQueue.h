@@ -34,8 +34,12 @@ public:
         auto promise = std::make_shared<QPromise<T>>();
         QFuture<T> future = promise->future();
         promise->start();
-        m_pool.start([promise, job = std::move(job)] {
-            promise->addResult(job());
+        m_pool.start([promise, job = std::move(job)]() mutable {
+            T result = job();
+            // What the job holds goes before its waiter resumes: a list it still shared then
+            // would be copied whole by the waiter's next change to it.
+            job = nullptr;
+            promise->addResult(std::move(result));
             promise->finish();
         });
         return future;

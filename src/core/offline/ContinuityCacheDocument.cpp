@@ -11,6 +11,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <istream>
 #include <iterator>
@@ -70,11 +72,11 @@ public:
         m_out.append(text);
         return *this;
     }
-    JsonText& key(const char* name) {
+    template <std::size_t length> JsonText& key(const char (&name)[length]) {
         separate();
         m_out.push_back('"');
-        m_out.append(name);
-        m_out.append("\":");
+        m_out.append(name, length - 1);
+        m_out.append("\":", 2);
         return *this;
     }
     JsonText& key(std::string_view utf8) {
@@ -150,15 +152,61 @@ private:
         m_out.push_back('"');
         const char16_t* chars = reinterpret_cast<const char16_t*>(value.constData());
         const qsizetype size = value.size();
-        for (qsizetype i = 0; i < size; ++i) {
+        for (qsizetype i = 0; i < size;) {
+            const qsizetype plain = plainAsciiRun(chars + i, size - i);
+            appendNarrowed(chars + i, plain);
+            i += plain;
+            if (i == size)
+                break;
             if (chars[i] >= 0x80) {
                 // The rest as UTF-8, escaped byte by byte as the library does.
                 escapeUtf8(QStringView(value).mid(i).toUtf8());
                 break;
             }
             escapeAscii(char(chars[i]));
+            ++i;
         }
         m_out.push_back('"');
+    }
+    // A save writes millions of characters, nearly all of them as they stand: found and
+    // narrowed eight at a time in the compiler's vector types (one append a character took a
+    // third of the text's time).
+    using EightUnits = unsigned short __attribute__((vector_size(16)));
+    using EightChars = unsigned char __attribute__((vector_size(8)));
+    static constexpr qsizetype unitsAtOnce = 8;
+    static bool isPlainAscii(char16_t c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+    static bool allPlainAscii(const char16_t* chars) {
+        EightUnits units;
+        std::memcpy(&units, chars, sizeof units);
+        const auto all = [](unsigned short u) { return EightUnits{} + u; };
+        const auto escaped =
+            (units < all(0x20)) | (units >= all(0x80)) | (units == all('"')) | (units == all('\\'));
+        std::uint64_t halves[2];
+        std::memcpy(halves, &escaped, sizeof halves);
+        return (halves[0] | halves[1]) == 0;
+    }
+    // How many of chars[0, size) are written as they stand, from the first.
+    static qsizetype plainAsciiRun(const char16_t* chars, qsizetype size) {
+        qsizetype run = 0;
+        while (run + unitsAtOnce <= size && allPlainAscii(chars + run))
+            run += unitsAtOnce;
+        while (run < size && isPlainAscii(chars[run]))
+            ++run;
+        return run;
+    }
+    void appendNarrowed(const char16_t* chars, qsizetype count) {
+        const std::size_t at = m_out.size();
+        m_out.resize(at + std::size_t(count));
+        char* to = m_out.data() + at;
+        qsizetype i = 0;
+        for (; i + unitsAtOnce <= count; i += unitsAtOnce) {
+            EightUnits units;
+            std::memcpy(&units, chars + i, sizeof units);
+            const EightChars narrow = __builtin_convertvector(units, EightChars);
+            std::memcpy(to + i, &narrow, sizeof narrow);
+        }
+        for (; i < count; ++i)
+            to[i] = char(chars[i]);
     }
     // Valid UTF-8, as the parser hands it over: only quotes, backslashes and control
     // characters are escaped, as dump() escapes them.
@@ -244,7 +292,12 @@ void writeCommand(JsonText& out, const OfflineCommand& command) {
     out.key("resourceType").text(command.resourceType);
     out.key("resourceId").text(command.resourceId);
     out.key("lastKnownVersion").number(command.lastKnownVersion);
-    out.key("occurredAt").text(isoUtc(command.occurredAt, command.occurredAtMicroseconds));
+    char occurredAt[isoUtcAsciiBytes];
+    if (const int length =
+            isoUtcAscii(command.occurredAt, command.occurredAtMicroseconds, occurredAt))
+        out.key("occurredAt").utf8Text(std::string_view(occurredAt, std::size_t(length)));
+    else
+        out.key("occurredAt").text(isoUtc(command.occurredAt, command.occurredAtMicroseconds));
     const QByteArrayView payload = command.payload.text();
     out.key("payload").raw(std::string_view(payload.data(), std::size_t(payload.size()))).next();
     out.key("state").text(command.state);

@@ -6,12 +6,32 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 namespace kiv {
 
 namespace {
 
 // Written in pieces so that a failure part-way is a real case, not only a failed open.
 constexpr qint64 writeChunkBytes = 64 * 1024;
+
+// Bytes written between two starts of their writing-out to the disk.
+constexpr qint64 writeOutBytes = 1024 * 1024;
+
+// Starts writing the file's bytes [from, to) out to the disk without waiting for them, so that
+// the disk works while the rest is made and the closing sync waits only for the last of it.
+void startWritingOut(QFileDevice& file, qint64 from, qint64 to) {
+#ifdef Q_OS_LINUX
+    if (file.handle() >= 0)
+        ::sync_file_range(file.handle(), from, to - from, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+#endif
+}
 
 } // namespace
 
@@ -81,11 +101,18 @@ bool ContinuityCacheFile::write(const Producer& produce, QString* error) {
     struct Refused {
         QString why;
     };
-    const auto put = [&file](QByteArrayView bytes) {
+    qint64 end = 0;
+    qint64 writtenOut = 0;
+    const auto put = [&](QByteArrayView bytes) {
         const qint64 written = file->write(bytes.data(), bytes.size());
         if (written != bytes.size())
             throw Refused{written < 0 ? file->errorString()
                                       : QStringLiteral("The file was written only in part.")};
+        end = std::max(end, file->pos());
+        if (end - writtenOut >= writeOutBytes) {
+            startWritingOut(*file, writtenOut, end);
+            writtenOut = end;
+        }
     };
     try {
         const QByteArray head = produce(put);

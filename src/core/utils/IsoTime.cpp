@@ -66,7 +66,55 @@ std::optional<PreciseTime> parseDateForm(QStringView text) {
 
 } // namespace
 
+int isoUtcAscii(const QDateTime& time, int microseconds, char* out) {
+    if (!time.isValid() || microseconds < 0 || microseconds > 999)
+        return 0;
+    constexpr qint64 msPerDay = 86'400'000;
+    constexpr qint64 julianDayOfEpoch = 2'440'588;
+    const qint64 sinceEpoch = time.toMSecsSinceEpoch();
+    qint64 days = sinceEpoch / msPerDay;
+    qint64 ofDay = sinceEpoch % msPerDay;
+    if (ofDay < 0) {
+        ofDay += msPerDay;
+        --days;
+    }
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    QDate::fromJulianDay(days + julianDayOfEpoch).getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return 0;
+    const auto digits = [&out](int value, int count) {
+        for (int i = count - 1; i >= 0; --i, value /= 10)
+            out[i] = char('0' + value % 10);
+        out += count;
+    };
+    const auto put = [&out](char c) { *out++ = c; };
+    const char* start = out;
+    const int ms = int(ofDay);
+    digits(year, 4);
+    put('-');
+    digits(month, 2);
+    put('-');
+    digits(day, 2);
+    put('T');
+    digits(ms / 3'600'000, 2);
+    put(':');
+    digits(ms / 60'000 % 60, 2);
+    put(':');
+    digits(ms / 1000 % 60, 2);
+    put('.');
+    digits(ms % 1000, 3);
+    if (microseconds != 0)
+        digits(microseconds, 3);
+    put('Z');
+    return int(out - start);
+}
+
 QString isoUtc(const QDateTime& time, int microseconds) {
+    char ascii[isoUtcAsciiBytes];
+    if (const int length = isoUtcAscii(time, microseconds, ascii))
+        return QString::fromLatin1(ascii, length);
     const QDateTime utc = time.toUTC();
     const QDate date = utc.date();
     const QTime clock = utc.time();

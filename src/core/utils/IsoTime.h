@@ -17,6 +17,12 @@ struct PreciseTime {
 // "2026-01-31T09:05:00.000Z": UTC with milliseconds, and three more digits when microseconds
 // (0-999, below the millisecond) is not zero.
 QString isoUtc(const QDateTime& time, int microseconds = 0);
+// The longest text isoUtcAscii writes.
+constexpr int isoUtcAsciiBytes = 27;
+// isoUtc's text as ASCII into out (isoUtcAsciiBytes of room), without a QString for each of
+// thousands of times: its length, or 0 for a time it leaves to isoUtc (invalid, a year outside
+// 1-9999, microseconds outside 0-999).
+int isoUtcAscii(const QDateTime& time, int microseconds, char* out);
 // The date part only ("2026-01-31"), as procurement dates are sent.
 QString isoDate(const QDateTime& time);
 // ISO-8601 date or date-time, with or without fraction and zone; invalid when unreadable.

@@ -41,6 +41,20 @@ QByteArray decoded(const QByteArray& sealed) {
     return QByteArray::fromBase64(sealed, QByteArray::Base64UrlEncoding);
 }
 
+// Sealed as a save seals it, plainPiece bytes at a time, with the head put in its place.
+QByteArray sealedInPieces(const QByteArray& plaintext, int plainPiece) {
+    QByteArray sealed;
+    ContinuityCacheCipher::Sealing sealing(key,
+                                           [&sealed](QByteArrayView bytes) { sealed += bytes; });
+    for (qsizetype at = 0; at < plaintext.size(); at += plainPiece)
+        sealing.add(QByteArrayView(plaintext).sliced(at).first(
+            std::min<qsizetype>(plainPiece, plaintext.size() - at)));
+    const QByteArray head = sealing.finish();
+    if (head.size() != ContinuityCacheCipher::headTextBytes)
+        return {};
+    return sealed.replace(0, head.size(), head);
+}
+
 } // namespace
 
 class TestContinuityCacheCipher : public QObject {
@@ -100,15 +114,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, plaintext);
         QFETCH(int, plainPiece);
         QFETCH(int, sealedPiece);
-        QByteArray sealed;
-        ContinuityCacheCipher::Sealing sealing(
-            key, [&sealed](QByteArrayView bytes) { sealed += bytes; });
-        for (qsizetype at = 0; at < plaintext.size(); at += plainPiece)
-            sealing.add(QByteArrayView(plaintext).sliced(at).first(
-                std::min<qsizetype>(plainPiece, plaintext.size() - at)));
-        const QByteArray head = sealing.finish();
-        QCOMPARE(head.size(), ContinuityCacheCipher::headTextBytes);
-        sealed.replace(0, head.size(), head);
+        QByteArray sealed = sealedInPieces(plaintext, plainPiece);
         QCOMPARE(ContinuityCacheCipher(key).open(sealed), std::optional<QByteArray>(plaintext));
 
         ContinuityCacheCipher::Opening opening(key);
@@ -119,6 +125,34 @@ private Q_SLOTS:
                                 opened));
         QVERIFY(opening.finish(opened));
         QCOMPARE(opened, plaintext);
+    }
+
+    // Sealed in pieces, the text is byte for byte what Qt's base64url encoding of the nonce,
+    // the tag and the ciphertext gives, as files written before hold it.
+    void sealedTextIsQtsEncoding_data() {
+        QTest::addColumn<QByteArray>("plaintext");
+        QTest::addColumn<int>("plainPiece");
+        QByteArray everyByte(3 * 256 + 1, '\0');
+        for (qsizetype i = 0; i < everyByte.size(); ++i)
+            everyByte[i] = char(i * 7);
+        QTest::newRow("empty") << QByteArray() << 1;
+        QTest::newRow("one byte") << QByteArray("{") << 1;
+        QTest::newRow("two bytes") << QByteArray("{}") << 1;
+        QTest::newRow("three bytes") << QByteArray("[1]") << 2;
+        QTest::newRow("four bytes") << QByteArray("[12]") << 4;
+        QTest::newRow("every byte, whole") << everyByte << 100'000;
+        QTest::newRow("every byte, odd pieces") << everyByte << 17;
+        QTest::newRow("a piece and one byte") << QByteArray(48 * 1024 + 3, 'y') << 48 * 1024 + 1;
+        QTest::newRow("a cache's pieces") << QByteArray(3 * 48 * 1024 + 500, 'z') << 49'300;
+        QTest::newRow("larger than a piece, whole") << QByteArray(200'003, 'w') << 200'003;
+    }
+
+    void sealedTextIsQtsEncoding() {
+        QFETCH(QByteArray, plaintext);
+        QFETCH(int, plainPiece);
+        const QByteArray sealed = sealedInPieces(plaintext, plainPiece);
+        const QByteArray nonce = decoded(sealed.left(16)).left(12);
+        QCOMPARE(sealed, sealedByHand(plaintext, nonce));
     }
 
     // The tag is checked once the last piece is in: what came before is never vouched for.

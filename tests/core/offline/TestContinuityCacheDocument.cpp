@@ -198,6 +198,17 @@ private Q_SLOTS:
         QTest::newRow("emoji") << QString::fromUtf8("box \U0001F4E6");
         QTest::newRow("delete character") << QString(QChar(0x7f));
         QTest::newRow("empty") << "";
+        // Plain text goes eight characters at a time: escapes at and around those edges.
+        QTest::newRow("long plain text") << QString(200, QLatin1Char('k'));
+        QTest::newRow("quote as the eighth character") << QStringLiteral("1234567\"89");
+        QTest::newRow("backslash as the ninth character") << QStringLiteral("12345678\\9");
+        QTest::newRow("control character after sixteen")
+            << QStringLiteral("0123456789abcdef") + QChar(0x1f) + QStringLiteral("tail");
+        QTest::newRow("first character beyond ASCII after a run")
+            << QStringLiteral("0123456789abcdefghij") + QChar(0x80) + QStringLiteral("rest");
+        QTest::newRow("non-ASCII in the middle of a block")
+            << QString::fromUtf8("abc\u00e9defghijklmnop");
+        QTest::newRow("every escape in one block") << QStringLiteral("\"\\\b\f\n\r\t\x01");
     }
     void bytesAreTheDumpOfTheDocument() {
         QFETCH(QString, text);
@@ -239,6 +250,31 @@ private Q_SLOTS:
             ContinuityCacheDocument::fromJson(*parseJson(content.toBytes()));
         QCOMPARE(read.commands, same.commands);
         QCOMPARE(read.commandIdentities, same.commandIdentities);
+    }
+
+    // A command's time as the library writes the document's, also outside the usual form.
+    void occurredAtIsTheDumpOfTheDocument_data() {
+        QTest::addColumn<QDateTime>("occurredAt");
+        QTest::addColumn<int>("microseconds");
+        QTest::newRow("with microseconds")
+            << QDateTime(QDate(2026, 2, 1), QTime(12, 0, 5, 9), Qt::UTC) << 999;
+        QTest::newRow("before 1970")
+            << QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 999), Qt::UTC) << 0;
+        QTest::newRow("year one") << QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC) << 1;
+        QTest::newRow("last moment of 9999")
+            << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC) << 0;
+        QTest::newRow("year 10000") << QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC) << 20;
+        QTest::newRow("another zone")
+            << QDateTime(QDate(2024, 2, 29), QTime(0, 30), Qt::OffsetFromUTC, 3600) << 0;
+        QTest::newRow("invalid") << QDateTime() << 0;
+    }
+    void occurredAtIsTheDumpOfTheDocument() {
+        QFETCH(QDateTime, occurredAt);
+        QFETCH(int, microseconds);
+        ContinuityCacheDocument document = sample();
+        document.commands[1].occurredAt = occurredAt;
+        document.commands[1].occurredAtMicroseconds = microseconds;
+        QCOMPARE(document.toBytes(), toJsonBytes(document.toJson()));
     }
 
     // A payload is kept as its text: read from the file, it is replayed and saved again as the

@@ -18,12 +18,31 @@ private Q_SLOTS:
         QTest::newRow("one microsecond") << t << 1 << "2026-01-31T09:05:00.007001Z";
         QTest::newRow("year 10000") << QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC) << 20
                                     << "10000-01-01T00:00:00.000020Z";
+        QTest::newRow("before 1970")
+            << QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 999), Qt::UTC) << 0
+            << "1969-12-31T23:59:59.999Z";
+        QTest::newRow("year one") << QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC) << 999
+                                  << "0001-01-01T00:00:00.000999Z";
+        QTest::newRow("last moment of 9999")
+            << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC) << 0
+            << "9999-12-31T23:59:59.999Z";
+        QTest::newRow("leap day in another zone")
+            << QDateTime(QDate(2024, 2, 29), QTime(0, 30), Qt::OffsetFromUTC, 3600) << 0
+            << "2024-02-28T23:30:00.000Z";
+        QTest::newRow("invalid") << QDateTime() << 0 << "Z";
     }
     void formatsUtc() {
         QFETCH(QDateTime, time);
         QFETCH(int, microseconds);
         QFETCH(QString, text);
         QCOMPARE(isoUtc(time, microseconds), text);
+        // The same text without a QString, or none where isoUtc formats through Qt.
+        char ascii[isoUtcAsciiBytes];
+        const int length = isoUtcAscii(time, microseconds, ascii);
+        if (length > 0)
+            QCOMPARE(QString::fromLatin1(ascii, length), text);
+        else
+            QVERIFY(!time.isValid() || text.startsWith(QStringLiteral("10000")));
         QCOMPARE(isoDate(QDateTime(QDate(2026, 1, 31), QTime(9, 5), Qt::UTC)),
                  QStringLiteral("2026-01-31"));
         QCOMPARE(fromUnixSeconds(1767225600), QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC));

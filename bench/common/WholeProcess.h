@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstring>
+
+extern char** environ;
+
+namespace kiv::bench {
+
+// The argument that makes a start-up benchmark quit as soon as its first frame is shown.
+inline constexpr const char* toFirstFrameArgument = "--to-first-frame";
+
+inline bool runsToFirstFrameOnly(int argc, char** argv) {
+    return argc > 1 && std::strcmp(argv[1], toFirstFrameArgument) == 0;
+}
+
+// The whole of a run: from starting the process to its exit after the first frame, loading,
+// tearing down and the exit of the program included.
+struct WholeProcessFigure {
+    double wallMs = -1;
+    double processorMs = -1;
+    bool cleanExit = false;
+};
+
+// Runs this program again in a process of its own, with toFirstFrameArgument, and times it.
+inline WholeProcessFigure runToFirstFrameAndQuit(const char* program) {
+    char* arguments[] = {const_cast<char*>(program), const_cast<char*>(toFirstFrameArgument),
+                         nullptr};
+    QElapsedTimer timer;
+    timer.start();
+    pid_t child = 0;
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, arguments, environ) != 0)
+        return {};
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        return {};
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return {double(timer.nsecsElapsed()) / 1e6, ms(usage.ru_utime) + ms(usage.ru_stime),
+            WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+} // namespace kiv::bench
