@@ -247,7 +247,8 @@ void seedNorthDepotStock(StandInServer& server, Json& workspace) {
 // to eight months back, oldest first, so the movement list stays in the order things happened.
 void seedOpeningReceipts(Json& workspace, std::size_t first) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const Json balances = listIn(workspace, "stock_balances");
+    Json& movements = listIn(workspace, "stock_movements");
+    const Json& balances = listIn(workspace, "stock_balances");
     std::vector<std::pair<QDateTime, Json>> receipts;
     for (std::size_t i = first; i < balances.size(); ++i) {
         const Json& balance = balances[i];
@@ -271,7 +272,6 @@ void seedOpeningReceipts(Json& workspace, std::size_t first) {
     }
     std::stable_sort(receipts.begin(), receipts.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    Json& movements = listIn(workspace, "stock_movements");
     for (auto& receipt : receipts)
         movements.push_back(std::move(receipt.second));
 }

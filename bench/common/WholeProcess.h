@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstring>
 
 extern char** environ;
@@ -43,6 +44,22 @@ inline WholeProcessFigure runToFirstFrameAndQuit(const char* program) {
     const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     return {double(timer.nsecsElapsed()) / 1e6, ms(usage.ru_utime) + ms(usage.ru_stime),
             WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+// The start-up figures both start-up benchmarks print, each line after prefix.
+inline void printStartupFigures(const char* prefix, double firstFrameMs, double paintStartMs,
+                                const WholeProcessFigure& whole, double firstFrameCpuMs,
+                                double peakMiB) {
+    std::printf("%sfirst frame: %.1f ms after process start (painted from %.1f ms)\n", prefix,
+                firstFrameMs, paintStartMs);
+    if (whole.cleanExit)
+        std::printf("%swhole process to the first frame and a clean quit: %.1f ms (processor "
+                    "%.1f ms)\n",
+                    prefix, whole.wallMs, whole.processorMs);
+    else
+        std::printf("%swhole process to the first frame and a clean quit: failed\n", prefix);
+    std::printf("%sprocessor time to the first frame: %.1f ms\n", prefix, firstFrameCpuMs);
+    std::printf("%speak memory: %.1f MiB\n", prefix, peakMiB);
 }
 
 } // namespace kiv::bench

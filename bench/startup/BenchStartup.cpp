@@ -62,16 +62,8 @@ private:
                 const double idlePeakMiB = kiv::bench::peakResidentKiB() / 1024.0;
                 const kiv::bench::WholeProcessFigure whole =
                     kiv::bench::runToFirstFrameAndQuit(m_program);
-                std::printf("first frame: %.1f ms after process start (painted from %.1f ms)\n",
-                            m_firstFrameMs, m_paintStartMs);
-                if (whole.cleanExit)
-                    std::printf("whole process to the first frame and a clean quit: %.1f ms "
-                                "(processor %.1f ms)\n",
-                                whole.wallMs, whole.processorMs);
-                else
-                    std::printf("whole process to the first frame and a clean quit: failed\n");
-                std::printf("processor time to the first frame: %.1f ms\n", m_firstFrameCpuMs);
-                std::printf("peak memory: %.1f MiB\n", peakMiB);
+                kiv::bench::printStartupFigures("", m_firstFrameMs, m_paintStartMs, whole,
+                                                m_firstFrameCpuMs, peakMiB);
                 std::printf("idle sign-in screen: %.1f %% of one core over %d s\n",
                             100.0 * idleCpu / idleMs, idleMs / 1000);
                 std::printf("peak memory after the idle screen: %.1f MiB\n", idlePeakMiB);

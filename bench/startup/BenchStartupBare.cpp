@@ -45,19 +45,8 @@ public:
                 const double peakMiB = kiv::bench::peakResidentKiB() / 1024.0;
                 const kiv::bench::WholeProcessFigure whole =
                     kiv::bench::runToFirstFrameAndQuit(m_program);
-                std::printf("bare window, first frame: %.1f ms after process start (painted "
-                            "from %.1f ms)\n",
-                            firstFrameMs, paintStartMs);
-                if (whole.cleanExit)
-                    std::printf("bare window, whole process to the first frame and a clean quit: "
-                                "%.1f ms (processor %.1f ms)\n",
-                                whole.wallMs, whole.processorMs);
-                else
-                    std::printf("bare window, whole process to the first frame and a clean quit: "
-                                "failed\n");
-                std::printf("bare window, processor time to the first frame: %.1f ms\n",
-                            firstFrameCpuMs);
-                std::printf("bare window, peak memory: %.1f MiB\n", peakMiB);
+                kiv::bench::printStartupFigures("bare window, ", firstFrameMs, paintStartMs, whole,
+                                                firstFrameCpuMs, peakMiB);
                 kiv::bench::printReferenceWorkload();
                 std::fflush(stdout);
                 QCoreApplication::quit();

@@ -4,11 +4,24 @@
 
 #include <QHash>
 #include <QPainter>
-#include <QPixmapCache>
 
 namespace kiv {
 
 namespace {
+
+// One tinted picture of an icon; the key is cheap to hash, since lists ask for the same few
+// icons for every visible row on every paint.
+struct TintLook {
+    qint64 icon;
+    QSize size;
+    QRgb color;
+    qreal ratio;
+    bool operator==(const TintLook&) const = default;
+    friend size_t qHash(const TintLook& look, size_t seed = 0) {
+        return qHashMulti(seed, look.icon, look.size.width(), look.size.height(), look.color,
+                          look.ratio);
+    }
+};
 
 struct TwoToneLook {
     qint64 icon;
@@ -40,15 +53,10 @@ QIcon AppIcon::named(const QString& name) {
 QPixmap AppIcon::tinted(const QIcon& icon, QSize size, const QColor& color, qreal pixelRatio) {
     if (icon.isNull() || size.isEmpty())
         return {};
-    const QString key = QStringLiteral("kiv-tint-%1-%2x%3-%4-%5")
-                            .arg(icon.cacheKey())
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(color.rgba(), 0, 16)
-                            .arg(pixelRatio);
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap))
-        return pixmap;
+    static QHash<TintLook, QPixmap> made;
+    const TintLook look{icon.cacheKey(), size, color.rgba(), pixelRatio};
+    if (const auto found = made.constFind(look); found != made.constEnd())
+        return *found;
     const QSize pixels = size * pixelRatio;
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -58,9 +66,13 @@ QPixmap AppIcon::tinted(const QIcon& icon, QSize size, const QColor& color, qrea
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(image.rect(), color);
     }
-    pixmap = QPixmap::fromImage(std::move(image));
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(pixelRatio);
-    QPixmapCache::insert(key, pixmap);
+    // Icons are small and their looks few; a run of new ones (sizes while a window is
+    // resized) starts the store over rather than growing it.
+    if (made.size() >= 1024)
+        made.clear();
+    made.insert(look, pixmap);
     return pixmap;
 }
 

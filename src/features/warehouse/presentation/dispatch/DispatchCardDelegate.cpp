@@ -66,9 +66,8 @@ qreal buttonWidth(DispatchAction action) {
     return widths[size_t(action)];
 }
 
-// A picture of the cards (a tinted icon, a status emoji) drawn once per name, colour, size and
-// pixel ratio and kept, one store per kind: a card list repaints them for every visible card
-// on every scroll step.
+// A status emoji drawn once per text, colour, size and pixel ratio and kept: a card list
+// repaints it for every visible card on every scroll step.
 struct PictureKey {
     QString name;
     QRgb color;
@@ -97,9 +96,9 @@ void paintKept(QPainter& painter, const QString& name, const QRectF& rect, const
 }
 
 void paintIcon(QPainter& painter, const QString& name, const QRectF& rect, const QColor& color) {
-    paintKept(painter, name, rect, color, [&](QSize size, qreal ratio) {
-        return AppIcon::tinted(AppIcon::named(name), size, color, ratio);
-    });
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    painter.drawPixmap(rect.topLeft(),
+                       AppIcon::tinted(AppIcon::named(name), rect.size().toSize(), color, ratio));
 }
 
 // A colour emoji font decodes its glyph's picture afresh on every draw.

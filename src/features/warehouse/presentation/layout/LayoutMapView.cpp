@@ -29,18 +29,13 @@ public:
     int type() const override { return tileType; }
 };
 
-// The tiles' laid-out texts, kept from one opening of the map to the next.
-TextRunCache& tileTextRuns() {
-    static TextRunCache runs(4096);
-    return runs;
-}
-
 } // namespace
 
 LayoutMapView::LayoutMapView(QWidget* parent)
     : QGraphicsView(parent)
     , m_scene(new QGraphicsScene(this)) {
-    m_shared.texts = &tileTextRuns();
+    // The process-wide runs: the tiles' texts are kept from one opening of the map to the next.
+    m_shared.texts = &sharedTextRuns();
     setObjectName(layoutmap::map);
     // Qt would split a floor of 5,000 tiles 13 times; filling that index before the first paint
     // costs more than 8 levels save on any frame.
