@@ -88,6 +88,17 @@ private Q_SLOTS:
         QVERIFY(!f.container.read(inventoryProvider).warehouses.isEmpty());
     }
 
+    // The warehouse pages may load the warehouses before any inventory page is opened.
+    void warehousesLoadedBeforeTheInventoryAreTaken() {
+        StandInFixture f;
+        QVERIFY(f.started);
+        signInAs(f, demoAccount);
+        f.container.read(warehouseProvider);
+        QTRY_VERIFY(!f.container.read(warehouseProvider).isLoading);
+        QVERIFY(!f.container.read(warehouseProvider).warehouses.isEmpty());
+        QCOMPARE(loaded(f).warehouses, f.container.read(warehouseProvider).warehouses);
+    }
+
     void followsTheSelectedStore() {
         StandInFixture f;
         QVERIFY(f.started);

@@ -67,6 +67,11 @@ InventoryNotifier::InventoryNotifier(state::Ref& ref)
     ref.listen(warehouseProvider, [this] {
         setState(state().copyWith({.warehouses = this->ref().read(warehouseProvider).warehouses}));
     });
+    // The warehouse pages may have loaded the list before any inventory page: no change of it
+    // comes then.
+    if (const QList<WarehouseLocation>& known = ref.read(warehouseProvider).warehouses;
+        !known.isEmpty())
+        setState(state().copyWith({.warehouses = known}));
     ref.listen(apiSessionProvider, [this] { sessionChanged(); });
     // Shipping and cancelling a dispatch reload the stock; a notifier that has gone away is
     // never called.
