@@ -23,16 +23,13 @@ struct TintLook {
     }
 };
 
+// A two-tone icon: its normal look and the colour of its disabled one.
 struct TwoToneLook {
-    qint64 icon;
-    QSize size;
-    QRgb normal;
+    TintLook normal;
     QRgb disabled;
-    qreal ratio;
     bool operator==(const TwoToneLook&) const = default;
     friend size_t qHash(const TwoToneLook& look, size_t seed = 0) {
-        return qHashMulti(seed, look.icon, look.size.width(), look.size.height(), look.normal,
-                          look.disabled, look.ratio);
+        return qHashMulti(seed, look.normal, look.disabled);
     }
 };
 
@@ -92,7 +89,7 @@ QIcon AppIcon::twoTone(const QIcon& icon, QSize size, const QColor& normal, cons
                        qreal pixelRatio) {
     // Kept per look: every row menu of a table asks for the same few icons on each new page.
     static QHash<TwoToneLook, QIcon> made;
-    const TwoToneLook look{icon.cacheKey(), size, normal.rgba(), disabled.rgba(), pixelRatio};
+    const TwoToneLook look{{icon.cacheKey(), size, normal.rgba(), pixelRatio}, disabled.rgba()};
     if (!icon.isNull()) {
         const auto found = made.constFind(look);
         if (found != made.constEnd())
