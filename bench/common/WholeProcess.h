@@ -46,12 +46,29 @@ inline WholeProcessFigure runToFirstFrameAndQuit(const char* program) {
             WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
+// Pages this process has touched for the first time so far: on a virtual machine each costs
+// tens of microseconds, more than most of the work on it.
+inline long pagesFirstTouched() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// The first frame's painting: from the first paint event to the frame flushed.
+struct PaintFigure {
+    double processorMs = 0;
+    long pagesFirstTouched = 0;
+    long pagesBefore = 0; // from the process's start to the first paint event
+};
+
 // The start-up figures both start-up benchmarks print, each line after prefix.
 inline void printStartupFigures(const char* prefix, double firstFrameMs, double paintStartMs,
-                                const WholeProcessFigure& whole, double firstFrameCpuMs,
-                                double peakMiB) {
+                                const PaintFigure& paint, const WholeProcessFigure& whole,
+                                double firstFrameCpuMs, double peakMiB) {
     std::printf("%sfirst frame: %.1f ms after process start (painted from %.1f ms)\n", prefix,
                 firstFrameMs, paintStartMs);
+    std::printf("%s  its painting: processor %.1f ms, %ld pages first touched (%ld before it)\n",
+                prefix, paint.processorMs, paint.pagesFirstTouched, paint.pagesBefore);
     if (whole.cleanExit)
         std::printf("%swhole process to the first frame and a clean quit: %.1f ms (processor "
                     "%.1f ms)\n",

@@ -35,11 +35,15 @@ public:
         if (!m_seen && kiv::bench::paintsWidgetOf(watched, event, m_window)) {
             m_seen = true;
             m_paintStartMs = kiv::bench::millisSinceProcessStart();
+            const double paintCpuStart = kiv::bench::processorMillisUsed();
+            const long pagesAtPaint = kiv::bench::pagesFirstTouched();
             // The frame is shown once every widget of it has painted and the window is flushed,
             // which the event loop does before it runs the next timer.
-            QTimer::singleShot(0, qApp, [this] {
+            QTimer::singleShot(0, qApp, [this, paintCpuStart, pagesAtPaint] {
                 m_firstFrameMs = kiv::bench::millisSinceProcessStart();
                 m_firstFrameCpuMs = kiv::bench::processorMillisUsed();
+                m_paint = {m_firstFrameCpuMs - paintCpuStart,
+                           kiv::bench::pagesFirstTouched() - pagesAtPaint, pagesAtPaint};
                 if (m_toFirstFrameOnly)
                     QCoreApplication::quit();
                 else
@@ -62,7 +66,7 @@ private:
                 const double idlePeakMiB = kiv::bench::peakResidentKiB() / 1024.0;
                 const kiv::bench::WholeProcessFigure whole =
                     kiv::bench::runToFirstFrameAndQuit(m_program);
-                kiv::bench::printStartupFigures("", m_firstFrameMs, m_paintStartMs, whole,
+                kiv::bench::printStartupFigures("", m_firstFrameMs, m_paintStartMs, m_paint, whole,
                                                 m_firstFrameCpuMs, peakMiB);
                 std::printf("idle sign-in screen: %.1f %% of one core over %d s\n",
                             100.0 * idleCpu / idleMs, idleMs / 1000);
@@ -79,6 +83,7 @@ private:
     bool m_toFirstFrameOnly;
     bool m_seen = false;
     double m_paintStartMs = 0;
+    kiv::bench::PaintFigure m_paint;
     double m_firstFrameMs = 0;
     double m_firstFrameCpuMs = 0;
     double m_idleStartCpu = 0;

@@ -34,10 +34,15 @@ public:
         if (!m_seen && kiv::bench::paintsWidgetOf(watched, event, m_window)) {
             m_seen = true;
             const double paintStartMs = kiv::bench::millisSinceProcessStart();
+            const double paintCpuStart = kiv::bench::processorMillisUsed();
+            const long pagesAtPaint = kiv::bench::pagesFirstTouched();
             // Shown once the whole frame is painted and flushed, before the next timer runs.
-            QTimer::singleShot(0, qApp, [this, paintStartMs] {
+            QTimer::singleShot(0, qApp, [this, paintStartMs, paintCpuStart, pagesAtPaint] {
                 const double firstFrameMs = kiv::bench::millisSinceProcessStart();
                 const double firstFrameCpuMs = kiv::bench::processorMillisUsed();
+                const kiv::bench::PaintFigure paint{firstFrameCpuMs - paintCpuStart,
+                                                    kiv::bench::pagesFirstTouched() - pagesAtPaint,
+                                                    pagesAtPaint};
                 if (m_toFirstFrameOnly) {
                     QCoreApplication::quit();
                     return;
@@ -45,8 +50,8 @@ public:
                 const double peakMiB = kiv::bench::peakResidentKiB() / 1024.0;
                 const kiv::bench::WholeProcessFigure whole =
                     kiv::bench::runToFirstFrameAndQuit(m_program);
-                kiv::bench::printStartupFigures("bare window, ", firstFrameMs, paintStartMs, whole,
-                                                firstFrameCpuMs, peakMiB);
+                kiv::bench::printStartupFigures("bare window, ", firstFrameMs, paintStartMs, paint,
+                                                whole, firstFrameCpuMs, peakMiB);
                 kiv::bench::printReferenceWorkload();
                 std::fflush(stdout);
                 QCoreApplication::quit();
