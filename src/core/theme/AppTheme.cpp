@@ -423,7 +423,10 @@ void setTextRole(QWidget* widget, TextRole role) {
     if (!widget)
         return;
     widget->setProperty("textRole", textRoleKey(role));
-    // Property selectors are matched at polish time only.
+    // Property selectors are matched at polish time only. A widget not polished yet takes the
+    // role when it is; polishing it now as well would be work done twice.
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }

@@ -102,30 +102,32 @@ LoginScreen::LoginScreen(state::ProviderContainer& container, QWidget* parent)
 
     m_background = new AnimatedWaveBackground(this);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("loginScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    // The waves show through the whole scrolling area.
-    scroll->setStyleSheet(QStringLiteral(
-        "#loginScroll, #loginScroll > QWidget, #loginScrollPage { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("loginScrollPage"));
-    page->setAutoFillBackground(false);
-    auto* centre = new QVBoxLayout(page);
-    centre->setContentsMargins(24, 24, 24, 24 + titleBarHeight);
-    centre->addWidget(buildCard(), 0, Qt::AlignCenter);
-    scroll->setWidget(page);
-
+    // Built from the top down, and nothing shown before the window is: a widget polished and
+    // then moved under another parent is polished again, and the page moves once more into the
+    // window, so every subtree that moved with its children polished cost a polish of them all.
     auto* front = new QWidget(this);
     front->setObjectName(QStringLiteral("loginForeground"));
     auto* column = new QVBoxLayout(front);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildTitleBar());
+    column->addWidget(buildTitleBar(front));
+
+    auto* scroll = new QScrollArea(front);
+    scroll->setObjectName(QStringLiteral("loginScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     column->addWidget(scroll, 1);
+    // Given while still empty: the scroll area shows its page, which polishes what it holds.
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("loginScrollPage"));
+    scroll->setWidget(page);
+    // The waves show through the whole scrolling area.
+    scroll->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
+    auto* centre = new QVBoxLayout(page);
+    centre->setContentsMargins(24, 24, 24, 24 + titleBarHeight);
+    centre->addWidget(buildCard(page), 0, Qt::AlignCenter);
 
     // Both fill the screen; the foreground was added last and lies above the waves.
     auto* layers = new QGridLayout(this);
@@ -142,8 +144,8 @@ LoginScreen::LoginScreen(state::ProviderContainer& container, QWidget* parent)
 
 LoginScreen::~LoginScreen() = default;
 
-QWidget* LoginScreen::buildTitleBar() {
-    auto* bar = new QWidget;
+QWidget* LoginScreen::buildTitleBar(QWidget* parent) {
+    auto* bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("titleBar"));
     bar->setFixedHeight(titleBarHeight);
     bar->setStyleSheet(QStringLiteral(
@@ -226,8 +228,8 @@ QLineEdit* LoginScreen::addField(QLayout* column, const QString& label, const ch
     return field;
 }
 
-QWidget* LoginScreen::buildCard() {
-    m_card = new LoginCard(m_background);
+QWidget* LoginScreen::buildCard(QWidget* parent) {
+    m_card = new LoginCard(m_background, parent);
     m_card->setObjectName(QStringLiteral("loginCard"));
     m_card->setFixedWidth(cardWidth);
     auto* column = new QVBoxLayout(m_card);
@@ -316,10 +318,10 @@ QWidget* LoginScreen::buildCard() {
     connect(m_forgotPassword, &QPushButton::clicked, this, &LoginScreen::showDemoCredentials);
     column->addSpacing(4);
     column->addWidget(m_forgotPassword, 0, Qt::AlignRight);
-    // Without a demo account there is nothing to hint at. Only now that the button has a parent:
-    // shown without one, it would open as a window of its own.
-    m_forgotPassword->setVisible(
-        demoCredentialsHint(demoAccountEmail(), demoAccountPassword()).has_value());
+    // Without a demo account there is nothing to hint at. Otherwise it shows with the card: shown
+    // now, it would be polished before the card has found its place.
+    if (!demoCredentialsHint(demoAccountEmail(), demoAccountPassword()))
+        m_forgotPassword->hide();
     column->addSpacing(12);
 
     m_signIn = new SignInButton(text::signIn);

@@ -47,8 +47,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* buildTitleBar();
-    QWidget* buildCard();
+    QWidget* buildTitleBar(QWidget* parent);
+    QWidget* buildCard(QWidget* parent);
     QLineEdit* addField(QLayout* column, const QString& label, const char* name,
                         QLabel** errorLabel);
 
