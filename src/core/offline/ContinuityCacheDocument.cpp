@@ -3,12 +3,14 @@
 #include "core/offline/ContinuityCacheCipher.h"
 #include "core/offline/ContinuityCacheFile.h"
 
+#include "core/utils/FreshPages.h"
 #include "core/utils/IsoTime.h"
 #include "core/utils/JsonEvents.h"
 #include "core/utils/StrictJson.h"
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -406,6 +408,14 @@ public:
     using binary_t = Json::binary_t;
     using Value = OfflineCommandKeys::Value;
 
+    StreamingReader() = default;
+    // For a text of about textBytes: the list's memory is taken once, for as many commands as
+    // the text can hold, and only what the commands fill is touched. Grown as the list grew,
+    // it was copied each time, page by fresh page.
+    explicit StreamingReader(std::size_t textBytes)
+        : m_expectedCommands(qsizetype(
+              std::min<std::size_t>(textBytes / leastBytesPerCommand, mostCommandsReserved))) {}
+
     bool null() {
         return scalar([](Dom& dom) { return dom.null(); }, [](Value& slot) { slot.setNull(); },
                       [](JsonText& text) { text.scalar("null"); });
@@ -472,6 +482,23 @@ public:
 
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
         return false;
+    }
+
+    // An element of the commands' list straight from simdjson, as its events would read it,
+    // without them: every string of the events was copied into a std::string first. Only a
+    // command of the usual shape (scalars, and a payload object nested no deeper than the
+    // reader allows); false for anything else, which the events then read from the start.
+    bool command(simdjson::dom::element element) {
+        simdjson::dom::object object;
+        if (m_level != Level::commands || element.get_object().get(object) != simdjson::SUCCESS)
+            return false;
+        m_keys = {};
+        for (const simdjson::dom::key_value_pair member : object) {
+            if (!commandValue(slotFor(member.key), member.value))
+                return false;
+        }
+        endCommand();
+        return true;
     }
 
     ContinuityCacheDocument take() {
@@ -561,6 +588,8 @@ private:
                 }
                 m_commands = Found::list;
                 m_list.clear();
+                m_list.reserve(m_expectedCommands);
+                m_listReady = 0;
                 m_listError.reset();
                 m_level = Level::commands;
                 return true;
@@ -618,13 +647,7 @@ private:
             return true;
         case Level::command:
             m_level = Level::commands;
-            if (m_listError)
-                return true;
-            try {
-                m_list.append(OfflineCommand::fromKeys(std::move(m_keys)));
-            } catch (const ReadError& error) {
-                m_listError = QString::fromUtf8(error.what());
-            }
+            endCommand();
             return true;
         case Level::start:
         case Level::done:
@@ -639,6 +662,127 @@ private:
         m_copy->depth = 1;
         return toDom(m_copy->dom);
     }
+
+    void endCommand() {
+        if (m_listError)
+            return;
+        try {
+            append(OfflineCommand::fromKeys(std::move(m_keys)));
+        } catch (const ReadError& error) {
+            m_listError = QString::fromUtf8(error.what());
+        }
+    }
+
+    // A command's value as scalar() and open() take it at Level::command; false for a list,
+    // or an object that is not the payload.
+    bool commandValue(Slot slot, simdjson::dom::element value) {
+        using Type = simdjson::dom::element_type;
+        const Type type = value.type();
+        if (type == Type::ARRAY || (type == Type::OBJECT && slot != Slot::payload))
+            return false;
+        if (type == Type::OBJECT) {
+            m_keys.payloadKind.kind = Value::Kind::object;
+            m_payloadText.reset();
+            // The payload is one level below the command, two below the list.
+            if (!payloadValue(value, m_depth + 2))
+                return false;
+            m_keys.payload = CommandPayload::fromCompactText(
+                QByteArray(m_payloadBuffer.data(), qsizetype(m_payloadBuffer.size())));
+            return true;
+        }
+        if (slot == Slot::payload) {
+            m_keys.payloadKind.setOther();
+            return true;
+        }
+        if (slot != Slot::value)
+            return true;
+        switch (type) {
+        case Type::STRING:
+            m_value->setText(text(value.get_string().value_unsafe()));
+            break;
+        case Type::INT64:
+            m_value->setInteger(value.get_int64().value_unsafe());
+            break;
+        case Type::UINT64:
+            m_value->setUnsigned(value.get_uint64().value_unsafe());
+            break;
+        case Type::NULL_VALUE:
+            m_value->setNull();
+            break;
+        default:
+            m_value->setOther();
+            break;
+        }
+        return true;
+    }
+
+    // A payload's value written into its text as its events write it, at depth; false for
+    // one nested so deep that deeper() might refuse it.
+    bool payloadValue(simdjson::dom::element value, int depth) {
+        using Type = simdjson::dom::element_type;
+        switch (value.type()) {
+        case Type::OBJECT: {
+            if (depth >= maxJsonDepth)
+                return false;
+            const simdjson::dom::object object = value.get_object().value_unsafe();
+            m_payloadText.open('{');
+            for (const simdjson::dom::key_value_pair member : object) {
+                m_payloadText.key(member.key);
+                if (!payloadValue(member.value, depth + 1))
+                    return false;
+            }
+            m_payloadText.close('}');
+            return true;
+        }
+        case Type::ARRAY: {
+            if (depth >= maxJsonDepth)
+                return false;
+            const simdjson::dom::array array = value.get_array().value_unsafe();
+            m_payloadText.open('[');
+            for (const simdjson::dom::element element : array) {
+                if (!payloadValue(element, depth + 1))
+                    return false;
+            }
+            m_payloadText.close(']');
+            return true;
+        }
+        case Type::STRING:
+            m_payloadText.utf8Text(value.get_string().value_unsafe());
+            return true;
+        case Type::INT64:
+            m_payloadText.number(value.get_int64().value_unsafe());
+            return true;
+        case Type::UINT64:
+            m_payloadText.number(value.get_uint64().value_unsafe());
+            return true;
+        case Type::DOUBLE:
+            m_payloadText.json(Json(value.get_double().value_unsafe()));
+            return true;
+        case Type::BOOL:
+            m_payloadText.scalar(value.get_bool().value_unsafe() ? "true" : "false");
+            return true;
+        case Type::NULL_VALUE:
+            m_payloadText.scalar("null");
+            return true;
+        }
+        return false;
+    }
+
+    // The list's memory is mostly fresh pages (some 200 bytes a command): made ready a window
+    // at a time ahead of the commands rather than page by page as they come.
+    void append(OfflineCommand&& command) {
+        m_list.append(std::move(command));
+        const std::size_t used = std::size_t(m_list.size()) * sizeof(OfflineCommand);
+        if (used < m_listReady)
+            return;
+        const std::size_t capacity = std::size_t(m_list.capacity()) * sizeof(OfflineCommand);
+        m_listReady = std::min(capacity, used + listWindowBytes);
+        prepareFreshPages(reinterpret_cast<char*>(m_list.data()) + used, m_listReady - used);
+    }
+    static constexpr std::size_t listWindowBytes = 512 * 1024;
+    // Less than a command's text with its keys, two UUIDs and a time: the list is rarely grown.
+    static constexpr std::size_t leastBytesPerCommand = 256;
+    static constexpr std::size_t mostCommandsReserved = 1 << 20;
 
     // The values copied whole are copied and compared recursively later: their depth is bounded.
     void deeper() {
@@ -667,7 +811,7 @@ private:
     // Types, resources and states repeat from command to command: one shared text each, so
     // that thousands of commands do not hold thousands of copies. Most often a key holds what
     // it held in the command before, which is looked at first.
-    QString text(const std::string& value) {
+    QString text(std::string_view value) {
         if (!m_repeat)
             return toQString(value);
         if (m_repeat->first == value)
@@ -686,7 +830,9 @@ private:
     Json m_head = Json::object();
     std::string m_topKey;
     Found m_commands = Found::missing;
+    qsizetype m_expectedCommands = 0;
     QList<OfflineCommand> m_list;
+    std::size_t m_listReady = 0; // bytes of the list's memory made ready
     std::optional<QString> m_listError;
     OfflineCommandKeys m_keys;
     Slot m_slot = Slot::none;
@@ -694,7 +840,14 @@ private:
     std::pair<std::string, QString>* m_repeat = nullptr; // the last text of this key
     std::array<std::pair<std::string, QString>, 4> m_lastTexts;
     static constexpr std::size_t maxSharedTexts = 1024;
-    std::unordered_map<std::string, QString> m_texts;
+    // Looked up by the parser's view of a text, without a copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> m_texts;
     Json m_ignored;
     std::optional<Copy> m_copy;
     // The payload being read, as text; its memory serves every command.
@@ -731,8 +884,9 @@ private:
 // failure: the caller then reads the text again the former way, which decides the outcome.
 class ChunkedReader {
 public:
-    explicit ChunkedReader(const std::function<QByteArrayView()>& next)
-        : m_next(next) {
+    ChunkedReader(const std::function<QByteArrayView()>& next, std::size_t textBytes)
+        : m_next(next)
+        , m_reader(textBytes) {
         // Room for every usual run at once: a parser that grows takes fresh memory each time.
         if (m_parser.allocate(2 * runBytes) != simdjson::SUCCESS)
             throw std::bad_alloc();
@@ -938,7 +1092,7 @@ private:
         if (run.size() == 0 && !wholeList)
             return false;
         for (const simdjson::dom::element element : run) {
-            if (!m_events.value(element))
+            if (!m_reader.command(element) && !m_events.value(element))
                 return false;
         }
         return true;
@@ -1109,7 +1263,8 @@ ContinuityCacheDocument ContinuityCacheDocument::fromBytes(QByteArrayView plaint
     const std::function<QByteArrayView()> once = [&]() {
         return std::exchange(given, true) ? QByteArrayView() : plaintext;
     };
-    if (std::optional<ContinuityCacheDocument> read = ChunkedReader(once).read())
+    if (std::optional<ContinuityCacheDocument> read =
+            ChunkedReader(once, std::size_t(plaintext.size())).read())
         return std::move(*read);
     given = false;
     return fromPieces(once);
@@ -1150,7 +1305,9 @@ ContinuityCacheDocument ContinuityCacheDocument::readSealed(QIODevice& file,
     };
     if (!file.isSequential()) {
         // A failure is read again the former way, where it counts.
-        std::optional<ContinuityCacheDocument> read = ChunkedReader(next).read();
+        // Base64 holds three bytes in four characters.
+        const std::size_t textBytes = std::size_t(std::max<qint64>(file.size() - start, 0)) / 4 * 3;
+        std::optional<ContinuityCacheDocument> read = ChunkedReader(next, textBytes).read();
         if (read && verified)
             return std::move(*read);
         if (!file.seek(start))

@@ -441,6 +441,29 @@ private Q_SLOTS:
                                                QByteArray(maxJsonDepth - 4, ']') + "}");
         withPayload("nested beyond the limit", "{\"d\":" + QByteArray(maxJsonDepth - 3, '[') +
                                                    QByteArray(maxJsonDepth - 3, ']') + "}");
+        // A command read straight from simdjson, or through its events when it is odd.
+        edited("a command's text a list", R"("commandType":"receiving_draft")",
+               R"("commandType":["receiving_draft"])");
+        edited("a command's text an object", R"("resourceId":"po-1")", R"("resourceId":{"a":1})");
+        edited("a command's key unknown, with an object", R"("commandId")",
+               R"("later":{"a":[1,{}]},"commandId")");
+        edited("a command's texts escaped", R"("commandType":"receiving_draft")",
+               "\"commandType\":\"receiving\\\"dr\\u00e1ft\\/\xc3\xa9\"");
+        edited("a command's numbers otherwise", R"("lastKnownVersion":1)",
+               R"("lastKnownVersion":-3,"sequenceNumber":18446744073709551615)");
+        edited("a command's number a fraction", R"("lastKnownVersion":1)",
+               R"("lastKnownVersion":1.0)");
+        edited("a command's number a literal", R"("lastKnownVersion":1)",
+               R"("lastKnownVersion":true)");
+        edited("a command's nulls", R"("resourceId":"po-1")",
+               R"("resourceId":null,"state":null,"state":null)");
+        edited("a command's state a number", R"("state":"pending")", R"("state":7)");
+        edited("a payload twice, the last a number", R"("payload":{"lines":[]})",
+               R"("payload":{"lines":[]},"payload":5)");
+        edited("a payload twice, the last an object", R"("payload":{"lines":[]})",
+               R"("payload":7,"payload":{"b":[true,null,-1,2.5e3]})");
+        withPayload("a text", R"("lines")");
+        withPayload("null", "null");
         edited("no commands", R"("commands":[)", R"("commandz":[)");
         edited("empty list", R"("commands":[)", R"("commands":[],"x":[)");
         edited("blank list", R"("commands":[)", R"("commands":[ ],"x":[)");
