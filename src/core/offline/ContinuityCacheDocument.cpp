@@ -13,15 +13,21 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <istream>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace kiv {
 
@@ -210,12 +216,28 @@ private:
         for (; i < count; ++i)
             to[i] = char(chars[i]);
     }
+    using SixteenBytes = unsigned char __attribute__((vector_size(16)));
+    // Whether none of the sixteen bytes at utf8 is escaped.
+    static bool noneEscaped(const char* utf8) {
+        SixteenBytes bytes;
+        std::memcpy(&bytes, utf8, sizeof bytes);
+        const auto all = [](unsigned char c) { return SixteenBytes{} + c; };
+        const auto escaped = (bytes < all(0x20)) | (bytes == all('"')) | (bytes == all('\\'));
+        std::uint64_t halves[2];
+        std::memcpy(halves, &escaped, sizeof halves);
+        return (halves[0] | halves[1]) == 0;
+    }
     // Valid UTF-8, as the parser hands it over: only quotes, backslashes and control
     // characters are escaped, as dump() escapes them.
     void quotedUtf8(std::string_view utf8) {
         m_out.push_back('"');
         std::size_t run = 0;
         for (std::size_t i = 0; i < utf8.size(); ++i) {
+            // A load writes every text of every payload: sixteen bytes are passed at a time.
+            while (i + sizeof(SixteenBytes) <= utf8.size() && noneEscaped(utf8.data() + i))
+                i += sizeof(SixteenBytes);
+            if (i == utf8.size())
+                break;
             const auto c = static_cast<unsigned char>(utf8[i]);
             if (c >= 0x20 && c != '"' && c != '\\')
                 continue;
@@ -1129,6 +1151,133 @@ private:
     std::string m_run;  // what simdjson parses, padded as it asks
 };
 
+// The sealed file opened a piece at a time: a load touches a few pieces' memory, not the
+// whole file's.
+struct SealedPieces {
+    SealedPieces(QIODevice& file, const ContinuityCacheCipher& cipher)
+        : file(file)
+        , opening(cipher.key()) {}
+
+    // Appends the next plaintext that is not empty to out; nothing once the text has been
+    // read and verified.
+    void readNext(QByteArray& out) {
+        while (out.isEmpty() && !verified) {
+            const qint64 read = file.read(sealed.data(), sealed.size());
+            if (read < 0)
+                throw ReadError(QStringLiteral("Continuity cache: unreadable"));
+            const bool fine = read > 0 ? opening.add(QByteArrayView(sealed.constData(), read), out)
+                                       : (verified = opening.finish(out));
+            if (!fine)
+                throw ReadError(QStringLiteral("Continuity cache: not sealed under the key"));
+        }
+    }
+
+    static constexpr qsizetype sealedPieceBytes = 64 * 1024;
+    QIODevice& file;
+    ContinuityCacheCipher::Opening opening;
+    QByteArray sealed{sealedPieceBytes, Qt::Uninitialized};
+    QByteArray plaintext;
+    bool verified = false;
+};
+
+// The sealed file read, decoded and decrypted on a thread of its own a few pieces ahead of
+// the parser, which meanwhile reads the pieces before: a load takes about as long as its
+// parse, not the parse and the decryption one after the other. The pieces come in their
+// order, and a failure where reading failed.
+class OpeningAhead {
+public:
+    OpeningAhead(QIODevice& file, const ContinuityCacheCipher& cipher)
+        : m_pieces(file, cipher)
+        , m_thread([this] { run(); }) {}
+    ~OpeningAhead() { stop(); }
+    OpeningAhead(const OpeningAhead&) = delete;
+    OpeningAhead& operator=(const OpeningAhead&) = delete;
+
+    // The next piece of plaintext, valid until the next call; empty at the end.
+    QByteArrayView next() {
+        std::unique_lock lock(m_mutex);
+        if (m_given) {
+            m_free.push_back(std::move(*m_given));
+            m_given.reset();
+        }
+        m_changed.wait(lock, [this] { return !m_ready.empty() || m_ended; });
+        if (m_ready.empty()) {
+            if (m_failure)
+                std::rethrow_exception(m_failure);
+            return {};
+        }
+        m_given = std::move(m_ready.front());
+        m_ready.pop_front();
+        m_changed.notify_all();
+        return *m_given;
+    }
+
+    // Whether the whole text has been read and verified.
+    bool verified() {
+        const std::lock_guard lock(m_mutex);
+        return m_ended && !m_failure && m_ready.empty();
+    }
+
+    // Ends the reading, wherever it is; the file is the caller's again.
+    void stop() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    static constexpr std::size_t piecesAhead = 4;
+
+    void run() {
+        for (;;) {
+            QByteArray piece;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_ready.size() < piecesAhead || m_stopped; });
+                if (m_stopped)
+                    return;
+                if (!m_free.empty()) {
+                    piece = std::move(m_free.back());
+                    m_free.pop_back();
+                }
+            }
+            piece.resize(0); // keeps its memory
+            std::exception_ptr failure;
+            try {
+                m_pieces.readNext(piece);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            bool ended = false;
+            {
+                const std::lock_guard lock(m_mutex);
+                if (!piece.isEmpty())
+                    m_ready.push_back(std::move(piece));
+                m_failure = failure;
+                m_ended = ended = failure || m_pieces.verified;
+            }
+            m_changed.notify_all();
+            if (ended)
+                return;
+        }
+    }
+
+    SealedPieces m_pieces; // the reading thread's alone
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QByteArray> m_ready;
+    std::vector<QByteArray> m_free;
+    std::optional<QByteArray> m_given;
+    std::exception_ptr m_failure;
+    bool m_ended = false;
+    bool m_stopped = false;
+    std::thread m_thread; // last: it starts once everything else is made
+};
+
 } // namespace
 
 QString cacheTimeText(const QDateTime& time) {
@@ -1282,42 +1431,29 @@ ContinuityCacheDocument::fromPieces(const std::function<QByteArrayView()>& next)
 
 ContinuityCacheDocument ContinuityCacheDocument::readSealed(QIODevice& file,
                                                             const ContinuityCacheCipher& cipher) {
-    // Sealed text read at a time: a load touches a few pieces' memory, not the whole file's.
-    constexpr qsizetype sealedPieceBytes = 64 * 1024;
     const qint64 start = file.pos();
-    std::optional<ContinuityCacheCipher::Opening> opening(std::in_place, cipher.key());
-    QByteArray sealed(sealedPieceBytes, Qt::Uninitialized);
-    QByteArray plaintext;
-    bool verified = false;
-    const std::function<QByteArrayView()> next = [&]() -> QByteArrayView {
-        plaintext.resize(0); // keeps its memory
-        while (plaintext.isEmpty() && !verified) {
-            const qint64 read = file.read(sealed.data(), sealed.size());
-            if (read < 0)
-                throw ReadError(QStringLiteral("Continuity cache: unreadable"));
-            const bool fine =
-                read > 0 ? opening->add(QByteArrayView(sealed.constData(), read), plaintext)
-                         : (verified = opening->finish(plaintext));
-            if (!fine)
-                throw ReadError(QStringLiteral("Continuity cache: not sealed under the key"));
-        }
-        return plaintext;
-    };
     if (!file.isSequential()) {
         // A failure is read again the former way, where it counts.
         // Base64 holds three bytes in four characters.
         const std::size_t textBytes = std::size_t(std::max<qint64>(file.size() - start, 0)) / 4 * 3;
+        OpeningAhead ahead(file, cipher);
+        const std::function<QByteArrayView()> next = [&ahead] { return ahead.next(); };
         std::optional<ContinuityCacheDocument> read = ChunkedReader(next, textBytes).read();
-        if (read && verified)
+        if (read && ahead.verified())
             return std::move(*read);
+        ahead.stop();
         if (!file.seek(start))
             throw ReadError(QStringLiteral("Continuity cache: unreadable"));
-        opening.emplace(cipher.key());
-        verified = false;
     }
+    SealedPieces pieces(file, cipher);
+    const std::function<QByteArrayView()> next = [&pieces]() -> QByteArrayView {
+        pieces.plaintext.resize(0); // keeps its memory
+        pieces.readNext(pieces.plaintext);
+        return pieces.plaintext;
+    };
     ContinuityCacheDocument document = fromPieces(next);
     // The parser reads to the end of the text, so only a verified text gets this far.
-    if (!verified)
+    if (!pieces.verified)
         throw ReadError(QStringLiteral("Continuity cache: not sealed under the key"));
     return document;
 }

@@ -130,6 +130,32 @@ bool sameReading(const Reading& a, const Reading& b) {
            x.commandIdentities == y.commandIdentities;
 }
 
+// Enough commands for a sealed file of several pieces.
+ContinuityCacheContent manyCommands() {
+    ContinuityCacheContent content{central(), std::nullopt, {}, {}, {}};
+    for (int i = 1; i <= 800; ++i)
+        content.commands.append(command(QStringLiteral("c%1").arg(i), i));
+    return content;
+}
+
+// A file whose reading fails once failAt bytes have been read.
+class FailingDevice : public QBuffer {
+public:
+    FailingDevice(QByteArray* data, qint64 failAt)
+        : QBuffer(data)
+        , m_failAt(failAt) {}
+
+protected:
+    qint64 readData(char* data, qint64 size) override {
+        if (pos() >= m_failAt)
+            return -1;
+        return QBuffer::readData(data, std::min(size, m_failAt - pos()));
+    }
+
+private:
+    qint64 m_failAt;
+};
+
 QStringList keysOf(const Json& object) {
     QStringList keys;
     for (const auto& [key, value] : object.items())
@@ -605,17 +631,35 @@ private Q_SLOTS:
     }
     void sealedReadRefuses() {
         QFETCH(int, at);
-        ContinuityCacheContent content{central(), std::nullopt, {}, {}, {}};
-        for (int i = 1; i <= 800; ++i)
-            content.commands.append(command(QStringLiteral("c%1").arg(i), i));
         const ContinuityCacheCipher cipher(ContinuityCacheCipher::generateKey());
-        QByteArray sealed = cipher.seal(content.toBytes());
+        QByteArray sealed = cipher.seal(manyCommands().toBytes());
         const qsizetype where = at >= 0 ? at : sealed.size() + at;
         sealed[where] = sealed.at(where) == 'A' ? 'B' : 'A';
         QBuffer file(&sealed);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY_THROWS_EXCEPTION(strictjson::ReadError,
                                  ContinuityCacheDocument::readSealed(file, cipher));
+    }
+
+    // A file that cannot be read to its end gives nothing, wherever its reading fails, even
+    // though the text is decrypted ahead of the parser.
+    void sealedReadRefusesAnUnreadableFile_data() {
+        QTest::addColumn<int>("failAt"); // bytes read first; from the end when negative
+        QTest::newRow("at once") << 0;
+        QTest::newRow("in the head") << 20;
+        QTest::newRow("in the middle") << 200'000;
+        QTest::newRow("before the last byte") << -1;
+    }
+    void sealedReadRefusesAnUnreadableFile() {
+        QFETCH(int, failAt);
+        const ContinuityCacheCipher cipher(ContinuityCacheCipher::generateKey());
+        QByteArray sealed = cipher.seal(manyCommands().toBytes());
+        FailingDevice file(&sealed, failAt >= 0 ? failAt : sealed.size() + failAt);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const Reading read =
+            readWith([&] { return ContinuityCacheDocument::readSealed(file, cipher); });
+        QVERIFY(!read.document);
+        QCOMPARE(read.failure, QStringLiteral("Continuity cache: unreadable"));
     }
 
     void optionalKeysMayBeMissing() {
