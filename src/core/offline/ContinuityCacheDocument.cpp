@@ -2,6 +2,7 @@
 
 #include "core/offline/ContinuityCacheCipher.h"
 #include "core/offline/ContinuityCacheFile.h"
+#include "core/offline/PieceQueue.h"
 
 #include "core/utils/FreshPages.h"
 #include "core/utils/IsoTime.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <exception>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -21,13 +23,11 @@
 #include <functional>
 #include <istream>
 #include <iterator>
-#include <mutex>
 #include <new>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace kiv {
 
@@ -1195,86 +1195,42 @@ public:
 
     // The next piece of plaintext, valid until the next call; empty at the end.
     QByteArrayView next() {
-        std::unique_lock lock(m_mutex);
-        if (m_given) {
-            m_free.push_back(std::move(*m_given));
-            m_given.reset();
-        }
-        m_changed.wait(lock, [this] { return !m_ready.empty() || m_ended; });
-        if (m_ready.empty()) {
-            if (m_failure)
-                std::rethrow_exception(m_failure);
-            return {};
-        }
-        m_given = std::move(m_ready.front());
-        m_ready.pop_front();
-        m_changed.notify_all();
-        return *m_given;
+        if (m_given)
+            m_queue.recycle(std::move(*std::exchange(m_given, std::nullopt)));
+        m_given = m_queue.take();
+        return m_given ? QByteArrayView(*m_given) : QByteArrayView();
     }
 
     // Whether the whole text has been read and verified.
-    bool verified() {
-        const std::lock_guard lock(m_mutex);
-        return m_ended && !m_failure && m_ready.empty();
-    }
+    bool verified() { return m_queue.endedWell(); }
 
     // Ends the reading, wherever it is; the file is the caller's again.
     void stop() {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopped = true;
-        }
-        m_changed.notify_all();
+        m_queue.stop();
         if (m_thread.joinable())
             m_thread.join();
     }
 
 private:
-    static constexpr std::size_t piecesAhead = 4;
-
     void run() {
-        for (;;) {
-            QByteArray piece;
-            {
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [this] { return m_ready.size() < piecesAhead || m_stopped; });
-                if (m_stopped)
-                    return;
-                if (!m_free.empty()) {
-                    piece = std::move(m_free.back());
-                    m_free.pop_back();
-                }
-            }
-            piece.resize(0); // keeps its memory
-            std::exception_ptr failure;
-            try {
+        try {
+            for (;;) {
+                QByteArray piece = m_queue.emptyPiece();
                 m_pieces.readNext(piece);
-            } catch (...) {
-                failure = std::current_exception();
+                if (piece.isEmpty())
+                    break; // read and verified
+                if (!m_queue.give(std::move(piece)))
+                    return;
             }
-            bool ended = false;
-            {
-                const std::lock_guard lock(m_mutex);
-                if (!piece.isEmpty())
-                    m_ready.push_back(std::move(piece));
-                m_failure = failure;
-                m_ended = ended = failure || m_pieces.verified;
-            }
-            m_changed.notify_all();
-            if (ended)
-                return;
+            m_queue.end();
+        } catch (...) {
+            m_queue.end(std::current_exception());
         }
     }
 
     SealedPieces m_pieces; // the reading thread's alone
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<QByteArray> m_ready;
-    std::vector<QByteArray> m_free;
+    PieceQueue m_queue{4};
     std::optional<QByteArray> m_given;
-    std::exception_ptr m_failure;
-    bool m_ended = false;
-    bool m_stopped = false;
     std::thread m_thread; // last: it starts once everything else is made
 };
 
