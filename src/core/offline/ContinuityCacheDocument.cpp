@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <exception>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +24,7 @@
 #include <iterator>
 #include <new>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -804,7 +804,7 @@ private:
     static constexpr std::size_t listWindowBytes = 512 * 1024;
     // Less than a command's text with its keys, two UUIDs and a time: the list is rarely grown.
     static constexpr std::size_t leastBytesPerCommand = 256;
-    static constexpr std::size_t mostCommandsReserved = 1 << 20;
+    static constexpr std::size_t mostCommandsReserved = 1 << 17;
 
     // The values copied whole are copied and compared recursively later: their depth is bounded.
     void deeper() {
@@ -1189,7 +1189,11 @@ public:
     OpeningAhead(QIODevice& file, const ContinuityCacheCipher& cipher)
         : m_pieces(file, cipher)
         , m_thread([this] { run(); }) {}
-    ~OpeningAhead() { stop(); }
+    // Ends the reading, wherever it is; the file is the caller's again.
+    ~OpeningAhead() {
+        m_queue.stop();
+        m_thread.join();
+    }
     OpeningAhead(const OpeningAhead&) = delete;
     OpeningAhead& operator=(const OpeningAhead&) = delete;
 
@@ -1203,13 +1207,6 @@ public:
 
     // Whether the whole text has been read and verified.
     bool verified() { return m_queue.endedWell(); }
-
-    // Ends the reading, wherever it is; the file is the caller's again.
-    void stop() {
-        m_queue.stop();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
 
 private:
     void run() {
@@ -1392,12 +1389,15 @@ ContinuityCacheDocument ContinuityCacheDocument::readSealed(QIODevice& file,
         // A failure is read again the former way, where it counts.
         // Base64 holds three bytes in four characters.
         const std::size_t textBytes = std::size_t(std::max<qint64>(file.size() - start, 0)) / 4 * 3;
-        OpeningAhead ahead(file, cipher);
-        const std::function<QByteArrayView()> next = [&ahead] { return ahead.next(); };
-        std::optional<ContinuityCacheDocument> read = ChunkedReader(next, textBytes).read();
-        if (read && ahead.verified())
-            return std::move(*read);
-        ahead.stop();
+        try {
+            OpeningAhead ahead(file, cipher);
+            const std::function<QByteArrayView()> next = [&ahead] { return ahead.next(); };
+            std::optional<ContinuityCacheDocument> read = ChunkedReader(next, textBytes).read();
+            if (read && ahead.verified())
+                return std::move(*read);
+        } catch (const std::system_error&) {
+            // No thread to read ahead with: the former way reads alone below.
+        }
         if (!file.seek(start))
             throw ReadError(QStringLiteral("Continuity cache: unreadable"));
     }

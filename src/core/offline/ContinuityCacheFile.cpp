@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <system_error>
 #include <thread>
 
 #ifdef Q_OS_LINUX
@@ -49,8 +50,13 @@ public:
     }
     ~ReplacedFile() {
 #ifdef Q_OS_LINUX
-        if (m_handle >= 0)
+        if (m_handle < 0)
+            return;
+        try {
             std::thread([handle = m_handle] { ::close(handle); }).detach();
+        } catch (const std::system_error&) {
+            ::close(m_handle); // no thread to spare: freed here after all
+        }
 #endif
     }
     ReplacedFile(const ReplacedFile&) = delete;
