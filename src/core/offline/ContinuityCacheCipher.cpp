@@ -59,10 +59,29 @@ SixteenBytes standardAlphabetOf(SixteenBytes u) {
     return refused ? all('*') : standard;
 }
 
-char standardAlphabetOf(char c) {
-    SixteenBytes u{};
-    u[0] = static_cast<unsigned char>(c);
-    return static_cast<char>(standardAlphabetOf(u)[0]);
+// OpenSSL's encoder writes the standard alphabet: its two characters become the URL
+// alphabet's.
+SixteenBytes urlAlphabetOf(SixteenBytes u) {
+    const auto all = [](char c) { return SixteenBytes{} + static_cast<unsigned char>(c); };
+    const SixteenBytes url = u == all('+') ? all('-') : u;
+    return u == all('/') ? all('_') : url;
+}
+
+// to[i] = convert(from[i]) for size characters, sixteen at a time; to may be from.
+template <class Convert>
+void convertCharacters(const char* from, char* to, qsizetype size, Convert convert) {
+    qsizetype i = 0;
+    for (; i + qsizetype(sizeof(SixteenBytes)) <= size; i += qsizetype(sizeof(SixteenBytes))) {
+        SixteenBytes group;
+        std::memcpy(&group, from + i, sizeof group);
+        group = convert(group);
+        std::memcpy(to + i, &group, sizeof group);
+    }
+    for (; i < size; ++i) {
+        SixteenBytes one{};
+        one[0] = static_cast<unsigned char>(from[i]);
+        to[i] = static_cast<char>(convert(one)[0]);
+    }
 }
 
 std::runtime_error sealFailure() {
@@ -117,9 +136,17 @@ void ContinuityCacheCipher::Sealing::add(QByteArrayView plaintext) {
 
 void ContinuityCacheCipher::Sealing::encode(qsizetype length, bool last) {
     const qsizetype whole = last ? length : length / 3 * 3;
-    if (whole > 0)
-        m_output(QByteArray::fromRawData(m_ciphertext.constData(), whole)
-                     .toBase64(QByteArray::Base64UrlEncoding));
+    if (whole > 0) {
+        // OpenSSL's encoder, into memory kept from piece to piece: Qt's took over half of a
+        // save's instructions, and a new block a piece.
+        m_text.resize((whole + 2) / 3 * 4 + 1); // and the zero it ends with
+        const int written = openSsl().EVP_EncodeBlock(
+            reinterpret_cast<unsigned char*>(m_text.data()), bytes(m_ciphertext), int(whole));
+        if (written != (whole + 2) / 3 * 4)
+            throw sealFailure();
+        convertCharacters(m_text.constData(), m_text.data(), written, urlAlphabetOf);
+        m_output(QByteArrayView(m_text.constData(), written));
+    }
     m_carry = length - whole;
     if (m_carry > 0)
         std::memmove(m_ciphertext.data(), m_ciphertext.constData() + whole, size_t(m_carry));
@@ -235,18 +262,7 @@ bool ContinuityCacheCipher::Opening::decodeGroups(QByteArrayView text) {
     // URL alphabet's two characters are swapped in, and the standard alphabet's two, padding
     // and white space (which it would skip or accept) are swapped for a character it refuses.
     m_text.resize(text.size());
-    char* to = m_text.data();
-    const char* from = text.data();
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    for (; i + qsizetype(sizeof(SixteenBytes)) <= size; i += qsizetype(sizeof(SixteenBytes))) {
-        SixteenBytes group;
-        std::memcpy(&group, from + i, sizeof group);
-        group = standardAlphabetOf(group);
-        std::memcpy(to + i, &group, sizeof group);
-    }
-    for (; i < size; ++i)
-        to[i] = standardAlphabetOf(from[i]);
+    convertCharacters(text.data(), m_text.data(), text.size(), standardAlphabetOf);
     const qsizetype expected = text.size() / 4 * 3;
     m_decoded.resize(expected);
     return text.size() % 4 == 0 &&

@@ -45,6 +45,7 @@ public:
         qsizetype m_lead = 0;    // plaintext bytes encrypted into the head
         QByteArray m_ciphertext; // left over from the last piece, then the next piece
         qsizetype m_carry = 0;   // ciphertext bytes not yet encoded (fewer than three)
+        QByteArray m_text;       // the last piece encoded
     };
 
     // Opens a sealed text handed over piece by piece. What it gives before finish() has

@@ -2,22 +2,30 @@
 
 #include "core/offline/ContinuityCacheCipher.h"
 #include "core/offline/ContinuityCacheFile.h"
+#include "core/offline/PieceQueue.h"
 
+#include "core/utils/FreshPages.h"
 #include "core/utils/IsoTime.h"
 #include "core/utils/JsonEvents.h"
 #include "core/utils/StrictJson.h"
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <istream>
 #include <iterator>
 #include <new>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -208,12 +216,28 @@ private:
         for (; i < count; ++i)
             to[i] = char(chars[i]);
     }
+    using SixteenBytes = unsigned char __attribute__((vector_size(16)));
+    // Whether none of the sixteen bytes at utf8 is escaped.
+    static bool noneEscaped(const char* utf8) {
+        SixteenBytes bytes;
+        std::memcpy(&bytes, utf8, sizeof bytes);
+        const auto all = [](unsigned char c) { return SixteenBytes{} + c; };
+        const auto escaped = (bytes < all(0x20)) | (bytes == all('"')) | (bytes == all('\\'));
+        std::uint64_t halves[2];
+        std::memcpy(halves, &escaped, sizeof halves);
+        return (halves[0] | halves[1]) == 0;
+    }
     // Valid UTF-8, as the parser hands it over: only quotes, backslashes and control
     // characters are escaped, as dump() escapes them.
     void quotedUtf8(std::string_view utf8) {
         m_out.push_back('"');
         std::size_t run = 0;
         for (std::size_t i = 0; i < utf8.size(); ++i) {
+            // A load writes every text of every payload: sixteen bytes are passed at a time.
+            while (i + sizeof(SixteenBytes) <= utf8.size() && noneEscaped(utf8.data() + i))
+                i += sizeof(SixteenBytes);
+            if (i == utf8.size())
+                break;
             const auto c = static_cast<unsigned char>(utf8[i]);
             if (c >= 0x20 && c != '"' && c != '\\')
                 continue;
@@ -406,6 +430,14 @@ public:
     using binary_t = Json::binary_t;
     using Value = OfflineCommandKeys::Value;
 
+    StreamingReader() = default;
+    // For a text of about textBytes: the list's memory is taken once, for as many commands as
+    // the text can hold, and only what the commands fill is touched. Grown as the list grew,
+    // it was copied each time, page by fresh page.
+    explicit StreamingReader(std::size_t textBytes)
+        : m_expectedCommands(qsizetype(
+              std::min<std::size_t>(textBytes / leastBytesPerCommand, mostCommandsReserved))) {}
+
     bool null() {
         return scalar([](Dom& dom) { return dom.null(); }, [](Value& slot) { slot.setNull(); },
                       [](JsonText& text) { text.scalar("null"); });
@@ -472,6 +504,23 @@ public:
 
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
         return false;
+    }
+
+    // An element of the commands' list straight from simdjson, as its events would read it,
+    // without them: every string of the events was copied into a std::string first. Only a
+    // command of the usual shape (scalars, and a payload object nested no deeper than the
+    // reader allows); false for anything else, which the events then read from the start.
+    bool command(simdjson::dom::element element) {
+        simdjson::dom::object object;
+        if (m_level != Level::commands || element.get_object().get(object) != simdjson::SUCCESS)
+            return false;
+        m_keys = {};
+        for (const simdjson::dom::key_value_pair member : object) {
+            if (!commandValue(slotFor(member.key), member.value))
+                return false;
+        }
+        endCommand();
+        return true;
     }
 
     ContinuityCacheDocument take() {
@@ -561,6 +610,8 @@ private:
                 }
                 m_commands = Found::list;
                 m_list.clear();
+                m_list.reserve(m_expectedCommands);
+                m_listReady = 0;
                 m_listError.reset();
                 m_level = Level::commands;
                 return true;
@@ -618,13 +669,7 @@ private:
             return true;
         case Level::command:
             m_level = Level::commands;
-            if (m_listError)
-                return true;
-            try {
-                m_list.append(OfflineCommand::fromKeys(std::move(m_keys)));
-            } catch (const ReadError& error) {
-                m_listError = QString::fromUtf8(error.what());
-            }
+            endCommand();
             return true;
         case Level::start:
         case Level::done:
@@ -639,6 +684,127 @@ private:
         m_copy->depth = 1;
         return toDom(m_copy->dom);
     }
+
+    void endCommand() {
+        if (m_listError)
+            return;
+        try {
+            append(OfflineCommand::fromKeys(std::move(m_keys)));
+        } catch (const ReadError& error) {
+            m_listError = QString::fromUtf8(error.what());
+        }
+    }
+
+    // A command's value as scalar() and open() take it at Level::command; false for a list,
+    // or an object that is not the payload.
+    bool commandValue(Slot slot, simdjson::dom::element value) {
+        using Type = simdjson::dom::element_type;
+        const Type type = value.type();
+        if (type == Type::ARRAY || (type == Type::OBJECT && slot != Slot::payload))
+            return false;
+        if (type == Type::OBJECT) {
+            m_keys.payloadKind.kind = Value::Kind::object;
+            m_payloadText.reset();
+            // The payload is one level below the command, two below the list.
+            if (!payloadValue(value, m_depth + 2))
+                return false;
+            m_keys.payload = CommandPayload::fromCompactText(
+                QByteArray(m_payloadBuffer.data(), qsizetype(m_payloadBuffer.size())));
+            return true;
+        }
+        if (slot == Slot::payload) {
+            m_keys.payloadKind.setOther();
+            return true;
+        }
+        if (slot != Slot::value)
+            return true;
+        switch (type) {
+        case Type::STRING:
+            m_value->setText(text(value.get_string().value_unsafe()));
+            break;
+        case Type::INT64:
+            m_value->setInteger(value.get_int64().value_unsafe());
+            break;
+        case Type::UINT64:
+            m_value->setUnsigned(value.get_uint64().value_unsafe());
+            break;
+        case Type::NULL_VALUE:
+            m_value->setNull();
+            break;
+        default:
+            m_value->setOther();
+            break;
+        }
+        return true;
+    }
+
+    // A payload's value written into its text as its events write it, at depth; false for
+    // one nested so deep that deeper() might refuse it.
+    bool payloadValue(simdjson::dom::element value, int depth) {
+        using Type = simdjson::dom::element_type;
+        switch (value.type()) {
+        case Type::OBJECT: {
+            if (depth >= maxJsonDepth)
+                return false;
+            const simdjson::dom::object object = value.get_object().value_unsafe();
+            m_payloadText.open('{');
+            for (const simdjson::dom::key_value_pair member : object) {
+                m_payloadText.key(member.key);
+                if (!payloadValue(member.value, depth + 1))
+                    return false;
+            }
+            m_payloadText.close('}');
+            return true;
+        }
+        case Type::ARRAY: {
+            if (depth >= maxJsonDepth)
+                return false;
+            const simdjson::dom::array array = value.get_array().value_unsafe();
+            m_payloadText.open('[');
+            for (const simdjson::dom::element element : array) {
+                if (!payloadValue(element, depth + 1))
+                    return false;
+            }
+            m_payloadText.close(']');
+            return true;
+        }
+        case Type::STRING:
+            m_payloadText.utf8Text(value.get_string().value_unsafe());
+            return true;
+        case Type::INT64:
+            m_payloadText.number(value.get_int64().value_unsafe());
+            return true;
+        case Type::UINT64:
+            m_payloadText.number(value.get_uint64().value_unsafe());
+            return true;
+        case Type::DOUBLE:
+            m_payloadText.json(Json(value.get_double().value_unsafe()));
+            return true;
+        case Type::BOOL:
+            m_payloadText.scalar(value.get_bool().value_unsafe() ? "true" : "false");
+            return true;
+        case Type::NULL_VALUE:
+            m_payloadText.scalar("null");
+            return true;
+        }
+        return false;
+    }
+
+    // The list's memory is mostly fresh pages (some 200 bytes a command): made ready a window
+    // at a time ahead of the commands rather than page by page as they come.
+    void append(OfflineCommand&& command) {
+        m_list.append(std::move(command));
+        const std::size_t used = std::size_t(m_list.size()) * sizeof(OfflineCommand);
+        if (used < m_listReady)
+            return;
+        const std::size_t capacity = std::size_t(m_list.capacity()) * sizeof(OfflineCommand);
+        m_listReady = std::min(capacity, used + listWindowBytes);
+        prepareFreshPages(reinterpret_cast<char*>(m_list.data()) + used, m_listReady - used);
+    }
+    static constexpr std::size_t listWindowBytes = 512 * 1024;
+    // Less than a command's text with its keys, two UUIDs and a time: the list is rarely grown.
+    static constexpr std::size_t leastBytesPerCommand = 256;
+    static constexpr std::size_t mostCommandsReserved = 1 << 17;
 
     // The values copied whole are copied and compared recursively later: their depth is bounded.
     void deeper() {
@@ -667,7 +833,7 @@ private:
     // Types, resources and states repeat from command to command: one shared text each, so
     // that thousands of commands do not hold thousands of copies. Most often a key holds what
     // it held in the command before, which is looked at first.
-    QString text(const std::string& value) {
+    QString text(std::string_view value) {
         if (!m_repeat)
             return toQString(value);
         if (m_repeat->first == value)
@@ -686,7 +852,9 @@ private:
     Json m_head = Json::object();
     std::string m_topKey;
     Found m_commands = Found::missing;
+    qsizetype m_expectedCommands = 0;
     QList<OfflineCommand> m_list;
+    std::size_t m_listReady = 0; // bytes of the list's memory made ready
     std::optional<QString> m_listError;
     OfflineCommandKeys m_keys;
     Slot m_slot = Slot::none;
@@ -694,7 +862,14 @@ private:
     std::pair<std::string, QString>* m_repeat = nullptr; // the last text of this key
     std::array<std::pair<std::string, QString>, 4> m_lastTexts;
     static constexpr std::size_t maxSharedTexts = 1024;
-    std::unordered_map<std::string, QString> m_texts;
+    // Looked up by the parser's view of a text, without a copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> m_texts;
     Json m_ignored;
     std::optional<Copy> m_copy;
     // The payload being read, as text; its memory serves every command.
@@ -731,8 +906,9 @@ private:
 // failure: the caller then reads the text again the former way, which decides the outcome.
 class ChunkedReader {
 public:
-    explicit ChunkedReader(const std::function<QByteArrayView()>& next)
-        : m_next(next) {
+    ChunkedReader(const std::function<QByteArrayView()>& next, std::size_t textBytes)
+        : m_next(next)
+        , m_reader(textBytes) {
         // Room for every usual run at once: a parser that grows takes fresh memory each time.
         if (m_parser.allocate(2 * runBytes) != simdjson::SUCCESS)
             throw std::bad_alloc();
@@ -938,7 +1114,7 @@ private:
         if (run.size() == 0 && !wholeList)
             return false;
         for (const simdjson::dom::element element : run) {
-            if (!m_events.value(element))
+            if (!m_reader.command(element) && !m_events.value(element))
                 return false;
         }
         return true;
@@ -973,6 +1149,86 @@ private:
     simdjson::dom::parser m_parser;
     std::string m_text; // read and not yet handed over
     std::string m_run;  // what simdjson parses, padded as it asks
+};
+
+// The sealed file opened a piece at a time: a load touches a few pieces' memory, not the
+// whole file's.
+struct SealedPieces {
+    SealedPieces(QIODevice& file, const ContinuityCacheCipher& cipher)
+        : file(file)
+        , opening(cipher.key()) {}
+
+    // Appends the next plaintext that is not empty to out; nothing once the text has been
+    // read and verified.
+    void readNext(QByteArray& out) {
+        while (out.isEmpty() && !verified) {
+            const qint64 read = file.read(sealed.data(), sealed.size());
+            if (read < 0)
+                throw ReadError(QStringLiteral("Continuity cache: unreadable"));
+            const bool fine = read > 0 ? opening.add(QByteArrayView(sealed.constData(), read), out)
+                                       : (verified = opening.finish(out));
+            if (!fine)
+                throw ReadError(QStringLiteral("Continuity cache: not sealed under the key"));
+        }
+    }
+
+    static constexpr qsizetype sealedPieceBytes = 64 * 1024;
+    QIODevice& file;
+    ContinuityCacheCipher::Opening opening;
+    QByteArray sealed{sealedPieceBytes, Qt::Uninitialized};
+    QByteArray plaintext;
+    bool verified = false;
+};
+
+// The sealed file read, decoded and decrypted on a thread of its own a few pieces ahead of
+// the parser, which meanwhile reads the pieces before: a load takes about as long as its
+// parse, not the parse and the decryption one after the other. The pieces come in their
+// order, and a failure where reading failed.
+class OpeningAhead {
+public:
+    OpeningAhead(QIODevice& file, const ContinuityCacheCipher& cipher)
+        : m_pieces(file, cipher)
+        , m_thread([this] { run(); }) {}
+    // Ends the reading, wherever it is; the file is the caller's again.
+    ~OpeningAhead() {
+        m_queue.stop();
+        m_thread.join();
+    }
+    OpeningAhead(const OpeningAhead&) = delete;
+    OpeningAhead& operator=(const OpeningAhead&) = delete;
+
+    // The next piece of plaintext, valid until the next call; empty at the end.
+    QByteArrayView next() {
+        if (m_given)
+            m_queue.recycle(std::move(*std::exchange(m_given, std::nullopt)));
+        m_given = m_queue.take();
+        return m_given ? QByteArrayView(*m_given) : QByteArrayView();
+    }
+
+    // Whether the whole text has been read and verified.
+    bool verified() { return m_queue.endedWell(); }
+
+private:
+    void run() {
+        try {
+            for (;;) {
+                QByteArray piece = m_queue.emptyPiece();
+                m_pieces.readNext(piece);
+                if (piece.isEmpty())
+                    break; // read and verified
+                if (!m_queue.give(std::move(piece)))
+                    return;
+            }
+            m_queue.end();
+        } catch (...) {
+            m_queue.end(std::current_exception());
+        }
+    }
+
+    SealedPieces m_pieces; // the reading thread's alone
+    PieceQueue m_queue{4};
+    std::optional<QByteArray> m_given;
+    std::thread m_thread; // last: it starts once everything else is made
 };
 
 } // namespace
@@ -1109,7 +1365,8 @@ ContinuityCacheDocument ContinuityCacheDocument::fromBytes(QByteArrayView plaint
     const std::function<QByteArrayView()> once = [&]() {
         return std::exchange(given, true) ? QByteArrayView() : plaintext;
     };
-    if (std::optional<ContinuityCacheDocument> read = ChunkedReader(once).read())
+    if (std::optional<ContinuityCacheDocument> read =
+            ChunkedReader(once, std::size_t(plaintext.size())).read())
         return std::move(*read);
     given = false;
     return fromPieces(once);
@@ -1127,40 +1384,32 @@ ContinuityCacheDocument::fromPieces(const std::function<QByteArrayView()>& next)
 
 ContinuityCacheDocument ContinuityCacheDocument::readSealed(QIODevice& file,
                                                             const ContinuityCacheCipher& cipher) {
-    // Sealed text read at a time: a load touches a few pieces' memory, not the whole file's.
-    constexpr qsizetype sealedPieceBytes = 64 * 1024;
     const qint64 start = file.pos();
-    std::optional<ContinuityCacheCipher::Opening> opening(std::in_place, cipher.key());
-    QByteArray sealed(sealedPieceBytes, Qt::Uninitialized);
-    QByteArray plaintext;
-    bool verified = false;
-    const std::function<QByteArrayView()> next = [&]() -> QByteArrayView {
-        plaintext.resize(0); // keeps its memory
-        while (plaintext.isEmpty() && !verified) {
-            const qint64 read = file.read(sealed.data(), sealed.size());
-            if (read < 0)
-                throw ReadError(QStringLiteral("Continuity cache: unreadable"));
-            const bool fine =
-                read > 0 ? opening->add(QByteArrayView(sealed.constData(), read), plaintext)
-                         : (verified = opening->finish(plaintext));
-            if (!fine)
-                throw ReadError(QStringLiteral("Continuity cache: not sealed under the key"));
-        }
-        return plaintext;
-    };
     if (!file.isSequential()) {
         // A failure is read again the former way, where it counts.
-        std::optional<ContinuityCacheDocument> read = ChunkedReader(next).read();
-        if (read && verified)
-            return std::move(*read);
+        // Base64 holds three bytes in four characters.
+        const std::size_t textBytes = std::size_t(std::max<qint64>(file.size() - start, 0)) / 4 * 3;
+        try {
+            OpeningAhead ahead(file, cipher);
+            const std::function<QByteArrayView()> next = [&ahead] { return ahead.next(); };
+            std::optional<ContinuityCacheDocument> read = ChunkedReader(next, textBytes).read();
+            if (read && ahead.verified())
+                return std::move(*read);
+        } catch (const std::system_error&) {
+            // No thread to read ahead with: the former way reads alone below.
+        }
         if (!file.seek(start))
             throw ReadError(QStringLiteral("Continuity cache: unreadable"));
-        opening.emplace(cipher.key());
-        verified = false;
     }
+    SealedPieces pieces(file, cipher);
+    const std::function<QByteArrayView()> next = [&pieces]() -> QByteArrayView {
+        pieces.plaintext.resize(0); // keeps its memory
+        pieces.readNext(pieces.plaintext);
+        return pieces.plaintext;
+    };
     ContinuityCacheDocument document = fromPieces(next);
     // The parser reads to the end of the text, so only a verified text gets this far.
-    if (!verified)
+    if (!pieces.verified)
         throw ReadError(QStringLiteral("Continuity cache: not sealed under the key"));
     return document;
 }

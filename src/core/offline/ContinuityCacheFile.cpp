@@ -6,8 +6,12 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <system_error>
+#include <thread>
+
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace kiv {
@@ -32,6 +36,35 @@ void startWritingOut(QFileDevice& file, qint64 from, qint64 to) {
     Q_UNUSED(to);
 #endif
 }
+
+// The file a write replaces, held open across the rename. The last name of a file going
+// makes the rename free its pages and blocks there and then (some 3 ms for a cache of 10,000
+// commands here), and a capture waits for the rename; held open, the file is freed once it is
+// closed, which another thread does afterwards.
+class ReplacedFile {
+public:
+    explicit ReplacedFile([[maybe_unused]] const QString& path) {
+#ifdef Q_OS_LINUX
+        m_handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+#endif
+    }
+    ~ReplacedFile() {
+#ifdef Q_OS_LINUX
+        if (m_handle < 0)
+            return;
+        try {
+            std::thread([handle = m_handle] { ::close(handle); }).detach();
+        } catch (const std::system_error&) {
+            ::close(m_handle); // no thread to spare: freed here after all
+        }
+#endif
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+private:
+    int m_handle = -1;
+};
 
 } // namespace
 
@@ -128,6 +161,7 @@ bool ContinuityCacheFile::write(const Producer& produce, QString* error) {
         file->cancelWriting();
         throw;
     }
+    const ReplacedFile replaced(m_path);
     if (!file->commit())
         return fail(file->errorString());
     return true;

@@ -16,6 +16,7 @@ namespace kiv::crypto {
     X(EVP_DecryptInit_ex)                                                                          \
     X(EVP_DecryptUpdate)                                                                           \
     X(EVP_DecryptFinal_ex)                                                                         \
+    X(EVP_EncodeBlock)                                                                             \
     X(EVP_DecodeBlock)                                                                             \
     X(EVP_PKEY_new_raw_public_key)                                                                 \
     X(EVP_PKEY_free)                                                                               \

@@ -142,6 +142,10 @@ private Q_SLOTS:
         QTest::newRow("four bytes") << QByteArray("[12]") << 4;
         QTest::newRow("every byte, whole") << everyByte << 100'000;
         QTest::newRow("every byte, odd pieces") << everyByte << 17;
+        // Encoded sixteen characters at a time: the texts just short of, at and past them.
+        for (const int bytes : {10, 11, 12, 13, 14, 22, 23, 24, 25, 26})
+            QTest::newRow(qPrintable(QStringLiteral("%1 bytes").arg(bytes)))
+                << everyByte.left(bytes) << bytes;
         QTest::newRow("a piece and one byte") << QByteArray(48 * 1024 + 3, 'y') << 48 * 1024 + 1;
         QTest::newRow("a cache's pieces") << QByteArray(3 * 48 * 1024 + 500, 'z') << 49'300;
         QTest::newRow("larger than a piece, whole") << QByteArray(200'003, 'w') << 200'003;

@@ -130,6 +130,32 @@ bool sameReading(const Reading& a, const Reading& b) {
            x.commandIdentities == y.commandIdentities;
 }
 
+// Enough commands for a sealed file of several pieces.
+ContinuityCacheContent manyCommands() {
+    ContinuityCacheContent content{central(), std::nullopt, {}, {}, {}};
+    for (int i = 1; i <= 800; ++i)
+        content.commands.append(command(QStringLiteral("c%1").arg(i), i));
+    return content;
+}
+
+// A file whose reading fails once failAt bytes have been read.
+class FailingDevice : public QBuffer {
+public:
+    FailingDevice(QByteArray* data, qint64 failAt)
+        : QBuffer(data)
+        , m_failAt(failAt) {}
+
+protected:
+    qint64 readData(char* data, qint64 size) override {
+        if (pos() >= m_failAt)
+            return -1;
+        return QBuffer::readData(data, std::min(size, m_failAt - pos()));
+    }
+
+private:
+    qint64 m_failAt;
+};
+
 QStringList keysOf(const Json& object) {
     QStringList keys;
     for (const auto& [key, value] : object.items())
@@ -441,6 +467,29 @@ private Q_SLOTS:
                                                QByteArray(maxJsonDepth - 4, ']') + "}");
         withPayload("nested beyond the limit", "{\"d\":" + QByteArray(maxJsonDepth - 3, '[') +
                                                    QByteArray(maxJsonDepth - 3, ']') + "}");
+        // A command read straight from simdjson, or through its events when it is odd.
+        edited("a command's text a list", R"("commandType":"receiving_draft")",
+               R"("commandType":["receiving_draft"])");
+        edited("a command's text an object", R"("resourceId":"po-1")", R"("resourceId":{"a":1})");
+        edited("a command's key unknown, with an object", R"("commandId")",
+               R"("later":{"a":[1,{}]},"commandId")");
+        edited("a command's texts escaped", R"("commandType":"receiving_draft")",
+               "\"commandType\":\"receiving\\\"dr\\u00e1ft\\/\xc3\xa9\"");
+        edited("a command's numbers otherwise", R"("lastKnownVersion":1)",
+               R"("lastKnownVersion":-3,"sequenceNumber":18446744073709551615)");
+        edited("a command's number a fraction", R"("lastKnownVersion":1)",
+               R"("lastKnownVersion":1.0)");
+        edited("a command's number a literal", R"("lastKnownVersion":1)",
+               R"("lastKnownVersion":true)");
+        edited("a command's nulls", R"("resourceId":"po-1")",
+               R"("resourceId":null,"state":null,"state":null)");
+        edited("a command's state a number", R"("state":"pending")", R"("state":7)");
+        edited("a payload twice, the last a number", R"("payload":{"lines":[]})",
+               R"("payload":{"lines":[]},"payload":5)");
+        edited("a payload twice, the last an object", R"("payload":{"lines":[]})",
+               R"("payload":7,"payload":{"b":[true,null,-1,2.5e3]})");
+        withPayload("a text", R"("lines")");
+        withPayload("null", "null");
         edited("no commands", R"("commands":[)", R"("commandz":[)");
         edited("empty list", R"("commands":[)", R"("commands":[],"x":[)");
         edited("blank list", R"("commands":[)", R"("commands":[ ],"x":[)");
@@ -582,17 +631,35 @@ private Q_SLOTS:
     }
     void sealedReadRefuses() {
         QFETCH(int, at);
-        ContinuityCacheContent content{central(), std::nullopt, {}, {}, {}};
-        for (int i = 1; i <= 800; ++i)
-            content.commands.append(command(QStringLiteral("c%1").arg(i), i));
         const ContinuityCacheCipher cipher(ContinuityCacheCipher::generateKey());
-        QByteArray sealed = cipher.seal(content.toBytes());
+        QByteArray sealed = cipher.seal(manyCommands().toBytes());
         const qsizetype where = at >= 0 ? at : sealed.size() + at;
         sealed[where] = sealed.at(where) == 'A' ? 'B' : 'A';
         QBuffer file(&sealed);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY_THROWS_EXCEPTION(strictjson::ReadError,
                                  ContinuityCacheDocument::readSealed(file, cipher));
+    }
+
+    // A file that cannot be read to its end gives nothing, wherever its reading fails, even
+    // though the text is decrypted ahead of the parser.
+    void sealedReadRefusesAnUnreadableFile_data() {
+        QTest::addColumn<int>("failAt"); // bytes read first; from the end when negative
+        QTest::newRow("at once") << 0;
+        QTest::newRow("in the head") << 20;
+        QTest::newRow("in the middle") << 200'000;
+        QTest::newRow("before the last byte") << -1;
+    }
+    void sealedReadRefusesAnUnreadableFile() {
+        QFETCH(int, failAt);
+        const ContinuityCacheCipher cipher(ContinuityCacheCipher::generateKey());
+        QByteArray sealed = cipher.seal(manyCommands().toBytes());
+        FailingDevice file(&sealed, failAt >= 0 ? failAt : sealed.size() + failAt);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const Reading read =
+            readWith([&] { return ContinuityCacheDocument::readSealed(file, cipher); });
+        QVERIFY(!read.document);
+        QCOMPARE(read.failure, QStringLiteral("Continuity cache: unreadable"));
     }
 
     void optionalKeysMayBeMissing() {
