@@ -69,13 +69,6 @@ Product product(const char* skuPrefix, int i, const QList<Category>& categories)
     return p;
 }
 
-// Minor page faults of this process so far: each is a page touched for the first time.
-long minorFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
 double millis(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -127,12 +120,12 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         const double cpuStart = cpuMillis();
-        const long faultsStart = minorFaults();
+        const long faultsStart = bench::pagesFirstTouched();
         const ProductCsvImportResult result =
             ProductCsvCodec::decode(brands, suppliers, categories, text, existing);
         decodeTimes.push_back(millis(timer));
         decodeCpuTimes.push_back(cpuMillis() - cpuStart);
-        decodeFaults.push_back(double(minorFaults() - faultsStart));
+        decodeFaults.push_back(double(bench::pagesFirstTouched() - faultsStart));
         accepted = result.products.size();
         refused = result.errors.size();
     }

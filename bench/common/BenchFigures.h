@@ -47,6 +47,14 @@ inline double processorMillisUsed() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Pages this process has touched for the first time so far: on a virtual machine each costs
+// tens of microseconds, more than most of the work on it.
+inline long pagesFirstTouched() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // Milliseconds since this process started, from the kernel's record of its start.
 inline double millisSinceProcessStart() {
     QFile stat(QStringLiteral("/proc/self/stat"));

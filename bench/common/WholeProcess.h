@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchFigures.h"
+
 #include <QElapsedTimer>
 
 #include <spawn.h>
@@ -46,19 +48,26 @@ inline WholeProcessFigure runToFirstFrameAndQuit(const char* program) {
             WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
-// Pages this process has touched for the first time so far: on a virtual machine each costs
-// tens of microseconds, more than most of the work on it.
-inline long pagesFirstTouched() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt + usage.ru_majflt;
-}
-
 // The first frame's painting: from the first paint event to the frame flushed.
 struct PaintFigure {
     double processorMs = 0;
     long pagesFirstTouched = 0;
     long pagesBefore = 0; // from the process's start to the first paint event
+};
+
+// Taken at the first paint event; figure() once the frame is flushed.
+class PaintMeter {
+public:
+    PaintMeter()
+        : m_processorMs(processorMillisUsed())
+        , m_pages(pagesFirstTouched()) {}
+    PaintFigure figure() const {
+        return {processorMillisUsed() - m_processorMs, pagesFirstTouched() - m_pages, m_pages};
+    }
+
+private:
+    double m_processorMs;
+    long m_pages;
 };
 
 // The start-up figures both start-up benchmarks print, each line after prefix.

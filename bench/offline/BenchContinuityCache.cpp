@@ -130,14 +130,6 @@ double threadKernelMillis() {
     return usage.ru_stime.tv_sec * 1000.0 + usage.ru_stime.tv_usec / 1000.0;
 }
 
-// Pages the process has touched for the first time so far: on a virtual machine each costs
-// tens of microseconds, more than the work on it.
-long pageFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt + usage.ru_majflt;
-}
-
 // CPU time of every thread of the process, for work that crosses to the cache's thread.
 double processCpuMillis() {
     timespec now{};
@@ -183,13 +175,13 @@ int main(int argc, char** argv) {
         timer.start();
         const double cpuBefore = threadCpuMillis();
         const double kernelBefore = threadKernelMillis();
-        const long faultsBefore = pageFaults();
+        const long faultsBefore = bench::pagesFirstTouched();
         if (!content.writeSealed(file, cipher))
             std::fprintf(stderr, "the save failed\n");
         firstSaveMs = millisSince(timer);
         saveCpuMs = threadCpuMillis() - cpuBefore;
         saveKernelMs = threadKernelMillis() - kernelBefore;
-        saveFaults = pageFaults() - faultsBefore;
+        saveFaults = bench::pagesFirstTouched() - faultsBefore;
         saves = bench::actionSpreadMs(
             [&] {
                 if (!content.writeSealed(file, cipher))
@@ -228,13 +220,13 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = threadCpuMillis();
-        const long faultsBefore = pageFaults();
+        const long faultsBefore = bench::pagesFirstTouched();
         const std::unique_ptr<QIODevice> device = ContinuityCacheFile(path).openToRead();
         const ContinuityCacheDocument document =
             ContinuityCacheDocument::readSealed(*device, cipher);
         loadPhaseMs = millisSince(timer);
         loadCpuMs = threadCpuMillis() - cpuBefore;
-        loadFaults = pageFaults() - faultsBefore;
+        loadFaults = bench::pagesFirstTouched() - faultsBefore;
         if (document.commands.size() != count - 1)
             std::fprintf(stderr, "read %lld commands\n", qlonglong(document.commands.size()));
 
@@ -269,12 +261,12 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = processCpuMillis();
-        const long faultsBefore = pageFaults();
+        const long faultsBefore = bench::pagesFirstTouched();
         ContinuityNotifier& continuity = continuityProvider.notifier(container);
         wait(continuity.whenStarted());
         loadMs = millisSince(timer);
         notifierCpuMs = processCpuMillis() - cpuBefore;
-        notifierFaults = pageFaults() - faultsBefore;
+        notifierFaults = bench::pagesFirstTouched() - faultsBefore;
         loaded = container.read(continuityProvider).commands.size();
 
         // Each capture writes the whole cache: the cost of one capture at this size, and of it

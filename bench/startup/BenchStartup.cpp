@@ -35,15 +35,13 @@ public:
         if (!m_seen && kiv::bench::paintsWidgetOf(watched, event, m_window)) {
             m_seen = true;
             m_paintStartMs = kiv::bench::millisSinceProcessStart();
-            const double paintCpuStart = kiv::bench::processorMillisUsed();
-            const long pagesAtPaint = kiv::bench::pagesFirstTouched();
+            const kiv::bench::PaintMeter meter;
             // The frame is shown once every widget of it has painted and the window is flushed,
             // which the event loop does before it runs the next timer.
-            QTimer::singleShot(0, qApp, [this, paintCpuStart, pagesAtPaint] {
+            QTimer::singleShot(0, qApp, [this, meter] {
                 m_firstFrameMs = kiv::bench::millisSinceProcessStart();
                 m_firstFrameCpuMs = kiv::bench::processorMillisUsed();
-                m_paint = {m_firstFrameCpuMs - paintCpuStart,
-                           kiv::bench::pagesFirstTouched() - pagesAtPaint, pagesAtPaint};
+                m_paint = meter.figure();
                 if (m_toFirstFrameOnly)
                     QCoreApplication::quit();
                 else

@@ -34,15 +34,12 @@ public:
         if (!m_seen && kiv::bench::paintsWidgetOf(watched, event, m_window)) {
             m_seen = true;
             const double paintStartMs = kiv::bench::millisSinceProcessStart();
-            const double paintCpuStart = kiv::bench::processorMillisUsed();
-            const long pagesAtPaint = kiv::bench::pagesFirstTouched();
+            const kiv::bench::PaintMeter meter;
             // Shown once the whole frame is painted and flushed, before the next timer runs.
-            QTimer::singleShot(0, qApp, [this, paintStartMs, paintCpuStart, pagesAtPaint] {
+            QTimer::singleShot(0, qApp, [this, paintStartMs, meter] {
                 const double firstFrameMs = kiv::bench::millisSinceProcessStart();
                 const double firstFrameCpuMs = kiv::bench::processorMillisUsed();
-                const kiv::bench::PaintFigure paint{firstFrameCpuMs - paintCpuStart,
-                                                    kiv::bench::pagesFirstTouched() - pagesAtPaint,
-                                                    pagesAtPaint};
+                const kiv::bench::PaintFigure paint = meter.figure();
                 if (m_toFirstFrameOnly) {
                     QCoreApplication::quit();
                     return;
