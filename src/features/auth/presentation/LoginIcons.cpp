@@ -1,10 +1,18 @@
 #include "features/auth/presentation/LoginIcons.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHash>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
+
+#include <algorithm>
+#include <utility>
 
 namespace kiv {
 
@@ -50,25 +58,79 @@ QByteArray svgOf(LoginIcon icon, const QColor& colour) {
     return svg;
 }
 
+QPixmap drawnAt(const QByteArray& svg, qreal opacity, QSize pixels) {
+    QPixmap pixmap(pixels);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(svg);
+    QPainter painter(&pixmap);
+    painter.setOpacity(opacity);
+    renderer.render(&painter);
+    painter.end();
+    return pixmap;
+}
+
+// Draws the icon only when it is first shown, at the size and scale it is shown at: an icon of a
+// hidden field, or the sharper copy for a scale the screen does not have, is never drawn.
+class LineIconEngine final : public QIconEngine {
+public:
+    LineIconEngine(QByteArray svg, qreal opacity)
+        : m_svg(std::move(svg))
+        , m_opacity(opacity) {}
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QSize pixels = actualSize(size, mode, state);
+        if (pixels.isEmpty())
+            return {};
+        const quint64 key =
+            (quint64(pixels.width()) << 32) | (quint64(pixels.height()) << 8) | quint64(mode);
+        if (const auto found = m_drawn.constFind(key); found != m_drawn.cend())
+            return *found;
+        QPixmap drawn = drawnAt(m_svg, m_opacity, pixels);
+        // Disabled and selected looks come from the style, as for any icon made of pixmaps.
+        if (mode != QIcon::Normal) {
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            drawn = QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+        }
+        m_drawn.insert(key, drawn);
+        return drawn;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
+        drawn.setDevicePixelRatio(ratio);
+        const QSize shown = drawn.deviceIndependentSize().toSize();
+        painter->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, shown, rect),
+                            drawn);
+    }
+
+    QIconEngine* clone() const override { return new LineIconEngine(*this); }
+    QString key() const override { return QStringLiteral("kiv-line-icon"); }
+
+private:
+    QByteArray m_svg;
+    qreal m_opacity;
+    QHash<quint64, QPixmap> m_drawn;
+};
+
 } // namespace
 
 QPixmap loginIconPixmap(LoginIcon icon, const QColor& colour, int size, qreal devicePixelRatio) {
-    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(svgOf(icon, colour));
-    QPainter painter(&pixmap);
-    painter.setOpacity(colour.alphaF());
-    renderer.render(&painter);
-    painter.end();
+    QPixmap pixmap =
+        drawnAt(svgOf(icon, colour), colour.alphaF(), QSize(size, size) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
 
-QIcon loginIcon(LoginIcon icon, const QColor& colour, int size) {
-    QIcon result;
-    for (const qreal ratio : {1.0, 2.0})
-        result.addPixmap(loginIconPixmap(icon, colour, size, ratio));
-    return result;
+QIcon loginIcon(LoginIcon icon, const QColor& colour) {
+    return QIcon(new LineIconEngine(svgOf(icon, colour), colour.alphaF()));
 }
 
 QPixmap appIconPixmap(int size, qreal devicePixelRatio) {

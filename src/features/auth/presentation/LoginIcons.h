@@ -22,8 +22,8 @@ enum class LoginIcon {
 };
 
 QPixmap loginIconPixmap(LoginIcon icon, const QColor& colour, int size, qreal devicePixelRatio);
-// Sharp at the usual scale factors.
-QIcon loginIcon(LoginIcon icon, const QColor& colour, int size);
+// Drawn when shown, sharp at whatever size and scale factor it is shown at.
+QIcon loginIcon(LoginIcon icon, const QColor& colour);
 
 // The application's icon at size pixels: the branding asset when the build carries it,
 // otherwise a plain mark in the brand gradient.

@@ -188,15 +188,15 @@ QWidget* LoginScreen::buildTitleBar(QWidget* parent) {
     connect(m_themeButton, &QToolButton::clicked, this, &LoginScreen::toggleTheme);
 
     auto* minimize = addButton("minimizeButton", text::minimize);
-    minimize->setIcon(loginIcon(LoginIcon::Minimize, Qt::white, 18));
+    minimize->setIcon(loginIcon(LoginIcon::Minimize, Qt::white));
     connect(minimize, &QToolButton::clicked, this,
             [this] { m_channel.invoke(WindowControlChannel::minimize); });
     auto* maximize = addButton("maximizeButton", text::maximize);
-    maximize->setIcon(loginIcon(LoginIcon::Maximize, Qt::white, 18));
+    maximize->setIcon(loginIcon(LoginIcon::Maximize, Qt::white));
     connect(maximize, &QToolButton::clicked, this,
             [this] { m_channel.invoke(WindowControlChannel::maximize); });
     auto* close = addButton("closeButton", text::close);
-    close->setIcon(loginIcon(LoginIcon::Close, Qt::white, 18));
+    close->setIcon(loginIcon(LoginIcon::Close, Qt::white));
     connect(close, &QToolButton::clicked, this,
             [this] { m_channel.invoke(WindowControlChannel::close); });
     return bar;
@@ -393,7 +393,7 @@ void LoginScreen::applyLook() {
     const qreal ratio = devicePixelRatioF();
 
     m_background->setDark(m_dark);
-    m_themeButton->setIcon(loginIcon(m_dark ? LoginIcon::Sun : LoginIcon::Moon, Qt::white, 18));
+    m_themeButton->setIcon(loginIcon(m_dark ? LoginIcon::Sun : LoginIcon::Moon, Qt::white));
     m_titleIcon->setPixmap(appIconPixmap(18, ratio));
     m_logo->setPixmap(appIconPixmap(64, ratio));
 
@@ -414,9 +414,9 @@ void LoginScreen::applyLook() {
         message->setStyleSheet(validation);
 
     const QColor iconColour = theme.mutedTextColor;
-    m_emailIcon->setIcon(loginIcon(LoginIcon::Mail, iconColour, 18));
-    m_passwordIcon->setIcon(loginIcon(LoginIcon::Lock, iconColour, 18));
-    m_codeIcon->setIcon(loginIcon(LoginIcon::Shield, iconColour, 18));
+    m_emailIcon->setIcon(loginIcon(LoginIcon::Mail, iconColour));
+    m_passwordIcon->setIcon(loginIcon(LoginIcon::Lock, iconColour));
+    m_codeIcon->setIcon(loginIcon(LoginIcon::Shield, iconColour));
     m_secureIcon->setPixmap(loginIconPixmap(LoginIcon::Lock, iconColour, 14, ratio));
     setPasswordHidden(m_passwordHidden);
 }
@@ -449,8 +449,7 @@ void LoginScreen::setPasswordHidden(bool hidden) {
     m_password->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
     const QColor iconColour =
         AppTheme::forMode(m_dark ? ThemeMode::Dark : ThemeMode::Light).mutedTextColor;
-    m_passwordToggle->setIcon(
-        loginIcon(hidden ? LoginIcon::EyeOff : LoginIcon::Eye, iconColour, 18));
+    m_passwordToggle->setIcon(loginIcon(hidden ? LoginIcon::EyeOff : LoginIcon::Eye, iconColour));
     m_passwordToggle->setToolTip(hidden ? text::showPassword : text::hidePassword);
 }
 
