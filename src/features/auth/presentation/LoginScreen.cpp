@@ -155,7 +155,7 @@ QWidget* LoginScreen::buildTitleBar(QWidget* parent) {
         "#titleBar QToolButton:pressed { background-color: rgba(255, 255, 255, 64); }"
         "#titleBar QToolButton#closeButton:hover { background-color: rgba(239, 68, 68, 200); }"
         "#titleBar QToolButton#closeButton:pressed { background-color: rgba(220, 38, 38, 230); }"
-        "#titleBarTitle { color: white; font-size: 12px; font-weight: 500; }"));
+        "#titleBarTitle { color: white; font-size: 12px; font-weight: 400; }"));
     new WindowDragArea(m_container, bar);
 
     m_titleIcon = new QLabel(bar);

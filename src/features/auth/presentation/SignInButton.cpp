@@ -81,10 +81,8 @@ void SignInButton::paintEvent(QPaintEvent*) {
         painter.drawArc(circle, start, 270 * 16);
         return;
     }
-    QFont label = font();
-    label.setPixelSize(15);
-    label.setWeight(QFont::DemiBold);
-    painter.setFont(label);
+    // The buttons' own face: one typeface fewer to load before the sign-in screen first shows.
+    painter.setFont(font());
     painter.setPen(Qt::white);
     painter.drawText(area, Qt::AlignCenter, text());
 }
