@@ -110,10 +110,8 @@ void AnimatedWaveBackground::paintEvent(QPaintEvent* event) {
     // matters for a caret blinking over the background.
     const QRect above = QRect(0, 0, width(), std::max(0, band.top())) & shown;
     const QRect below = QRect(0, band.bottom() + 1, width(), height()) & shown;
-    if (!above.isEmpty()) {
-        painter.fillRect(above, fillColour(m_painter.dark));
-        m_painter.paintCovered(painter, above, size());
-    }
+    if (!above.isEmpty())
+        m_painter.paintCovered(painter, above, size(), fillColour(m_painter.dark).rgb());
     if (!below.isEmpty())
         painter.fillRect(below, fillColour(m_painter.dark));
     if (band.isEmpty() || !band.intersects(shown))

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace kiv {
@@ -260,10 +261,28 @@ void WavePainter::paint(QPainter& painter, const QSizeF& size) const {
     painter.restore();
 }
 
-void WavePainter::paintCovered(QPainter& painter, const QRect& area, const QSizeF& size) const {
-    const auto& colours = dark ? darkColours : lightColours;
-    for (int shape = 0; shape < 3; ++shape)
-        painter.fillRect(area, waveGradient(colours[shape], size.width()));
+void WavePainter::paintCovered(QPainter& painter, const QRect& area, const QSize& size,
+                               QRgb fill) const {
+    if (area.isEmpty() || size.width() <= 0)
+        return;
+    // Every wave covers these rows whole, so a pixel's colour depends on its column alone: one
+    // row is worked out, then copied down a block at a time. Three gradients blended over the
+    // whole area cost several times that.
+    constexpr int blockRows = 16;
+    QImage block(area.width(), std::min(blockRows, area.height()), QImage::Format_RGB32);
+    const WaveRows rows(&block, 0, size, fill, dark);
+    // Each line lies below the row written, which is then wholly above all three.
+    const std::array<qreal, 3> below{2, 2, 2};
+    uchar* const first = block.bits();
+    for (int x = 0; x < area.width(); ++x)
+        rows.writeColumn(first + qsizetype(x) * 4, block.bytesPerLine(), area.left() + x, below, 0,
+                         0);
+    for (int y = 1; y < block.height(); ++y)
+        std::memcpy(block.scanLine(y), first, std::size_t(area.width()) * 4);
+    for (int top = area.top(); top <= area.bottom(); top += block.height()) {
+        const int height = std::min(block.height(), area.bottom() + 1 - top);
+        painter.drawImage(QPoint(area.left(), top), block, QRect(0, 0, area.width(), height));
+    }
 }
 
 } // namespace kiv

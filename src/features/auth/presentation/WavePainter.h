@@ -32,10 +32,10 @@ struct WavePainter {
         {0.045 * 2 * std::numbers::pi, 0.055 * 2 * std::numbers::pi, 0.04 * 4 * std::numbers::pi});
 
     void paint(QPainter& painter, const QSizeF& size) const;
-    // The same picture within area of a canvas of the given size, for rows above the highest
-    // reach, where every shape covers everything: without the paths, which cost the same to
-    // fill however little of them is shown.
-    void paintCovered(QPainter& painter, const QRect& area, const QSizeF& size) const;
+    // The same picture over a fill within area of a canvas of the given size, for rows above
+    // the highest reach, where every shape covers everything: without the paths, which cost the
+    // same to fill however little of them is shown.
+    void paintCovered(QPainter& painter, const QRect& area, const QSize& size, QRgb fill) const;
     // The same picture over a fill, for the rows from top down of a canvas of the given size,
     // written straight into image (as wide as the canvas): no path filling, which is what makes
     // a frame costly.
