@@ -9,7 +9,7 @@ packages=(
     build-essential clang cmake ninja-build ccache pkg-config git ca-certificates openssl
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev
     libqt6svg6 qt6-qpa-plugins libgl-dev
-    qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libsimdjson-dev libssl-dev
+    qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libsimdjson-dev libssl-dev libfontconfig-dev
     libclang-rt-14-dev fonts-inter fonts-noto-color-emoji mkcert libnss3-tools xvfb xauth x11-utils imagemagick lld universal-ctags
 )
 

@@ -1,8 +1,10 @@
 #include "app/Startup.h"
+#include "core/theme/AppTheme.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    const kiv::FontDatabaseLookAhead fonts;
     QApplication app(argc, argv);
     kiv::prepareApplication();
     return kiv::runApplication(app, kiv::BuildSettings::compiledIn());

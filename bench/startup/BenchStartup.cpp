@@ -10,6 +10,7 @@
 #include "app/MyApp.h"
 #include "app/Startup.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppTheme.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -91,6 +92,8 @@ private:
 
 int main(int argc, char** argv) {
     const bool toFirstFrameOnly = kiv::bench::runsToFirstFrameOnly(argc, argv);
+    // As the program starts.
+    const kiv::FontDatabaseLookAhead fonts;
     QApplication app(argc, argv);
     kiv::prepareApplication();
     kiv::validateProductionConfiguration();
