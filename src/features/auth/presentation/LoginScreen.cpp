@@ -155,7 +155,7 @@ QWidget* LoginScreen::buildTitleBar(QWidget* parent) {
         "#titleBar QToolButton:pressed { background-color: rgba(255, 255, 255, 64); }"
         "#titleBar QToolButton#closeButton:hover { background-color: rgba(239, 68, 68, 200); }"
         "#titleBar QToolButton#closeButton:pressed { background-color: rgba(220, 38, 38, 230); }"
-        "#titleBarTitle { color: white; font-size: 12px; font-weight: 400; }"));
+        "#titleBarTitle { color: white; font-size: 13px; font-weight: 400; }"));
     new WindowDragArea(m_container, bar);
 
     m_titleIcon = new QLabel(bar);
@@ -338,7 +338,7 @@ QWidget* LoginScreen::buildCard(QWidget* parent) {
     m_secureIcon->setFixedSize(14, 14);
     auto* secureText = new QLabel(text::secureConnection);
     secureText->setObjectName(QStringLiteral("secureConnectionText"));
-    setTextRole(secureText, TextRole::BodySmall);
+    setTextRole(secureText, TextRole::BodyMedium);
     secureRow->addStretch();
     secureRow->addWidget(m_secureIcon);
     secureRow->addWidget(secureText);
