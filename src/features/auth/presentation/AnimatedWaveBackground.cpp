@@ -1,5 +1,8 @@
 #include "features/auth/presentation/AnimatedWaveBackground.h"
 
+#include "core/utils/FreshPages.h"
+
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -103,6 +106,7 @@ QImage AnimatedWaveBackground::shrunkArea(const QRect& area) const {
 }
 
 void AnimatedWaveBackground::paintEvent(QPaintEvent* event) {
+    prepareWindowPixels();
     QPainter painter(this);
     const QRect band = changingBand() & rect();
     const QRect shown = event->rect();
@@ -118,6 +122,23 @@ void AnimatedWaveBackground::paintEvent(QPaintEvent* event) {
         return;
     drawBand();
     m_band.paint(painter, event->region() & band);
+}
+
+void AnimatedWaveBackground::prepareWindowPixels() {
+    // The background is the first to write the window's pixels, all of them, into memory the
+    // window system has just handed out. Made ready in one call, that memory costs a fraction of
+    // what touching it page by page does (most of the first frame's painting on a virtual
+    // machine). Once per picture of the window: it is new after each resize.
+    QBackingStore* store = backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    // Read only: the picture's memory is prepared, never written or copied.
+    const auto* pixels = static_cast<const QImage*>(device);
+    if (pixels->constBits() == m_preparedPixels)
+        return;
+    m_preparedPixels = pixels->constBits();
+    prepareFreshPages(const_cast<uchar*>(m_preparedPixels), std::size_t(pixels->sizeInBytes()));
 }
 
 void AnimatedWaveBackground::showEvent(QShowEvent* event) {

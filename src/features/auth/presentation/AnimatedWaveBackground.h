@@ -67,6 +67,8 @@ private:
     void advance();
     // Brings the band's pixels to the current picture; gives the area that changed.
     QRegion drawBand();
+    // Makes the window's fresh picture memory ready before the first paint writes it.
+    void prepareWindowPixels();
 
     QTimer m_frames;
     QElapsedTimer m_clock; // since the cycle point m_startValue
@@ -76,6 +78,8 @@ private:
     // The band as the last tick drew it.
     WaveBand m_band;
     QPointer<QWidget> m_cover;
+    // The window picture made ready last.
+    const uchar* m_preparedPixels = nullptr;
     int m_coverRadius = 0;
 };
 
