@@ -1,5 +1,5 @@
 #include "app/Startup.h"
-#include "core/theme/AppTheme.h"
+#include "core/theme/FontDatabaseLookAhead.h"
 
 #include <QApplication>
 

@@ -10,7 +10,7 @@
 #include "app/MyApp.h"
 #include "app/Startup.h"
 #include "core/state/ProviderContainer.h"
-#include "core/theme/AppTheme.h"
+#include "core/theme/FontDatabaseLookAhead.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,17 +1,14 @@
 #include "core/theme/AppTheme.h"
 
+#include "core/theme/FontDatabaseLookAhead.h"
+
 #include <QDir>
 #include <QFontDatabase>
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
 
-#ifdef KIV_HAS_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
-
 #include <array>
-#include <system_error>
 #include <utility>
 
 static void registerWidgetResources() {
@@ -23,15 +20,6 @@ namespace kiv {
 namespace {
 
 const QString interFamily = QStringLiteral("Inter");
-
-// The look-ahead's thread, while one may still be running; only the UI thread starts, waits for
-// and forgets it.
-std::thread* fontLookAhead = nullptr;
-
-void waitForFontLookAhead() {
-    if (fontLookAhead && fontLookAhead->joinable())
-        fontLookAhead->join();
-}
 
 struct TypeScaleEntry {
     TextRole role;
@@ -446,8 +434,7 @@ void setTextRole(QWidget* widget, TextRole role) {
 }
 
 bool ensureInterFont() {
-    // Read twice at once, the configuration would be read in full twice.
-    waitForFontLookAhead();
+    waitForFontDatabaseLookAhead();
     static const bool available = [] {
         if (QFontDatabase::hasFamily(interFamily))
             return true;
@@ -471,25 +458,6 @@ bool ensureInterFont() {
         return loaded;
     }();
     return available;
-}
-
-FontDatabaseLookAhead::FontDatabaseLookAhead() {
-#ifdef KIV_HAS_FONTCONFIG
-    try {
-        // fontconfig's own start, which Qt's font database waits for: its configuration files
-        // and caches. Nothing of Qt's, which may not be used before the application object.
-        m_thread = std::thread([] { FcInit(); });
-        fontLookAhead = &m_thread;
-    } catch (const std::system_error&) {
-        // No thread to be had: the configuration is read when first asked for, as it would be.
-    }
-#endif
-}
-
-FontDatabaseLookAhead::~FontDatabaseLookAhead() {
-    waitForFontLookAhead();
-    if (fontLookAhead == &m_thread)
-        fontLookAhead = nullptr;
 }
 
 void initWidgetResources() {

@@ -7,8 +7,6 @@
 #include <QPalette>
 #include <QString>
 
-#include <thread>
-
 class QWidget;
 
 namespace kiv {
@@ -96,21 +94,6 @@ void setTextRole(QWidget* widget, TextRole role);
 // otherwise registers the font files found in the usual places. Returns whether Inter is
 // usable; without it the text styles fall back to the platform's sans-serif face.
 bool ensureInterFont();
-
-// Reads the system's font configuration on a thread of its own while the application object
-// and the window are made: Qt's font database, opened when text is first measured, starts from
-// it instead of reading it then. Made before the application object; the typeface check above
-// waits for it, and so does its end.
-class FontDatabaseLookAhead {
-public:
-    FontDatabaseLookAhead();
-    ~FontDatabaseLookAhead();
-    FontDatabaseLookAhead(const FontDatabaseLookAhead&) = delete;
-    FontDatabaseLookAhead& operator=(const FontDatabaseLookAhead&) = delete;
-
-private:
-    std::thread m_thread;
-};
 
 // Registers the icons compiled into the widget layer. Being a static library, its resources
 // are dropped by the linker unless code that runs refers to them.

@@ -1,4 +1,5 @@
 #include "core/theme/AppTheme.h"
+#include "core/theme/FontDatabaseLookAhead.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
