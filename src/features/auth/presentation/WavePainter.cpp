@@ -81,10 +81,10 @@ public:
                     m_bytesPerLine, x, line, firstRow, lastRow);
     }
 
-    // Writes canvas column x's band rows firstRow to lastRow downwards from pixel.
-    void writeColumn(uchar* pixel, qsizetype bytesPerLine, int x, const std::array<qreal, 3>& line,
-                     int firstRow, int lastRow) const {
-        std::array<std::array<qreal, 3>, 3> colour{};
+    // Each wave's colour at canvas column x, where its gradient runs across the canvas.
+    using ColumnColours = std::array<std::array<qreal, 3>, 3>;
+    ColumnColours columnColours(int x) const {
+        ColumnColours colour{};
         const qreal across = (x + 0.5) / m_w;
         for (int shape = 0; shape < 3; ++shape) {
             const QRgb from = m_colours[shape].from;
@@ -93,6 +93,28 @@ public:
                              qGreen(from) + (qGreen(to) - qGreen(from)) * across,
                              qBlue(from) + (qBlue(to) - qBlue(from)) * across};
         }
+        return colour;
+    }
+
+    // The fill with each wave laid over it at its share of the pixel.
+    QRgb blended(const ColumnColours& colour, const std::array<qreal, 3>& cover) const {
+        qreal r = qRed(m_fill), g = qGreen(m_fill), b = qBlue(m_fill);
+        for (int shape = 0; shape < 3; ++shape) {
+            const qreal a = m_colours[shape].opacity * cover[shape];
+            r += (colour[shape][0] - r) * a;
+            g += (colour[shape][1] - g) * a;
+            b += (colour[shape][2] - b) * a;
+        }
+        return qRgb(qRound(r), qRound(g), qRound(b));
+    }
+
+    // A pixel of column x where every wave covers it whole.
+    QRgb covered(int x) const { return blended(columnColours(x), {1, 1, 1}); }
+
+    // Writes canvas column x's band rows firstRow to lastRow downwards from pixel.
+    void writeColumn(uchar* pixel, qsizetype bytesPerLine, int x, const std::array<qreal, 3>& line,
+                     int firstRow, int lastRow) const {
+        const ColumnColours colour = columnColours(x);
         // Away from the lines a column's pixels repeat: one blend per run of rows.
         for (int row = firstRow; row <= lastRow;) {
             // The share of this row's pixel above each line, which its shape covers, and the
@@ -107,14 +129,7 @@ public:
                 else if (above > 0)
                     runEnd = row;
             }
-            qreal r = qRed(m_fill), g = qGreen(m_fill), b = qBlue(m_fill);
-            for (int shape = 0; shape < 3; ++shape) {
-                const qreal a = m_colours[shape].opacity * cover[shape];
-                r += (colour[shape][0] - r) * a;
-                g += (colour[shape][1] - g) * a;
-                b += (colour[shape][2] - b) * a;
-            }
-            const QRgb value = qRgb(qRound(r), qRound(g), qRound(b));
+            const QRgb value = blended(colour, cover);
             for (; row <= runEnd; ++row, pixel += bytesPerLine)
                 *reinterpret_cast<QRgb*>(pixel) = value;
         }
@@ -270,13 +285,10 @@ void WavePainter::paintCovered(QPainter& painter, const QRect& area, const QSize
     // whole area cost several times that.
     constexpr int blockRows = 16;
     QImage block(area.width(), std::min(blockRows, area.height()), QImage::Format_RGB32);
-    const WaveRows rows(&block, 0, size, fill, dark);
-    // Each line lies below the row written, which is then wholly above all three.
-    const std::array<qreal, 3> below{2, 2, 2};
-    uchar* const first = block.bits();
+    const WaveRows rows(nullptr, 0, size, fill, dark);
+    auto* const first = reinterpret_cast<QRgb*>(block.bits());
     for (int x = 0; x < area.width(); ++x)
-        rows.writeColumn(first + qsizetype(x) * 4, block.bytesPerLine(), area.left() + x, below, 0,
-                         0);
+        first[x] = rows.covered(area.left() + x);
     for (int y = 1; y < block.height(); ++y)
         std::memcpy(block.scanLine(y), first, std::size_t(area.width()) * 4);
     for (int top = area.top(); top <= area.bottom(); top += block.height()) {
