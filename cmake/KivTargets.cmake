@@ -181,6 +181,26 @@ function(kiv_target_defaults target)
     endif()
 endfunction()
 
+# The client's program (and the start-up benchmark, which must match it) is linked by GNU ld
+# with its relative relocations packed (DT_RELR, glibc 2.36 and later): the loader then reads a
+# few kilobytes of them at start instead of some 190. lld 14 packs them in a form glibc refuses.
+function(kiv_pack_relocations target)
+    include(CheckLinkerFlag)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=bfd)
+    check_linker_flag(CXX LINKER:-z,pack-relative-relocs KIV_LINKER_PACKS_RELOCATIONS)
+    if(NOT KIV_LINKER_PACKS_RELOCATIONS)
+        return()
+    endif()
+    get_target_property(options ${target} LINK_OPTIONS)
+    if(NOT options)
+        set(options "")
+    endif()
+    # GNU ld keeps the text section prefixes by itself.
+    list(REMOVE_ITEM options -fuse-ld=lld -fuse-ld=gold LINKER:-z,keep-text-section-prefix)
+    list(APPEND options -fuse-ld=bfd LINKER:-z,pack-relative-relocs)
+    set_target_properties(${target} PROPERTIES LINK_OPTIONS "${options}")
+endfunction()
+
 # Compiles a library's sources in batches of KIV_UNITY_BATCH_SIZE, so that the headers they
 # share are read once a batch. Within one folder, names local to a file (anonymous namespace,
 # static) must then differ from those of its neighbours.
