@@ -27,6 +27,9 @@ MyApp::MyApp(state::ProviderContainer& container, QWidget* parent)
     // The theme first, so its snapshot of the old look is taken before pages restyle.
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         m_theme = std::make_unique<ThemeController>(app);
+        // A first page that looks complete without the style sheet shows before the sheet has
+        // styled every widget; any other page waits for it (see showCurrentPage).
+        m_theme->holdStyleSheetUntilFirstFrame(this);
         m_theme->follow(container);
     }
 
@@ -58,8 +61,11 @@ void MyApp::showRouter() {
 }
 
 void MyApp::showCurrentPage() {
+    QWidget* page = m_router ? m_router->currentWidget() : nullptr;
+    if (m_theme && !ThemeController::isDrawnWithoutStyleSheet(page))
+        m_theme->releaseStyleSheet();
     // With no page the gate wraps nothing and still runs its checks.
-    m_gate->setChild(m_router ? m_router->currentWidget() : nullptr);
+    m_gate->setChild(page);
 }
 
 } // namespace kiv

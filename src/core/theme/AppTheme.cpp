@@ -145,6 +145,10 @@ QFont AppTheme::defaultFont() const {
     return textStyle(TextRole::BodyLarge).font;
 }
 
+QColor AppTheme::outlineColor() const {
+    return brightness == ThemeMode::Dark ? QColor(0x475569) : QColor(0xCBD5E1);
+}
+
 QPalette AppTheme::palette() const {
     const auto& cs = colorScheme;
     QPalette p;
@@ -182,7 +186,7 @@ QString AppTheme::styleSheet() const {
     const auto& cs = colorScheme;
     const bool dark = brightness == ThemeMode::Dark;
     const QString iconSuffix = dark ? QStringLiteral("dark") : QStringLiteral("light");
-    const QColor outline = dark ? QColor(0x475569) : QColor(0xCBD5E1);
+    const QColor outline = outlineColor();
 
     // Tokens of the template below; every "@name@" is replaced by its value.
     const std::pair<const char*, QString> tokens[] = {
@@ -283,6 +287,10 @@ QComboBox:disabled {
     color: @onSurface38@; border-color: @onSurface12@; background-color: transparent;
 }
 QLineEdit:read-only { background-color: @scaffold@; }
+QLineEdit[ownFrame="true"], QLineEdit[ownFrame="true"]:hover, QLineEdit[ownFrame="true"]:focus,
+QLineEdit[ownFrame="true"]:disabled, QLineEdit[ownFrame="true"]:read-only {
+    border: none; padding: 0px; background: transparent;
+}
 QComboBox { padding-right: 32px; }
 QComboBox:focus { padding-right: 31px; }
 QComboBox::drop-down {

@@ -75,6 +75,8 @@ struct AppTheme {
     TextStyle textStyle(TextRole role) const;
     // The application font: body large.
     QFont defaultFont() const;
+    // The outline of fields and outlined buttons.
+    QColor outlineColor() const;
     QPalette palette() const;
     // Material-like look of the standard controls, to be installed over the Fusion style.
     // Variants are chosen by dynamic properties: "card" (QFrame), "variant" = "filled" /
@@ -89,6 +91,9 @@ QString textRoleKey(TextRole role);
 // Gives a widget the font and colour of a text style through the theme's stylesheet, so the
 // widget follows later theme changes.
 void setTextRole(QWidget* widget, TextRole role);
+
+// A QLineEdit whose "ownFrame" property is true draws its frame itself: the style sheet gives it
+// no border, padding or background, in any state.
 
 // Makes the Inter typeface available: uses the installed family when fontconfig knows it,
 // otherwise registers the font files found in the usual places. Returns whether Inter is

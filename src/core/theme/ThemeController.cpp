@@ -3,9 +3,11 @@
 #include "core/state/ProviderContainer.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -45,6 +47,9 @@ private:
     qreal m_opacity = 1.0;
 };
 
+// The dynamic property that marks a page drawn without the style sheet.
+constexpr char drawnWithoutStyleSheetProperty[] = "kivDrawnWithoutStyleSheet";
+
 bool takesPart(const QWidget* window) {
     if (!window->isVisible() || window->isMinimized() || window->width() <= 0 ||
         window->height() <= 0)
@@ -63,6 +68,47 @@ ThemeController::ThemeController(QApplication* app, QObject* parent)
 
 ThemeController::~ThemeController() {
     finishTransition();
+}
+
+void ThemeController::holdStyleSheetUntilFirstFrame(QWidget* window) {
+    if (m_installed || m_held || !window)
+        return;
+    m_held = true;
+    m_heldFor = window;
+    // Any widget of the window may paint first; the window itself may be covered by them.
+    m_app->installEventFilter(this);
+    connect(window, &QObject::destroyed, this, &ThemeController::releaseStyleSheet);
+}
+
+void ThemeController::releaseStyleSheet() {
+    if (!m_held)
+        return;
+    m_held = false;
+    m_app->removeEventFilter(this);
+    if (m_heldFor)
+        disconnect(m_heldFor, &QObject::destroyed, this, &ThemeController::releaseStyleSheet);
+    m_heldFor = nullptr;
+    if (m_installed)
+        m_app->setStyleSheet(m_theme.styleSheet());
+}
+
+void ThemeController::markDrawnWithoutStyleSheet(QWidget* page) {
+    if (page)
+        page->setProperty(drawnWithoutStyleSheetProperty, true);
+}
+
+bool ThemeController::isDrawnWithoutStyleSheet(const QWidget* page) {
+    return page && page->property(drawnWithoutStyleSheetProperty).toBool();
+}
+
+bool ThemeController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && m_held && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == m_heldFor) {
+        // The frame is flushed once its painting is done, before the event loop runs a timer.
+        m_app->removeEventFilter(this);
+        QTimer::singleShot(0, this, &ThemeController::releaseStyleSheet);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ThemeController::follow(state::ProviderContainer& container) {
@@ -128,7 +174,8 @@ void ThemeController::install(ThemeMode mode) {
     }
     m_installed = true;
     m_app->setPalette(m_theme.palette());
-    m_app->setStyleSheet(m_theme.styleSheet());
+    if (!m_held)
+        m_app->setStyleSheet(m_theme.styleSheet());
     Q_EMIT themeChanged(mode);
 }
 

@@ -37,6 +37,20 @@ public:
     // Installs the theme of mode, animated when a theme is already installed.
     void setMode(ThemeMode mode);
 
+    // Holds the style sheet back until window has painted its first frame, for a first page
+    // that looks complete without it: the sheet's first styling of every widget then comes
+    // after that frame, not before it. Palette and font are installed as usual. Call before
+    // follow().
+    void holdStyleSheetUntilFirstFrame(QWidget* window);
+    // Installs the style sheet held back, at once; does nothing when none is held.
+    void releaseStyleSheet();
+    bool holdsStyleSheet() const { return m_held; }
+
+    // Marks page as one that looks the same with the style sheet and without it, so that it
+    // may show before the sheet is in place.
+    static void markDrawnWithoutStyleSheet(QWidget* page);
+    static bool isDrawnWithoutStyleSheet(const QWidget* page);
+
     ThemeMode mode() const { return m_mode; }
     const AppTheme& theme() const { return m_theme; }
     bool isTransitioning() const;
@@ -47,6 +61,9 @@ public:
 Q_SIGNALS:
     void themeChanged(ThemeMode mode);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void install(ThemeMode mode);
     void finishTransition();
@@ -55,6 +72,8 @@ private:
     ThemeMode m_mode = ThemeMode::Light;
     AppTheme m_theme = AppTheme::lightTheme();
     bool m_installed = false;
+    bool m_held = false;
+    QPointer<QWidget> m_heldFor;
     int m_durationMs = defaultTransitionMs;
     QPointer<QVariantAnimation> m_animation;
     QList<QPointer<QWidget>> m_overlays;

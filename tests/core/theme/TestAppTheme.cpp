@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace kiv;
 
 using ColorOf = QColor (*)(const AppTheme&);
@@ -271,6 +273,62 @@ private Q_SLOTS:
         }
         qInstallMessageHandler(previous);
         QVERIFY2(styleWarnings.isEmpty(), qPrintable(styleWarnings.join(QLatin1Char('\n'))));
+    }
+
+    // A first page drawn without the style sheet shows first; the sheet follows its frame.
+    void styleSheetHeldUntilTheFirstFrame() {
+        app()->setStyleSheet(QString());
+        QWidget window;
+        window.resize(200, 120);
+        auto* label = new QLabel(QStringLiteral("Signing in"), &window);
+        setTextRole(label, TextRole::TitleLarge);
+        ThemeController controller(app());
+        controller.holdStyleSheetUntilFirstFrame(&window);
+        controller.apply(ThemeMode::Light);
+        // A change of mode while held installs the palette only.
+        controller.apply(ThemeMode::Dark);
+        QVERIFY(controller.holdsStyleSheet());
+        QVERIFY(app()->styleSheet().isEmpty());
+        QCOMPARE(QApplication::palette().color(QPalette::Window),
+                 AppTheme::darkTheme().scaffoldBackgroundColor);
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!controller.holdsStyleSheet());
+        QCOMPARE(app()->styleSheet(), AppTheme::darkTheme().styleSheet());
+        QTRY_COMPARE(label->font().pixelSize(), 22);
+    }
+
+    void styleSheetHeldIsReleased_data() {
+        QTest::addColumn<bool>("byCall");
+        QTest::newRow("released at once") << true;
+        QTest::newRow("its window gone unpainted") << false;
+    }
+    void styleSheetHeldIsReleased() {
+        QFETCH(bool, byCall);
+        app()->setStyleSheet(QString());
+        auto window = std::make_unique<QWidget>();
+        ThemeController controller(app());
+        controller.holdStyleSheetUntilFirstFrame(window.get());
+        controller.apply(ThemeMode::Light);
+        QVERIFY(app()->styleSheet().isEmpty());
+        if (byCall)
+            controller.releaseStyleSheet();
+        else
+            window.reset();
+        QVERIFY(!controller.holdsStyleSheet());
+        QCOMPARE(app()->styleSheet(), AppTheme::lightTheme().styleSheet());
+        // Nothing is held any more: a later frame or release changes nothing.
+        controller.releaseStyleSheet();
+        QCOMPARE(app()->styleSheet(), AppTheme::lightTheme().styleSheet());
+    }
+
+    void pageDrawnWithoutStyleSheetIsMarked() {
+        QWidget page;
+        QVERIFY(!ThemeController::isDrawnWithoutStyleSheet(&page));
+        QVERIFY(!ThemeController::isDrawnWithoutStyleSheet(nullptr));
+        ThemeController::markDrawnWithoutStyleSheet(&page);
+        QVERIFY(ThemeController::isDrawnWithoutStyleSheet(&page));
     }
 
     void themeModeStartsLight() {

@@ -4,6 +4,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/SnackBar.h"
+#include "core/theme/ThemeController.h"
 #include "core/theme/ThemeMode.h"
 #include "features/auth/data/AuthNotifier.h"
 #include "features/auth/presentation/AnimatedWaveBackground.h"
@@ -11,6 +12,7 @@
 #include "features/auth/presentation/LoginIcons.h"
 #include "features/auth/presentation/SessionTakeoverDialog.h"
 #include "features/auth/presentation/SignInButton.h"
+#include "features/auth/presentation/SignInControls.h"
 
 #include <QAction>
 #include <QFrame>
@@ -64,22 +66,6 @@ constexpr int cardWidth = 440;
 QColor validationColour(bool dark) {
     return dark ? QColor(0xF87171) : QColor(0xDC2626);
 }
-QColor errorTextColour(bool dark) {
-    return dark ? QColor(0xFCA5A5) : QColor(0xB91C1C);
-}
-
-QString rgba(const QColor& colour) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alpha());
-}
-
-void repolish(QWidget* widget) {
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-}
 
 } // namespace
 
@@ -99,6 +85,8 @@ LoginScreen::LoginScreen(state::ProviderContainer& container, QWidget* parent)
     , m_channel(container, this) {
     setObjectName(QStringLiteral("LoginScreen"));
     initWidgetResources();
+    // Every control draws its own look, so the screen may show before the style sheet is in.
+    ThemeController::markDrawnWithoutStyleSheet(this);
 
     m_background = new AnimatedWaveBackground(this);
 
@@ -148,33 +136,25 @@ QWidget* LoginScreen::buildTitleBar(QWidget* parent) {
     auto* bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("titleBar"));
     bar->setFixedHeight(titleBarHeight);
-    bar->setStyleSheet(QStringLiteral(
-        "#titleBar QToolButton { background: transparent; border: none; border-radius: 6px; "
-        "padding: 0px; }"
-        "#titleBar QToolButton:hover { background-color: rgba(255, 255, 255, 38); }"
-        "#titleBar QToolButton:pressed { background-color: rgba(255, 255, 255, 64); }"
-        "#titleBar QToolButton#closeButton:hover { background-color: rgba(239, 68, 68, 200); }"
-        "#titleBar QToolButton#closeButton:pressed { background-color: rgba(220, 38, 38, 230); }"
-        "#titleBarTitle { color: white; font-size: 13px; font-weight: 400; }"));
     new WindowDragArea(m_container, bar);
 
     m_titleIcon = new QLabel(bar);
     m_titleIcon->setObjectName(QStringLiteral("titleBarIcon"));
     m_titleIcon->setFixedSize(18, 18);
     m_titleIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* title = new QLabel(text::windowTitle, bar);
-    title->setObjectName(QStringLiteral("titleBarTitle"));
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_titleBarTitle = new QLabel(text::windowTitle, bar);
+    m_titleBarTitle->setObjectName(QStringLiteral("titleBarTitle"));
+    m_titleBarTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 0, 8, 0);
     row->setSpacing(10);
     row->addWidget(m_titleIcon);
-    row->addWidget(title);
+    row->addWidget(m_titleBarTitle);
     row->addStretch();
 
     auto addButton = [&](const char* name, const QString& tooltip) {
-        auto* button = new QToolButton(bar);
+        auto* button = new TitleBarButton(qstrcmp(name, "closeButton") == 0, bar);
         button->setObjectName(QLatin1String(name));
         button->setToolTip(tooltip);
         button->setAccessibleName(tooltip);
@@ -202,13 +182,13 @@ QWidget* LoginScreen::buildTitleBar(QWidget* parent) {
     return bar;
 }
 
-QLineEdit* LoginScreen::addField(QLayout* column, const QString& label, const char* name,
-                                 QLabel** errorLabel) {
+SignInField* LoginScreen::addField(QLayout* column, const QString& label, const char* name,
+                                   QLabel** errorLabel) {
     auto* caption = new QLabel(label);
     caption->setObjectName(QLatin1String(name) + QStringLiteral("Label"));
-    setTextRole(caption, TextRole::LabelLarge);
+    m_captions.append(caption);
 
-    auto* field = new QLineEdit;
+    auto* field = new SignInField;
     field->setObjectName(QLatin1String(name) + QStringLiteral("Field"));
     field->setAccessibleName(label);
     field->setMinimumHeight(46);
@@ -218,7 +198,6 @@ QLineEdit* LoginScreen::addField(QLayout* column, const QString& label, const ch
     error->setObjectName(QLatin1String(name) + QStringLiteral("Error"));
     error->setTextFormat(Qt::PlainText);
     error->setWordWrap(true);
-    setTextRole(error, TextRole::BodySmall);
     error->hide();
     *errorLabel = error;
 
@@ -245,17 +224,15 @@ QWidget* LoginScreen::buildCard(QWidget* parent) {
     auto* title = new QLabel(text::title);
     title->setObjectName(QStringLiteral("loginTitle"));
     title->setAlignment(Qt::AlignCenter);
-    setTextRole(title, TextRole::HeadlineMedium);
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    m_title = title;
     column->addWidget(title);
-    auto* subtitle = new QLabel(text::subtitle);
-    subtitle->setObjectName(QStringLiteral("loginSubtitle"));
-    subtitle->setAlignment(Qt::AlignCenter);
-    setTextRole(subtitle, TextRole::BodyMedium);
-    column->addWidget(subtitle);
+    m_subtitle = new QLabel(text::subtitle);
+    m_subtitle->setObjectName(QStringLiteral("loginSubtitle"));
+    m_subtitle->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_subtitle);
     column->addSpacing(20);
 
-    m_errorBox = new QFrame;
+    m_errorBox = new SignInErrorBox;
     m_errorBox->setObjectName(QStringLiteral("errorBox"));
     auto* errorRow = new QHBoxLayout(m_errorBox);
     errorRow->setContentsMargins(12, 10, 12, 10);
@@ -311,10 +288,8 @@ QWidget* LoginScreen::buildCard(QWidget* parent) {
     m_codeSection->hide();
     column->addWidget(m_codeSection);
 
-    m_forgotPassword = new QPushButton(text::forgotPassword);
+    m_forgotPassword = new SignInLinkButton(text::forgotPassword);
     m_forgotPassword->setObjectName(QStringLiteral("forgotPasswordButton"));
-    m_forgotPassword->setProperty("variant", QStringLiteral("text"));
-    m_forgotPassword->setCursor(Qt::PointingHandCursor);
     connect(m_forgotPassword, &QPushButton::clicked, this, &LoginScreen::showDemoCredentials);
     column->addSpacing(4);
     column->addWidget(m_forgotPassword, 0, Qt::AlignRight);
@@ -336,12 +311,11 @@ QWidget* LoginScreen::buildCard(QWidget* parent) {
     secureRow->setSpacing(6);
     m_secureIcon = new QLabel;
     m_secureIcon->setFixedSize(14, 14);
-    auto* secureText = new QLabel(text::secureConnection);
-    secureText->setObjectName(QStringLiteral("secureConnectionText"));
-    setTextRole(secureText, TextRole::BodyMedium);
+    m_secureText = new QLabel(text::secureConnection);
+    m_secureText->setObjectName(QStringLiteral("secureConnectionText"));
     secureRow->addStretch();
     secureRow->addWidget(m_secureIcon);
-    secureRow->addWidget(secureText);
+    secureRow->addWidget(m_secureText);
     secureRow->addStretch();
     column->addWidget(secure);
 
@@ -399,19 +373,35 @@ void LoginScreen::applyLook() {
 
     m_card->setDark(m_dark);
 
-    QColor tint(0xEF4444);
-    tint.setAlpha(m_dark ? 38 : 26);
-    QColor edge(0xEF4444);
-    edge.setAlpha(m_dark ? 90 : 70);
-    m_errorBox->setStyleSheet(
-        QStringLiteral("#errorBox { background-color: %1; border: 1px solid %2; "
-                       "border-radius: 12px; } #errorText { color: %3; }")
-            .arg(rgba(tint), rgba(edge), errorTextColour(m_dark).name()));
-    m_errorIcon->setPixmap(loginIconPixmap(LoginIcon::Error, errorTextColour(m_dark), 20, ratio));
-
-    const QString validation = QStringLiteral("color: %1;").arg(validationColour(m_dark).name());
+    // Fonts and colours set here, not by the style sheet's text roles (see SignInControls.h).
+    // The screen's own font reaches every control, so none measures itself (an empty label
+    // does too) in the platform's default face, which would then be loaded for it alone.
+    setFont(theme.defaultFont());
+    setSignInText(m_titleBarTitle, theme, TextRole::BodyMedium, Qt::white);
+    QFont heading = theme.textStyle(TextRole::HeadlineMedium).font;
+    heading.setWeight(QFont::Bold);
+    setSignInText(m_title, theme, TextRole::HeadlineMedium);
+    m_title->setFont(heading);
+    setSignInText(m_subtitle, theme, TextRole::BodyMedium);
+    setSignInText(m_secureText, theme, TextRole::BodyMedium);
+    for (QLabel* caption : std::as_const(m_captions))
+        setSignInText(caption, theme, TextRole::LabelLarge);
     for (QLabel* message : {m_emailError, m_passwordError, m_codeError})
-        message->setStyleSheet(validation);
+        setSignInText(message, theme, TextRole::BodySmall, validationColour(m_dark));
+    // The buttons' face: the application's font at medium weight.
+    QFont buttonFont = theme.defaultFont();
+    buttonFont.setWeight(QFont::Medium);
+    const SignInColours colours = SignInColours::forTheme(theme);
+    m_forgotPassword->setFont(buttonFont);
+    m_forgotPassword->setColours(colours);
+    m_signIn->setFont(buttonFont);
+    for (SignInField* field : {m_email, m_password, m_code})
+        field->setColours(colours);
+
+    m_errorBox->setDark(m_dark);
+    setSignInText(m_errorText, theme, TextRole::BodyLarge, SignInErrorBox::textColour(m_dark));
+    m_errorIcon->setPixmap(
+        loginIconPixmap(LoginIcon::Error, SignInErrorBox::textColour(m_dark), 20, ratio));
 
     const QColor iconColour = theme.mutedTextColor;
     m_emailIcon->setIcon(loginIcon(LoginIcon::Mail, iconColour));
@@ -427,7 +417,7 @@ void LoginScreen::setFieldError(QLineEdit* field, QLabel* message, const QString
     const bool failed = !text.isEmpty();
     if (field->property("error").toBool() != failed) {
         field->setProperty("error", failed);
-        repolish(field);
+        field->update();
     }
 }
 

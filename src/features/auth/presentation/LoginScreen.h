@@ -3,16 +3,15 @@
 #include "core/widgets/WindowControlChannel.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 class QAction;
-class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QToolButton;
 
 namespace kiv {
@@ -25,6 +24,9 @@ class AnimatedWaveBackground;
 class LoginCard;
 class SessionTakeoverDialog;
 class SignInButton;
+class SignInErrorBox;
+class SignInField;
+class SignInLinkButton;
 
 // The "Forgot Password?" text for the demo account's build settings: only what is set, and
 // nothing when neither is.
@@ -49,8 +51,8 @@ protected:
 private:
     QWidget* buildTitleBar(QWidget* parent);
     QWidget* buildCard(QWidget* parent);
-    QLineEdit* addField(QLayout* column, const QString& label, const char* name,
-                        QLabel** errorLabel);
+    SignInField* addField(QLayout* column, const QString& label, const char* name,
+                          QLabel** errorLabel);
 
     void authStateReplaced();
     void showAuthState(const AuthState& auth);
@@ -77,14 +79,18 @@ private:
     AnimatedWaveBackground* m_background = nullptr;
     QToolButton* m_themeButton = nullptr;
     QLabel* m_titleIcon = nullptr;
+    QLabel* m_titleBarTitle = nullptr;
     LoginCard* m_card = nullptr;
     QLabel* m_logo = nullptr;
-    QFrame* m_errorBox = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_subtitle = nullptr;
+    SignInErrorBox* m_errorBox = nullptr;
     QLabel* m_errorIcon = nullptr;
     QLabel* m_errorText = nullptr;
-    QLineEdit* m_email = nullptr;
-    QLineEdit* m_password = nullptr;
-    QLineEdit* m_code = nullptr;
+    SignInField* m_email = nullptr;
+    SignInField* m_password = nullptr;
+    SignInField* m_code = nullptr;
+    QList<QLabel*> m_captions;
     QWidget* m_codeSection = nullptr;
     QLabel* m_emailError = nullptr;
     QLabel* m_passwordError = nullptr;
@@ -93,9 +99,10 @@ private:
     QAction* m_passwordIcon = nullptr;
     QAction* m_codeIcon = nullptr;
     QAction* m_passwordToggle = nullptr;
-    QPushButton* m_forgotPassword = nullptr;
+    SignInLinkButton* m_forgotPassword = nullptr;
     SignInButton* m_signIn = nullptr;
     QLabel* m_secureIcon = nullptr;
+    QLabel* m_secureText = nullptr;
     QPointer<SessionTakeoverDialog> m_takeoverDialog;
 };
 

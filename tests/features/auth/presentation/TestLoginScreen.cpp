@@ -3,6 +3,7 @@
 
 #include "core/config/AppConfig.h"
 #include "core/theme/SnackBar.h"
+#include "core/theme/ThemeController.h"
 #include "core/theme/ThemeMode.h"
 #include "features/auth/data/AuthNotifier.h"
 #include "features/auth/presentation/AnimatedWaveBackground.h"
@@ -12,10 +13,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -91,6 +95,38 @@ struct Screen {
         QTRY_VERIFY(!auth().isLoading);
     }
 };
+
+// The screen as it is drawn now, once every pending layout and polish has run.
+QImage drawn(QWidget* screen) {
+    QCoreApplication::sendPostedEvents();
+    return screen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Where two pictures of one size differ, and in how many pixels; empty when they are the same.
+QString difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ");
+    QRect area;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (ra[x] != rb[x]) {
+                ++count;
+                area |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (count == 0)
+        return {};
+    return QStringLiteral("%1 pixels differ within %2,%3 %4x%5")
+        .arg(count)
+        .arg(area.x())
+        .arg(area.y())
+        .arg(area.width())
+        .arg(area.height());
+}
 
 QString shownMessage(const Screen& s, const QString& name) {
     const auto* label = s.find<QLabel>(name);
@@ -521,7 +557,13 @@ private Q_SLOTS:
         QCOMPARE(kiv::demoCredentialsHint(email, password).value_or(QString()), hint);
     }
 
+    void forgotPasswordShowsTheHint_data() {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("clicked") << false;
+        QTest::newRow("Enter with focus") << true;
+    }
     void forgotPasswordShowsTheHint() {
+        QFETCH(bool, byEnter);
         Screen s;
         auto* button = s.find<QPushButton>(QStringLiteral("forgotPasswordButton"));
         QCOMPARE(button->text(), QStringLiteral("Forgot Password?"));
@@ -530,12 +572,87 @@ private Q_SLOTS:
         QCOMPARE(s.email()->placeholderText(), demoAccountEmail());
         if (!hint)
             QSKIP("This build has no demo account.");
-        QTest::mouseClick(button, Qt::LeftButton);
+        if (byEnter) {
+            QVERIFY(QTest::qWaitForWindowActive(s.screen.get()));
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
         SnackBar* toast = SnackBarHost::of(s.screen.get())->current();
         QVERIFY(toast);
         QCOMPARE(toast->kind(), std::nullopt);
         QCOMPARE(toast->message(), *hint);
         QCOMPARE(SnackBarHost::of(s.screen.get())->displayTime(), 4000);
+    }
+
+    // The screen shows before the application's style sheet is in; the sheet, when it comes,
+    // must not change a pixel of it, in any state the screen can be in.
+    void sameLookWithAndWithoutTheStyleSheet_data() {
+        QTest::addColumn<ThemeMode>("mode");
+        QTest::addColumn<QString>("state");
+        for (const auto& [mode, name] :
+             {std::pair{ThemeMode::Light, "light"}, std::pair{ThemeMode::Dark, "dark"}}) {
+            for (const char* state : {"empty", "field errors", "code and service error",
+                                      "focus in a field", "signing in"}) {
+                QTest::addRow("%s, %s", name, state) << mode << QString::fromLatin1(state);
+            }
+        }
+    }
+    void sameLookWithAndWithoutTheStyleSheet() {
+        QFETCH(ThemeMode, mode);
+        QFETCH(QString, state);
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        const QString sheetBefore = app->styleSheet();
+        const QPalette paletteBefore = QApplication::palette();
+        const QFont fontBefore = QApplication::font();
+        auto restore = qScopeGuard([&] {
+            app->setStyleSheet(sheetBefore);
+            QApplication::setPalette(paletteBefore);
+            QApplication::setFont(fontBefore);
+        });
+        app->setStyleSheet(QString());
+        QWidget neverShown;
+        ThemeController theme(app);
+        theme.holdStyleSheetUntilFirstFrame(&neverShown);
+        theme.apply(mode);
+
+        Screen s;
+        QVERIFY(s.service.started);
+        themeModeProvider.set(s.service.container, mode);
+        QVERIFY(QTest::qWaitForWindowActive(s.screen.get()));
+        // Away from every control, so that nothing shows a hover look.
+        QTest::mouseMove(s.screen.get(), QPoint(2, s.screen->height() - 2));
+        if (state == QLatin1String("field errors")) {
+            QTest::mouseClick(s.signIn(), Qt::LeftButton);
+            QVERIFY(s.email()->property("error").toBool());
+        } else if (state == QLatin1String("code and service error")) {
+            s.signInWith(codeAccount, testing::standInPassword);
+            QVERIFY(s.codeShown());
+        } else if (state == QLatin1String("focus in a field")) {
+            s.password()->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(s.password(), QStringLiteral("typed"));
+        } else if (state == QLatin1String("signing in")) {
+            s.service.server.addFault(QStringLiteral("POST"), loginPath, StandInFault::delay(3000));
+            s.fill(plainAccount, testing::standInPassword);
+            QTest::mouseClick(s.signIn(), Qt::LeftButton);
+            QVERIFY(s.auth().isLoading);
+        }
+        // The screen draws the same while the spinner turns; only its circle moves.
+        s.signIn()->setLoading(false);
+
+        const QImage without = drawn(s.screen.get());
+        theme.releaseStyleSheet();
+        QVERIFY(!app->styleSheet().isEmpty());
+        const QImage with = drawn(s.screen.get());
+        const QString differs = difference(without, with);
+        if (!differs.isEmpty()) {
+            const QString folder = QDir::temp().filePath(QStringLiteral("kiv-sign-in-look"));
+            QDir().mkpath(folder);
+            without.save(folder + QStringLiteral("/without.png"));
+            with.save(folder + QStringLiteral("/with.png"));
+        }
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 };
 
