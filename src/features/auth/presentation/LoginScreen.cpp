@@ -374,23 +374,31 @@ void LoginScreen::applyLook() {
     m_card->setDark(m_dark);
 
     // Fonts and colours set here, not by the style sheet's text roles (see SignInControls.h).
+    // Latin text is set without OpenType shaping (kerning, contextual forms): no face's layout
+    // tables are then copied and compiled before the first frame. Scripts that need shaping
+    // still get it.
+    const auto face = [&theme](TextRole role, int weight = 0) {
+        QFont font = theme.textStyle(role).font;
+        if (weight > 0)
+            font.setWeight(static_cast<QFont::Weight>(weight));
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        return font;
+    };
+    const auto colour = [&theme](TextRole role) { return theme.textStyle(role).color; };
     // The screen's own font reaches every control, so none measures itself (an empty label
     // does too) in the platform's default face, which would then be loaded for it alone.
-    setFont(theme.defaultFont());
-    setSignInText(m_titleBarTitle, theme, TextRole::BodyMedium, Qt::white);
-    QFont heading = theme.textStyle(TextRole::HeadlineMedium).font;
-    heading.setWeight(QFont::Bold);
-    setSignInText(m_title, theme, TextRole::HeadlineMedium);
-    m_title->setFont(heading);
-    setSignInText(m_subtitle, theme, TextRole::BodyMedium);
-    setSignInText(m_secureText, theme, TextRole::BodyMedium);
+    setFont(face(TextRole::BodyLarge));
+    setSignInText(m_titleBarTitle, face(TextRole::BodyMedium), Qt::white);
+    setSignInText(m_title, face(TextRole::HeadlineMedium, QFont::Bold),
+                  colour(TextRole::HeadlineMedium));
+    for (QLabel* text : {m_subtitle, m_secureText})
+        setSignInText(text, face(TextRole::BodyMedium), colour(TextRole::BodyMedium));
     for (QLabel* caption : std::as_const(m_captions))
-        setSignInText(caption, theme, TextRole::LabelLarge);
+        setSignInText(caption, face(TextRole::LabelLarge), colour(TextRole::LabelLarge));
     for (QLabel* message : {m_emailError, m_passwordError, m_codeError})
-        setSignInText(message, theme, TextRole::BodySmall, validationColour(m_dark));
+        setSignInText(message, face(TextRole::BodySmall), validationColour(m_dark));
     // The buttons' face: the application's font at medium weight.
-    QFont buttonFont = theme.defaultFont();
-    buttonFont.setWeight(QFont::Medium);
+    const QFont buttonFont = face(TextRole::BodyLarge, QFont::Medium);
     const SignInColours colours = SignInColours::forTheme(theme);
     m_forgotPassword->setFont(buttonFont);
     m_forgotPassword->setColours(colours);
@@ -399,7 +407,7 @@ void LoginScreen::applyLook() {
         field->setColours(colours);
 
     m_errorBox->setDark(m_dark);
-    setSignInText(m_errorText, theme, TextRole::BodyLarge, SignInErrorBox::textColour(m_dark));
+    setSignInText(m_errorText, face(TextRole::BodyLarge), SignInErrorBox::textColour(m_dark));
     m_errorIcon->setPixmap(
         loginIconPixmap(LoginIcon::Error, SignInErrorBox::textColour(m_dark), 20, ratio));
 

@@ -38,11 +38,10 @@ SignInColours SignInColours::forTheme(const AppTheme& theme) {
     };
 }
 
-void setSignInText(QLabel* label, const AppTheme& theme, TextRole role, QColor colour) {
-    const TextStyle style = theme.textStyle(role);
-    label->setFont(style.font);
+void setSignInText(QLabel* label, const QFont& font, const QColor& colour) {
+    label->setFont(font);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour.isValid() ? colour : style.color);
+    palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
 }
 

@@ -33,8 +33,8 @@ struct SignInColours {
     static SignInColours forTheme(const AppTheme& theme);
 };
 
-// Gives label the font and colour of role; colour, when valid, replaces the role's own.
-void setSignInText(QLabel* label, const AppTheme& theme, TextRole role, QColor colour = {});
+// Gives label its font and text colour.
+void setSignInText(QLabel* label, const QFont& font, const QColor& colour);
 
 // A line edit with the rounded frame of the application's fields: its outline darkens under the
 // mouse, turns primary and two pixels wide with focus, red while its "error" property is true.
