@@ -388,11 +388,12 @@ void LoginScreen::applyLook() {
     // The screen's own font reaches every control, so none measures itself (an empty label
     // does too) in the platform's default face, which would then be loaded for it alone.
     setFont(face(TextRole::BodyLarge));
-    setSignInText(m_titleBarTitle, face(TextRole::BodyMedium), Qt::white);
+    // Three faces in all: the small texts take the fields' face, in their own colours.
+    setSignInText(m_titleBarTitle, face(TextRole::BodyLarge), Qt::white);
     setSignInText(m_title, face(TextRole::HeadlineMedium, QFont::Bold),
                   colour(TextRole::HeadlineMedium));
     for (QLabel* text : {m_subtitle, m_secureText})
-        setSignInText(text, face(TextRole::BodyMedium), colour(TextRole::BodyMedium));
+        setSignInText(text, face(TextRole::BodyLarge), theme.mutedTextColor);
     for (QLabel* caption : std::as_const(m_captions))
         setSignInText(caption, face(TextRole::LabelLarge), colour(TextRole::LabelLarge));
     for (QLabel* message : {m_emailError, m_passwordError, m_codeError})
