@@ -100,7 +100,8 @@ QImage AnimatedWaveBackground::shrunkArea(const QRect& area) const {
     QPainter painter(&image);
     painter.scale(qreal(small.width()) / area.width(), qreal(small.height()) / area.height());
     painter.translate(-area.topLeft());
-    m_painter.paint(painter, size());
+    // A path point per pixel of the small picture.
+    m_painter.paint(painter, size(), shrink);
     painter.end();
     return image;
 }

@@ -149,14 +149,17 @@ private:
 
 } // namespace
 
-QPainterPath WavePainter::wavePath(int shape, qreal t, const QSizeF& size) {
+QPainterPath WavePainter::wavePath(int shape, qreal t, const QSizeF& size, int step) {
     const qreal w = size.width();
     const qreal h = size.height();
     QPainterPath path(QPointF(0, 0));
     if (w <= 0)
         return path;
-    for (int x = 0; x <= static_cast<int>(w); ++x)
+    const int last = static_cast<int>(w);
+    step = std::max(step, 1);
+    for (int x = 0; x < last; x += step)
         path.lineTo(x, waveY(shape, x, t, w, h));
+    path.lineTo(last, waveY(shape, last, t, w, h));
     path.lineTo(w, 0);
     path.closeSubpath();
     return path;
@@ -264,14 +267,14 @@ QLinearGradient waveGradient(const WaveColours& colours, qreal width) {
 }
 } // namespace
 
-void WavePainter::paint(QPainter& painter, const QSizeF& size) const {
+void WavePainter::paint(QPainter& painter, const QSizeF& size, int step) const {
     const auto& colours = dark ? darkColours : lightColours;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     for (int shape = 0; shape < 3; ++shape) {
         painter.setBrush(waveGradient(colours[shape], size.width()));
-        painter.drawPath(wavePath(shape, t, size));
+        painter.drawPath(wavePath(shape, t, size, step));
     }
     painter.restore();
 }

@@ -20,8 +20,9 @@ struct WavePainter {
     qreal t = 0;
     bool dark = false;
 
-    // The band between the top edge and the wave line of shape 0, 1 or 2 (back to front).
-    static QPainterPath wavePath(int shape, qreal t, const QSizeF& size);
+    // The band between the top edge and the wave line of shape 0, 1 or 2 (back to front), the
+    // line through every step-th column and the last.
+    static QPainterPath wavePath(int shape, qreal t, const QSizeF& size, int step = 1);
     // The highest and lowest points the wave lines reach, as shares of the height: above and
     // below them the picture never changes.
     static constexpr qreal highestReach = 0.32 - 0.04;
@@ -31,7 +32,9 @@ struct WavePainter {
     static constexpr qreal fastestSweep = std::max(
         {0.045 * 2 * std::numbers::pi, 0.055 * 2 * std::numbers::pi, 0.04 * 4 * std::numbers::pi});
 
-    void paint(QPainter& painter, const QSizeF& size) const;
+    // Painted through paths with a point every step columns: painted smaller, a step as wide as
+    // a pixel of the picture draws the same lines at a fraction of the cost.
+    void paint(QPainter& painter, const QSizeF& size, int step = 1) const;
     // The same picture over a fill within area of a canvas of the given size, for rows above
     // the highest reach, where every shape covers everything: without the paths, which cost the
     // same to fill however little of them is shown.

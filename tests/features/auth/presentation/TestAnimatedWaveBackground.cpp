@@ -190,6 +190,36 @@ private Q_SLOTS:
     // The band kept between ticks reports only the pixels the lines crossed: after every step
     // it paints a drawing from scratch, every pixel that changed lies in the area it gives, and
     // repainting just that area brings what was shown up to date.
+    // The card's blur paints the waves at a tenth of their size through paths with a point per
+    // pixel of that picture, not per pixel of the window: the same picture, the right-hand end
+    // included, where the last step is shorter.
+    void smallPictureWithFewerPoints_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<qreal>("t");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("light, start, wide") << false << 0.0 << QSize(1440, 900);
+        QTest::newRow("dark, later, narrow") << true << 0.63 << QSize(805, 700);
+        QTest::newRow("light, late, odd width") << false << 0.91 << QSize(1117, 560);
+    }
+    void smallPictureWithFewerPoints() {
+        QFETCH(bool, dark);
+        QFETCH(qreal, t);
+        QFETCH(QSize, size);
+        constexpr int shrink = AnimatedWaveBackground::blurShrink;
+        const WavePainter waves{t, dark};
+        const auto small = [&](int step) {
+            QImage image((size.width() + shrink - 1) / shrink,
+                         (size.height() + shrink - 1) / shrink, QImage::Format_RGB32);
+            image.fill(AnimatedWaveBackground::fillColour(dark));
+            QPainter painter(&image);
+            painter.scale(1.0 / shrink, 1.0 / shrink);
+            waves.paint(painter, size, step);
+            return image;
+        };
+        const int worst = worstChannelDifference(small(shrink), small(1));
+        QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+    }
+
     void bandRedrawsOnlyWhatChanged_data() {
         QTest::addColumn<QList<qreal>>("moments");
         QTest::addColumn<bool>("darkLast");  // the theme turns for the last moment
