@@ -70,6 +70,20 @@ private Q_SLOTS:
         QCOMPARE(container.read(routerProvider)->path(), QStringLiteral("/login"));
     }
 
+    // The sign-in screen draws without the style sheet: the sheet comes after its first frame.
+    void styleSheetFollowsTheSignInScreensFirstFrame() {
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        app->setStyleSheet(QString());
+        state::ProviderContainer container;
+        MyApp window(container);
+        QCOMPARE(window.gate()->child()->objectName(), QStringLiteral("LoginScreen"));
+        QVERIFY(app->styleSheet().isEmpty());
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!app->styleSheet().isEmpty());
+    }
+
     void themeModeStartsLightAndIsKept() {
         state::ProviderContainer container;
         QCOMPARE(container.read(themeModeProvider), ThemeMode::Light);
