@@ -6,6 +6,7 @@
 #include "core/theme/SnackBar.h"
 #include "core/theme/ThemeController.h"
 #include "core/theme/ThemeMode.h"
+#include "core/widgets/FocusRing.h"
 #include "features/auth/data/AuthNotifier.h"
 #include "features/auth/presentation/AnimatedWaveBackground.h"
 #include "features/auth/presentation/LoginCard.h"
@@ -290,6 +291,7 @@ QWidget* LoginScreen::buildCard(QWidget* parent) {
 
     m_forgotPassword = new SignInLinkButton(text::forgotPassword);
     m_forgotPassword->setObjectName(QStringLiteral("forgotPasswordButton"));
+    clickOnEnter(m_forgotPassword);
     connect(m_forgotPassword, &QPushButton::clicked, this, &LoginScreen::showDemoCredentials);
     column->addSpacing(4);
     column->addWidget(m_forgotPassword, 0, Qt::AlignRight);
@@ -301,6 +303,7 @@ QWidget* LoginScreen::buildCard(QWidget* parent) {
 
     m_signIn = new SignInButton(text::signIn);
     m_signIn->setObjectName(QStringLiteral("signInButton"));
+    clickOnEnter(m_signIn);
     connect(m_signIn, &QPushButton::clicked, this, [this] { handleLogin(); });
     column->addWidget(m_signIn);
     column->addSpacing(18);

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/SignInControls.h"
 
-#include <QKeyEvent>
+#include "core/widgets/FocusRing.h"
+
 #include <QLabel>
 #include <QPainter>
 
@@ -125,24 +126,11 @@ void SignInLinkButton::paintEvent(QPaintEvent*) {
         painter.setBrush(isDown() ? m_colours.primaryPressed : m_colours.primaryHover);
         painter.drawRoundedRect(rect(), radius, radius);
     }
-    if (enabled && hasFocus()) {
-        painter.setPen(QPen(m_colours.primary, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(inset(rect(), 1), radius - 0.5, radius - 0.5);
-    }
+    if (enabled && hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), radius, m_colours.primary);
     painter.setFont(font());
     painter.setPen(enabled ? m_colours.primary : m_colours.disabledText);
     painter.drawText(rect(), Qt::AlignCenter, text());
-}
-
-void SignInLinkButton::keyPressEvent(QKeyEvent* event) {
-    // Outside a dialog a push button ignores Enter; this one takes it as a press.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
-        click();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
 }
 
 TitleBarButton::TitleBarButton(bool closes, QWidget* parent)

@@ -52,7 +52,8 @@ private:
     SignInColours m_colours;
 };
 
-// A text-only button in the primary colour, tinted under the mouse and outlined with focus.
+// A text-only button in the primary colour, tinted under the mouse, with the focus ring of the
+// client's own controls.
 class SignInLinkButton : public QPushButton {
     Q_OBJECT
 public:
@@ -65,7 +66,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     SignInColours m_colours;

@@ -259,6 +259,20 @@ private Q_SLOTS:
         QCOMPARE(s.loginRequests(), 1);
     }
 
+    // Enter on the focused Sign In button signs in, as Space does; once, however often pressed.
+    void enterOnTheSignInButton() {
+        Screen s;
+        QVERIFY(s.service.started);
+        QVERIFY(QTest::qWaitForWindowActive(s.screen.get()));
+        s.fill(plainAccount, testing::standInPassword);
+        s.signIn()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(s.signIn(), Qt::Key_Return);
+        QVERIFY(s.auth().isLoading);
+        QTest::keyClick(s.signIn(), Qt::Key_Return);
+        QTRY_VERIFY(s.auth().isAuthenticated);
+        QCOMPARE(s.loginRequests(), 1);
+    }
+
     void codeFieldOnlyWhenAsked() {
         Screen s;
         QVERIFY(s.service.started);
