@@ -81,7 +81,9 @@ struct AppTheme {
     // Material-like look of the standard controls, to be installed over the Fusion style.
     // Variants are chosen by dynamic properties: "card" (QFrame), "variant" = "filled" /
     // "outlined" / "text" (QPushButton), "error" (inputs), "textRole" (any widget, see
-    // setTextRole). Set them before the widget is first shown; a later change needs a re-polish.
+    // setTextRole), "ownFrame" (a QLineEdit that draws its own frame: no border, padding or
+    // background from the sheet, in any state). Set them before the widget is first shown; a
+    // later change needs a re-polish.
     QString styleSheet() const;
 };
 
@@ -91,9 +93,6 @@ QString textRoleKey(TextRole role);
 // Gives a widget the font and colour of a text style through the theme's stylesheet, so the
 // widget follows later theme changes.
 void setTextRole(QWidget* widget, TextRole role);
-
-// A QLineEdit whose "ownFrame" property is true draws its frame itself: the style sheet gives it
-// no border, padding or background, in any state.
 
 // Makes the Inter typeface available: uses the installed family when fontconfig knows it,
 // otherwise registers the font files found in the usual places. Returns whether Inter is

@@ -7,6 +7,7 @@
 #include "core/theme/ThemeController.h"
 #include "core/theme/ThemeMode.h"
 #include "core/widgets/FocusRing.h"
+#include "core/widgets/WidgetTheme.h"
 #include "features/auth/data/AuthNotifier.h"
 #include "features/auth/presentation/AnimatedWaveBackground.h"
 #include "features/auth/presentation/LoginCard.h"
@@ -222,11 +223,10 @@ QWidget* LoginScreen::buildCard(QWidget* parent) {
     column->addWidget(m_logo, 0, Qt::AlignHCenter);
     column->addSpacing(10);
 
-    auto* title = new QLabel(text::title);
-    title->setObjectName(QStringLiteral("loginTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    m_title = title;
-    column->addWidget(title);
+    m_title = new QLabel(text::title);
+    m_title->setObjectName(QStringLiteral("loginTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_title);
     m_subtitle = new QLabel(text::subtitle);
     m_subtitle->setObjectName(QStringLiteral("loginSubtitle"));
     m_subtitle->setAlignment(Qt::AlignCenter);
@@ -380,25 +380,21 @@ void LoginScreen::applyLook() {
     // Latin text is set without OpenType shaping (kerning, contextual forms): no face's layout
     // tables are then copied and compiled before the first frame. Scripts that need shaping
     // still get it.
-    const auto face = [&theme](TextRole role, int weight = 0) {
-        QFont font = theme.textStyle(role).font;
-        if (weight > 0)
-            font.setWeight(static_cast<QFont::Weight>(weight));
+    const auto face = [](TextRole role, int weight = -1) {
+        QFont font = WidgetTheme::font(role, weight);
         font.setStyleStrategy(QFont::PreferNoShaping);
         return font;
     };
-    const auto colour = [&theme](TextRole role) { return theme.textStyle(role).color; };
     // The screen's own font reaches every control, so none measures itself (an empty label
     // does too) in the platform's default face, which would then be loaded for it alone.
     setFont(face(TextRole::BodyLarge));
     // Three faces in all: the small texts take the fields' face, in their own colours.
     setSignInText(m_titleBarTitle, face(TextRole::BodyLarge), Qt::white);
-    setSignInText(m_title, face(TextRole::HeadlineMedium, QFont::Bold),
-                  colour(TextRole::HeadlineMedium));
+    setSignInText(m_title, face(TextRole::HeadlineMedium, QFont::Bold), theme.textColor);
     for (QLabel* text : {m_subtitle, m_secureText})
         setSignInText(text, face(TextRole::BodyLarge), theme.mutedTextColor);
     for (QLabel* caption : std::as_const(m_captions))
-        setSignInText(caption, face(TextRole::LabelLarge), colour(TextRole::LabelLarge));
+        setSignInText(caption, face(TextRole::LabelLarge), theme.textColor);
     for (QLabel* message : {m_emailError, m_passwordError, m_codeError})
         setSignInText(message, face(TextRole::BodySmall), validationColour(m_dark));
     // The buttons' face: the application's font at medium weight.

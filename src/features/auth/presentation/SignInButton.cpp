@@ -81,8 +81,8 @@ void SignInButton::paintEvent(QPaintEvent*) {
         painter.drawArc(circle, start, 270 * 16);
         return;
     }
-    // The buttons' own face: one typeface fewer to load before the sign-in screen first shows.
-    painter.setFont(font());
+    // In the button's own font, the buttons' face: one typeface fewer to load before the
+    // sign-in screen first shows.
     painter.setPen(Qt::white);
     painter.drawText(area, Qt::AlignCenter, text());
 }

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/SignInControls.h"
 
 #include "core/widgets/FocusRing.h"
+#include "core/widgets/WidgetTheme.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -8,11 +9,6 @@
 namespace kiv {
 
 namespace {
-
-QColor withAlpha(QColor colour, qreal alpha) {
-    colour.setAlphaF(alpha);
-    return colour;
-}
 
 // The rectangle a pen of width lies inside of rect with, for antialiased outlines.
 QRectF inset(const QRect& rect, qreal width) {
@@ -32,10 +28,10 @@ SignInColours SignInColours::forTheme(const AppTheme& theme) {
         .hoverOutline = theme.mutedTextColor,
         .primary = theme.primaryColor,
         .error = theme.colorScheme.error,
-        .disabledOutline = withAlpha(onSurface, 0.12),
-        .disabledText = withAlpha(onSurface, 0.38),
-        .primaryHover = withAlpha(theme.primaryColor, 0.08),
-        .primaryPressed = withAlpha(theme.primaryColor, 0.12),
+        .disabledOutline = WidgetTheme::withAlpha(onSurface, 0.12),
+        .disabledText = WidgetTheme::withAlpha(onSurface, 0.38),
+        .primaryHover = WidgetTheme::withAlpha(theme.primaryColor, 0.08),
+        .primaryPressed = WidgetTheme::withAlpha(theme.primaryColor, 0.12),
     };
 }
 
@@ -128,7 +124,6 @@ void SignInLinkButton::paintEvent(QPaintEvent*) {
     }
     if (enabled && hasFocus())
         FocusRing::paint(painter, QRectF(rect()), radius, m_colours.primary);
-    painter.setFont(font());
     painter.setPen(enabled ? m_colours.primary : m_colours.disabledText);
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
