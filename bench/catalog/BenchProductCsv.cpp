@@ -13,9 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <malloc.h>
-#include <sys/resource.h>
 #include <vector>
 
 using namespace kiv;
@@ -73,13 +71,6 @@ double millis(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// CPU time of this thread: on a busy machine it shows the work apart from the waiting.
-double cpuMillis() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
-
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
@@ -119,12 +110,12 @@ int main(int argc, char** argv) {
     for (int run = 0; run < repeats; ++run) {
         QElapsedTimer timer;
         timer.start();
-        const double cpuStart = cpuMillis();
+        const double cpuStart = bench::threadCpuMillis();
         const long faultsStart = bench::pagesFirstTouched();
         const ProductCsvImportResult result =
             ProductCsvCodec::decode(brands, suppliers, categories, text, existing);
         decodeTimes.push_back(millis(timer));
-        decodeCpuTimes.push_back(cpuMillis() - cpuStart);
+        decodeCpuTimes.push_back(bench::threadCpuMillis() - cpuStart);
         decodeFaults.push_back(double(bench::pagesFirstTouched() - faultsStart));
         accepted = result.products.size();
         refused = result.errors.size();

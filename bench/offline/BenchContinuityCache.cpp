@@ -26,7 +26,6 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <ctime>
 #include <map>
 
 using namespace kiv;
@@ -114,27 +113,12 @@ double millisSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// CPU time of the calling thread: what a capture costs the UI thread while the cache's own
-// thread encrypts and writes.
-double threadCpuMillis() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
-
 // Processor time this thread has spent in the kernel: writing a file into fresh page cache
 // costs more there than making its text.
 double threadKernelMillis() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
     return usage.ru_stime.tv_sec * 1000.0 + usage.ru_stime.tv_usec / 1000.0;
-}
-
-// CPU time of every thread of the process, for work that crosses to the cache's thread.
-double processCpuMillis() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
 }
 
 } // namespace
@@ -173,13 +157,13 @@ int main(int argc, char** argv) {
         ContinuityCacheFile file(path);
         QElapsedTimer timer;
         timer.start();
-        const double cpuBefore = threadCpuMillis();
+        const double cpuBefore = bench::threadCpuMillis();
         const double kernelBefore = threadKernelMillis();
         const long faultsBefore = bench::pagesFirstTouched();
         if (!content.writeSealed(file, cipher))
             std::fprintf(stderr, "the save failed\n");
         firstSaveMs = millisSince(timer);
-        saveCpuMs = threadCpuMillis() - cpuBefore;
+        saveCpuMs = bench::threadCpuMillis() - cpuBefore;
         saveKernelMs = threadKernelMillis() - kernelBefore;
         saveFaults = bench::pagesFirstTouched() - faultsBefore;
         saves = bench::actionSpreadMs(
@@ -219,13 +203,13 @@ int main(int argc, char** argv) {
     {
         QElapsedTimer timer;
         timer.start();
-        const double cpuBefore = threadCpuMillis();
+        const double cpuBefore = bench::threadCpuMillis();
         const long faultsBefore = bench::pagesFirstTouched();
         const std::unique_ptr<QIODevice> device = ContinuityCacheFile(path).openToRead();
         const ContinuityCacheDocument document =
             ContinuityCacheDocument::readSealed(*device, cipher);
         loadPhaseMs = millisSince(timer);
-        loadCpuMs = threadCpuMillis() - cpuBefore;
+        loadCpuMs = bench::threadCpuMillis() - cpuBefore;
         loadFaults = bench::pagesFirstTouched() - faultsBefore;
         if (document.commands.size() != count - 1)
             std::fprintf(stderr, "read %lld commands\n", qlonglong(document.commands.size()));
@@ -260,12 +244,12 @@ int main(int argc, char** argv) {
         configure(container, keys, path);
         QElapsedTimer timer;
         timer.start();
-        const double cpuBefore = processCpuMillis();
+        const double cpuBefore = bench::processorMillisUsed();
         const long faultsBefore = bench::pagesFirstTouched();
         ContinuityNotifier& continuity = continuityProvider.notifier(container);
         wait(continuity.whenStarted());
         loadMs = millisSince(timer);
-        notifierCpuMs = processCpuMillis() - cpuBefore;
+        notifierCpuMs = bench::processorMillisUsed() - cpuBefore;
         notifierFaults = bench::pagesFirstTouched() - faultsBefore;
         loaded = container.read(continuityProvider).commands.size();
 
@@ -273,7 +257,7 @@ int main(int argc, char** argv) {
         // the UI thread's share.
         for (int i = 0; i < measuredCaptures; ++i) {
             timer.restart();
-            const double cpuBefore = threadCpuMillis();
+            const double cpuBefore = bench::threadCpuMillis();
             wait(continuity.capture(
                 {.commandType = QStringLiteral("cycle_count_observation"),
                  .resourceType = QStringLiteral("stocktake_session"),
@@ -281,7 +265,7 @@ int main(int argc, char** argv) {
                  .lastKnownVersion = 7,
                  .payload = Json{{"countedQuantity", "118.0"}}}));
             captureMs += millisSince(timer);
-            uiThreadMs += threadCpuMillis() - cpuBefore;
+            uiThreadMs += bench::threadCpuMillis() - cpuBefore;
         }
     }
 
