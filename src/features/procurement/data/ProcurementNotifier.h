@@ -59,8 +59,10 @@ public:
                                QList<std::optional<QString>> reasons);
 
 private:
+    // sentWithKey: the key the unanswered receipt was sent with.
     QCoro::Task<GoodsReceiptOutcome> queueReceivingDraft(QString purchaseOrderId,
-                                                         QString warehouseId, Json lines);
+                                                         QString warehouseId, Json lines,
+                                                         QString sentWithKey);
 };
 
 inline const state::NotifierProvider<ProcurementNotifier> procurementProvider{"procurement"};
