@@ -296,9 +296,11 @@ private Q_SLOTS:
         QTest::newRow("queued offline, answer lost")
             << "unreachable" << texts::draftQueuedUnconfirmed;
         QTest::newRow("queued offline, not sent") << "not sent" << texts::draftQueued;
+        QTest::newRow("booked, its answer lost") << "booked" << texts::draftQueuedUnconfirmed;
         QTest::newRow("refused") << "refused" << texts::receiptFailed;
     }
-    // One receipt from the row menu to the stock, the order's status and the history.
+    // One receipt from the row menu to the stock, the order's status and the history; a queued
+    // receipt is booked once when replayed, whether or not its first attempt was.
     void receiving() {
         QFETCH(QString, service);
         QFETCH(QString, message);
@@ -307,6 +309,8 @@ private Q_SLOTS:
         p.f.startContinuity();
         if (service == u"unreachable")
             p.f.server.addFault("POST", receiptsPath, StandInFault::drop().persistent());
+        if (service == u"booked")
+            p.f.server.addFault("POST", receiptsPath, StandInFault::dropAnswer());
         if (service == u"refused")
             p.f.server.addFault("POST", receiptsPath,
                                 StandInFault::status(409, standin::errorBody("OVER", "Over.")));
@@ -342,12 +346,25 @@ private Q_SLOTS:
             QTRY_VERIFY(!p.f.container.read(goodsReceiptProvider).isLoading);
             QCOMPARE(p.f.container.read(goodsReceiptProvider).receipts.last().purchaseOrderId,
                      order.id);
-        } else if (service == u"unreachable" || service == u"not sent") {
+        } else if (service != u"refused") {
             QTRY_VERIFY(!dialog);
-            QCOMPARE(after, before);
+            QCOMPARE(after, service == u"booked" ? before + 5 : before);
             QCOMPARE(p.f.state().commands.size(), 1);
             QCOMPARE(p.f.state().commands.first().commandType, QStringLiteral("receiving_draft"));
-            QCOMPARE(p.f.order("PO-2026-0044")->status, QStringLiteral("Sent"));
+            const standin::Json& receipts =
+                p.f.server.state()
+                    .workspace()["procurement"][toStd(centralCompany)]["goodsReceipts"];
+            const std::size_t receiptsBefore = receipts.size() - (service == u"booked" ? 1 : 0);
+
+            p.f.server.clearFaults();
+            p.f.acceptConnections();
+            runToEnd(p.f.continuity().replay());
+            QCOMPARE(p.f.state().commands.first().state, QStringLiteral("applied"));
+            QCOMPARE(p.f.stock(order.items[0].productId, aisleBin), before + 5);
+            QCOMPARE(p.f.server.state()
+                         .workspace()["procurement"][toStd(centralCompany)]["goodsReceipts"]
+                         .size(),
+                     receiptsBefore + 1);
         } else {
             QVERIFY(dialog && !dialog->isFinished());
             QCOMPARE(p.toastKind(), std::optional(SnackKind::Error));

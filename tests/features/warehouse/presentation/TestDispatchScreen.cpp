@@ -433,6 +433,34 @@ private Q_SLOTS:
         QCOMPARE(p.f.state().pending(), 0);
     }
 
+    // A pick and a packing the service carried out, their answers lost on the way back: both
+    // wait for replay, and the replay does neither again (the line's version moves once).
+    void lostAnswersArePickedAndPackedOnce() {
+        DispatchPageFixture p(true);
+        p.open();
+        QVERIFY(p.loaded());
+        const qint64 version = serviceDispatch(p.f, 1)["items"][0]["resource_version"];
+        p.f.server.addFault("PATCH", dispatchesPath + "/:id/items/:itemId",
+                            StandInFault::dropAnswer());
+        p.f.server.addFault("POST", dispatchesPath + "/:id/pack", StandInFault::dropAnswer());
+        QVERIFY(p.press(1, DispatchAction::ProcessPicking));
+        PickingDialog* dialog = p.picking();
+        p.tick(dialog->lineBox(0));
+        QVERIFY(p.wait([&] { return p.f.state().pending() == 1; }));
+        QVERIFY(dialog->completeButton()->isActive());
+        QTest::mouseClick(dialog->completeButton(), Qt::LeftButton);
+        QVERIFY(p.wait([&] { return dialog->isFinished(); }));
+        QCOMPARE(p.f.state().pending(), 2);
+        QVERIFY(serviceDispatch(p.f, 1)["status"] == Json("packed"));
+
+        runToEnd(p.f.continuity().replay());
+        QCOMPARE(statesOf(p.f.state()),
+                 (QStringList{itemId(1) + "=applied", dispatchId(1) + "=applied"}));
+        QCOMPARE(serviceDispatch(p.f, 1)["items"][0]["resource_version"].get<qint64>(),
+                 version + 1);
+        QVERIFY(serviceDispatch(p.f, 1)["status"] == Json("packed"));
+    }
+
     // The capture is refused (the offline authorization expired): the tick goes back and
     // the refusal is shown.
     void refusedOfflineCapturePutsTheMarkBack() {
