@@ -19,7 +19,8 @@ inline const QByteArray idempotencyKeyHeader = QByteArrayLiteral("Idempotency-Ke
 // from 200 to 299, whatever its body), false when it failed in transport (no answer, or a
 // refusal). Touches no owner, so its caller checks its own liveness after it.
 QCoro::Task<bool> sendWrite(std::shared_ptr<ApiClient> client, QByteArray method, QString path,
-                            std::optional<Json> body = std::nullopt);
+                            std::optional<Json> body = std::nullopt,
+                            RequestOptions options = RequestOptions());
 
 // What a write whose refusal the user reads answered.
 struct WriteOutcome {
@@ -31,6 +32,7 @@ struct WriteOutcome {
 
 // As sendWrite, with the reason of a failure.
 QCoro::Task<WriteOutcome> sendReportedWrite(std::shared_ptr<ApiClient> client, QByteArray method,
-                                            QString path, std::optional<Json> body = std::nullopt);
+                                            QString path, std::optional<Json> body = std::nullopt,
+                                            RequestOptions options = RequestOptions());
 
 } // namespace kiv

@@ -5,6 +5,7 @@
 
 // Declared before the test tables use it: a later declaration fails optimised builds.
 Q_DECLARE_METATYPE(kiv::GoodsReceiptOutcome)
+Q_DECLARE_METATYPE(kiv::ProcurementNotifier::Creation)
 
 using namespace kiv;
 using namespace kiv::testing;
@@ -193,7 +194,8 @@ private Q_SLOTS:
                             .defaultPaymentTerm = "Net 45 EOM",
                             .defaultPaymentTermId =
                                 termId.isEmpty() ? std::nullopt : std::optional(termId)};
-        QVERIFY(runToEnd(f.notifier->createSupplier(sent)));
+        QCOMPARE(runToEnd(f.notifier->createSupplier(sent)),
+                 ProcurementNotifier::Creation::created);
         const Supplier created = f.procurement().suppliers.last();
         QCOMPARE(f.procurement().suppliers.size(), 6);
         QCOMPARE(created.name, sent.name);
@@ -206,15 +208,22 @@ private Q_SLOTS:
     }
 
     void createSupplierFailures_data() {
+        using Creation = ProcurementNotifier::Creation;
         QTest::addColumn<QString>("failure");
         QTest::addColumn<int>("supplierLoads"); // loads after the creation
-        QTest::newRow("name taken") << "taken" << 0;
-        QTest::newRow("unreachable") << "unreachable" << 0;
-        QTest::newRow("answer the reader refuses") << "unreadable" << 1;
+        QTest::addColumn<Creation>("outcome");
+        QTest::newRow("name taken") << "taken" << 0 << Creation::failed;
+        QTest::newRow("unreachable") << "unreachable" << 0 << Creation::failed;
+        // Both answered with success: created, and the list loaded again to show it.
+        QTest::newRow("answer the reader refuses")
+            << "unreadable" << 1 << Creation::createdAnswerUnread;
+        QTest::newRow("success with a body that is no JSON")
+            << "malformed" << 1 << Creation::createdAnswerUnread;
     }
     void createSupplierFailures() {
         QFETCH(QString, failure);
         QFETCH(int, supplierLoads);
+        QFETCH(ProcurementNotifier::Creation, outcome);
         ProcurementFixture f;
         QVERIFY(f.loaded);
         Supplier supplier{.name = failure == u"taken" ? northwindName : "New Supplier"};
@@ -224,9 +233,11 @@ private Q_SLOTS:
             f.server.route("POST", suppliersPath, [](const StandInRequest&) {
                 return StandInReply::json({{"id", 42}, {"name", "New Supplier"}}, 201);
             });
+        if (failure == u"malformed")
+            f.server.addFault("POST", suppliersPath, StandInFault::malformedAnswer());
         const int loadsBefore = f.requestCount("GET", suppliersPath);
-        QCOMPARE(runToEnd(f.notifier->createSupplier(supplier)), false);
-        QCOMPARE(f.procurement().suppliers.size(), 5);
+        QCOMPARE(runToEnd(f.notifier->createSupplier(supplier)), outcome);
+        QCOMPARE(f.procurement().suppliers.size(), failure == u"malformed" ? 6 : 5);
         QCOMPARE(f.requestCount("GET", suppliersPath) - loadsBefore, supplierLoads);
         QVERIFY(!f.procurement().isLoadingSuppliers);
     }

@@ -93,6 +93,8 @@ void InventoryNotifier::sessionChanged() {
     const std::optional<QString> storeId = currentStoreId();
     const bool changed = storeId != m_storeId;
     m_storeId = storeId;
+    if (changed)
+        supersedeLoads();
     if (changed && storeId)
         refresh();
 }
@@ -116,6 +118,7 @@ QCoro::Task<> InventoryNotifier::refresh() {
     const std::optional<QString> storeId = currentStoreId();
     if (!storeId)
         co_return;
+    const state::LoadGenerations::Ticket ticket = beginLoad();
     setState(state().copyWith({.isLoading = true, .clearError = true}));
 
     const std::shared_ptr<ApiClient> client = ref().read(apiClientProvider);
@@ -125,8 +128,8 @@ QCoro::Task<> InventoryNotifier::refresh() {
     const Fetched balances = co_await balancesRead;
     const Fetched movements = co_await movementsRead;
     const Fetched lowStock = co_await lowStockRead;
-    if (!self || self->currentStoreId() != storeId)
-        co_return; // the load for the store now selected ends the loading state
+    if (!self || !isLatestLoad(ticket) || self->currentStoreId() != storeId)
+        co_return; // the newest load, for the store now selected, ends the loading state
 
     std::exception_ptr failure = balances.failure    ? balances.failure
                                  : movements.failure ? movements.failure

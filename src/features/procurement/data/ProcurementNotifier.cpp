@@ -36,10 +36,11 @@ void ProcurementNotifier::onAttached() {
 
 QCoro::Task<> ProcurementNotifier::refreshSuppliers() {
     QPointer<ProcurementNotifier> self(this);
+    const auto ticket = beginLoad(suppliersLoad);
     setState(state().copyWith({.isLoadingSuppliers = true, .clearSuppliersError = true}));
     const StrictListLoad<Supplier> load = co_await loadStrictList<Supplier>(
         ref().read(apiClientProvider), suppliersPath, readSupplier);
-    if (!self)
+    if (!self || !isLatestLoad(ticket))
         co_return;
     if (load.succeeded()) {
         setState(state().copyWith(
@@ -52,10 +53,11 @@ QCoro::Task<> ProcurementNotifier::refreshSuppliers() {
 
 QCoro::Task<> ProcurementNotifier::refreshPurchaseOrders() {
     QPointer<ProcurementNotifier> self(this);
+    const auto ticket = beginLoad(purchaseOrdersLoad);
     setState(state().copyWith({.isLoadingPurchaseOrders = true, .clearPurchaseOrdersError = true}));
     const StrictListLoad<PurchaseOrder> load = co_await loadStrictList<PurchaseOrder>(
         ref().read(apiClientProvider), purchaseOrdersPath, PurchaseOrder::fromJson);
-    if (!self)
+    if (!self || !isLatestLoad(ticket))
         co_return;
     if (load.succeeded()) {
         setState(state().copyWith({.purchaseOrders = *load.items,
@@ -68,30 +70,35 @@ QCoro::Task<> ProcurementNotifier::refreshPurchaseOrders() {
     }
 }
 
-QCoro::Task<bool> ProcurementNotifier::createSupplier(Supplier supplier) {
+QCoro::Task<ProcurementNotifier::Creation> ProcurementNotifier::createSupplier(Supplier supplier) {
     QPointer<ProcurementNotifier> self(this);
     const auto client = ref().read(apiClientProvider);
     Json answer;
+    bool unreadable = false;
     try {
         const ApiResponse response = co_await client->post(suppliersPath, supplierBody(supplier));
         answer = response.body;
-    } catch (const TransportFailure&) {
-        co_return false;
+    } catch (const TransportFailure& failure) {
+        if (!isUnreadableAnswer(failure))
+            co_return Creation::failed;
+        unreadable = true;
     }
     std::optional<Supplier> created;
-    try {
-        created = Supplier::fromJson(answer, supplier.defaultPaymentTerm);
-    } catch (const std::exception&) {
+    if (!unreadable) {
+        try {
+            created = Supplier::fromJson(answer, supplier.defaultPaymentTerm);
+        } catch (const std::exception&) {
+        }
     }
-    if (!self)
-        co_return created.has_value();
     if (!created) {
-        // Perhaps created, but the answer is unreadable: show what the service now holds.
-        co_await refreshSuppliers();
-        co_return false;
+        // Created, but the answer cannot tell how: show what the service now holds.
+        if (self)
+            co_await refreshSuppliers();
+        co_return Creation::createdAnswerUnread;
     }
-    addSupplier(*created);
-    co_return true;
+    if (self)
+        addSupplier(*created);
+    co_return Creation::created;
 }
 
 QCoro::Task<bool> ProcurementNotifier::updateSupplier(Supplier supplier) {
@@ -163,16 +170,15 @@ QCoro::Task<ProcurementWrite> ProcurementNotifier::createPurchaseOrder(PurchaseO
     co_return ProcurementWrite{.done = true};
 }
 
-QCoro::Task<bool>
-ProcurementNotifier::transitionPurchaseOrderRemote(QString id, QString action,
-                                                   std::optional<QString> reason) {
+QCoro::Task<bool> ProcurementNotifier::transitionPurchaseOrderRemote(
+    QString id, QString action, std::optional<QString> reason, std::optional<QString> storeId) {
     QPointer<ProcurementNotifier> self(this);
     if (!isPathSegmentId(id))
         co_return false;
-    if (!co_await sendWrite(ref().read(apiClientProvider), "POST",
-                            purchaseOrdersPath + QLatin1Char('/') + pathSegment(id) +
-                                QStringLiteral("/actions"),
-                            actionBody(action, reason)))
+    if (!co_await sendWrite(
+            ref().read(apiClientProvider), "POST",
+            purchaseOrdersPath + QLatin1Char('/') + pathSegment(id) + QStringLiteral("/actions"),
+            actionBody(action, reason), storeId ? inStore(*storeId) : RequestOptions()))
         co_return false;
     if (self)
         co_await refreshPurchaseOrders();

@@ -94,7 +94,10 @@ void WarehouseNotifier::sessionChanged() {
     const std::optional<QString> storeId = currentStoreId();
     const bool changed = storeId != m_storeId;
     m_storeId = storeId;
-    if (!changed || !storeId)
+    if (!changed)
+        return;
+    supersedeLoads();
+    if (!storeId)
         return;
     setState(WarehouseState::freshLoading());
     refresh();
@@ -174,9 +177,13 @@ QCoro::Task<> WarehouseNotifier::refresh() {
     const std::optional<QString> storeId = currentStoreId();
     if (!storeId)
         co_return;
+    const state::LoadGenerations::Ticket ticket = beginLoad();
     setState(state().copyWith({.isLoading = true, .clearLoadError = true}));
     const auto client = ref().read(apiClientProvider);
-    const auto sameStore = [&] { return self && currentStoreId() == storeId; };
+    // A newer load, or the one a store switch starts, owns the state from then on.
+    const auto sameStore = [&] {
+        return self && isLatestLoad(ticket) && currentStoreId() == storeId;
+    };
 
     std::optional<TransportFailure> failure;
     bool refused = false;

@@ -28,6 +28,7 @@ inline const QString orderUpdated = QStringLiteral("PO %1 updated.");
 inline const QString actionRefused = QStringLiteral("This action is not available.");
 inline const QString oneOrderUpdated = QStringLiteral("1 purchase order updated.");
 inline const QString ordersUpdated = QStringLiteral("%1 purchase orders updated.");
+inline const QString ordersNoun = QStringLiteral("purchase orders");
 inline const QString noneEligible =
     QStringLiteral("No selected orders were eligible for this action.");
 
