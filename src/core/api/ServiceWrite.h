@@ -12,6 +12,9 @@
 
 namespace kiv {
 
+// The request header that names a write's idempotency key where its body has no place for one.
+inline const QByteArray idempotencyKeyHeader = QByteArrayLiteral("Idempotency-Key");
+
 // Sends one write whose answer is not read: true when the service accepted it (any status
 // from 200 to 299, whatever its body), false when it failed in transport (no answer, or a
 // refusal). Touches no owner, so its caller checks its own liveness after it.

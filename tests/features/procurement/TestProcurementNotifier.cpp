@@ -391,7 +391,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("service");
         QTest::addColumn<GoodsReceiptOutcome>("outcome");
         QTest::newRow("online") << "online" << GoodsReceiptOutcome::posted;
-        QTest::newRow("unreachable") << "unreachable" << GoodsReceiptOutcome::draftQueued;
+        // Sent, and its connection lost: it may be posted, so the draft is not said to be new.
+        QTest::newRow("answer lost")
+            << "unreachable" << GoodsReceiptOutcome::draftQueuedUnconfirmed;
+        QTest::newRow("not sent") << "not sent" << GoodsReceiptOutcome::draftQueued;
         // Posted by the service: never queued to be received a second time.
         QTest::newRow("posted, answer unreadable") << "unreadable" << GoodsReceiptOutcome::posted;
         QTest::newRow("unreachable, offline authorization expired")
@@ -414,6 +417,8 @@ private Q_SLOTS:
                               StandInFault::status(409, standin::errorBody("CLOSED", "Closed.")));
         if (service == u"expired")
             f.setGrantExpiry(f.container, QDateTime::currentDateTimeUtc().addSecs(-1));
+        if (service == u"not sent")
+            f.refuseConnections();
         const QString standProduct = order.items[0].productId;
 
         QCOMPARE(runToEnd(f.notifier->receivePurchaseOrderRemote(
@@ -429,12 +434,19 @@ private Q_SLOTS:
                            R"("acceptedQuantity":"0.0","rejectedQuantity":"2.0",)"
                            R"("rejectionReason":"Cracked casing"}])")
                 .arg(*order.items[0].id, *order.items[1].id, aisleBin);
-        const standin::Json posted = f.lastBody("POST", receiptsPath);
-        QVERIFY(posted.is_object());
-        QCOMPARE(QString::fromStdString(posted.at("lines").dump()), expectedLines);
+        const int sent = service == u"not sent" ? 0 : 1;
+        QCOMPARE(f.requestCount("POST", receiptsPath), sent);
+        const QList<standin::StandInRequest> receipts = f.requestsTo(receiptsPath);
+        if (sent) {
+            const standin::Json posted = f.lastBody("POST", receiptsPath);
+            QVERIFY(posted.is_object());
+            QCOMPARE(QString::fromStdString(posted.at("lines").dump()), expectedLines);
+            QVERIFY(receipts.first().header("Idempotency-Key").startsWith("desktop-receipt-"));
+        }
 
         const QList<OfflineCommand>& commands = f.state().commands;
-        if (outcome == GoodsReceiptOutcome::draftQueued) {
+        if (outcome == GoodsReceiptOutcome::draftQueued ||
+            outcome == GoodsReceiptOutcome::draftQueuedUnconfirmed) {
             QCOMPARE(commands.size(), 1);
             const OfflineCommand& draft = commands.first();
             QCOMPARE(draft.commandType, QStringLiteral("receiving_draft"));
@@ -444,10 +456,15 @@ private Q_SLOTS:
             QCOMPARE(QString::fromStdString(draft.payload->at("lines").dump()), expectedLines);
             QCOMPARE(draft.payload->at("purchaseOrderId"), Json(order.id.toStdString()));
             QCOMPARE(draft.payload->at("warehouseId"), Json(centralWarehouse.toStdString()));
+            // The receipt's key, so the service can tell the replay from the lost attempt.
+            const QString key =
+                toQString(draft.payload->at(onlineIdempotencyKeyField).get<std::string>());
+            QVERIFY(key.startsWith("desktop-receipt-"));
+            if (sent)
+                QCOMPARE(receipts.first().header("Idempotency-Key"), key.toUtf8());
         } else {
             QVERIFY(commands.isEmpty());
         }
-        QCOMPARE(f.requestCount("POST", receiptsPath), 1);
         const double expectedStock = outcome == GoodsReceiptOutcome::posted ? 5 : 0;
         QCOMPARE(f.stock(standProduct, aisleBin), expectedStock);
         QCOMPARE(f.order(sentOrder)->status, outcome == GoodsReceiptOutcome::posted

@@ -213,12 +213,13 @@ QCoro::Task<AdjustmentOutcome> InventoryNotifier::adjustStock(QString productId,
     if (quantityDelta < 0 && (!level || level->quantity + quantityDelta < 0))
         throw StateError(negativeStockMessage);
 
-    const Json proposal =
-        approvalops::adjustmentProposal(idempotencyKey(QStringLiteral("adjust")), *variantId,
-                                        *locationId, quantityDelta, reason, reference);
+    const QString key = idempotencyKey(QStringLiteral("adjust"));
+    const Json proposal = approvalops::adjustmentProposal(key, *variantId, *locationId,
+                                                          quantityDelta, reason, reference);
     const std::shared_ptr<ApprovalRepository> approvals = ref().read(approvalRepositoryProvider);
     // The container outlives this notifier; the capture below may run after it has gone.
     state::ProviderContainer* container = &ref().container();
+    bool mayBeFiled = false;
     try {
         co_await approvals->request(approvalops::adjustmentPost, proposal, reason,
                                     QStringLiteral("inventory_adjustment"));
@@ -229,6 +230,7 @@ QCoro::Task<AdjustmentOutcome> InventoryNotifier::adjustStock(QString productId,
             throw StateError(unreadableWriteAnswerMessage);
         if (failure.response())
             throw StateError(apiError(failure));
+        mayBeFiled = outcomeUnknown(failure);
     }
 
     Json payload = Json::object();
@@ -243,9 +245,11 @@ QCoro::Task<AdjustmentOutcome> InventoryNotifier::adjustStock(QString productId,
     draft.resourceId = *variantId;
     draft.lastKnownVersion = 1;
     draft.payload = payload;
+    draft.sentWithKey = key;
     QCoro::Task<OfflineCommand> capturing = continuityProvider.notifier(*container).capture(draft);
     co_await capturing;
-    co_return AdjustmentOutcome::draftQueued;
+    co_return mayBeFiled ? AdjustmentOutcome::draftQueuedUnconfirmed
+                         : AdjustmentOutcome::draftQueued;
 }
 
 QCoro::Task<> InventoryNotifier::transferStock(QString productId, QString fromWarehouseId,

@@ -7,6 +7,7 @@
 #include "core/api/StrictListLoad.h"
 #include "core/config/AppConfig.h"
 #include "core/offline/ContinuityNotifier.h"
+#include "core/utils/Ids.h"
 #include "core/utils/StrictJson.h"
 #include "features/procurement/data/GoodsReceiptNotifier.h"
 
@@ -204,22 +205,28 @@ QCoro::Task<GoodsReceiptOutcome> ProcurementNotifier::receivePurchaseOrderRemote
         co_return GoodsReceiptOutcome::failed;
 
     const auto client = ref().read(apiClientProvider);
-    bool unanswered = false;
+    // In a header: the receipt's body has no place for it.
+    const QString key = idempotencyKey(QStringLiteral("receipt"));
+    std::optional<TransportFailure> unanswered;
     try {
         // The answer is not read: a success status means posted, also with a broken body.
         const Json body = receivingBody(purchaseOrderId, warehouseId, *lines);
         co_await client->post(goodsReceiptsPath, body,
-                              RequestOptions().withResponseType(ResponseType::Bytes));
+                              RequestOptions()
+                                  .withResponseType(ResponseType::Bytes)
+                                  .withHeader(idempotencyKeyHeader, key.toUtf8()));
     } catch (const TransportFailure& failure) {
         if (!gotNoAnswer(failure))
             co_return GoodsReceiptOutcome::failed;
-        unanswered = true;
+        unanswered = failure;
     }
     if (!self)
         co_return unanswered ? GoodsReceiptOutcome::failed : GoodsReceiptOutcome::posted;
     if (unanswered) {
         const GoodsReceiptOutcome queued =
-            co_await queueReceivingDraft(purchaseOrderId, warehouseId, *lines);
+            co_await queueReceivingDraft(purchaseOrderId, warehouseId, *lines, key);
+        if (queued == GoodsReceiptOutcome::draftQueued && outcomeUnknown(*unanswered))
+            co_return GoodsReceiptOutcome::draftQueuedUnconfirmed;
         co_return queued;
     }
     co_await refreshPurchaseOrders();
@@ -230,8 +237,10 @@ QCoro::Task<GoodsReceiptOutcome> ProcurementNotifier::receivePurchaseOrderRemote
     co_return GoodsReceiptOutcome::posted;
 }
 
-QCoro::Task<GoodsReceiptOutcome>
-ProcurementNotifier::queueReceivingDraft(QString purchaseOrderId, QString warehouseId, Json lines) {
+QCoro::Task<GoodsReceiptOutcome> ProcurementNotifier::queueReceivingDraft(QString purchaseOrderId,
+                                                                          QString warehouseId,
+                                                                          Json lines,
+                                                                          QString sentWithKey) {
     Json payload = Json::object();
     payload["purchaseOrderId"] = toStd(purchaseOrderId);
     payload["warehouseId"] = toStd(warehouseId);
@@ -242,6 +251,7 @@ ProcurementNotifier::queueReceivingDraft(QString purchaseOrderId, QString wareho
     capture.resourceId = purchaseOrderId;
     capture.lastKnownVersion = 1;
     capture.payload = std::move(payload);
+    capture.sentWithKey = std::move(sentWithKey);
     ContinuityNotifier& continuity = continuityProvider.notifier(ref().container());
     try {
         co_await continuity.capture(std::move(capture));

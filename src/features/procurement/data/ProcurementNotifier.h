@@ -65,8 +65,10 @@ public:
 
 private:
     enum LoadKind { suppliersLoad, purchaseOrdersLoad };
+    // sentWithKey: the key the unanswered receipt was sent with.
     QCoro::Task<GoodsReceiptOutcome> queueReceivingDraft(QString purchaseOrderId,
-                                                         QString warehouseId, Json lines);
+                                                         QString warehouseId, Json lines,
+                                                         QString sentWithKey);
 };
 
 inline const state::NotifierProvider<ProcurementNotifier> procurementProvider{"procurement"};

@@ -363,7 +363,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("message");
         QTest::newRow("posted") << "online" << texts::receiptPosted;
-        QTest::newRow("queued offline") << "unreachable" << texts::draftQueued;
+        // The connection lost after sending: the receipt may be posted, and the page says so.
+        QTest::newRow("queued offline, answer lost")
+            << "unreachable" << texts::draftQueuedUnconfirmed;
+        QTest::newRow("queued offline, not sent") << "not sent" << texts::draftQueued;
         QTest::newRow("refused") << "refused" << texts::receiptFailed;
     }
     // One receipt from the row menu to the stock, the order's status and the history.
@@ -378,6 +381,8 @@ private Q_SLOTS:
         if (service == u"refused")
             p.f.server.addFault("POST", receiptsPath,
                                 StandInFault::status(409, standin::errorBody("OVER", "Over.")));
+        if (service == u"not sent")
+            p.f.refuseConnections();
         const PurchaseOrder order = *p.f.order("PO-2026-0044");
         const double before = p.f.stock(order.items[0].productId, aisleBin);
         p.search("PO-2026-0044");
@@ -399,7 +404,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->postButton(), Qt::LeftButton);
         QTRY_COMPARE(p.toast(), message);
         // A write reaches the service once per press, even when its connection drops.
-        QCOMPARE(p.f.requestCount("POST", receiptsPath), 1);
+        QCOMPARE(p.f.requestCount("POST", receiptsPath), service == u"not sent" ? 0 : 1);
         const double after = p.f.stock(order.items[0].productId, aisleBin);
         if (service == u"online") {
             QTRY_VERIFY(!dialog);
@@ -408,7 +413,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!p.f.container.read(goodsReceiptProvider).isLoading);
             QCOMPARE(p.f.container.read(goodsReceiptProvider).receipts.last().purchaseOrderId,
                      order.id);
-        } else if (service == u"unreachable") {
+        } else if (service == u"unreachable" || service == u"not sent") {
             QTRY_VERIFY(!dialog);
             QCOMPARE(after, before);
             QCOMPARE(p.f.state().commands.size(), 1);

@@ -44,6 +44,8 @@ inline const QString noWarehouse = QStringLiteral("Add a warehouse before receiv
 inline const QString receiptPosted = QStringLiteral("Goods receipt posted successfully.");
 inline const QString draftQueued =
     QStringLiteral("Receiving draft queued. Inventory was not posted.");
+inline const QString draftQueuedUnconfirmed = QStringLiteral(
+    "Receiving draft queued. The receipt may already be posted; the replay will reconcile it.");
 inline const QString receiptFailed =
     QStringLiteral("Unable to post receipt. Verify outstanding quantities and active bins.");
 
