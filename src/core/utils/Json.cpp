@@ -157,6 +157,9 @@ std::optional<Json> readWithSimdjson(QByteArrayView text) {
 
 bool readJsonDocument(QByteArrayView text,
                       const std::function<void(simdjson::dom::element root)>& read) {
+    // An empty view's data() may be null, which simdjson's copy must never be handed.
+    if (text.isEmpty())
+        return false;
     const std::string_view view(text.data(), std::size_t(text.size()));
     if (jsonevents::holdsMinusZero(view))
         return false;

@@ -194,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(p.loaded());
         QVERIFY(p.press(4, DispatchAction::ProcessPicking));
         QVERIFY(p.pickingOpen());
-        PickingDialog* dialog = p.picking();
+        QPointer<PickingDialog> dialog = p.picking(); // a finished dialog deletes itself
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Picking Order: DSP-1004"));
         QCOMPARE(p.pickedText(), QStringLiteral("1/3 Picked"));
         QVERIFY(!dialog->completeButton()->isActive());
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(dialog->lineBox(1)->font().strikeOut());
 
         QTest::mouseClick(dialog->completeButton(), Qt::LeftButton);
-        QVERIFY(p.wait([&] { return dialog->isFinished(); }));
+        QVERIFY(p.wait([&] { return !dialog || dialog->isFinished(); }));
         QCOMPARE(p.toast(), QStringLiteral("Packing evidence saved for DSP-1004."));
         QVERIFY(serviceDispatch(p.f, 4)["status"] == Json("packed"));
         QCOMPARE(p.f.dispatch(dispatchId(4))->status, DispatchTask::packed);
@@ -404,7 +404,7 @@ private Q_SLOTS:
         QVERIFY(!p.page->cancelDialog());
 
         QVERIFY(p.press(1, DispatchAction::ProcessPicking));
-        PickingDialog* dialog = p.picking();
+        QPointer<PickingDialog> dialog = p.picking(); // a finished dialog deletes itself
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Picking Order: DSP-1001"));
         p.tick(dialog->lineBox(0));
         QVERIFY(p.wait([&] { return p.f.state().pending() == 1; }));
@@ -413,7 +413,7 @@ private Q_SLOTS:
         QVERIFY(dialog->lineBox(0)->isChecked());
         QVERIFY(dialog->completeButton()->isActive());
         QTest::mouseClick(dialog->completeButton(), Qt::LeftButton);
-        QVERIFY(p.wait([&] { return dialog->isFinished(); }));
+        QVERIFY(p.wait([&] { return !dialog || dialog->isFinished(); }));
         QCOMPARE(p.toast(), QStringLiteral("Packing evidence saved for DSP-1001."));
         QCOMPARE(p.f.state().pending(), 2);
         QCOMPARE(p.f.dispatch(dispatchId(1))->status, DispatchTask::picking); // until reloaded

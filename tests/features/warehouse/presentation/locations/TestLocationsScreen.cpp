@@ -62,9 +62,7 @@ struct HeldPage {
         page->resize(window.size());
         window.show();
     }
-    HeldWarehouse& held() {
-        return static_cast<HeldWarehouse&>(warehouseProvider.notifier(container));
-    }
+    HeldWarehouse& held() { return heldWarehouse(container); }
     template <class T> T* find(const QString& name) { return window.findChild<T*>(name); }
     QStringList shownIds() const {
         QStringList ids;
