@@ -32,14 +32,17 @@ inline standin::StandInOptions standInOptions() {
 // shared client talks to it. Declared in this order so the container goes first.
 class StandInFixture {
 public:
-    // receiveTimeout replaces the service's 10 s so tests can run into it quickly.
-    explicit StandInFixture(std::chrono::milliseconds receiveTimeout = std::chrono::seconds(10))
+    // receiveTimeout and deadline replace the service's 10 s and two minutes so tests can run
+    // into them quickly.
+    explicit StandInFixture(std::chrono::milliseconds receiveTimeout = std::chrono::seconds(10),
+                            std::chrono::milliseconds deadline = ApiClientOptions::requestDeadline)
         : server(standInOptions()) {
         started = server.start(0);
         container.overrideWith(apiClientOptionsProvider,
-                               [url = server.baseUrl(), receiveTimeout](state::Ref&) {
+                               [url = server.baseUrl(), receiveTimeout, deadline](state::Ref&) {
                                    ApiClientOptions options = ApiClientOptions::forService(url);
                                    options.receiveTimeout = receiveTimeout;
+                                   options.deadline = deadline;
                                    return options;
                                });
         // Sign-out clears the offline cache: keep it in a scratch folder with a key held in
