@@ -26,6 +26,9 @@ private Q_SLOTS:
         QTest::newRow("unparsable quantity reads 0")
             << Json::parse(R"({"product_id": "p", "quantity": "lots", "warehouse_id": null})")
             << StockLevel{"null", "null", "p", "", "", 0, 0};
+        QTest::newRow("quantity beyond a double reads 0")
+            << *parseJson(R"({"product_variant_id": "v", "quantity": 1e400})")
+            << StockLevel{"v", "null", "null", "", "", 0, 0};
         QTest::newRow("camelCase is not read")
             << Json::parse(R"({"productId": "p", "productVariantId": "v", "quantity": 2})")
             << StockLevel{"null", "null", "null", "", "", 2, 0};

@@ -92,7 +92,7 @@ void put(Json& json, const QString& path, const QString& value) {
     if (value == u"-")
         at->erase(steps.last().toStdString());
     else
-        (*at)[steps.last().toStdString()] = Json::parse(value.toStdString());
+        (*at)[steps.last().toStdString()] = *parseJson(value.toUtf8());
 }
 
 } // namespace
@@ -145,6 +145,9 @@ private Q_SLOTS:
         row("order", "items.0.quantity", "\"5,0\"", true);
         row("order", "items.0.quantity", "\"NaN\"", true);
         row("order", "items.0.quantity", "\"1e999\"", true);
+        row("order", "items.0.quantity", "1e400", true);
+        row("order", "items.0.unitCost", "-1e400", true);
+        row("order", "paymentDueDays", "1e400", true);
         row("order", "items.0.unitCost", "true", true);
         row("order", "items.0.id", "-", false);
         row("order", "warehouseId", "1", true);
