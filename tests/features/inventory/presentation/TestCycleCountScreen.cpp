@@ -161,11 +161,52 @@ struct CountFixture : ContinuityFixture {
     }
 };
 
+QStringList cardIds(const QList<cc::StocktakeCard*>& cards) {
+    QStringList ids;
+    for (const cc::StocktakeCard* card : cards)
+        ids << card->stocktake().id;
+    return ids;
+}
+
 } // namespace
 
 class TestCycleCountScreen : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A reload keeps the cards of stocktakes still listed, in the list's new order, and drops
+    // the others.
+    void reloadKeepsCardsInTheListsOrder() {
+        state::ProviderContainer container;
+        auto listed = std::make_shared<std::vector<StocktakeSummary>>();
+        const auto summary = [](const QString& id, const QString& status) {
+            return StocktakeSummary{id, QStringLiteral("REF-") + id, "blind", status, "wh-1", 4, 1,
+                                    0};
+        };
+        for (const QString& id : {"a", "b", "c", "d", "e"})
+            listed->push_back(summary(id, QStringLiteral("submitted")));
+        container.overrideWith(stocktakesProvider,
+                               [listed](state::Ref&) -> QCoro::Task<std::vector<StocktakeSummary>> {
+                                   std::vector<StocktakeSummary> copy = *listed;
+                                   co_return copy;
+                               });
+        QWidget window;
+        auto* tab = new cc::OnlineStocktakesTab(container, &window);
+        window.show();
+        QTRY_COMPARE(cardIds(tab->cards()), QStringList({"a", "b", "c", "d", "e"}));
+        cc::StocktakeCard* b = tab->cardOf(QStringLiteral("b"));
+        cc::StocktakeCard* e = tab->cardOf(QStringLiteral("e"));
+
+        *listed = {summary("e", "approved"), summary("b", "submitted"), summary("x", "submitted"),
+                   summary("d", "submitted")};
+        container.invalidate(stocktakesProvider);
+        QTRY_COMPARE(cardIds(tab->cards()), QStringList({"e", "b", "x", "d"}));
+        QCOMPARE(tab->cardOf(QStringLiteral("b")), b);
+        QCOMPARE(tab->cardOf(QStringLiteral("e")), e);
+        QCOMPARE(e->actionButton()->text(), cctext::requestPosting);
+        QVERIFY(!tab->cardOf(QStringLiteral("a")) && !tab->cardOf(QStringLiteral("c")));
+        QCOMPARE(window.findChildren<cc::StocktakeCard*>().size(), 4);
+    }
+
     // The seeded blind count: progress, a disabled "Submit", lines without expected quantities.
     void seededStocktakeIsShown() {
         CountFixture f;

@@ -6,6 +6,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/FieldDialog.h"
+#include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
@@ -149,6 +150,8 @@ DispatchScreen::DispatchScreen(state::ProviderContainer& container, QWidget* par
     m_list->setDispatchModel(m_model);
     column->addWidget(m_list, 1);
     connect(m_list, &DispatchListView::actionTriggered, this, &DispatchScreen::runAction);
+    // The first list to arrive would otherwise pay for the cards' faces and emoji.
+    warmUpWhenIdle(this, [list = m_list] { list->warmUp(); });
 
     container.listen(warehouseProvider, this, [this] { render(); });
     container.listen(continuityProvider, this, [this] { renderQueue(); });
