@@ -260,10 +260,10 @@ private Q_SLOTS:
 
     void orderTotal() {
         PurchaseOrder order;
-        QCOMPARE(order.totalAmount(), 0.0);
+        QCOMPARE(order.totalAmount().decimalText(), QStringLiteral("0.0"));
         order.items = {PurchaseOrderItem{.productId = "a", .quantity = 2, .unitCost = 10.5},
                        PurchaseOrderItem{.productId = "b", .quantity = 3, .unitCost = 4}};
-        QCOMPARE(order.totalAmount(), 33.0);
+        QCOMPARE(order.totalAmount().decimalText(), QStringLiteral("33.0"));
     }
 
     void requisitionLines() {
@@ -278,7 +278,7 @@ private Q_SLOTS:
         QCOMPARE(items.size(), 3);
         QCOMPARE(items.first(),
                  (PurchaseRequestLine{.productId = "p1", .quantity = 4, .estimatedUnitCost = 10}));
-        QCOMPARE(request.totalEstimatedCost(), 40.0 + 2 * 3.5 + 1);
+        QCOMPARE(request.totalEstimatedCost().decimalText(), QStringLiteral("48.0"));
 
         PurchaseRequest none = request;
         none.quantity = 0;

@@ -36,6 +36,8 @@ struct BinLocation {
     QString notes = {};
     double mapX = 0; // position on the layout map, 0 when not placed
     double mapY = 0;
+    // Built from the offline snapshot, which lacks most fields: never written back.
+    bool fromOfflineSnapshot = false;
 
     // Forgiving, but a pick sequence that is not a JSON number throws strictjson::ReadError.
     static BinLocation fromJson(const Json& object);

@@ -228,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(f.p.lineButton(seededStocktake, 1), cctext::recount);
     }
 
-    // What the count dialog sends for what was typed; invalid counts close it sending nothing.
+    // What the count dialog sends for what was typed; an unreadable count keeps it open.
     void countingALine_data() {
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("note");
@@ -251,6 +251,10 @@ private Q_SLOTS:
                                               << "" << std::optional<Json>();
         QTest::newRow("empty sends nothing") << ""
                                              << "note" << std::optional<Json>();
+        QTest::newRow("letter O for zero sends nothing") << "1O"
+                                                         << "" << std::optional<Json>();
+        QTest::newRow("beyond a double sends nothing") << "1e400"
+                                                       << "" << std::optional<Json>();
     }
     void countingALine() {
         QFETCH(QString, quantity);
@@ -267,8 +271,11 @@ private Q_SLOTS:
         f.p.saveCount(quantity, note);
         const QString path = observationsPath(seededStocktake);
         if (!body) {
-            QTRY_VERIFY(!f.p.dialog());
+            // The dialog stays with what was typed and says why; nothing is sent.
+            QTRY_COMPARE(f.p.dialogFailure(), cctext::unreadableCount);
             QTest::qWait(100);
+            QVERIFY(f.p.dialog());
+            QCOMPARE(f.p.find<QLineEdit>(ccname::quantity)->text(), quantity);
             QCOMPARE(f.posts(path), 0);
             return;
         }

@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 using namespace kiv;
 using namespace kiv::testing;
@@ -46,7 +47,11 @@ struct OrdersPageFixture {
     QWidget window;
     PurchaseOrdersScreen* page = nullptr;
 
-    explicit OrdersPageFixture(bool receivingMode = false) {
+    // beforeLoads runs once signed in, before the warehouses start loading.
+    explicit OrdersPageFixture(bool receivingMode = false,
+                               const std::function<void()>& beforeLoads = {}) {
+        if (beforeLoads)
+            beforeLoads();
         catalogProvider.notifier(f.container);
         warehouseProvider.notifier(f.container);
         inventoryProvider.notifier(f.container);
@@ -442,6 +447,40 @@ private Q_SLOTS:
             QCOMPARE(accepted->text(), QStringLiteral("5"));
             QCOMPARE(after, before);
         }
+    }
+
+    // The first "Receive goods" after sign-in waits for the warehouse list instead of taking
+    // the list still loading for none; a list that failed says so.
+    void receiveWaitsForTheWarehouses_data() {
+        QTest::addColumn<bool>("listFails");
+        QTest::newRow("list still loading") << false;
+        QTest::newRow("list fails") << true;
+    }
+    void receiveWaitsForTheWarehouses() {
+        QFETCH(bool, listFails);
+        struct Fixture : OrdersPageFixture {
+            explicit Fixture(bool fail)
+                : OrdersPageFixture(true, [this, fail] {
+                    f.server.addFault(
+                        "GET", QStringLiteral("/api/v1/kiv/warehouses"),
+                        fail ? StandInFault::status(503, standin::errorBody("DOWN", "Down."))
+                             : StandInFault::delay(300));
+                }) {}
+        } p(listFails);
+        QVERIFY(p.f.loaded);
+        QVERIFY(p.f.container.read(warehouseProvider).isLoading);
+        p.search("PO-2026-0044");
+        QVERIFY(p.chooseRowAction("PO-2026-0044", "receive"));
+        QVERIFY(p.toast() != texts::noWarehouse);
+        if (listFails) {
+            QTRY_VERIFY(p.f.container.read(warehouseProvider).loadError.has_value());
+            QTRY_COMPARE(p.toastKind(), std::optional(SnackKind::Error));
+            QVERIFY(p.toast() != texts::noWarehouse);
+            QVERIFY(!p.page->receiveDialog());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(p.page->receiveDialog(), 10000);
+        QVERIFY(p.toast() != texts::noWarehouse);
     }
 
     // After a store switch nothing the previous store's page held can write.

@@ -180,10 +180,34 @@ private Q_SLOTS:
         QVERIFY(p.find<QWidget>(names::errorCard)->isVisible());
         QCOMPARE(p.find<QLabel>(names::errorText)->text(),
                  QStringLiteral("Warehouses are resting."));
-        QVERIFY(p.find<QWidget>(names::empty)->isVisible());
+        QVERIFY(!p.find<QWidget>(names::empty)->isVisible()); // a failure is no empty queue
         QTest::mouseClick(p.find<AppButton>(names::retry), Qt::LeftButton);
         QVERIFY(p.wait([&] { return !p.f.warehouse().isLoading; }));
         QVERIFY(!p.find<QWidget>(names::errorCard)->isVisible());
+    }
+
+    // Only the dispatch list fails: the page says so over the dispatches it had, and the
+    // bins just loaded stay for every other page.
+    void dispatchListAloneFails() {
+        DispatchPageFixture p;
+        p.f.withoutSnapshot();
+        p.open();
+        QVERIFY(p.loaded());
+        const int shown = int(p.f.warehouse().dispatchTasks.size());
+        const QList<BinLocation> bins = p.f.warehouse().bins;
+        p.f.server.addFault(
+            "GET", dispatchesPath,
+            StandInFault::status(503, standin::errorBody("DOWN", "Picking is down.")));
+        runToEnd(p.f.notifier().refresh());
+        QVERIFY(p.find<QWidget>(names::errorCard)->isVisible());
+        QCOMPARE(p.find<QLabel>(names::errorText)->text(), QStringLiteral("Picking is down."));
+        QVERIFY(p.find<QWidget>(names::list)->isVisible());
+        QCOMPARE(int(p.f.warehouse().dispatchTasks.size()), shown);
+        QCOMPARE(p.f.warehouse().bins, bins);
+        QVERIFY(!p.f.warehouse().loadError);
+        QTest::mouseClick(p.find<AppButton>(names::retry), Qt::LeftButton);
+        QVERIFY(p.wait([&] { return !p.f.warehouse().isLoading; }));
+        QTRY_VERIFY(!p.find<QWidget>(names::errorCard)->isVisible());
     }
 
     // Two lines of one variant are ticked and confirmed one at a time; packing is offered

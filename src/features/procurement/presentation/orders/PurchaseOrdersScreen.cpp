@@ -164,6 +164,7 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(state::ProviderContainer& container, 
     container.listen(procurementProvider, this, [this] { render(); });
     container.listen(catalogProvider, this, [this] { render(); });
     container.listen(apiSessionProvider, this, [this] { sessionChanged(); });
+    container.listen(warehouseProvider, this, [this] { warehousesChanged(); });
     render();
 }
 
@@ -366,9 +367,19 @@ QCoro::Task<> PurchaseOrdersScreen::runBulk(PurchaseOrderAction action) {
 void PurchaseOrdersScreen::showReceiveDialog(const PurchaseOrder& order) {
     if (m_dialog)
         return;
-    const QList<WarehouseLocation>& warehouses = m_container.read(inventoryProvider).warehouses;
+    m_receiveWhenLoaded.reset();
+    // The list decides only once it has loaded: an empty list while it loads is no fact.
+    const WarehouseState& place = m_container.read(warehouseProvider);
+    const QList<WarehouseLocation>& warehouses = place.warehouses;
     if (warehouses.isEmpty()) {
-        showAppSnackBar(this, texts::noWarehouse, SnackKind::Warning);
+        if (place.isLoading) {
+            m_receiveWhenLoaded = order.id;
+            showAppSnackBar(this, texts::loadingWarehouses);
+        } else if (place.loadError) {
+            showAppSnackBar(this, *place.loadError, SnackKind::Error);
+        } else {
+            showAppSnackBar(this, texts::noWarehouse, SnackKind::Warning);
+        }
         return;
     }
     ReceiveStockDialog::Inputs inputs{
@@ -384,11 +395,25 @@ void PurchaseOrdersScreen::showReceiveDialog(const PurchaseOrder& order) {
     m_dialog->open();
 }
 
+void PurchaseOrdersScreen::warehousesChanged() {
+    if (!m_receiveWhenLoaded || m_container.read(warehouseProvider).isLoading)
+        return;
+    const QString id = *m_receiveWhenLoaded;
+    m_receiveWhenLoaded.reset();
+    for (const PurchaseOrder& order : m_container.read(procurementProvider).purchaseOrders) {
+        if (order.id == id) {
+            showReceiveDialog(order);
+            return;
+        }
+    }
+}
+
 void PurchaseOrdersScreen::sessionChanged() {
     const std::optional<QString> store = sessionStore(m_container);
     if (store == m_storeId)
         return;
     m_storeId = store;
+    m_receiveWhenLoaded.reset();
     // Nothing chosen under the previous store may be written under this one.
     if (m_dialog)
         m_dialog->finish(false);

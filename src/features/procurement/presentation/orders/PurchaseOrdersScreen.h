@@ -55,6 +55,7 @@ public:
     void applyFilters(const PurchaseOrderFilters& filters);
 
 private:
+    void warehousesChanged();
     void render();
     const QStringList& searchTexts();
     void setQuery(const QString& text);
@@ -88,6 +89,8 @@ private:
 
     std::optional<QString> m_shownLoadError;
     std::optional<QString> m_storeId;
+    // The order whose "Receive goods" waits for the warehouse list.
+    std::optional<QString> m_receiveWhenLoaded;
     bool m_awaitingStoreReload = false;
     bool m_storeReloadStarted = false;
 

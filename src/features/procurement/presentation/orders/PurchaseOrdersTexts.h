@@ -41,6 +41,8 @@ inline const QString unknownProduct = QStringLiteral("Unknown");
 inline const QString cancel = QStringLiteral("Cancel");
 inline const QString postReceipt = QStringLiteral("Post receipt");
 inline const QString noWarehouse = QStringLiteral("Add a warehouse before receiving stock.");
+inline const QString loadingWarehouses =
+    QStringLiteral("Loading the warehouses; the receipt opens once they are here.");
 inline const QString receiptPosted = QStringLiteral("Goods receipt posted successfully.");
 inline const QString draftQueued =
     QStringLiteral("Receiving draft queued. Inventory was not posted.");

@@ -42,7 +42,7 @@ const QColor overviewReceiveGreen(0x10, 0xB9, 0x81);
 const QColor overviewRatingAmber(0xF5, 0x9E, 0x0B);
 
 QString overviewMoney(double value) {
-    return QString::number(value, 'f', 2);
+    return moneyText(value);
 }
 
 QWidget* overviewOrderItems(const PurchaseOrder& order, const QHash<QString, QString>& productNames,
@@ -59,10 +59,11 @@ QWidget* overviewOrderItems(const PurchaseOrder& order, const QHash<QString, QSt
                 .arg(QString::number(std::llround(item.quantity))),
             TextRole::BodyMedium, body);
         name->setObjectName(QStringLiteral("orderItemName"));
-        auto* amount =
-            styledLabel(overview::itemAmount.arg(overviewMoney(item.quantity * item.unitCost),
-                                                 overviewMoney(item.unitCost)),
-                        TextRole::BodyMedium, body);
+        auto* amount = styledLabel(
+            overview::itemAmount.arg(
+                (Money::fromDouble(item.quantity) * Money::fromDouble(item.unitCost)).centsText(),
+                overviewMoney(item.unitCost)),
+            TextRole::BodyMedium, body);
         amount->setWordWrap(false);
         row->addWidget(name, 1);
         row->addWidget(amount, 0, Qt::AlignRight);
@@ -252,7 +253,7 @@ ExpandableCard* ProcurementScreen::makeOrderCard(const PurchaseOrder& order,
         title->setFont(WidgetTheme::font(TextRole::TitleMedium, 700));
     card->addBesideTitle(new StatusChip(order.status, overviewStatusColor(order.status),
                                         StatusChip::Style{.pixelSize = 11}, card));
-    auto* total = styledLabel(QStringLiteral("$") + overviewMoney(order.totalAmount()),
+    auto* total = styledLabel(QStringLiteral("$") + order.totalAmount().centsText(),
                               TextRole::TitleMedium, card, 700);
     total->setWordWrap(false);
     total->setObjectName(QStringLiteral("orderTotal"));

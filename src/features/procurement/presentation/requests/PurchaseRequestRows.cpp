@@ -97,7 +97,7 @@ QString purchaseRequestQuantityText(const PurchaseRequest& request) {
 }
 
 QString purchaseRequestCostText(const PurchaseRequest& request) {
-    return requestTexts::cost.arg(QString::number(request.totalEstimatedCost(), 'f', 2));
+    return requestTexts::cost.arg(request.totalEstimatedCost().centsText());
 }
 
 QList<PurchaseRequestRow> purchaseRequestRows(const QList<PurchaseRequest>& requests,

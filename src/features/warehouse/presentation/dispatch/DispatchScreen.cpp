@@ -163,10 +163,12 @@ void DispatchScreen::render() {
     const WarehouseState& state = m_container.read(warehouseProvider);
     m_loading->setVisible(state.isLoading);
     m_banner->setVisible(state.usingOfflineSnapshot);
-    m_errorCard->setVisible(state.loadError.has_value());
-    m_errorText->setText(state.loadError.value_or(QString()));
+    const std::optional<QString> failure = state.loadError ? state.loadError : state.dispatchError;
+    m_errorCard->setVisible(failure.has_value());
+    m_errorText->setText(failure.value_or(QString()));
     m_model->setDispatches(state.dispatchTasks, state.usingOfflineSnapshot);
-    m_empty->setVisible(state.dispatchTasks.isEmpty());
+    // A failed load is no empty queue.
+    m_empty->setVisible(state.dispatchTasks.isEmpty() && !failure);
     m_list->setVisible(!state.dispatchTasks.isEmpty());
 
     // A cancel dialog of a dispatch that has left the list (a reload, another store) closes.

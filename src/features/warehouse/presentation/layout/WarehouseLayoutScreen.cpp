@@ -1,5 +1,6 @@
 #include "features/warehouse/presentation/layout/WarehouseLayoutScreen.h"
 
+#include "core/config/AppConfig.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/SnackBar.h"
 #include "core/theme/StatusPalette.h"
@@ -87,6 +88,8 @@ QCoro::Task<std::optional<QString>> savedPlace(WarehouseNotifier& notifier, BinL
         co_return saved ? std::nullopt : std::optional<QString>(positionNotSaved);
     } catch (const WarehouseConflictException&) {
         co_return WarehouseConflictException::conflictMessage;
+    } catch (const StateError& refusal) {
+        co_return refusal.message();
     }
 }
 
