@@ -178,7 +178,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("offline");
         QTest::addColumn<QString>("error"); // empty: none
 
-        const QString body = QStringLiteral("{error: {code: DOWN, message: Down.}}");
+        const QString body = QStringLiteral("Down.");
         QTest::newRow("dispatches refused, no snapshot")
             << Fault::DispatchesRefused << false << 3 << 0 << 0 << false << "";
         QTest::newRow("dispatches refused, snapshot")
