@@ -70,8 +70,8 @@ QWidget* overviewOrderItems(const PurchaseOrder& order, const QList<Product>& pr
     for (const PurchaseOrderItem& item : order.items) {
         auto* row = new QHBoxLayout;
         auto* name =
-            styledLabel(overview::itemName.arg(overviewProductName(products, item.productId))
-                            .arg(QString::number(std::llround(item.quantity))),
+            styledLabel(overview::itemName.arg(overviewProductName(products, item.productId),
+                                               QString::number(std::llround(item.quantity))),
                         TextRole::BodyMedium, body);
         name->setObjectName(QStringLiteral("orderItemName"));
         auto* amount =

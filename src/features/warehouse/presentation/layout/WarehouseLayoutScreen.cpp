@@ -225,6 +225,7 @@ QWidget* WarehouseLayoutScreen::buildMapArea() {
     m_controls = new QFrame(area);
     m_controls->setObjectName(QStringLiteral("layoutMapControls"));
     m_controls->setProperty("card", true);
+    keepToastsAbove(m_controls);
     auto* stack = new QVBoxLayout(m_controls);
     stack->setContentsMargins(4, 4, 4, 4);
     stack->setSpacing(2);
