@@ -30,8 +30,7 @@ LoadErrorStrip::LoadErrorStrip(const QString& title, std::function<void()> onRet
     m_subtitle->setObjectName(QStringLiteral("loadErrorSubtitle"));
     m_subtitle->setTextFormat(Qt::PlainText);
     setTextRole(m_subtitle, TextRole::BodyMedium);
-    m_retry =
-        new QPushButton(AppIcon::named(QStringLiteral("refresh")), QStringLiteral("Retry"), this);
+    m_retry = new QPushButton(QStringLiteral("Retry"), this);
     m_retry->setObjectName(QStringLiteral("loadErrorRetry"));
     m_retry->setProperty("variant", QStringLiteral("text"));
     connect(m_retry, &QPushButton::clicked, this,
@@ -47,7 +46,7 @@ LoadErrorStrip::LoadErrorStrip(const QString& title, std::function<void()> onRet
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
     row->addLayout(texts, 1);
     row->addWidget(m_retry, 0, Qt::AlignVCenter);
-    paintErrorNoticeTexts(m_icon, 22, {m_title, m_subtitle}, m_retry, this);
+    applyColors();
 }
 
 LoadErrorStrip* LoadErrorStrip::errorOverLine(const QString& line, std::function<void()> onRetry,
@@ -77,7 +76,13 @@ QColor LoadErrorStrip::backgroundColor() const {
 void LoadErrorStrip::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
-        paintErrorNoticeTexts(m_icon, 22, {m_title, m_subtitle}, m_retry, this);
+        applyColors();
+}
+
+void LoadErrorStrip::applyColors() {
+    paintErrorNoticeTexts(m_icon, 22, {m_title, m_subtitle}, m_retry, this);
+    m_retry->setIcon(AppIcon::tinted(AppIcon::named(QStringLiteral("refresh")), {18, 18},
+                                     WidgetTheme::of(this).onErrorContainer, devicePixelRatioF()));
 }
 
 void LoadErrorStrip::setRetryEnabled(bool enabled) {
