@@ -221,7 +221,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");         // empty: none
         QTest::addColumn<QString>("dispatchError"); // empty: none
 
-        const QString body = QStringLiteral("{error: {code: DOWN, message: Down.}}");
+        const QString body = QStringLiteral("Down.");
         const int loadedBins = centralBins + 24;
         QTest::newRow("dispatches refused, no snapshot")
             << Fault::DispatchesRefused << false << 3 << loadedBins << 8 << false << ""

@@ -49,13 +49,6 @@ QString itemPath(const QString& dispatchId, const QString& itemId) {
            pathSegment(itemId);
 }
 
-// The text of the answer's body, when the failure carried an answer with a body.
-std::optional<QString> answerText(const TransportFailure& failure) {
-    if (!failure.response() || failure.response()->body.is_null())
-        return std::nullopt;
-    return textForm(failure.response()->body);
-}
-
 // The objects of a list answer read one by one (an empty body is an empty list).
 template <class Record, class Reader> QList<Record> readList(const Json& body, Reader read) {
     if (!body.is_null() && !body.is_array())
@@ -235,7 +228,7 @@ QCoro::Task<> WarehouseNotifier::refresh() {
             co_return;
         }
         WarehouseState failed;
-        failed.loadError = answerText(*failure).value_or(loadErrorMessage);
+        failed.loadError = serviceMessageOr(*failure, loadErrorMessage);
         setState(std::move(failed));
         co_return;
     }
@@ -589,7 +582,7 @@ void WarehouseNotifier::clearOperationError() {
 
 QCoro::Task<> WarehouseNotifier::failOperation(const TransportFailure& failure,
                                                const QString& fallback) {
-    setState(state().copyWith({.operationError = answerText(failure).value_or(fallback)}));
+    setState(state().copyWith({.operationError = serviceMessageOr(failure, fallback)}));
     co_await refresh(); // brings back the service's state
 }
 

@@ -47,7 +47,10 @@ struct BinLocation {
     Json toApiJson() const;
 
     // "<zone> - <aisle> - R<rack> - <code>", empty parts left empty.
+    // "Zone - Aisle - R<rack> - Code", leaving out the parts that are empty.
     QString displayName() const;
+    // Appends the display name to text without a copy of its own.
+    void appendDisplayName(QString& text) const;
 
     // The service's word for a kind as the client shows or types it: lower case, blanks as "_".
     static QString kindWord(const QString& kind);

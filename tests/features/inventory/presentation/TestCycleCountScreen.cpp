@@ -611,10 +611,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.p.dialog());
         QVERIFY(f.p.pressCount(list, 0));
         f.p.saveCount("118", "");
-        QTRY_COMPARE_WITH_TIMEOUT(
-            f.p.dialogFailure(),
-            QStringLiteral("{error: {code: STALE_VERSION, message: The count has moved on.}}"),
-            10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.p.dialogFailure(), QStringLiteral("The count has moved on."),
+                                  10000);
         QCOMPARE(f.p.find<QLineEdit>(ccname::quantity)->text(), QStringLiteral("118"));
         QVERIFY(f.observations().isEmpty());
 

@@ -309,7 +309,7 @@ private Q_SLOTS:
             ->findChild<QAction*>("purchaseOrdersBulk_approve")
             ->trigger();
         QTRY_COMPARE(p.toast(), texts::noneEligible);
-        QCOMPARE(p.toastKind(), std::optional(SnackKind::Error));
+        QCOMPARE(p.toastKind(), std::optional(SnackKind::Warning));
         QVERIFY(p.page->list()->selectedIds().isEmpty());
     }
 

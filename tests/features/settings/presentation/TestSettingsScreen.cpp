@@ -262,7 +262,8 @@ private Q_SLOTS:
         QTRY_VERIFY(failure->isVisible());
         QVERIFY(p.page->termList()->isVisible()); // the previous list stays below it
         p.f.server.clearFaults();
-        QTest::mouseClick(p.window.findChild<AppButton*>(page_texts::retryButton), Qt::LeftButton);
+        QTest::mouseClick(p.window.findChild<QPushButton*>(page_texts::retryButton),
+                          Qt::LeftButton);
         QVERIFY(!failure->isVisible());
         QTRY_VERIFY(p.page->termList()->isVisible());
         QVERIFY(!p.window.findChild<QWidget*>(page_texts::emptyRow)->isVisible());

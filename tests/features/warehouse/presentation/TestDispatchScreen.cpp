@@ -181,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(p.find<QLabel>(names::errorText)->text(),
                  QStringLiteral("Warehouses are resting."));
         QVERIFY(!p.find<QWidget>(names::empty)->isVisible()); // a failure is no empty queue
-        QTest::mouseClick(p.find<AppButton>(names::retry), Qt::LeftButton);
+        QTest::mouseClick(p.find<QPushButton>(names::retry), Qt::LeftButton);
         QVERIFY(p.wait([&] { return !p.f.warehouse().isLoading; }));
         QVERIFY(!p.find<QWidget>(names::errorCard)->isVisible());
     }
@@ -269,10 +269,10 @@ private Q_SLOTS:
             return dialog->lineBox(line)->parentWidget()->findChildren<QLabel*>().first()->text();
         };
         QCOMPARE(detail(0), QStringLiteral("SKU: PAP-A4-500 • Qty: 10 units\n"
-                                           "📍 Location: Unknown -  - R - "));
+                                           "📍 Location: Unknown"));
         QCOMPARE(detail(1), QStringLiteral("SKU: MOU-WL-01 • Qty: 2.50 units\n"
-                                           "📍 Location: Unknown -  - R - "));
-        QCOMPARE(detail(2), QStringLiteral("SKU:  • Qty: 0 units\n📍 Location: Unknown -  - R - "));
+                                           "📍 Location: Unknown"));
+        QCOMPARE(detail(2), QStringLiteral("SKU:  • Qty: 0 units\n📍 Location: Unknown"));
         dialog->finish(false);
 
         QVERIFY(p.press(3, DispatchAction::ProcessPicking));

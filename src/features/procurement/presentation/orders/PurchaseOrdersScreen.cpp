@@ -9,6 +9,7 @@
 #include "core/widgets/ListPageFrame.h"
 #include "core/widgets/ListPageView.h"
 #include "core/widgets/LoadErrorStrip.h"
+#include "core/widgets/LoadFailureCard.h"
 #include "core/widgets/PageNavigator.h"
 #include "core/widgets/PagedListState.h"
 #include "core/widgets/SearchField.h"
@@ -156,6 +157,9 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(state::ProviderContainer& container, 
     m_list->bindTable(m_table, orderId);
     m_frame->setBody(m_table);
     m_frame->setEmptyView(new EmptyStateView(QStringLiteral("receipt-long"), texts::emptyText));
+    m_loadFailure = m_frame->setLoadFailureCard(texts::loadFailedTitle, [this] {
+        procurementProvider.notifier(m_container).refreshPurchaseOrders();
+    });
     m_list->bindPager(m_frame->pager(), [this] { m_table->verticalScrollBar()->setValue(0); });
     if (newOrder)
         setTabOrder(newOrder, m_search);
@@ -229,12 +233,7 @@ void PurchaseOrdersScreen::render() {
                                               int(orders.size()), int(m_matching.size()));
     if (failed) {
         m_errorStrip->setError(*state.purchaseOrdersError);
-        if (m_shownLoadError != state.purchaseOrdersError) {
-            m_shownLoadError = state.purchaseOrdersError;
-            m_frame->setLoadFailed(texts::loadFailedText.arg(*m_shownLoadError), [this] {
-                procurementProvider.notifier(m_container).refreshPurchaseOrders();
-            });
-        }
+        m_loadFailure->setMessage(*state.purchaseOrdersError);
     }
     m_frame->show(view);
     m_errorStrip->setVisible(failed && view != ListPageView::LoadFailed);
@@ -361,7 +360,7 @@ QCoro::Task<> PurchaseOrdersScreen::runBulk(PurchaseOrderAction action) {
     else if (unsent)
         showAppSnackBar(shownIn, *unsent, SnackKind::Warning);
     else
-        showAppSnackBar(shownIn, texts::noneEligible, SnackKind::Error);
+        showAppSnackBar(shownIn, texts::noneEligible, SnackKind::Warning);
 }
 
 void PurchaseOrdersScreen::showReceiveDialog(const PurchaseOrder& order) {

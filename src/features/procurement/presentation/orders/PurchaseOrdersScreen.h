@@ -26,6 +26,7 @@ namespace kiv {
 class FilterDrawerButton;
 class ListPageFrame;
 class LoadErrorStrip;
+class LoadFailureCard;
 class PagedListState;
 template <typename T> class StickyResizableTable;
 
@@ -87,7 +88,6 @@ private:
     QList<Supplier> m_namesSuppliers;
     QHash<QString, QString> m_supplierNames;
 
-    std::optional<QString> m_shownLoadError;
     std::optional<QString> m_storeId;
     // The order whose "Receive goods" waits for the warehouse list.
     std::optional<QString> m_receiveWhenLoaded;
@@ -95,6 +95,7 @@ private:
     bool m_storeReloadStarted = false;
 
     ListPageFrame* m_frame = nullptr;
+    LoadFailureCard* m_loadFailure = nullptr;
     QProgressBar* m_loadingBar = nullptr;
     LoadErrorStrip* m_errorStrip = nullptr;
     QLineEdit* m_search = nullptr;

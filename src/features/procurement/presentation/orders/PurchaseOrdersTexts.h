@@ -12,7 +12,6 @@ inline const QString subtitle =
 inline const QString newOrder = QStringLiteral("New PO");
 inline const QString newOrderPath = QStringLiteral("/procurement/new-order");
 inline const QString loadFailedTitle = QStringLiteral("Purchase orders could not be loaded");
-inline const QString loadFailedText = QStringLiteral("Purchase orders could not be loaded\n%1");
 inline const QString retry = QStringLiteral("Retry");
 inline const QString searchHint = QStringLiteral("Search PO, supplier, product or SKU");
 inline const QString bulkTooltip = QStringLiteral("Bulk actions");

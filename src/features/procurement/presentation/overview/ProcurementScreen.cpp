@@ -55,8 +55,8 @@ QWidget* overviewOrderItems(const PurchaseOrder& order, const QHash<QString, QSt
     for (const PurchaseOrderItem& item : order.items) {
         auto* row = new QHBoxLayout;
         auto* name = styledLabel(
-            overview::itemName.arg(productNames.value(item.productId, overview::unknownProduct))
-                .arg(QString::number(std::llround(item.quantity))),
+            overview::itemName.arg(productNames.value(item.productId, overview::unknownProduct),
+                                   QString::number(std::llround(item.quantity))),
             TextRole::BodyMedium, body);
         name->setObjectName(QStringLiteral("orderItemName"));
         auto* amount = styledLabel(

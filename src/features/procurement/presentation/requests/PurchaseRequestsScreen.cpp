@@ -245,7 +245,7 @@ QCoro::Task<> PurchaseRequestsScreen::transition(PurchaseRequest request, QStrin
 void PurchaseRequestsScreen::createOrderFrom(const PurchaseRequest& request) {
     const QList<Supplier> suppliers = m_container.read(procurementProvider).suppliers;
     if (suppliers.isEmpty()) {
-        showAppSnackBar(this, requestPageTexts::noSupplier);
+        showAppSnackBar(this, requestPageTexts::noSupplier, SnackKind::Warning);
         return;
     }
     if (m_dialog)

@@ -7,6 +7,7 @@
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/FieldDialog.h"
 #include "core/widgets/IdleWarmUp.h"
+#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
@@ -26,14 +27,11 @@ namespace kiv {
 
 namespace {
 
-// A rounded card tinted in one of the theme's container colours, with an icon and two texts.
+// A rounded card tinted in the theme's primary colour, with an icon and two texts.
 class NoticeCard : public QWidget {
 public:
-    enum class Tone { Secondary, Error };
-
-    NoticeCard(Tone tone, const QString& iconName, const QString& title, QWidget* parent)
-        : QWidget(parent)
-        , m_tone(tone) {
+    NoticeCard(const QString& iconName, const QString& title, QWidget* parent)
+        : QWidget(parent) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 14, 16, 14);
         row->setSpacing(14);
@@ -74,10 +72,7 @@ protected:
     }
 
 private:
-    QColor accent() const {
-        const WidgetTheme theme = WidgetTheme::of(this);
-        return m_tone == Tone::Error ? theme.error : theme.primary;
-    }
+    QColor accent() const { return WidgetTheme::of(this).primary; }
     QColor fill() const {
         const WidgetTheme theme = WidgetTheme::of(this);
         return WidgetTheme::over(WidgetTheme::withAlpha(accent(), theme.dark ? 0.22 : 0.10),
@@ -88,7 +83,6 @@ private:
                                           devicePixelRatioF()));
     }
 
-    Tone m_tone;
     QString m_iconName;
     QLabel* m_icon;
     QLabel* m_text;
@@ -114,8 +108,7 @@ DispatchScreen::DispatchScreen(state::ProviderContainer& container, QWidget* par
     m_loading->setFixedHeight(4);
     column->addWidget(m_loading);
 
-    auto* banner = new NoticeCard(NoticeCard::Tone::Secondary, QStringLiteral("bolt"),
-                                  dispatchpage::offlineTitle, this);
+    auto* banner = new NoticeCard(QStringLiteral("bolt"), dispatchpage::offlineTitle, this);
     banner->setObjectName(dispatchpage::names::offlineBanner);
     banner->text()->setText(dispatchpage::offlineText);
     m_queue = new QLabel(banner);
@@ -125,18 +118,13 @@ DispatchScreen::DispatchScreen(state::ProviderContainer& container, QWidget* par
     m_banner = banner;
     column->addWidget(banner);
 
-    auto* errorCard = new NoticeCard(NoticeCard::Tone::Error, QStringLiteral("cloud-off"),
-                                     dispatchpage::loadErrorTitle, this);
-    errorCard->setObjectName(dispatchpage::names::errorCard);
-    m_errorText = errorCard->text();
-    m_errorText->setObjectName(dispatchpage::names::errorText);
-    auto* retry = new AppButton(
-        dispatchpage::retry, [this] { warehouseProvider.notifier(m_container).refresh(); },
-        AppButtonVariant::Text, AppButtonSize::Small, errorCard);
-    retry->setObjectName(dispatchpage::names::retry);
-    errorCard->row()->addWidget(retry, 0, Qt::AlignVCenter);
-    m_errorCard = errorCard;
-    column->addWidget(errorCard);
+    m_errorCard = new LoadErrorStrip(
+        dispatchpage::loadErrorTitle, [this] { warehouseProvider.notifier(m_container).refresh(); },
+        this);
+    m_errorCard->setObjectName(dispatchpage::names::errorCard);
+    m_errorCard->errorLabel()->setObjectName(dispatchpage::names::errorText);
+    m_errorCard->retryButton()->setObjectName(dispatchpage::names::retry);
+    column->addWidget(m_errorCard);
 
     m_empty = new QLabel(dispatchpage::empty, this);
     m_empty->setObjectName(dispatchpage::names::empty);
@@ -165,7 +153,7 @@ void DispatchScreen::render() {
     m_banner->setVisible(state.usingOfflineSnapshot);
     const std::optional<QString> failure = state.loadError ? state.loadError : state.dispatchError;
     m_errorCard->setVisible(failure.has_value());
-    m_errorText->setText(failure.value_or(QString()));
+    m_errorCard->setError(failure.value_or(QString()));
     m_model->setDispatches(state.dispatchTasks, state.usingOfflineSnapshot);
     // A failed load is no empty queue.
     m_empty->setVisible(state.dispatchTasks.isEmpty() && !failure);
@@ -191,7 +179,7 @@ void DispatchScreen::showOperationError() {
     if (m_awaitingCancel)
         m_cancelFailure = *message;
     else
-        showAppSnackBar(this, *message);
+        showAppSnackBar(this, *message, SnackKind::Error);
     // Cleared, so the same words show again on the next failure.
     warehouseProvider.notifier(m_container).clearOperationError();
 }
@@ -236,7 +224,7 @@ QCoro::Task<> DispatchScreen::ship(DispatchTask dispatch) {
         shipped = co_await shipping;
     } catch (const std::exception& error) {
         if (self)
-            showAppSnackBar(this, QString::fromUtf8(error.what()));
+            showAppSnackBar(this, QString::fromUtf8(error.what()), SnackKind::Error);
     }
     if (!self)
         co_return;

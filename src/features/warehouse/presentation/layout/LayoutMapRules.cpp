@@ -197,7 +197,7 @@ QString tileFootnote(LayoutMode mode, const BinLocation& bin,
         return availableForPlacement;
     if (products.size() == 1)
         return products.first()->name;
-    return moreProducts.arg(products.first()->name).arg(products.size() - 1);
+    return moreProducts.arg(products.first()->name, QString::number(products.size() - 1));
 }
 
 QList<QList<const Product*>> productsOfBins(const QList<BinLocation>& bins,
