@@ -73,7 +73,7 @@ LowStockScreen::LowStockScreen(state::ProviderContainer& container, QWidget* par
     addPageHeader(column, content, lowtext::title, lowtext::subtitle, nullptr);
 
     m_errorStrip = new LoadErrorStrip(
-        lowtext::loadFailedCaption,
+        lowtext::loadFailed,
         [this] {
             // Whichever of the two failed loads again.
             if (m_container.read(inventoryProvider).errorMessage)
@@ -83,7 +83,6 @@ LowStockScreen::LowStockScreen(state::ProviderContainer& container, QWidget* par
         },
         content);
     m_errorStrip->setObjectName(lowname::loadError);
-    m_errorStrip->setTitle(lowtext::loadFailed);
     m_errorStrip->hide();
     column->addWidget(m_errorStrip);
 

@@ -17,7 +17,6 @@ inline const QString outCaption = QStringLiteral("Zero inventory remaining");
 inline const QString healthy = QStringLiteral("All stock levels are healthy!");
 inline const QString healthyCaption = QStringLiteral("No items currently need replenishment.");
 inline const QString loadFailed = QStringLiteral("Stock levels could not be loaded");
-inline const QString loadFailedCaption = QStringLiteral("No stock figures are shown.");
 
 inline const QString productColumn = QStringLiteral("Product");
 inline const QString skuColumn = QStringLiteral("SKU");
