@@ -4,7 +4,12 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/IconTabBar.h"
+#include "core/widgets/StickyResizableTable.h"
+#include "features/catalog/data/CatalogNotifier.h"
 #include "features/governance/data/ApprovalRepository.h"
+#include "features/governance/domain/ApprovalOperations.h"
+#include "features/governance/presentation/approvals/ApprovalCenterScreen.h"
+#include "features/governance/presentation/approvals/ApprovalRequestList.h"
 #include "features/inventory/data/InventoryExceptionRepository.h"
 #include "features/inventory/data/StocktakeRepository.h"
 #include "features/inventory/presentation/cyclecount/CycleCountScreen.h"
@@ -12,6 +17,7 @@
 #include "features/inventory/presentation/cyclecount/OnlineStocktakesTab.h"
 #include "features/inventory/presentation/cyclecount/StocktakeCard.h"
 #include "features/procurement/data/ProcurementNotifier.h"
+#include "features/procurement/presentation/orders/PurchaseOrdersScreen.h"
 #include "features/procurement/presentation/supplier_editor/AddSupplierScreen.h"
 #include "features/procurement/presentation/supplier_editor/SupplierEditorTexts.h"
 #include "features/settings/data/PaymentTermsNotifier.h"
@@ -22,8 +28,11 @@
 #include "features/warehouse/presentation/warehouses/WarehouseMasterScreen.h"
 #include "features/warehouse/presentation/warehouses/WarehousePageTexts.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -58,6 +67,8 @@ struct WritePages : WarehousePagesFixture {
 struct WriteButton {
     std::function<bool(WritePages&)> open;
     QString button;
+    // A press other than a click on the named button (a row menu, a painted card button).
+    std::function<void(WritePages&)> press = {};
     QString faultMethod;
     QString faultPath; // the stand-in's route, for holding the answer back
     std::function<bool(const QString& method, const QString& path)> isWrite;
@@ -195,6 +206,91 @@ WriteButton stocktakeApproval() {
     };
 }
 
+// "Submit" in the row menu of the draft PO-2026-0040.
+WriteButton purchaseOrderSubmit() {
+    static const QString number = QStringLiteral("PO-2026-0040");
+    return {
+        .open =
+            [](WritePages& f) {
+                catalogProvider.notifier(f.container);
+                procurementProvider.notifier(f.container);
+                if (!f.storeLoaded())
+                    return false;
+                auto* page = f.show(new PurchaseOrdersScreen(f.container, false));
+                f.type(QStringLiteral("purchaseOrdersSearch"), number);
+                return QTest::qWaitFor([page] { return page->table()->rows().size() == 1; }, 8000);
+            },
+        .button = {},
+        .press =
+            [](WritePages& f) {
+                auto* page = f.window.findChild<PurchaseOrdersScreen*>();
+                if (!page || page->table()->rows().isEmpty())
+                    return;
+                auto* menu = qobject_cast<QToolButton*>(page->table()->cellWidget(0, 5));
+                if (!menu || !menu->menu() || !menu->isEnabled())
+                    return;
+                for (QAction* action : menu->menu()->actions())
+                    if (action->data().toString() == QLatin1String("submit") && action->isEnabled())
+                        action->trigger();
+            },
+        .faultMethod = QStringLiteral("POST"),
+        .faultPath = ProcurementNotifier::purchaseOrdersPath + QStringLiteral("/:id/actions"),
+        .isWrite =
+            [](const QString& m, const QString& p) {
+                return m == QLatin1String("POST") &&
+                       p.startsWith(ProcurementNotifier::purchaseOrdersPath + QLatin1Char('/')) &&
+                       p.endsWith(QLatin1String("/actions"));
+            },
+    };
+}
+
+// "Execute" on the user's own approved adjustment request.
+WriteButton approvalExecute() {
+    static const QString adjustmentsPath = QStringLiteral("/api/v1/kiv/inventory/adjustments");
+    return {
+        .open =
+            [](WritePages& f) {
+                const auto approvals = f.container.read(approvalRepositoryProvider);
+                const Json proposal = approvalops::adjustmentProposal(
+                    QStringLiteral("desktop-adjust-once"), cableVariant,
+                    QStringLiteral("f1000000-0000-4000-8000-000000000001"), 3,
+                    QStringLiteral("Found in the returns cage"), QStringLiteral("MAN-9"));
+                const QString id =
+                    runToEnd(approvals->request(approvalops::adjustmentPost, proposal,
+                                                QStringLiteral("Found in the returns cage"),
+                                                QStringLiteral("inventory_adjustment")));
+                // Decided by the reviewer in the stand-in's own records.
+                for (standin::Json& entry : f.server.state().workspace()["approval_requests"])
+                    if (entry["id"] == id.toStdString())
+                        entry["status"] = "approved";
+                auto* page = f.show(new ApprovalCenterScreen(f.container));
+                return QTest::qWaitFor(
+                    [page, id] { return !page->isLoading() && page->ownList()->rowOf(id) >= 0; },
+                    8000);
+            },
+        .button = {},
+        .press =
+            [](WritePages& f) {
+                auto* page = f.window.findChild<ApprovalCenterScreen*>();
+                if (!page)
+                    return;
+                if (auto* tabs = f.find<IconTabBar>(QStringLiteral("approvalTabs")))
+                    tabs->setCurrentIndex(1);
+                approvalcenter::ApprovalRequestList* list = page->ownList();
+                for (int row = 0; row < list->requests()->rowCount(); ++row) {
+                    const QRect button =
+                        list->cards()->buttonRect(row, approvalcenter::RequestAction::Execute);
+                    if (!button.isEmpty())
+                        QTest::mouseClick(list->cards()->viewport(), Qt::LeftButton, {},
+                                          button.center());
+                }
+            },
+        .faultMethod = QStringLiteral("POST"),
+        .faultPath = adjustmentsPath,
+        .isWrite = [](const QString& m, const QString& p) { return postTo(m, p, adjustmentsPath); },
+    };
+}
+
 enum class Presses { HeldAnswer, PromptAnswer, AfterReload };
 
 } // namespace
@@ -217,6 +313,8 @@ private Q_SLOTS:
             {"supplier editor, register", supplierCreate()},
             {"returns and replenishment, create purchase request", purchaseReplenishment()},
             {"cycle counts, request approval", stocktakeApproval()},
+            {"purchase orders, row action submit", purchaseOrderSubmit()},
+            {"approval center, execute", approvalExecute()},
         };
         const QList<std::pair<const char*, Presses>> sequences = {
             {"twice, answer held back", Presses::HeldAnswer},
@@ -239,18 +337,24 @@ private Q_SLOTS:
             return count;
         };
         QCOMPARE(writes(), 0);
+        const auto press = [&] {
+            if (write.press)
+                write.press(f);
+            else
+                f.press(write.button);
+        };
         if (presses == Presses::HeldAnswer) {
             f.server.addFault(write.faultMethod, write.faultPath, StandInFault::delay(600));
-            f.press(write.button);
+            press();
             QTest::qWait(100);
-            f.press(write.button);
+            press();
         } else {
-            f.press(write.button);
+            press();
             // The answer is in and the page has said so: the next press comes after it.
             QVERIFY(QTest::qWaitFor([&] { return writes() == 1 && !f.toast().isEmpty(); }, 10000));
             if (presses == Presses::AfterReload)
                 QTest::qWait(800);
-            f.press(write.button);
+            press();
         }
         QVERIFY(QTest::qWaitFor([&] { return !f.toast().isEmpty(); }, 10000));
         QTest::qWait(400);
