@@ -1,5 +1,7 @@
 #include "features/auth/data/LineSplitter.h"
 
+#include <QStringDecoder>
+
 namespace kiv {
 
 QStringList LineSplitter::feed(const QByteArray& bytes) {
@@ -39,7 +41,10 @@ QString LineSplitter::takeLine() {
     QByteArrayView line = m_partial;
     if (std::exchange(m_firstLine, false) && line.startsWith("\xEF\xBB\xBF"))
         line = line.sliced(3);
-    QString text = QString::fromUtf8(line);
+    // Stateless: a cut sequence at the end is malformed; a byte-order mark inside is text.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(line);
     m_partial.clear();
     return text;
 }
