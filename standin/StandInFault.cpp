@@ -90,7 +90,7 @@ std::optional<StandInFault> StandInFault::fromJson(const Json& object, QString* 
     if (kindIt == object.end() || !kindIt->is_string())
         return fail(QStringLiteral(
             R"("kind" must be one of "delay", "status", "malformed_json", "malformed_answer", )"
-            R"("drop".)"));
+            R"("drop", "drop_answer".)"));
     const std::string kind = kindIt->get<std::string>();
 
     StandInFault fault;
@@ -123,6 +123,8 @@ std::optional<StandInFault> StandInFault::fromJson(const Json& object, QString* 
         fault = malformedAnswer();
     } else if (kind == "drop") {
         fault = drop();
+    } else if (kind == "drop_answer") {
+        fault = dropAnswer();
     } else {
         return fail(QStringLiteral(R"(Unknown fault kind ")") + QString::fromStdString(kind) +
                     u'"');

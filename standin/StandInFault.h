@@ -18,7 +18,7 @@ namespace kiv::standin {
 //                  its answer: what a client sees when an answer is lost on the way back
 //   malformedAnswer  run the endpoint (its change is made), then send a success answer with
 //                  its status but a broken JSON body (a refusal goes out as it is)
-// A status, malformed-JSON or drop fault may also wait delayMs before it acts.
+// Any fault may also wait delayMs before it acts (a dropped answer: before the endpoint runs).
 struct StandInFault {
     enum class Kind { Delay, Status, MalformedJson, Drop, DropAnswer, MalformedAnswer };
     static constexpr int kPersistent = -1;
@@ -47,6 +47,7 @@ struct StandInFault {
     //   {"kind": "status", "status": 500, "raw_body": "oops", "content_type": "text/plain"}
     //   {"kind": "delay", "delay_ms": 300, "persistent": true}
     //   {"kind": "malformed_json"}, {"kind": "malformed_answer"}, {"kind": "drop", "delay_ms": 50}
+    //   {"kind": "drop_answer", "persistent": true}
     // Sets error and gives none when the object is not a valid fault.
     static std::optional<StandInFault> fromJson(const Json& object, QString* error);
 };

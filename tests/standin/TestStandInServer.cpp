@@ -368,6 +368,38 @@ private Q_SLOTS:
             QCOMPARE(request.path, QStringLiteral("/api/v1/probe"));
     }
 
+    // Both lose the request's answer; "drop_answer" runs the endpoint first, "drop" does not.
+    void controlEndpointLosesAnswers_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("drop") << "drop" << false;
+        QTest::newRow("drop_answer") << "drop_answer" << true;
+    }
+    void controlEndpointLosesAnswers() {
+        QFETCH(QString, kind);
+        QFETCH(bool, written);
+        int writes = 0;
+        m_server->route(QStringLiteral("POST"), QStringLiteral("/api/v1/written"),
+                        [&writes](const StandInRequest&) {
+                            ++writes;
+                            return StandInReply::json({{"ok", true}}, 201);
+                        });
+        const Json fault = {{"method", "POST"},
+                            {"path", "/api/v1/written"},
+                            {"kind", kind.toStdString()},
+                            {"persistent", true}};
+        QCOMPARE(statusFor("POST", QStringLiteral("/__standin/faults"),
+                           QByteArray::fromStdString(fault.dump())),
+                 204);
+        QNetworkReply* reply = send("POST", QStringLiteral("/api/v1/written"), "{}");
+        QVERIFY(waitFinished(reply));
+        QVERIFY(reply->error() != QNetworkReply::NoError);
+        QCOMPARE(statusOf(reply), 0);
+        // Qt sends a rewindable body again after a lost answer: each attempt is written.
+        QVERIFY(!m_server->requests().isEmpty());
+        QCOMPARE(writes, written ? int(m_server->requests().size()) : 0);
+    }
+
     void controlEndpointRefusesInvalidFault_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("not JSON") << QByteArray("{kind");
