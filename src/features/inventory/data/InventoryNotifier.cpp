@@ -291,8 +291,12 @@ QCoro::Task<> InventoryNotifier::transferStock(QString productId, QString fromWa
         failed = failure;
     }
     // Reported at once: a reload against a service that cannot be reached only delays it.
-    if (failed)
+    // Without an answer the transfer may still have been made: that reload runs on its own.
+    if (failed) {
+        if (gotNoAnswer(*failed))
+            refresh();
         throw StateError(apiError(*failed));
+    }
     if (self)
         co_await self->refresh();
 }

@@ -463,7 +463,7 @@ QCoro::Task<BinDeleteResult> WarehouseNotifier::deleteBins(QStringList ids) {
         sending.append(bin);
         leaving.insert(id);
     }
-    if (sending.isEmpty())
+    if (sending.isEmpty() || !storeId)
         co_return result;
     // One replacement for all of them, however many are selected.
     changeState([&leaving](WarehouseState& next) noexcept {
@@ -474,11 +474,18 @@ QCoro::Task<BinDeleteResult> WarehouseNotifier::deleteBins(QStringList ids) {
     QSet<QString> kept; // refused or unanswered: the service still has them
     bool unknownOutcome = false;
     for (qsizetype first = 0; first < sending.size(); first += deleteBatchSize) {
+        // Nothing of this store is sent once another is selected.
+        if (currentStoreId() != storeId) {
+            for (qsizetype i = first; i < sending.size(); ++i)
+                result.unsent.append(sending[i].id);
+            co_return result;
+        }
         const qsizetype last = std::min(first + deleteBatchSize, sending.size());
         std::vector<QCoro::Task<ApiResponse>> requests;
         requests.reserve(size_t(last - first));
         for (qsizetype i = first; i < last; ++i)
-            requests.push_back(client->del(binPath(sending[i].warehouseId, sending[i].id)));
+            requests.push_back(client->del(binPath(sending[i].warehouseId, sending[i].id),
+                                           std::nullopt, inStore(*storeId)));
         for (qsizetype i = first; i < last; ++i) {
             const BinLocation& bin = sending[i];
             try {

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -36,6 +37,7 @@ struct BinDeleteRefusal {
 struct BinDeleteResult {
     int deleted = 0;
     QList<BinDeleteRefusal> refused = {};
+    QStringList unsent = {}; // not sent: another store was selected before their turn
 };
 
 class WarehouseNotifier : public state::Notifier<WarehouseState> {

@@ -179,8 +179,11 @@ private Q_SLOTS:
         if (how == "refused")
             f.server.addFault("POST", InventoryNotifier::transfersPath,
                               StandInFault::status(409, standin::errorBody("FROZEN", message)));
-        if (how == "unreachable")
+        if (how == "unreachable") {
             f.server.addFault("POST", InventoryNotifier::transfersPath, StandInFault::drop());
+            // The reload that follows a transfer without an answer is slow: no one waits for it.
+            f.server.addFault("GET", InventoryNotifier::balancesPath, StandInFault::delay(3000));
+        }
         if (how == "no ids") {
             // The service lists the cable's stock without naming its variant or bin.
             f.server.route("GET", InventoryNotifier::balancesPath, [](const StandInRequest&) {
@@ -200,14 +203,15 @@ private Q_SLOTS:
         QTest::keyClicks(f.find<QLineEdit>(dialogname::quantity), "4");
         QTest::keyClicks(f.find<QLineEdit>(dialogname::notes), "Dock 4");
         QTest::mouseClick(f.find<AppButton>(dialogname::transfer), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(f.failure(dialogname::transferDialog), message, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.failure(dialogname::transferDialog), message, 2000);
         QCOMPARE(f.find<QLineEdit>(dialogname::quantity)->text(), QStringLiteral("4"));
         QCOMPARE(f.find<QLineEdit>(dialogname::notes)->text(), QStringLiteral("Dock 4"));
         QVERIFY(f.find<AppButton>(dialogname::transfer)->isEnabled());
         QCOMPARE(f.requestsTo(InventoryNotifier::transfersPath).size(), posts);
         for (const auto& sent : f.requestsTo(InventoryNotifier::transfersPath))
             QVERIFY(!toQString((*sent.json())["product_variant_id"]).isEmpty());
-        QCOMPARE(f.requestsTo(InventoryNotifier::balancesPath).size(), 0); // no reload
+        // A refused transfer reloads nothing; one without an answer reloads on its own.
+        QCOMPARE(f.requestsTo(InventoryNotifier::balancesPath).size(), how == "unreachable");
         QCOMPARE(f.toast(), QString());
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/api/ApiSession.h"
 #include "core/api/PathSegment.h"
+#include "core/api/StoreBoundRun.h"
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
@@ -279,7 +280,14 @@ void LocationsScreen::runDeletes(QCoro::Task<BinDeleteResult> deleting, int aske
     runInBackground(
         this, std::move(deleting),
         [this, asked, doneText](const BinDeleteResult& result) {
-            if (result.refused.isEmpty())
+            if (!result.unsent.isEmpty()) {
+                const StoreBoundRunOutcome run{.accepted = result.deleted,
+                                               .refused = int(result.refused.size()),
+                                               .unsent = result.unsent,
+                                               .storeLeft = true};
+                showAppSnackBar(this, unsentText(run, locations::binsNoun).value_or(QString()),
+                                SnackKind::Warning);
+            } else if (result.refused.isEmpty())
                 showAppSnackBar(this, doneText);
             else
                 showAppSnackBar(this, deleteRefusalText(result, asked), SnackKind::Error);

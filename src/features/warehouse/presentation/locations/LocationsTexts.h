@@ -36,6 +36,7 @@ inline const QString binNotDeleted = QStringLiteral("Bin \"%1\" was not deleted:
 inline const QString binsNotDeleted = QStringLiteral("%1 of %2 selected bins were not deleted.");
 inline const QString refusedBinLine = QStringLiteral("Bin \"%1\": %2");
 inline const QString moreRefused = QStringLiteral("... and %1 more.");
+inline const QString binsNoun = QStringLiteral("bins");
 
 inline const QString labelTitle = QStringLiteral("Bin QR Label");
 inline const QString closeLabel = QStringLiteral("Close");

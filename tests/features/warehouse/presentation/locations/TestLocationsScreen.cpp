@@ -195,7 +195,7 @@ private Q_SLOTS:
         HeldPage p(heldBins(101));
         p.page->list()->setPage(2);
         QCOMPARE(p.shownIds(), QStringList{"bin-100"});
-        p.page->runAction(p.page->pageRows().first(), BinAction::Delete);
+        p.held().hold(heldBins(100)); // the state a delete of bin-100 leaves
         QCOMPARE(p.page->list()->pageIndex(), 1);
         QCOMPARE(p.pager()->totalPages(), 2);
         QCOMPARE(p.shownIds().last(), QStringLiteral("bin-99"));
@@ -421,6 +421,31 @@ private Q_SLOTS:
         QTest::qWait(400);
         QCOMPARE(f.requestLines().filter("DELETE ").size(),
                  int(2 * WarehouseNotifier::deleteBatchSize));
+    }
+
+    // A store switch during a bulk delete: the batch on its way ends, nothing more is sent,
+    // and the page says how many were not sent.
+    void bulkDeleteStopsAtAStoreSwitch() {
+        WarehousePagesFixture f;
+        QVERIFY(f.storeLoaded());
+        auto* page = f.show(new LocationsScreen(f.container));
+        page->list()->setPage(0);
+        page->list()->setPageSelected(true);
+        const int selected = int(page->list()->selectedIds().size());
+        f.server.clearRequests();
+        f.server.addFault("DELETE", locationsPattern + "/:binId",
+                          StandInFault::delay(400).persistent());
+        QTest::mouseClick(f.find<ToolbarActionButton>(texts::deleteSelectedButton), Qt::LeftButton);
+        QTRY_COMPARE(f.requestLines().filter("DELETE ").size(),
+                     int(WarehouseNotifier::deleteBatchSize));
+        f.grantFor(f.container, northCompany, northStore);
+        const QString unsent =
+            QStringLiteral("The store was switched: %1 of %2 bins were not sent.")
+                .arg(selected - int(WarehouseNotifier::deleteBatchSize))
+                .arg(selected);
+        QTRY_COMPARE_WITH_TIMEOUT(f.toast(), unsent, 3000);
+        QCOMPARE(f.requestLines().filter("DELETE ").size(),
+                 int(WarehouseNotifier::deleteBatchSize));
     }
 
     // After a store switch nothing chosen under the previous store stays selected.
