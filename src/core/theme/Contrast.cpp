@@ -1,5 +1,7 @@
 #include "core/theme/Contrast.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +38,14 @@ double contrastRatio(const QColor& a, const QColor& b) {
 QColor readableOn(const QColor& ink, const QColor& background, double minimum) {
     if (contrastRatio(ink, background) >= minimum)
         return ink;
+    // Painting asks for the same few shades on every row: each is searched for once.
+    static QHash<std::pair<QRgb, QRgb>, QRgb> known;
+    const std::pair<QRgb, QRgb> key{ink.rgba(), background.rgba()};
+    if (minimum == readableContrast) {
+        const auto found = known.constFind(key);
+        if (found != known.cend())
+            return QColor::fromRgba(*found);
+    }
     const QColor black(Qt::black);
     const QColor white(Qt::white);
     const QColor end =
@@ -55,6 +65,11 @@ QColor readableOn(const QColor& ink, const QColor& background, double minimum) {
     for (double t = high; contrastRatio(shade, background) < minimum && t < 1; t += 0.01)
         shade = towards(ink, end, std::min(1.0, t + 0.01));
     shade.setAlpha(ink.alpha());
+    if (minimum == readableContrast) {
+        if (known.size() > 512)
+            known.clear();
+        known.insert(key, shade.rgba());
+    }
     return shade;
 }
 

@@ -6,7 +6,6 @@
 #include "core/widgets/WidgetTheme.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QPainter>
 #include <QPalette>
 
@@ -15,20 +14,10 @@ namespace kiv {
 namespace {
 
 // The hue itself where it reads on its tint over the theme's surface, else a shade of it that
-// does; kept per (hue, fill), as a table paints the same few badges on every row.
+// does.
 QColor badgeText(const QColor& color, qreal fillAlpha) {
     const QColor surface = QApplication::palette().color(QPalette::Base);
-    const QColor fill = WidgetTheme::over(WidgetTheme::withAlpha(color, fillAlpha), surface);
-    static QHash<quint64, QRgb> known;
-    const quint64 key = (quint64(color.rgba()) << 32) | fill.rgba();
-    const auto found = known.constFind(key);
-    if (found != known.cend())
-        return QColor::fromRgba(*found);
-    const QColor text = readableOn(color, fill);
-    if (known.size() > 256)
-        known.clear();
-    known.insert(key, text.rgba());
-    return text;
+    return readableOn(color, WidgetTheme::over(WidgetTheme::withAlpha(color, fillAlpha), surface));
 }
 
 } // namespace
