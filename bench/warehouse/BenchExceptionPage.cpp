@@ -93,9 +93,7 @@ bench::ActionSpread timedSpread(int runs, const std::function<void()>& before,
         wall.push_back(double(timer.nsecsElapsed()) / 1e6);
         after();
     }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {{wall[wall.size() / 2], cpu[cpu.size() / 2]}, {wall.back(), cpu.back()}};
+    return bench::spreadOf(std::move(wall), std::move(cpu));
 }
 
 } // namespace
