@@ -71,7 +71,26 @@ std::optional<StandInReply> filingRefusal(const Json& body) {
     return std::nullopt;
 }
 
+const Json* filingWithKey(StandInServer& server, const RequestScope& scope,
+                          const QString& operation, const QString& key) {
+    if (key.isEmpty())
+        return nullptr;
+    for (const Json& entry : approvalRequests(server)) {
+        if (stringOr(entry, "store_id") == scope.storeId &&
+            stringOr(entry, "requester_id") == scope.session->userId &&
+            stringOr(entry, "operation") == operation &&
+            stringOr(entry.value("proposal", Json::object()), "idempotency_key") == key)
+            return &entry;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+bool filedWithKey(StandInServer& server, const RequestScope& scope, const QString& operation,
+                  const QString& key) {
+    return filingWithKey(server, scope, operation, key) != nullptr;
+}
 
 StandInReply fileApprovalRequest(StandInServer& server, const RequestScope& scope,
                                  const Json& body) {
@@ -81,15 +100,8 @@ StandInReply fileApprovalRequest(StandInServer& server, const RequestScope& scop
     const QString operation = stringOr(body, "operation");
     const QString key = stringOr(body["proposal"], "idempotency_key");
     Json& requests = approvalRequests(server);
-    if (!key.isEmpty()) {
-        for (const Json& entry : requests) {
-            if (stringOr(entry, "store_id") == scope.storeId &&
-                stringOr(entry, "requester_id") == scope.session->userId &&
-                stringOr(entry, "operation") == operation &&
-                stringOr(entry["proposal"], "idempotency_key") == key)
-                return StandInReply::json(withoutStore(entry));
-        }
-    }
+    if (const Json* earlier = filingWithKey(server, scope, operation, key))
+        return StandInReply::json(withoutStore(*earlier));
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     Json entry = Json::object();

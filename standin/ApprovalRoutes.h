@@ -36,6 +36,11 @@ void registerApprovalRoutes(StandInServer& server);
 StandInReply fileApprovalRequest(StandInServer& server, const RequestScope& scope,
                                  const Json& body);
 
+// Whether the user has filed a request of that operation in the store whose proposal carries
+// key: a filing with it again answers that request.
+bool filedWithKey(StandInServer& server, const RequestScope& scope, const QString& operation,
+                  const QString& key);
+
 // The approved request that the request's "X-Approval-Request-Id" names, when it is the
 // user's own, of one of the operations, for that resource, and its proposal equals body.
 // Otherwise the refusal: a request executes once, so one already executed is refused too.

@@ -189,8 +189,22 @@ QString outcomeOf(const StandInReply& reply) {
     return reply.status / 100 == 2 ? QStringLiteral("applied") : QStringLiteral("rejected");
 }
 
+// The key of what a command files or posts, the same on every replay of it: the key its online
+// write was sent with when the client kept it (that write may have been carried out), else one
+// made from the command's id.
+std::string derivedKey(const char* operation, const Json& command) {
+    const auto payload = command.find("payload");
+    if (payload != command.end() && payload->is_object()) {
+        const QString online = stringOr(*payload, "onlineIdempotencyKey");
+        if (!online.isEmpty())
+            return utf8(online);
+    }
+    return "offline-" + std::string(operation) + "-" + textOf(command, "commandId");
+}
+
 // A receiving draft is posted as the goods receipt it stands for, with the same checks: an
-// order line that cannot take that much any more, or a bin of another warehouse, rejects it.
+// order line that cannot take that much any more, or a bin of another warehouse, rejects it;
+// one whose receipt was already posted answers that receipt.
 QString receivingDraftOutcome(StandInServer& server, const RequestScope& scope,
                               const Json& command) {
     const auto payload = command.find("payload");
@@ -214,12 +228,8 @@ QString receivingDraftOutcome(StandInServer& server, const RequestScope& scope,
                                .tenantId = scope.session->tenantId,
                                .companyId = scope.companyId,
                                .storeId = scope.storeId};
-    return outcomeOf(postGoodsReceipt(server, company, body));
-}
-
-// The key of what a command files or posts, the same on every replay of it.
-std::string derivedKey(const char* operation, const Json& command) {
-    return "offline-" + std::string(operation) + "-" + textOf(command, "commandId");
+    return outcomeOf(postGoodsReceipt(server, company, body,
+                                      QString::fromStdString(derivedKey("receipt", command))));
 }
 
 // An adjustment draft is filed as the approval request an online adjustment files; executing
@@ -239,7 +249,10 @@ QString adjustmentDraftOutcome(StandInServer& server, const RequestScope& scope,
             return QStringLiteral("rejected");
         proposal[to] = utf8(*value);
     }
-    if (adjustmentRefusal(stockWorkspace(server), scope.storeId, proposal))
+    // Filed already (its online filing got no answer): the same request, whatever the stock says.
+    const bool filed = filedWithKey(server, scope, QStringLiteral("kiv.inventory.adjustment.post"),
+                                    stringOr(proposal, "idempotency_key"));
+    if (!filed && adjustmentRefusal(stockWorkspace(server), scope.storeId, proposal))
         return QStringLiteral("rejected");
     const Json filing{{"operation", "kiv.inventory.adjustment.post"},
                       {"resource_type", "inventory_adjustment"},
@@ -289,13 +302,16 @@ QString dispositionDraftOutcome(StandInServer& server, const RequestScope& scope
             return QStringLiteral("rejected");
         proposal[to] = utf8(*value);
     }
-    if (dispositionRefusal(server, scope.storeId, itemId, proposal))
+    const QString operation = *action == u"write_off"
+                                  ? QStringLiteral("kiv.inventory.quarantine.write_off")
+                                  : QStringLiteral("kiv.inventory.quarantine.disposition");
+    const bool filed =
+        filedWithKey(server, scope, operation, stringOr(proposal, "idempotency_key"));
+    if (!filed && dispositionRefusal(server, scope.storeId, itemId, proposal))
         return QStringLiteral("rejected");
     QString words = *action;
     words.replace(QLatin1Char('_'), QLatin1Char(' '));
-    const Json filing{{"operation", *action == u"write_off"
-                                        ? "kiv.inventory.quarantine.write_off"
-                                        : "kiv.inventory.quarantine.disposition"},
+    const Json filing{{"operation", utf8(operation)},
                       {"resource_type", "quarantine_item"},
                       {"resource_id", utf8(itemId)},
                       {"proposal", proposal},

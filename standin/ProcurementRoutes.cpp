@@ -1,6 +1,7 @@
 #include "standin/ProcurementRoutes.h"
 
 #include "standin/CompanyScope.h"
+#include "standin/IdempotentWrites.h"
 #include "standin/PaymentTermRoutes.h"
 #include "standin/ProcurementSeed.h"
 #include "standin/RequestScope.h"
@@ -532,7 +533,8 @@ StandInReply postReceiptBody(StandInServer& server, const CompanyScope& scope, J
 
 StandInReply postReceipt(StandInServer& server, const CompanyScope& scope, Json& company,
                          const StandInRequest& request) {
-    return postReceiptBody(server, scope, company, request.json());
+    return onceByKey(server, scope.storeId, headerKey(request),
+                     [&] { return postReceiptBody(server, scope, company, request.json()); });
 }
 
 // --- requisitions
@@ -852,8 +854,11 @@ void registerProcurementRoutes(StandInServer& server) {
     scopedRoute(server, "POST", QStringLiteral("/payments"), createPayment);
 }
 
-StandInReply postGoodsReceipt(StandInServer& server, const CompanyScope& scope, const Json& body) {
-    return postReceiptBody(server, scope, procurementOf(server, scope.companyId), body);
+StandInReply postGoodsReceipt(StandInServer& server, const CompanyScope& scope, const Json& body,
+                              const QString& key) {
+    Json& company = procurementOf(server, scope.companyId);
+    return onceByKey(server, scope.storeId, key,
+                     [&] { return postReceiptBody(server, scope, company, body); });
 }
 
 } // namespace kiv::standin

@@ -37,7 +37,9 @@ void registerProcurementRoutes(StandInServer& server);
 Json& procurementOf(StandInServer& server, const QString& companyId);
 
 // Posts a goods receipt body as POST ".../goods-receipts" does, with its checks and answer;
-// the replay of an offline receiving draft goes through it.
-StandInReply postGoodsReceipt(StandInServer& server, const CompanyScope& scope, const Json& body);
+// the replay of an offline receiving draft goes through it. A key already carried out in the
+// store (by the route's "Idempotency-Key" or an earlier replay) answers the first receipt.
+StandInReply postGoodsReceipt(StandInServer& server, const CompanyScope& scope, const Json& body,
+                              const QString& key);
 
 } // namespace kiv::standin

@@ -112,7 +112,7 @@ std::optional<StandInFault> StandInFault::fromJson(const Json& object, QString* 
     if (kindIt == object.end() || !kindIt->is_string())
         return fail(QStringLiteral(
             R"("kind" must be one of "delay", "status", "malformed_json", "malformed_answer", )"
-            R"("drop", "huge_answer", "trickle".)"));
+            R"("drop", "drop_answer", "huge_answer", "trickle".)"));
     const std::string kind = kindIt->get<std::string>();
 
     StandInFault fault;
@@ -146,6 +146,8 @@ std::optional<StandInFault> StandInFault::fromJson(const Json& object, QString* 
         fault = malformedAnswer();
     } else if (kind == "drop") {
         fault = drop();
+    } else if (kind == "drop_answer") {
+        fault = dropAnswer();
     } else if (kind == "huge_answer") {
         const auto size = wholeNumber(object, "size_bytes", -1, std::numeric_limits<qint64>::max());
         if (!size)
@@ -156,7 +158,7 @@ std::optional<StandInFault> StandInFault::fromJson(const Json& object, QString* 
         const auto interval = wholeNumber(object, "interval_ms", 500);
         if (!chunk || *chunk < 1)
             return fail(QStringLiteral(R"("chunk_bytes" must be from 1 to 1048576.)"));
-        if (!interval)
+        if (!interval || *interval < 1)
             return fail(QStringLiteral(R"("interval_ms" must be a whole number of milliseconds.)"));
         fault = trickle(*chunk, int(*interval));
     } else {

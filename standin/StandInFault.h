@@ -22,7 +22,7 @@ namespace kiv::standin {
 //                  only as fast as the client takes it, so the stand-in never holds it
 //   trickle        answer 200 with the head of a JSON list, then `bytes` more bytes every
 //                  intervalMs for as long as the connection stays
-// A status, malformed-JSON, drop, huge or trickle fault may also wait delayMs before it acts.
+// Any fault may also wait delayMs before it acts (a dropped answer: before the endpoint runs).
 struct StandInFault {
     enum class Kind {
         Delay,
@@ -65,6 +65,7 @@ struct StandInFault {
     //   {"kind": "status", "status": 500, "raw_body": "oops", "content_type": "text/plain"}
     //   {"kind": "delay", "delay_ms": 300, "persistent": true}
     //   {"kind": "malformed_json"}, {"kind": "malformed_answer"}, {"kind": "drop", "delay_ms": 50}
+    //   {"kind": "drop_answer", "persistent": true}
     //   {"kind": "huge_answer", "size_bytes": 1073741824}, {"kind": "huge_answer"} (endless)
     //   {"kind": "trickle", "chunk_bytes": 64, "interval_ms": 500}
     // Sets error and gives none when the object is not a valid fault.

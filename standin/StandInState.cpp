@@ -26,6 +26,9 @@ QByteArray passwordHash(const QString& password, const QByteArray& salt) {
 
 StandInState::StandInState(Json workspace, const QString& accountPassword)
     : m_workspace(std::move(workspace)) {
+    // Made now, so no keyed write adds a key under pointers a route holds into the workspace.
+    if (!m_workspace.contains("keyed_replies"))
+        m_workspace["keyed_replies"] = Json::object();
     if (accountPassword.isEmpty())
         return;
     for (const Json& user : m_workspace["users"]) {

@@ -1,5 +1,6 @@
 #include "standin/WarehouseRoutes.h"
 
+#include "standin/IdempotentWrites.h"
 #include "standin/RequestScope.h"
 #include "standin/SessionRoutes.h"
 #include "standin/StandInReply.h"
@@ -253,6 +254,46 @@ std::optional<QString> commitDispatchStock(Json& workspace, const QString& store
     return std::nullopt;
 }
 
+// Ticks or unticks one line of a dispatch being picked, at the version the client saw.
+StandInReply pickItem(Json* dispatch, const StandInRequest& request) {
+    if (!dispatch)
+        return missingRecord(QStringLiteral("Dispatch not found."));
+    Json* item = nullptr;
+    for (Json& line : (*dispatch)["items"]) {
+        if (stringOr(line, "id") == request.pathParam("itemId"))
+            item = &line;
+    }
+    if (!item)
+        return missingRecord(QStringLiteral("Dispatch line not found."));
+    const std::optional<Json> body = bodyObject(request);
+    const auto picked = body ? body->find("is_picked") : Json::const_iterator();
+    const auto version = body ? body->find("resource_version") : Json::const_iterator();
+    if (!body || picked == body->end() || !picked->is_boolean() || version == body->end() ||
+        !version->is_number_integer())
+        return validationError(
+            QStringLiteral("is_picked (boolean) and resource_version are required."));
+    if (stringOr(*dispatch, "status") != QLatin1String("picking"))
+        return invalidState(QStringLiteral("Only dispatches being picked take picks."));
+    if (version->get<qint64>() != (*item)["resource_version"].get<qint64>())
+        return StandInReply::error(
+            409, QStringLiteral("VERSION_CONFLICT"),
+            QStringLiteral("This line was changed meanwhile. Reload and try again."));
+    (*item)["is_picked"] = picked->get<bool>();
+    (*item)["resource_version"] = version->get<qint64>() + 1;
+    return StandInReply::json(withoutOwner(*dispatch, "store_id"));
+}
+
+StandInReply packDispatch(Json* dispatch) {
+    if (!dispatch)
+        return missingRecord(QStringLiteral("Dispatch not found."));
+    if (stringOr(*dispatch, "status") != QLatin1String("picking"))
+        return invalidState(QStringLiteral("Only dispatches being picked can be packed."));
+    if (!allPicked(*dispatch))
+        return invalidState(QStringLiteral("Pick every line before packing."));
+    (*dispatch)["status"] = "packed";
+    return StandInReply::json(withoutOwner(*dispatch, "store_id"));
+}
+
 } // namespace
 
 Json warehouseDispatchItem(StandInServer& server, const QString& dispatchId,
@@ -460,47 +501,16 @@ void registerWarehouseRoutes(StandInServer& server) {
 
     server.route(
         "PATCH", "/api/v1/kiv/warehouse/dispatches/:id/items/:itemId",
-        scoped(true, [dispatchOf](const StandInRequest& request, const WarehouseScope& scope) {
-            Json* dispatch = dispatchOf(request, scope);
-            if (!dispatch)
-                return missingRecord(QStringLiteral("Dispatch not found."));
-            Json* item = nullptr;
-            for (Json& line : (*dispatch)["items"]) {
-                if (stringOr(line, "id") == request.pathParam("itemId"))
-                    item = &line;
-            }
-            if (!item)
-                return missingRecord(QStringLiteral("Dispatch line not found."));
-            const std::optional<Json> body = bodyObject(request);
-            const auto picked = body ? body->find("is_picked") : Json::const_iterator();
-            const auto version = body ? body->find("resource_version") : Json::const_iterator();
-            if (!body || picked == body->end() || !picked->is_boolean() || version == body->end() ||
-                !version->is_number_integer())
-                return validationError(
-                    QStringLiteral("is_picked (boolean) and resource_version are required."));
-            if (stringOr(*dispatch, "status") != QLatin1String("picking"))
-                return invalidState(QStringLiteral("Only dispatches being picked take picks."));
-            if (version->get<qint64>() != (*item)["resource_version"].get<qint64>())
-                return StandInReply::error(
-                    409, QStringLiteral("VERSION_CONFLICT"),
-                    QStringLiteral("This line was changed meanwhile. Reload and try again."));
-            (*item)["is_picked"] = picked->get<bool>();
-            (*item)["resource_version"] = version->get<qint64>() + 1;
-            return StandInReply::json(withoutOwner(*dispatch, "store_id"));
+        scoped(true, [srv, dispatchOf](const StandInRequest& request, const WarehouseScope& scope) {
+            return onceByKey(*srv, scope.storeId, headerKey(request),
+                             [&] { return pickItem(dispatchOf(request, scope), request); });
         }));
 
     server.route(
         "POST", "/api/v1/kiv/warehouse/dispatches/:id/pack",
-        scoped(true, [dispatchOf](const StandInRequest& request, const WarehouseScope& scope) {
-            Json* dispatch = dispatchOf(request, scope);
-            if (!dispatch)
-                return missingRecord(QStringLiteral("Dispatch not found."));
-            if (stringOr(*dispatch, "status") != QLatin1String("picking"))
-                return invalidState(QStringLiteral("Only dispatches being picked can be packed."));
-            if (!allPicked(*dispatch))
-                return invalidState(QStringLiteral("Pick every line before packing."));
-            (*dispatch)["status"] = "packed";
-            return StandInReply::json(withoutOwner(*dispatch, "store_id"));
+        scoped(true, [srv, dispatchOf](const StandInRequest& request, const WarehouseScope& scope) {
+            return onceByKey(*srv, scope.storeId, headerKey(request),
+                             [&] { return packDispatch(dispatchOf(request, scope)); });
         }));
 
     server.route(
@@ -546,6 +556,11 @@ std::optional<QString> replayDispatchCommand(StandInServer& server, const QStrin
     const QString resourceId = stringOr(command, "resourceId");
     const auto payload = command.find("payload");
     const bool hasPayload = payload != command.end() && payload->is_object();
+    // The key its online write was sent with: carried out already, the command is that write.
+    const QString onlineKey = hasPayload ? stringOr(*payload, "onlineIdempotencyKey") : QString();
+    if ((type == QLatin1String("pick_confirmation") || type == QLatin1String("pack_evidence")) &&
+        carriedOut(server.state().workspace(), storeId, onlineKey))
+        return QStringLiteral("applied");
     if (type == QLatin1String("pick_confirmation")) {
         Json* dispatch = dispatchWithLine(server, storeId, resourceId);
         if (!dispatch)
@@ -563,6 +578,8 @@ std::optional<QString> replayDispatchCommand(StandInServer& server, const QStrin
             return QStringLiteral("conflict");
         line["is_picked"] = picked->get<bool>();
         line["resource_version"] = current + 1;
+        keepReply(server, storeId, onlineKey,
+                  StandInReply::json(withoutOwner(*dispatch, "store_id")));
         return QStringLiteral("applied");
     }
     if (type == QLatin1String("pack_evidence")) {
@@ -577,6 +594,8 @@ std::optional<QString> replayDispatchCommand(StandInServer& server, const QStrin
         if (!allPicked(*dispatch))
             return QStringLiteral("rejected");
         (*dispatch)["status"] = "packed";
+        keepReply(server, storeId, onlineKey,
+                  StandInReply::json(withoutOwner(*dispatch, "store_id")));
         return QStringLiteral("applied");
     }
     return std::nullopt;

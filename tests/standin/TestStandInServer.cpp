@@ -283,6 +283,13 @@ private Q_SLOTS:
         QTest::newRow("status after delay")
             << StandInFault::status(502, QByteArray(), QByteArray()).after(1500)
             << QNetworkReply::UnknownServerError << 502 << QByteArray() << QByteArray() << true;
+        // Of exactly the size asked for, and still JSON.
+        QTest::newRow("huge answer")
+            << StandInFault::hugeAnswer(20) << QNetworkReply::NoError << 200
+            << QByteArray("application/json") << QByteArray("[0,0,0,0,0,0,0,0, 0]") << false;
+        QTest::newRow("huge answer, smallest")
+            << StandInFault::hugeAnswer(0) << QNetworkReply::NoError << 200
+            << QByteArray("application/json") << QByteArray("[0]") << false;
     }
     void faults() {
         QFETCH(StandInFault, fault);
@@ -368,6 +375,38 @@ private Q_SLOTS:
             QCOMPARE(request.path, QStringLiteral("/api/v1/probe"));
     }
 
+    // Both lose the request's answer; "drop_answer" runs the endpoint first, "drop" does not.
+    void controlEndpointLosesAnswers_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("drop") << "drop" << false;
+        QTest::newRow("drop_answer") << "drop_answer" << true;
+    }
+    void controlEndpointLosesAnswers() {
+        QFETCH(QString, kind);
+        QFETCH(bool, written);
+        int writes = 0;
+        m_server->route(QStringLiteral("POST"), QStringLiteral("/api/v1/written"),
+                        [&writes](const StandInRequest&) {
+                            ++writes;
+                            return StandInReply::json({{"ok", true}}, 201);
+                        });
+        const Json fault = {{"method", "POST"},
+                            {"path", "/api/v1/written"},
+                            {"kind", kind.toStdString()},
+                            {"persistent", true}};
+        QCOMPARE(statusFor("POST", QStringLiteral("/__standin/faults"),
+                           QByteArray::fromStdString(fault.dump())),
+                 204);
+        QNetworkReply* reply = send("POST", QStringLiteral("/api/v1/written"), "{}");
+        QVERIFY(waitFinished(reply));
+        QVERIFY(reply->error() != QNetworkReply::NoError);
+        QCOMPARE(statusOf(reply), 0);
+        // Qt sends a rewindable body again after a lost answer: each attempt is written.
+        QVERIFY(!m_server->requests().isEmpty());
+        QCOMPARE(writes, written ? int(m_server->requests().size()) : 0);
+    }
+
     void controlEndpointRefusesInvalidFault_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("not JSON") << QByteArray("{kind");
@@ -385,6 +424,12 @@ private Q_SLOTS:
             R"({"method": "GET", "path": "/api/v1/probe", "kind": "drop", "count": 2, "persistent": true})");
         QTest::newRow("negative delay") << QByteArray(
             R"({"method": "GET", "path": "/api/v1/probe", "kind": "delay", "delay_ms": -5})");
+        QTest::newRow("huge answer of a size in words") << QByteArray(
+            R"({"method": "GET", "path": "/api/v1/probe", "kind": "huge_answer", "size_bytes": "big"})");
+        QTest::newRow("trickle of no bytes") << QByteArray(
+            R"({"method": "GET", "path": "/api/v1/probe", "kind": "trickle", "chunk_bytes": 0})");
+        QTest::newRow("trickle without a pause") << QByteArray(
+            R"({"method": "GET", "path": "/api/v1/probe", "kind": "trickle", "interval_ms": -1})");
     }
     void controlEndpointRefusesInvalidFault() {
         QFETCH(QByteArray, body);

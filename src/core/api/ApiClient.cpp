@@ -246,8 +246,10 @@ QCoro::Task<ApiResponse> ApiClient::exchange(QByteArray method, QUrl url,
                                              RequestOptions options) {
     QPointer<ApiClient> self(this);
     if (options.cancellation && options.cancellation->isCancelled()) {
-        const TransportFailure failure(TransportFailure::Kind::Cancelled, std::nullopt,
-                                       options.cancellation->reason());
+        const TransportFailure failure =
+            TransportFailure(TransportFailure::Kind::Cancelled, std::nullopt,
+                             options.cancellation->reason())
+                .beforeSending();
         reportFailure(failure, QNetworkRequest());
         throw failure;
     }

@@ -37,7 +37,15 @@ std::shared_ptr<ApiClient> createSharedApiClient(state::Ref& ref) {
         // The bearer token is for the service alone, never for an absolute address elsewhere.
         if (!sameOrigin(request.url(), baseUrl))
             return;
-        if (const auto& session = container->read(apiSessionProvider))
+        const auto& session = container->read(apiSessionProvider);
+        // A request that names its store leaves only while that store is selected; thrown
+        // before anything is sent.
+        if (request.hasRawHeader(storeIdHeader) &&
+            (!session || !session->storeId ||
+             request.rawHeader(storeIdHeader) != session->storeId->toUtf8()))
+            throw TransportFailure(TransportFailure::Kind::Cancelled, std::nullopt,
+                                   storeSwitchedMessage);
+        if (session)
             applySessionHeaders(request, *session);
     });
     client->setFailureHook(
@@ -53,6 +61,10 @@ std::shared_ptr<ApiClient> createSharedApiClient(state::Ref& ref) {
     return client;
 }
 
+RequestOptions inStore(const QString& storeId, const RequestOptions& options) {
+    return options.withHeader(storeIdHeader, storeId.toUtf8());
+}
+
 QByteArray bearerOf(const ApiSession& session) {
     return "Bearer " + session.accessToken.toUtf8();
 }
@@ -63,7 +75,7 @@ void applySessionHeaders(QNetworkRequest& request, const ApiSession& session) {
     if (session.companyId)
         request.setRawHeader("X-Company-Id", session.companyId->toUtf8());
     if (session.storeId)
-        request.setRawHeader("X-Store-Id", session.storeId->toUtf8());
+        request.setRawHeader(storeIdHeader, session.storeId->toUtf8());
 }
 
 } // namespace kiv

@@ -34,6 +34,14 @@ inline const state::Provider<std::shared_ptr<ApiClient>> transferClientProvider{
         return std::make_shared<ApiClient>(ref.read(transferClientOptionsProvider));
     }};
 
+inline const QByteArray storeIdHeader = QByteArrayLiteral("X-Store-Id");
+inline const QString storeSwitchedMessage =
+    QStringLiteral("The store was switched before this was sent; nothing was sent.");
+
+// Options for a request of that store: the shared client sends it only while that store is
+// selected, else it fails at once as Cancelled with storeSwitchedMessage and nothing leaves.
+RequestOptions inStore(const QString& storeId, const RequestOptions& options = RequestOptions());
+
 // The "Authorization" value of the session's requests.
 QByteArray bearerOf(const ApiSession& session);
 

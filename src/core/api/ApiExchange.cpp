@@ -55,6 +55,8 @@ ApiExchange::ApiExchange(QNetworkReply* reply, Timeouts timeouts,
     , m_timeouts(timeouts)
     , m_cancellation(std::move(cancellation))
     , m_body(body) {
+    // Plain HTTP has no handshake to tell that nothing was sent yet.
+    m_connectionStood = reply->url().scheme() != QLatin1String("https");
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         abortWith(m_timerKind, m_timerKind == TransportFailure::Kind::ConnectTimeout
@@ -119,19 +121,23 @@ QUrl ApiExchange::url() const {
 }
 
 std::optional<TransportFailure> ApiExchange::failureWithoutAnswer() const {
-    if (m_abortKind)
-        return TransportFailure(*m_abortKind, std::nullopt, m_abortMessage);
-    if (m_phase != Phase::Finished)
+    std::optional<TransportFailure> failure;
+    if (m_abortKind) {
+        failure = TransportFailure(*m_abortKind, std::nullopt, m_abortMessage);
+    } else if (m_phase != Phase::Finished || (m_statusCode > 0 && isAnswerError(m_error))) {
         return std::nullopt;
-    if (m_statusCode > 0 && isAnswerError(m_error))
-        return std::nullopt;
-    const auto kind = kindOf(m_error);
-    // A refused connection is described by the caller's own sentence; Qt's wording adds nothing.
-    if (kind == TransportFailure::Kind::ConnectionFailure)
-        return TransportFailure(kind);
-    return TransportFailure(kind, std::nullopt,
-                            m_errorString.isEmpty() ? std::nullopt
-                                                    : std::optional<QString>(m_errorString));
+    } else if (const auto kind = kindOf(m_error);
+               kind == TransportFailure::Kind::ConnectionFailure) {
+        // A refused connection is described by the caller's own sentence; Qt's wording adds
+        // nothing.
+        failure = TransportFailure(kind);
+    } else {
+        failure = TransportFailure(kind, std::nullopt,
+                                   m_errorString.isEmpty() ? std::nullopt
+                                                           : std::optional<QString>(m_errorString));
+    }
+    // Over TLS nothing of the request leaves before the connection stands.
+    return m_connectionStood ? failure : failure->beforeSending();
 }
 
 QByteArray ApiExchange::takeAvailable() {
@@ -144,6 +150,7 @@ QByteArray ApiExchange::takeAvailable() {
 }
 
 void ApiExchange::connectionStands() {
+    m_connectionStood = true;
     if (m_phase == Phase::Connecting) {
         m_phase = Phase::Sending;
         m_timer.stop();
@@ -151,6 +158,7 @@ void ApiExchange::connectionStands() {
 }
 
 void ApiExchange::requestSent() {
+    m_connectionStood = true;
     if (m_phase > Phase::Sending)
         return;
     m_phase = Phase::AwaitingHead;
@@ -160,6 +168,7 @@ void ApiExchange::requestSent() {
 void ApiExchange::headArrived() {
     if (m_phase >= Phase::AwaitingBody || !m_reply)
         return;
+    m_connectionStood = true;
     m_phase = Phase::AwaitingBody;
     const std::optional<int> status = statusOf(*m_reply);
     m_headReceived = status.has_value();

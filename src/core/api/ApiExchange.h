@@ -66,7 +66,8 @@ public:
     QUrl url() const;
 
     // The failure that left this exchange without an answer (time-out, cancellation, no
-    // connection); none once an answer has arrived or while it may still come.
+    // connection); none once an answer has arrived or while it may still come. It says the
+    // request did not arrive when the exchange ended before its connection stood.
     std::optional<TransportFailure> failureWithoutAnswer() const;
     // The body bytes received and not taken yet; nothing after a time-out or cancellation.
     QByteArray takeAvailable();
@@ -104,6 +105,7 @@ private:
     std::shared_ptr<CancellationHandle> m_cancellation;
     Body m_body;
     bool m_headReceived = false;
+    bool m_connectionStood = false; // from then on the request may have reached the service
     bool m_errorAnswer = false;
     bool m_tooLarge = false;
     QTimer m_timer;

@@ -32,6 +32,10 @@ bool gotNoAnswer(const TransportFailure& failure) {
     return !failure.response().has_value();
 }
 
+bool outcomeUnknown(const TransportFailure& failure) {
+    return gotNoAnswer(failure) && failure.mayHaveArrived();
+}
+
 bool isUnreadableAnswer(const TransportFailure& failure) {
     return failure.kind() == TransportFailure::Kind::UnreadableAnswer;
 }

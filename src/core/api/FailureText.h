@@ -20,6 +20,10 @@ std::optional<QString> serviceRefusal(const TransportFailure& failure);
 // to refusing with an error status or answering with a body that could not be read.
 bool gotNoAnswer(const TransportFailure& failure);
 
+// No answer came although the request may have reached the service (a time-out or a
+// connection lost after sending): a write may have been made, the client cannot tell.
+bool outcomeUnknown(const TransportFailure& failure);
+
 // The service accepted the request but its answer could not be read: a write may have been
 // made, so nothing is kept to be sent again.
 bool isUnreadableAnswer(const TransportFailure& failure);

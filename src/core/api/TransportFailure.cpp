@@ -8,4 +8,10 @@ std::optional<int> TransportFailure::statusCode() const {
     return m_response->statusCode;
 }
 
+TransportFailure TransportFailure::beforeSending() const {
+    TransportFailure copy = *this;
+    copy.m_mayHaveArrived = false;
+    return copy;
+}
+
 } // namespace kiv

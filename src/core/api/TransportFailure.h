@@ -43,6 +43,11 @@ public:
     std::optional<int> statusCode() const;
     // The client's own description of the failure, when it has one.
     const std::optional<QString>& message() const { return m_message; }
+    // Whether the request may have reached the service: false only when the client knows that
+    // nothing of it left (no connection stood, or it was never started), so a write was not made.
+    bool mayHaveArrived() const { return m_mayHaveArrived; }
+    // The same failure, known to have happened before anything of the request was sent.
+    TransportFailure beforeSending() const;
 
     // Deliberately generic: bodies and URLs stay out of anything that might end up in a log.
     const char* what() const noexcept override { return "transport failure"; }
@@ -51,6 +56,7 @@ private:
     Kind m_kind;
     std::optional<ApiResponse> m_response;
     std::optional<QString> m_message;
+    bool m_mayHaveArrived = true;
 };
 
 } // namespace kiv

@@ -304,6 +304,8 @@ QCoro::Task<OfflineCommand> ContinuityNotifier::capture(OfflineCapture request) 
     command.lastKnownVersion = request.lastKnownVersion;
     command.occurredAt = now.time;
     command.occurredAtMicroseconds = now.microseconds;
+    if (request.sentWithKey)
+        request.payload[onlineIdempotencyKeyField] = request.sentWithKey->toStdString();
     command.payload = std::move(request.payload);
     command.state = OfflineCommand::pendingState;
 

@@ -36,6 +36,10 @@ struct OfflineCapture {
     std::optional<QString> resourceId = {};
     qint64 lastKnownVersion = 1;
     Json payload = Json::object();
+    // The idempotency key of the write that got no answer, kept in the payload under
+    // onlineIdempotencyKeyField: the service may have carried that write out, and the replay
+    // must then be the same operation.
+    std::optional<QString> sentWithKey = {};
 };
 
 // Keeps offline work: captures commands under a valid offline authorization, keeps them with

@@ -115,6 +115,9 @@ Q_DECLARE_TYPEINFO(kiv::OfflineCommand, Q_RELOCATABLE_TYPE);
 
 namespace kiv {
 
+// The payload key that holds the idempotency key an unanswered online write was sent with.
+inline constexpr const char* onlineIdempotencyKeyField = "onlineIdempotencyKey";
+
 // The writes that may be captured offline, in their documented order.
 inline const QStringList offlineCommandTypes{
     QStringLiteral("pick_confirmation"),       QStringLiteral("pack_evidence"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/LoadGenerations.h"
+
 #include <QObject>
 
 #include <functional>
@@ -32,6 +34,15 @@ public:
 protected:
     Ref& ref() const { return m_ref; }
 
+    // A load begins with a ticket and lands only while it is the latest of its kind: a load
+    // begun before a newer one, or before supersedeLoads() (a store switch), never replaces
+    // the newer state. A notifier that loads several lists gives each its own kind.
+    LoadGenerations::Ticket beginLoad(int kind = 0) { return m_loads.begin(kind); }
+    bool isLatestLoad(const LoadGenerations::Ticket& ticket) const {
+        return m_loads.isLatest(ticket);
+    }
+    void supersedeLoads() { m_loads.supersede(); }
+
     void setState(S next) {
         m_state = std::make_shared<S>(std::move(next));
         announce();
@@ -61,6 +72,7 @@ private:
     }
 
     Ref& m_ref;
+    LoadGenerations m_loads;
     std::shared_ptr<S> m_state;
     std::function<void()> m_onReplaced;
 };

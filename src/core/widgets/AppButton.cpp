@@ -1,6 +1,7 @@
 #include "core/widgets/AppButton.h"
 
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/BackgroundWrite.h"
 #include "core/widgets/FocusRing.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
@@ -10,6 +11,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <cmath>
 #include <numbers>
@@ -73,6 +75,39 @@ AppButton::AppButton(const QString& label, std::function<void()> onPressed,
 void AppButton::setOnPressed(std::function<void()> onPressed) {
     m_onPressed = std::move(onPressed);
     updateState();
+}
+
+void AppButton::setWrite(std::function<QCoro::Task<bool>()> write) {
+    if (!write) {
+        setOnPressed({});
+        return;
+    }
+    setOnPressed([this, write = std::move(write)] { runWrite(write); });
+}
+
+QCoro::Task<> AppButton::runWrite(std::function<QCoro::Task<bool>()> write) {
+    QPointer<AppButton> self(this);
+    if (!isActive())
+        co_return;
+    setLoading(true);
+    const bool reached = co_await awaitControlWrite(std::move(write));
+    if (!self)
+        co_return;
+    m_spent = reached;
+    setLoading(false);
+    updateState();
+}
+
+void AppButton::rearm() {
+    if (!m_spent)
+        return;
+    m_spent = false;
+    updateState();
+}
+
+void AppButton::press() {
+    if (isActive())
+        invokeWidgetCallback(m_onPressed);
 }
 
 void AppButton::setVariant(AppButtonVariant variant) {

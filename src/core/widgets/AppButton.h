@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -58,8 +59,20 @@ public:
     void setAccentColor(const QColor& color);
     QColor accentColor() const { return m_accent; }
 
-    // Pressable: a callback is set and the button is not loading.
-    bool isActive() const { return m_onPressed && !m_loading; }
+    // The busy rule of a button that starts a write: from the press until the write ends the
+    // button is loading and takes no press, and a write that yields true (it reached the
+    // service) leaves the button spent until rearm(), so a press arriving after the answer,
+    // the second click of a double click among them, cannot send the same write again. A write
+    // that yields false (refused, or nothing sent) leaves it ready to try again.
+    void setWrite(std::function<QCoro::Task<bool>()> write);
+    // The form changed: its button may write again.
+    void rearm();
+    bool isSpent() const { return m_spent; }
+    // Runs the callback as a click would, only while the button is pressable (Enter in a field).
+    void press();
+
+    // Pressable: a callback is set, the button is not loading and not spent.
+    bool isActive() const { return m_onPressed && !m_loading && !m_spent; }
     AppButtonColors colors() const;
 
     static AppButtonMetrics metrics(AppButtonSize size);
@@ -77,6 +90,7 @@ protected:
 
 private:
     void updateState();
+    QCoro::Task<> runWrite(std::function<QCoro::Task<bool>()> write);
     void updateSizePolicy();
     void updateSpinner();
     QFont labelFont() const;
@@ -87,6 +101,7 @@ private:
     AppButtonSize m_size;
     std::optional<qreal> m_width;
     bool m_loading = false;
+    bool m_spent = false;
     QColor m_accent;
     QTimer m_spinnerTimer;
     QElapsedTimer m_spinnerClock;

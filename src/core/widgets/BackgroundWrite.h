@@ -2,6 +2,7 @@
 
 #include "core/api/ApiException.h"
 #include "core/api/TransportFailure.h"
+#include "core/config/AppConfig.h"
 #include "core/widgets/WidgetCallback.h"
 
 #include <QCoroTask>
@@ -28,6 +29,36 @@ inline QString backgroundWriteFailureText(const std::exception_ptr& error) {
         // An answer the readers refuse is no saved change either.
         return QStringLiteral("The service's answer could not be read.");
     }
+}
+
+// Whether a failed write may still have been carried out: the service answered with success
+// (an answer that could not be read) or the answer never came. A refusal, a cancellation and
+// a check that failed before sending mean nothing was written.
+inline bool writeMayHaveLanded(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const TransportFailure& failure) {
+        return failure.kind() != TransportFailure::Kind::ErrorStatus &&
+               failure.kind() != TransportFailure::Kind::Cancelled;
+    } catch (const StateError&) {
+        return false;
+    } catch (...) {
+        return true; // the answer came but its reading failed
+    }
+}
+
+// Runs a control's write to its end: whether it reached the service, false when it threw
+// (logged, never escaping into the event loop).
+inline QCoro::Task<bool> awaitControlWrite(std::function<QCoro::Task<bool>()> write) {
+    try {
+        QCoro::Task<bool> writing = write();
+        co_return co_await std::move(writing);
+    } catch (const std::exception& error) {
+        qCritical("Unhandled error in a control's write: %s", error.what());
+    } catch (...) {
+        qCritical("Unhandled error in a control's write");
+    }
+    co_return false;
 }
 
 namespace detail {

@@ -3,6 +3,7 @@
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/BackgroundWrite.h"
 #include "core/widgets/EditorSectionCard.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -118,12 +120,35 @@ void FormPageFrame::placeActionBarAtEnd() {
 
 void FormPageFrame::setBusy(bool busy) {
     m_busy = busy;
-    m_primary->setLoading(busy);
+    showBusy();
+}
+
+void FormPageFrame::showBusy() {
+    m_primary->setLoading(m_busy || m_saving);
+    // A saved form is done: its button reads as unavailable, not as still working.
+    if (m_saved)
+        m_primary->setOnPressed({});
 }
 
 void FormPageFrame::submit() {
-    if (!m_busy)
+    if (isBusy())
+        return;
+    if (m_save)
+        runSave();
+    else
         invokeWidgetCallback(m_submit);
+}
+
+QCoro::Task<> FormPageFrame::runSave() {
+    QPointer<FormPageFrame> self(this);
+    m_saving = true;
+    showBusy();
+    const bool saved = co_await awaitControlWrite(m_save);
+    if (!self)
+        co_return;
+    m_saving = false;
+    m_saved = saved;
+    showBusy();
 }
 
 void FormPageFrame::cancel() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 #include <QWidget>
 
@@ -46,13 +47,19 @@ public:
     // The action bar as the last part of the scrolling form instead of pinned under it.
     void placeActionBarAtEnd();
     void setOnSubmit(std::function<void()> submit) { m_submit = std::move(submit); }
+    // The busy rule of a form that writes, in place of setOnSubmit: busy from the submit until
+    // save ends, and a save that yields true (the service took it; the form is done and its
+    // page leaves) keeps it busy, so no later press, the second click of a double click among
+    // them, sends the form again. A save that yields false leaves the form free to try again.
+    void setOnSave(std::function<QCoro::Task<bool>()> save) { m_save = std::move(save); }
     void setOnCancel(std::function<void()> cancel) { m_cancel = std::move(cancel); }
     // Escape cancels: for a frame shown inside a dialog.
     void setEscapeCancels(bool cancels) { m_escapeCancels = cancels; }
     // Enter in a one-line field submits (the default); off, only the primary button does.
     void setEnterSubmits(bool submits) { m_enterSubmits = submits; }
+    // The page's own busy state (a record still loading, a save it runs itself).
     void setBusy(bool busy);
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_busy || m_saving || m_saved; }
     AppButton* primaryButton() const { return m_primary; }
     AppButton* cancelButton() const { return m_cancelButton; }
 
@@ -73,9 +80,15 @@ private:
     QLabel* m_actionText = nullptr;
     AppButton* m_primary = nullptr;
     AppButton* m_cancelButton = nullptr;
+    QCoro::Task<> runSave();
+    void showBusy();
+
     std::function<void()> m_submit;
+    std::function<QCoro::Task<bool>()> m_save;
     std::function<void()> m_cancel;
     bool m_busy = false;
+    bool m_saving = false;
+    bool m_saved = false;
     bool m_escapeCancels = false;
     bool m_enterSubmits = true;
 };

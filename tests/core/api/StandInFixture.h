@@ -7,6 +7,7 @@
 #include "standin/StandInServer.h"
 
 #include <QEventLoop>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <QCoroTask>
@@ -19,6 +20,13 @@
 namespace kiv::testing {
 
 inline const QString standInPassword = QStringLiteral("test password, not a secret");
+
+// A loopback port nobody listens on.
+inline quint16 closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort(); // nothing listens once probe is gone
+}
 
 inline standin::StandInOptions standInOptions() {
     standin::StandInOptions options;
@@ -36,15 +44,11 @@ public:
     // into them quickly.
     explicit StandInFixture(std::chrono::milliseconds receiveTimeout = std::chrono::seconds(10),
                             std::chrono::milliseconds deadline = ApiClientOptions::requestDeadline)
-        : server(standInOptions()) {
+        : server(standInOptions())
+        , m_receiveTimeout(receiveTimeout)
+        , m_deadline(deadline) {
         started = server.start(0);
-        container.overrideWith(apiClientOptionsProvider,
-                               [url = server.baseUrl(), receiveTimeout, deadline](state::Ref&) {
-                                   ApiClientOptions options = ApiClientOptions::forService(url);
-                                   options.receiveTimeout = receiveTimeout;
-                                   options.deadline = deadline;
-                                   return options;
-                               });
+        pointClientAt(server.baseUrl());
         // Sign-out clears the offline cache: keep it in a scratch folder with a key held in
         // memory, never the real credential store or application-support directory.
         container.overrideWith(continuityKeyStoreProvider, [](state::Ref&) {
@@ -57,6 +61,20 @@ public:
     }
 
     std::shared_ptr<ApiClient> client() { return container.read(apiClientProvider); }
+
+    // Points the shared client at a port nobody listens on: from now on every request fails
+    // before anything of it is sent, as to a host that cannot be reached.
+    void refuseConnections() {
+        pointClientAt(QUrl(QStringLiteral("https://localhost:%1").arg(closedPort())));
+        container.invalidate(apiClientOptionsProvider);
+        container.invalidate(apiClientProvider);
+    }
+    // The shared client reaches the stand-in again.
+    void acceptConnections() {
+        pointClientAt(server.baseUrl());
+        container.invalidate(apiClientOptionsProvider);
+        container.invalidate(apiClientProvider);
+    }
     standin::StandInSessions& sessions() { return *standin::StandInSessions::of(server); }
 
     // The recorded requests as "METHOD path".
@@ -79,6 +97,20 @@ public:
     standin::StandInServer server;
     state::ProviderContainer container;
     bool started = false;
+
+private:
+    void pointClientAt(const QUrl& url) {
+        container.overrideWith(apiClientOptionsProvider, [url, receiveTimeout = m_receiveTimeout,
+                                                          deadline = m_deadline](state::Ref&) {
+            ApiClientOptions options = ApiClientOptions::forService(url);
+            options.receiveTimeout = receiveTimeout;
+            options.deadline = deadline;
+            return options;
+        });
+    }
+
+    std::chrono::milliseconds m_receiveTimeout;
+    std::chrono::milliseconds m_deadline;
 };
 
 // Runs the task to its end in a nested event loop and gives its result or throws its

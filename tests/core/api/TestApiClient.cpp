@@ -75,12 +75,6 @@ ApiSession session(std::optional<QString> companyId = {}, std::optional<QString>
             .deviceId = "host"};
 }
 
-quint16 closedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort(); // nothing listens once probe is gone
-}
-
 // A plain HTTP host on loopback that takes every connection and reads the request, then sends
 // `head` (when given) and nothing more, keeping the connection open.
 class SilentHost {
@@ -473,6 +467,66 @@ private Q_SLOTS:
         runToEnd(sendOnce());
         QCOMPARE(f.requestsTo("/test/write").size(), 2);
         QCOMPARE(f.requestsTo("/test/write").last().body, body.value_or(QByteArray()));
+    }
+
+    // A write that got no answer was certainly not made only when nothing of it left the
+    // client: a refused connection, a handshake that never ended, a request cancelled before
+    // it went out. Once it was sent, a lost answer or a time-out leaves its outcome unknown.
+    void tellsWhetherAWriteMayHaveArrived_data() {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("arrives"); // the service received the request
+        QTest::addColumn<bool>("unknown"); // outcomeUnknown()
+        QTest::newRow("connection refused") << "refused" << false << false;
+        QTest::newRow("handshake never ends") << "handshake" << false << false;
+        QTest::newRow("cancelled before sending") << "cancelled" << false << false;
+        QTest::newRow("dropped unanswered") << "drop" << true << true;
+        QTest::newRow("answer dropped after the write") << "dropAnswer" << true << true;
+        QTest::newRow("timed out after sending") << "timeout" << true << true;
+        QTest::newRow("refused by the service") << "status" << true << false;
+    }
+    void tellsWhetherAWriteMayHaveArrived() {
+        QFETCH(QString, road);
+        QFETCH(bool, arrives);
+        QFETCH(bool, unknown);
+        StandInFixture f(shortTimeout);
+        QVERIFY(f.started);
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        const QString path = QStringLiteral("/test/write");
+        f.server.route("POST", path, [](const standin::StandInRequest&) {
+            return standin::StandInReply::json({{"ok", true}}, 201);
+        });
+        std::shared_ptr<ApiClient> client = f.client();
+        RequestOptions options;
+        if (road == u"refused") {
+            f.refuseConnections();
+            client = f.client();
+        } else if (road == u"handshake") {
+            ApiClientOptions slow = ApiClientOptions::forService(
+                QUrl(QStringLiteral("https://localhost:%1").arg(silent.serverPort())));
+            slow.connectTimeout = shortTimeout;
+            client = std::make_shared<ApiClient>(slow);
+        } else if (road == u"cancelled") {
+            auto handle = std::make_shared<CancellationHandle>();
+            handle->cancel(QStringLiteral("Left"));
+            options = options.withCancellation(handle);
+        } else if (road == u"drop") {
+            f.server.addFault("POST", path, standin::StandInFault::drop());
+        } else if (road == u"dropAnswer") {
+            f.server.addFault("POST", path, standin::StandInFault::dropAnswer());
+        } else if (road == u"timeout") {
+            f.server.addFault("POST", path, standin::StandInFault::delay(longPauseMs));
+        } else {
+            f.server.addFault("POST", path,
+                              standin::StandInFault::status(409, standin::errorBody("NO", "No.")));
+        }
+        const auto failure = failureOf(client->post(path, Json{{"n", 1}}, options));
+        QVERIFY(failure);
+        QCOMPARE(failure->mayHaveArrived(), arrives);
+        QCOMPARE(outcomeUnknown(*failure), unknown);
+        if (road == u"timeout")
+            QTRY_COMPARE(f.requestsTo(path).size(), 1);
+        QCOMPARE(f.requestsTo(path).size(), arrives ? 1 : 0);
     }
 
     void noConnectionIsAConnectionFailure() {

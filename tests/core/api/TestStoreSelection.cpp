@@ -1,5 +1,6 @@
 #include "StandInFixture.h"
 
+#include "core/api/StoreBoundRun.h"
 #include "core/api/StoreSelection.h"
 
 #include <QSignalSpy>
@@ -42,6 +43,49 @@ void answerGrants(standin::StandInServer& server) {
 class TestStoreSelection : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A request that names its store leaves only while that store is selected.
+    void requestOfAStoreLeftIsNotSent() {
+        StandInFixture f;
+        QVERIFY(f.started);
+        f.server.route("POST", "/api/v1/echo",
+                       [](const StandInRequest&) { return StandInReply::json(Json::object()); });
+        apiSessionProvider.set(f.container, sessionIn(central));
+        QCOMPARE(runToEnd(f.client()->post("/api/v1/echo", Json::object(), inStore(central.id)))
+                     .statusCode,
+                 200);
+        apiSessionProvider.set(f.container, sessionIn(north));
+        const std::optional<TransportFailure> failure =
+            failureOf(f.client()->post("/api/v1/echo", Json::object(), inStore(central.id)));
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), TransportFailure::Kind::Cancelled);
+        QCOMPARE(failure->message(), std::optional(storeSwitchedMessage));
+        QCOMPARE(f.requestsTo("/api/v1/echo").size(), 1);
+        QCOMPARE(f.requestsTo("/api/v1/echo").first().header("X-Store-Id"), central.id.toUtf8());
+    }
+
+    // A run of several writes stops at a store switch and names what it did not send.
+    void runOfWritesStopsAtASwitch() {
+        StandInFixture f;
+        QVERIFY(f.started);
+        apiSessionProvider.set(f.container, sessionIn(central));
+        QStringList sentIn;
+        const auto send = [&](QString id, QString store) -> QCoro::Task<bool> {
+            sentIn << id + "@" + store;
+            if (id == u"b")
+                apiSessionProvider.set(f.container, sessionIn(north));
+            co_return id != u"a";
+        };
+        const StoreBoundRunOutcome outcome =
+            runToEnd(sendEachInStore(&f.container, {"a", "b", "c", "d"}, send));
+        QCOMPARE(sentIn, (QStringList{"a@store-a", "b@store-a"}));
+        QCOMPARE(outcome.accepted, 1);
+        QCOMPARE(outcome.refused, 1);
+        QCOMPARE(outcome.unsent, (QStringList{"c", "d"}));
+        QVERIFY(outcome.storeLeft);
+        QCOMPARE(unsentText(outcome, "orders"),
+                 std::optional<QString>("The store was switched: 2 of 4 orders were not sent."));
+    }
+
     void switchReplacesStoreThenGrant() {
         StandInFixture f;
         QVERIFY(f.started);

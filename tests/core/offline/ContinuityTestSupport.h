@@ -55,12 +55,29 @@ inline Json fileableAdjustment(const QString& storeId = centralStore) {
                 {"reference", "MAN-1"}};
 }
 
+// The key of the write a command was captured from; empty when it carries none.
+inline QString onlineKeyOf(const OfflineCommand& command) {
+    const Json payload = command.payload.json();
+    const auto key = payload.find(onlineIdempotencyKeyField);
+    return key != payload.end() && key->is_string() ? toQString(key->get<std::string>())
+                                                    : QString();
+}
+
+// The command's payload as compact text, without the key of the write it was captured from.
+inline QByteArray payloadWithoutOnlineKey(const OfflineCommand& command) {
+    Json payload = command.payload.json();
+    payload.erase(onlineIdempotencyKeyField);
+    return QByteArray::fromStdString(payload.dump());
+}
+
 // The in-process stand-in, a key store, a connectivity switch and a cache file in a
 // temporary directory; another container on the same doubles plays a restart.
 class ContinuityFixture : public StandInFixture {
 public:
-    ContinuityFixture()
-        : keyStore(std::make_shared<MemoryKeyStore>())
+    explicit ContinuityFixture(
+        std::chrono::milliseconds receiveTimeout = std::chrono::milliseconds(10000))
+        : StandInFixture(receiveTimeout)
+        , keyStore(std::make_shared<MemoryKeyStore>())
         , connectivity(std::make_shared<SwitchConnectivity>())
         , cacheFile(std::make_shared<FailingCacheFile>(
               QDir(directory.path()).filePath(ContinuityCacheFile::fileName))) {

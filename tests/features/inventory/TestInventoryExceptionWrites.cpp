@@ -175,8 +175,9 @@ private Q_SLOTS:
         QCOMPARE(exceptionWriteFailureText(failure), writeText);
     }
 
-    // Without any answer the return and the disposition wait offline, as typed; a refusal or
-    // an unreadable quantity is never captured.
+    // Without any answer the return and the disposition wait offline, as typed, with the keys
+    // they were sent with (their connections lost after sending, they may have been made); a
+    // refusal or an unreadable quantity is never captured.
     void unansweredWritesAreCaptured() {
         ContinuityFixture f;
         QVERIFY(f.started);
@@ -188,17 +189,23 @@ private Q_SLOTS:
                           StandInFault::drop().persistent());
 
         QCOMPARE(runToEnd(receiveCustomerReturn(f.container, paperReturn(" 2 "))),
-                 ExceptionWriteOutcome::DraftQueued);
+                 ExceptionWriteOutcome::DraftQueuedUnconfirmed);
         QCOMPARE(runToEnd(submitDisposition(
                      f.container, {QStringLiteral("write_off"), seededQuarantine, std::nullopt})),
-                 ExceptionWriteOutcome::DraftQueued);
+                 ExceptionWriteOutcome::DraftQueuedUnconfirmed);
         const QList<OfflineCommand>& commands = f.state().commands;
         QCOMPARE(commands.size(), 2);
         QCOMPARE(commands[0].commandType, QStringLiteral("exception_draft"));
         QCOMPARE(commands[0].lastKnownVersion, qint64(3));
         QCOMPARE(toQString(commands[0].payload->at("quantity")), QStringLiteral(" 2 "));
         QCOMPARE(commands[1].resourceType, QStringLiteral("quarantine_disposition"));
-        QCOMPARE(commands[1].payload.text().toByteArray(), QByteArray(R"({"action":"write_off"})"));
+        QCOMPARE(payloadWithoutOnlineKey(commands[1]), QByteArray(R"({"action":"write_off"})"));
+        QCOMPARE(toStd(onlineKeyOf(commands[0])),
+                 f.requestsTo(InventoryExceptionRepository::returnsPath)
+                     .last()
+                     .json()
+                     ->at("idempotency_key"));
+        QVERIFY(onlineKeyOf(commands[1]).startsWith("desktop-disposition-" + seededQuarantine));
 
         // Not a number: nothing is sent or kept.
         f.server.clearRequests();

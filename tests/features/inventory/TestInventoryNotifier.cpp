@@ -310,7 +310,7 @@ private Q_SLOTS:
                           StandInFault::drop().persistent());
         QCOMPARE(toString(runToEnd(inventoryOf(f).adjustStock(cableProduct, centralWarehouse,
                                                               "Damaged", "MAN-4", 2))),
-                 toString(AdjustmentOutcome::draftQueued));
+                 toString(AdjustmentOutcome::draftQueuedUnconfirmed));
         const ContinuityState& continuity = f.state();
         QCOMPARE(continuity.commands.size(), 1);
         const OfflineCommand& draft = continuity.commands.front();
@@ -318,10 +318,15 @@ private Q_SLOTS:
         QCOMPARE(draft.resourceType, QStringLiteral("inventory_balance"));
         QCOMPARE(draft.resourceId, std::optional<QString>(cableVariant));
         QCOMPARE(
-            QByteArray::fromStdString(draft.payload->dump()),
+            payloadWithoutOnlineKey(draft),
             QByteArray("{\"productVariantId\":\"") + cableVariant.toUtf8() +
                 "\",\"stockLocationId\":\"" + aisleA.toUtf8() +
                 "\",\"quantityDelta\":\"2.0\",\"reason\":\"Damaged\",\"reference\":\"MAN-4\"}");
+        QCOMPARE(toStd(onlineKeyOf(draft)), f.requestsTo(ApprovalRepository::requestsPath)
+                                                .last()
+                                                .json()
+                                                ->at("proposal")
+                                                .at("idempotency_key"));
         QVERIFY(f.requestsTo(adjustmentsPath).isEmpty());
     }
 

@@ -5,6 +5,7 @@
 
 // Declared before the test tables use it: a later declaration fails optimised builds.
 Q_DECLARE_METATYPE(kiv::GoodsReceiptOutcome)
+Q_DECLARE_METATYPE(kiv::ProcurementNotifier::Creation)
 
 using namespace kiv;
 using namespace kiv::testing;
@@ -193,7 +194,8 @@ private Q_SLOTS:
                             .defaultPaymentTerm = "Net 45 EOM",
                             .defaultPaymentTermId =
                                 termId.isEmpty() ? std::nullopt : std::optional(termId)};
-        QVERIFY(runToEnd(f.notifier->createSupplier(sent)));
+        QCOMPARE(runToEnd(f.notifier->createSupplier(sent)),
+                 ProcurementNotifier::Creation::created);
         const Supplier created = f.procurement().suppliers.last();
         QCOMPARE(f.procurement().suppliers.size(), 6);
         QCOMPARE(created.name, sent.name);
@@ -206,15 +208,22 @@ private Q_SLOTS:
     }
 
     void createSupplierFailures_data() {
+        using Creation = ProcurementNotifier::Creation;
         QTest::addColumn<QString>("failure");
         QTest::addColumn<int>("supplierLoads"); // loads after the creation
-        QTest::newRow("name taken") << "taken" << 0;
-        QTest::newRow("unreachable") << "unreachable" << 0;
-        QTest::newRow("answer the reader refuses") << "unreadable" << 1;
+        QTest::addColumn<Creation>("outcome");
+        QTest::newRow("name taken") << "taken" << 0 << Creation::failed;
+        QTest::newRow("unreachable") << "unreachable" << 0 << Creation::failed;
+        // Both answered with success: created, and the list loaded again to show it.
+        QTest::newRow("answer the reader refuses")
+            << "unreadable" << 1 << Creation::createdAnswerUnread;
+        QTest::newRow("success with a body that is no JSON")
+            << "malformed" << 1 << Creation::createdAnswerUnread;
     }
     void createSupplierFailures() {
         QFETCH(QString, failure);
         QFETCH(int, supplierLoads);
+        QFETCH(ProcurementNotifier::Creation, outcome);
         ProcurementFixture f;
         QVERIFY(f.loaded);
         Supplier supplier{.name = failure == u"taken" ? northwindName : "New Supplier"};
@@ -224,9 +233,11 @@ private Q_SLOTS:
             f.server.route("POST", suppliersPath, [](const StandInRequest&) {
                 return StandInReply::json({{"id", 42}, {"name", "New Supplier"}}, 201);
             });
+        if (failure == u"malformed")
+            f.server.addFault("POST", suppliersPath, StandInFault::malformedAnswer());
         const int loadsBefore = f.requestCount("GET", suppliersPath);
-        QCOMPARE(runToEnd(f.notifier->createSupplier(supplier)), false);
-        QCOMPARE(f.procurement().suppliers.size(), 5);
+        QCOMPARE(runToEnd(f.notifier->createSupplier(supplier)), outcome);
+        QCOMPARE(f.procurement().suppliers.size(), failure == u"malformed" ? 6 : 5);
         QCOMPARE(f.requestCount("GET", suppliersPath) - loadsBefore, supplierLoads);
         QVERIFY(!f.procurement().isLoadingSuppliers);
     }
@@ -380,7 +391,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("service");
         QTest::addColumn<GoodsReceiptOutcome>("outcome");
         QTest::newRow("online") << "online" << GoodsReceiptOutcome::posted;
-        QTest::newRow("unreachable") << "unreachable" << GoodsReceiptOutcome::draftQueued;
+        // Sent, and its connection lost: it may be posted, so the draft is not said to be new.
+        QTest::newRow("answer lost")
+            << "unreachable" << GoodsReceiptOutcome::draftQueuedUnconfirmed;
+        QTest::newRow("not sent") << "not sent" << GoodsReceiptOutcome::draftQueued;
         // Posted by the service: never queued to be received a second time.
         QTest::newRow("posted, answer unreadable") << "unreadable" << GoodsReceiptOutcome::posted;
         QTest::newRow("unreachable, offline authorization expired")
@@ -403,6 +417,8 @@ private Q_SLOTS:
                               StandInFault::status(409, standin::errorBody("CLOSED", "Closed.")));
         if (service == u"expired")
             f.setGrantExpiry(f.container, QDateTime::currentDateTimeUtc().addSecs(-1));
+        if (service == u"not sent")
+            f.refuseConnections();
         const QString standProduct = order.items[0].productId;
 
         QCOMPARE(runToEnd(f.notifier->receivePurchaseOrderRemote(
@@ -418,12 +434,19 @@ private Q_SLOTS:
                            R"("acceptedQuantity":"0.0","rejectedQuantity":"2.0",)"
                            R"("rejectionReason":"Cracked casing"}])")
                 .arg(*order.items[0].id, *order.items[1].id, aisleBin);
-        const standin::Json posted = f.lastBody("POST", receiptsPath);
-        QVERIFY(posted.is_object());
-        QCOMPARE(QString::fromStdString(posted.at("lines").dump()), expectedLines);
+        const int sent = service == u"not sent" ? 0 : 1;
+        QCOMPARE(f.requestCount("POST", receiptsPath), sent);
+        const QList<standin::StandInRequest> receipts = f.requestsTo(receiptsPath);
+        if (sent) {
+            const standin::Json posted = f.lastBody("POST", receiptsPath);
+            QVERIFY(posted.is_object());
+            QCOMPARE(QString::fromStdString(posted.at("lines").dump()), expectedLines);
+            QVERIFY(receipts.first().header("Idempotency-Key").startsWith("desktop-receipt-"));
+        }
 
         const QList<OfflineCommand>& commands = f.state().commands;
-        if (outcome == GoodsReceiptOutcome::draftQueued) {
+        if (outcome == GoodsReceiptOutcome::draftQueued ||
+            outcome == GoodsReceiptOutcome::draftQueuedUnconfirmed) {
             QCOMPARE(commands.size(), 1);
             const OfflineCommand& draft = commands.first();
             QCOMPARE(draft.commandType, QStringLiteral("receiving_draft"));
@@ -433,10 +456,15 @@ private Q_SLOTS:
             QCOMPARE(QString::fromStdString(draft.payload->at("lines").dump()), expectedLines);
             QCOMPARE(draft.payload->at("purchaseOrderId"), Json(order.id.toStdString()));
             QCOMPARE(draft.payload->at("warehouseId"), Json(centralWarehouse.toStdString()));
+            // The receipt's key, so the service can tell the replay from the lost attempt.
+            const QString key =
+                toQString(draft.payload->at(onlineIdempotencyKeyField).get<std::string>());
+            QVERIFY(key.startsWith("desktop-receipt-"));
+            if (sent)
+                QCOMPARE(receipts.first().header("Idempotency-Key"), key.toUtf8());
         } else {
             QVERIFY(commands.isEmpty());
         }
-        QCOMPARE(f.requestCount("POST", receiptsPath), 1);
         const double expectedStock = outcome == GoodsReceiptOutcome::posted ? 5 : 0;
         QCOMPARE(f.stock(standProduct, aisleBin), expectedStock);
         QCOMPARE(f.order(sentOrder)->status, outcome == GoodsReceiptOutcome::posted

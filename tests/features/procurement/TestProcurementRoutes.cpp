@@ -161,6 +161,47 @@ private Q_SLOTS:
         QCOMPARE(after, line);
     }
 
+    // A receipt sent again with its "Idempotency-Key" (its first answer lost) answers the first
+    // receipt and books nothing more; another key is another receipt. Of a partial receipt, 2
+    // of the line's 20.
+    void receiptsAreBookedOncePerKey() {
+        ContinuityFixture f;
+        QVERIFY(f.started);
+        f.signIn();
+        const auto client = f.client();
+        const Json orders = runToEnd(client->get(base + "/purchase-orders")).body;
+        const Json line = firstLineOf(orders, "PO-2026-0044");
+        std::string orderId;
+        for (const Json& candidate : orders) {
+            if (candidate.at("orderNumber") == "PO-2026-0044")
+                orderId = candidate.at("id").get<std::string>();
+        }
+        const Json body = {
+            {"purchaseOrderId", orderId},
+            {"warehouseId", toStd(seededId("e1000000", 1))},
+            {"lines", Json::array({{{"purchaseOrderLineId", line.at("id")},
+                                    {"stockLocationId", toStd(seededId("f1000000", 1))},
+                                    {"acceptedQuantity", "2.0"},
+                                    {"rejectedQuantity", "0.0"},
+                                    {"rejectionReason", nullptr}}})}};
+        const auto keyed = [](const char* key) {
+            return RequestOptions().withHeader("Idempotency-Key", key);
+        };
+        const ApiResponse first =
+            runToEnd(client->post(base + "/goods-receipts", body, keyed("desktop-receipt-1")));
+        const ApiResponse again =
+            runToEnd(client->post(base + "/goods-receipts", body, keyed("desktop-receipt-1")));
+        QCOMPARE(again.statusCode, first.statusCode);
+        QCOMPARE(again.body, first.body);
+        QCOMPARE(firstLineOf(runToEnd(client->get(base + "/purchase-orders")).body, "PO-2026-0044")
+                     .at("receivedQuantity"),
+                 Json("2.0"));
+        runToEnd(client->post(base + "/goods-receipts", body, keyed("desktop-receipt-2")));
+        QCOMPARE(firstLineOf(runToEnd(client->get(base + "/purchase-orders")).body, "PO-2026-0044")
+                     .at("receivedQuantity"),
+                 Json("4.0"));
+    }
+
     // The service numbers what it creates past the numbers the company already holds.
     void createdDocumentsGetFreeNumbers() {
         ContinuityFixture f;

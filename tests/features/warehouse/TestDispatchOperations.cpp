@@ -175,8 +175,11 @@ private Q_SLOTS:
             QCOMPARE(command.resourceType, QStringLiteral("warehouse_dispatch_item"));
             QCOMPARE(command.resourceId, std::optional(itemId(1)));
             QCOMPARE(command.lastKnownVersion, qint64(3));
-            QCOMPARE(QString::fromStdString(command.payload->dump()),
-                     QStringLiteral(R"({"isPicked":true})"));
+            QCOMPARE(payloadWithoutOnlineKey(command), QByteArray(R"({"isPicked":true})"));
+            // The key the pick was sent with, so its replay is that same pick.
+            QCOMPARE(onlineKeyOf(command).toUtf8(),
+                     f.requestsTo(path).last().header("Idempotency-Key"));
+            QVERIFY(onlineKeyOf(command).startsWith("desktop-pick-"));
         }
         n.clearOperationError();
         QCOMPARE(f.warehouse().operationError, std::optional<QString>());
@@ -220,8 +223,9 @@ private Q_SLOTS:
         QCOMPARE(commands[0].resourceType, QStringLiteral("warehouse_dispatch"));
         QCOMPARE(commands[0].resourceId, std::optional(dispatchId(1)));
         QCOMPARE(commands[0].lastKnownVersion, qint64(5));
-        QCOMPARE(QString::fromStdString(commands[0].payload->dump()),
-                 QStringLiteral(R"({"allItemsPicked":false})"));
+        QCOMPARE(payloadWithoutOnlineKey(commands[0]), QByteArray(R"({"allItemsPicked":false})"));
+        QCOMPARE(onlineKeyOf(commands[0]).toUtf8(),
+                 f.requestsTo(actionPath(1, "pack")).last().header("Idempotency-Key"));
     }
 
     void packOfflineCaptureRefused() {

@@ -169,6 +169,44 @@ private Q_SLOTS:
         QVERIFY(f.history.contains(WarehouseState::freshLoading()));
     }
 
+    // Two reloads overlap and the older one's bins answer last: the newer state stays, so a
+    // bin deleted in between does not come back.
+    void overlappingReloadsTheNewerWins() {
+        WarehouseFixture f;
+        f.signIn();
+        WarehouseNotifier& n = f.loaded();
+        const QList<WarehouseLocation> warehouses = f.warehouse().warehouses;
+        const auto bodies = [&] {
+            QHash<QString, Json> out;
+            for (const WarehouseLocation& w : warehouses) {
+                const QString path = warehousesPath + "/" + w.id + "/locations";
+                out.insert(path, runToEnd(f.client()->get(path)).body);
+            }
+            return out;
+        };
+        const QHash<QString, Json> before = bodies();
+        runToEnd(f.client()->del(warehousesPath + "/" + warehouseId(1) + "/locations/" + binId(2)));
+        const QHash<QString, Json> after = bodies();
+        // The older reload's answers show the bins from before the delete, and arrive last.
+        auto older = std::make_shared<bool>(false);
+        f.server.route("GET", locationsPattern, [=](const StandInRequest& request) {
+            return StandInReply::json((*older ? before : after).value(request.path));
+        });
+        f.server.addFault("GET", locationsPattern,
+                          StandInFault::delay(600).times(int(warehouses.size())));
+        f.server.clearRequests();
+        auto first = n.refresh();
+        QTRY_COMPARE(f.requestLines().filter("/locations").size(), warehouses.size());
+        runToEnd(n.refresh());
+        QVERIFY(!f.warehouse().isLoading);
+        *older = true;
+        QTest::qWait(900); // the older reload's answers have arrived by now
+        const QList<BinLocation> bins = f.warehouse().bins;
+        QVERIFY(std::none_of(bins.cbegin(), bins.cend(),
+                             [](const BinLocation& b) { return b.id == binId(2); }));
+        QVERIFY(!f.warehouse().isLoading);
+    }
+
     void reloadFailures_data() {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<bool>("snapshot");

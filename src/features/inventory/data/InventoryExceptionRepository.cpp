@@ -15,6 +15,15 @@ InventoryExceptionRepository::InventoryExceptionRepository(std::shared_ptr<ApiCl
     : m_client(client)
     , m_approvals(std::make_shared<ApprovalRepository>(client)) {}
 
+QString InventoryExceptionRepository::returnKey(qint64 micros) {
+    return QStringLiteral("desktop-return-") + QString::number(micros);
+}
+
+QString InventoryExceptionRepository::dispositionKey(const QString& itemId, qint64 micros) {
+    return QStringLiteral("desktop-disposition-") + itemId + QLatin1Char('-') +
+           QString::number(micros);
+}
+
 Json InventoryExceptionRepository::returnBody(qint64 micros, const QString& dispatchId,
                                               const QString& dispatchItemId,
                                               const QString& quarantineLocationId,
@@ -30,7 +39,7 @@ Json InventoryExceptionRepository::returnBody(qint64 micros, const QString& disp
 
     Json body = Json::object();
     body["return_number"] = toStd(QStringLiteral("RET-") + QString::number(micros));
-    body["idempotency_key"] = toStd(QStringLiteral("desktop-return-") + QString::number(micros));
+    body["idempotency_key"] = toStd(returnKey(micros));
     body["source_dispatch_id"] = toStd(dispatchId);
     body["warehouse_id"] = toStd(warehouseId);
     body["quarantine_location_id"] = toStd(quarantineLocationId);
@@ -40,14 +49,12 @@ Json InventoryExceptionRepository::returnBody(qint64 micros, const QString& disp
 
 // Each coroutine copies what it needs before its first wait: the repository may be
 // replaced while a request is in flight.
-QCoro::Task<> InventoryExceptionRepository::receiveReturn(QString dispatchId,
-                                                          QString dispatchItemId,
-                                                          QString quarantineLocationId,
-                                                          QString reason, QStringList serialIds,
-                                                          double quantity, QString warehouseId) {
+QCoro::Task<> InventoryExceptionRepository::receiveReturn(
+    QString dispatchId, QString dispatchItemId, QString quarantineLocationId, QString reason,
+    QStringList serialIds, double quantity, QString warehouseId, qint64 micros) {
     const std::shared_ptr<ApiClient> client = m_client;
-    const Json body = returnBody(epochMicros(), dispatchId, dispatchItemId, quarantineLocationId,
-                                 reason, serialIds, quantity, warehouseId);
+    const Json body = returnBody(micros, dispatchId, dispatchItemId, quarantineLocationId, reason,
+                                 serialIds, quantity, warehouseId);
     // The answer is not read: a success status means received, also with a broken body.
     co_await client->post(returnsPath, body,
                           RequestOptions().withResponseType(ResponseType::Bytes));
@@ -67,10 +74,10 @@ QCoro::Task<std::vector<QuarantineItem>> InventoryExceptionRepository::listQuara
 
 QCoro::Task<> InventoryExceptionRepository::dispose(QString action, QString itemId,
                                                     std::optional<QString> reason,
-                                                    std::optional<QString> stockLocationId) {
+                                                    std::optional<QString> stockLocationId,
+                                                    qint64 micros) {
     const std::shared_ptr<ApprovalRepository> approvals = m_approvals;
-    const QString key = QStringLiteral("desktop-disposition-") + itemId + QLatin1Char('-') +
-                        QString::number(epochMicros());
+    const QString key = dispositionKey(itemId, micros);
     const Json proposal = approvalops::dispositionProposal(action, key, stockLocationId, reason);
     co_await approvals->request(approvalops::dispositionOperation(action), proposal,
                                 approvalops::dispositionReason(action, reason),

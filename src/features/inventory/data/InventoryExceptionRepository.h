@@ -2,6 +2,7 @@
 
 #include "core/api/ApiClientProvider.h"
 #include "core/state/Providers.h"
+#include "core/utils/Ids.h"
 #include "features/governance/data/ApprovalRepository.h"
 #include "features/inventory/domain/InventoryExceptionRecords.h"
 
@@ -30,13 +31,16 @@ public:
 
     explicit InventoryExceptionRepository(std::shared_ptr<ApiClient> client);
 
+    // micros: the epoch microseconds its return number and idempotency key are made of.
     QCoro::Task<> receiveReturn(QString dispatchId, QString dispatchItemId,
                                 QString quarantineLocationId, QString reason, QStringList serialIds,
-                                double quantity, QString warehouseId);
+                                double quantity, QString warehouseId,
+                                qint64 micros = epochMicros());
     QCoro::Task<std::vector<QuarantineItem>> listQuarantine();
     QCoro::Task<> dispose(QString action, QString itemId,
                           std::optional<QString> reason = std::nullopt,
-                          std::optional<QString> stockLocationId = std::nullopt);
+                          std::optional<QString> stockLocationId = std::nullopt,
+                          qint64 micros = epochMicros());
     struct ReplenishmentPlaces {
         std::optional<QString> warehouseId;
         std::optional<QString> fromLocationId;
@@ -48,6 +52,9 @@ public:
     QCoro::Task<> transferAction(QString workId, QString action,
                                  std::optional<QString> reason = std::nullopt);
 
+    // The idempotency keys of a return and of a disposition made at micros.
+    static QString returnKey(qint64 micros);
+    static QString dispositionKey(const QString& itemId, qint64 micros);
     // The bodies, keys in the service's order (micros: the epoch microseconds of the call).
     static Json returnBody(qint64 micros, const QString& dispatchId, const QString& dispatchItemId,
                            const QString& quarantineLocationId, const QString& reason,

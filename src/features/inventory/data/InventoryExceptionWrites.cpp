@@ -15,13 +15,27 @@ namespace {
 
 // Captures the draft of a call that got no answer; a refused capture throws its StateError.
 QCoro::Task<ExceptionWriteOutcome> captureDraft(state::ProviderContainer* container,
-                                                OfflineCapture draft) {
+                                                OfflineCapture draft, bool mayHaveArrived) {
     QCoro::Task<OfflineCommand> capturing = continuityProvider.notifier(*container).capture(draft);
     co_await std::move(capturing);
-    co_return ExceptionWriteOutcome::DraftQueued;
+    co_return mayHaveArrived ? ExceptionWriteOutcome::DraftQueuedUnconfirmed
+                             : ExceptionWriteOutcome::DraftQueued;
 }
 
 } // namespace
+
+const QString& outcomeText(ExceptionWriteOutcome outcome, const QString& sent,
+                           const QString& queued, const QString& queuedUnconfirmed) {
+    switch (outcome) {
+    case ExceptionWriteOutcome::Sent:
+        return sent;
+    case ExceptionWriteOutcome::DraftQueued:
+        return queued;
+    case ExceptionWriteOutcome::DraftQueuedUnconfirmed:
+        break;
+    }
+    return queuedUnconfirmed;
+}
 
 QStringList splitSerialIds(const QString& text) {
     QStringList serials;
@@ -91,16 +105,23 @@ QCoro::Task<ExceptionWriteOutcome> receiveCustomerReturn(state::ProviderContaine
         container.read(inventoryExceptionRepositoryProvider);
     // The container outlives the pages; the capture below may run after the page has gone.
     state::ProviderContainer* owner = &container;
+    const qint64 micros = epochMicros();
+    bool mayHaveArrived = false;
     try {
         co_await exceptions->receiveReturn(draft.dispatchId, draft.dispatchItemId,
                                            draft.quarantineLocationId, draft.reason,
-                                           draft.serialIds, quantity, draft.warehouseId);
+                                           draft.serialIds, quantity, draft.warehouseId, micros);
         co_return ExceptionWriteOutcome::Sent;
     } catch (const TransportFailure& failure) {
         if (!gotNoAnswer(failure))
             throw;
+        mayHaveArrived = outcomeUnknown(failure);
     }
-    co_return co_await captureDraft(owner, customerReturnDraft(draft));
+    // Named before it is awaited: GCC 12 destroys an aggregate made in a co_await twice.
+    OfflineCapture capture = customerReturnDraft(draft);
+    capture.sentWithKey = InventoryExceptionRepository::returnKey(micros);
+    QCoro::Task<ExceptionWriteOutcome> queued = captureDraft(owner, capture, mayHaveArrived);
+    co_return co_await std::move(queued);
 }
 
 QCoro::Task<ExceptionWriteOutcome> submitDisposition(state::ProviderContainer& container,
@@ -108,15 +129,21 @@ QCoro::Task<ExceptionWriteOutcome> submitDisposition(state::ProviderContainer& c
     const std::shared_ptr<InventoryExceptionRepository> exceptions =
         container.read(inventoryExceptionRepositoryProvider);
     state::ProviderContainer* owner = &container;
+    const qint64 micros = epochMicros();
+    bool mayHaveArrived = false;
     try {
         co_await exceptions->dispose(draft.action, draft.itemId, draft.reason,
-                                     draft.stockLocationId);
+                                     draft.stockLocationId, micros);
         co_return ExceptionWriteOutcome::Sent;
     } catch (const TransportFailure& failure) {
         if (!gotNoAnswer(failure))
             throw;
+        mayHaveArrived = outcomeUnknown(failure);
     }
-    co_return co_await captureDraft(owner, dispositionDraft(draft));
+    OfflineCapture capture = dispositionDraft(draft);
+    capture.sentWithKey = InventoryExceptionRepository::dispositionKey(draft.itemId, micros);
+    QCoro::Task<ExceptionWriteOutcome> queued = captureDraft(owner, capture, mayHaveArrived);
+    co_return co_await std::move(queued);
 }
 
 QString exceptionFailureText(const std::exception_ptr& failure) {

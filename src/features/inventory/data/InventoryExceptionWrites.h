@@ -37,7 +37,14 @@ struct QuarantineDisposition {
 enum class ExceptionWriteOutcome {
     Sent,        // the service took it
     DraftQueued, // the service gave no answer; an "exception_draft" waits for replay
+    // No answer although the write may have arrived: the draft carries the write's key, so
+    // the replay does nothing the write already did.
+    DraftQueuedUnconfirmed,
 };
+
+// The one of the three texts that tells this outcome.
+const QString& outcomeText(ExceptionWriteOutcome outcome, const QString& sent,
+                           const QString& queued, const QString& queuedUnconfirmed);
 
 inline const QString quantityNotANumberMessage = QStringLiteral("Enter the quantity as a number.");
 

@@ -93,6 +93,8 @@ void InventoryNotifier::sessionChanged() {
     const std::optional<QString> storeId = currentStoreId();
     const bool changed = storeId != m_storeId;
     m_storeId = storeId;
+    if (changed)
+        supersedeLoads();
     if (changed && storeId)
         refresh();
 }
@@ -116,6 +118,7 @@ QCoro::Task<> InventoryNotifier::refresh() {
     const std::optional<QString> storeId = currentStoreId();
     if (!storeId)
         co_return;
+    const state::LoadGenerations::Ticket ticket = beginLoad();
     setState(state().copyWith({.isLoading = true, .clearError = true}));
 
     const std::shared_ptr<ApiClient> client = ref().read(apiClientProvider);
@@ -125,8 +128,8 @@ QCoro::Task<> InventoryNotifier::refresh() {
     const Fetched balances = co_await balancesRead;
     const Fetched movements = co_await movementsRead;
     const Fetched lowStock = co_await lowStockRead;
-    if (!self || self->currentStoreId() != storeId)
-        co_return; // the load for the store now selected ends the loading state
+    if (!self || !isLatestLoad(ticket) || self->currentStoreId() != storeId)
+        co_return; // the newest load, for the store now selected, ends the loading state
 
     std::exception_ptr failure = balances.failure    ? balances.failure
                                  : movements.failure ? movements.failure
@@ -210,12 +213,13 @@ QCoro::Task<AdjustmentOutcome> InventoryNotifier::adjustStock(QString productId,
     if (quantityDelta < 0 && (!level || level->quantity + quantityDelta < 0))
         throw StateError(negativeStockMessage);
 
-    const Json proposal =
-        approvalops::adjustmentProposal(idempotencyKey(QStringLiteral("adjust")), *variantId,
-                                        *locationId, quantityDelta, reason, reference);
+    const QString key = idempotencyKey(QStringLiteral("adjust"));
+    const Json proposal = approvalops::adjustmentProposal(key, *variantId, *locationId,
+                                                          quantityDelta, reason, reference);
     const std::shared_ptr<ApprovalRepository> approvals = ref().read(approvalRepositoryProvider);
     // The container outlives this notifier; the capture below may run after it has gone.
     state::ProviderContainer* container = &ref().container();
+    bool mayBeFiled = false;
     try {
         co_await approvals->request(approvalops::adjustmentPost, proposal, reason,
                                     QStringLiteral("inventory_adjustment"));
@@ -226,6 +230,7 @@ QCoro::Task<AdjustmentOutcome> InventoryNotifier::adjustStock(QString productId,
             throw StateError(unreadableWriteAnswerMessage);
         if (failure.response())
             throw StateError(apiError(failure));
+        mayBeFiled = outcomeUnknown(failure);
     }
 
     Json payload = Json::object();
@@ -240,9 +245,11 @@ QCoro::Task<AdjustmentOutcome> InventoryNotifier::adjustStock(QString productId,
     draft.resourceId = *variantId;
     draft.lastKnownVersion = 1;
     draft.payload = payload;
+    draft.sentWithKey = key;
     QCoro::Task<OfflineCommand> capturing = continuityProvider.notifier(*container).capture(draft);
     co_await capturing;
-    co_return AdjustmentOutcome::draftQueued;
+    co_return mayBeFiled ? AdjustmentOutcome::draftQueuedUnconfirmed
+                         : AdjustmentOutcome::draftQueued;
 }
 
 QCoro::Task<> InventoryNotifier::transferStock(QString productId, QString fromWarehouseId,

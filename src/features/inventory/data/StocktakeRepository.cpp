@@ -70,10 +70,32 @@ QCoro::Task<> StocktakeRepository::submit(QString stocktakeId) {
     co_await client->post(stocktakePath(stocktakeId, QStringLiteral("/actions")), body);
 }
 
+QString StocktakeRepository::approvalOperation(const StocktakeSummary& stocktake) {
+    return stocktake.status == QStringLiteral("approved") ? approvalops::stocktakePost
+                                                          : approvalops::stocktakeApprove;
+}
+
+QString StocktakeRepository::pendingRequestKey(const QString& operation,
+                                               const QString& stocktakeId) {
+    return operation + QLatin1Char('\n') + stocktakeId;
+}
+
+QCoro::Task<QSet<QString>> StocktakeRepository::pendingRequests() {
+    const std::shared_ptr<ApprovalRepository> approvals = m_approvals;
+    const std::vector<ApprovalRequestRecord> mine = co_await approvals->mine();
+    QSet<QString> pending;
+    for (const ApprovalRequestRecord& record : mine) {
+        if (record.status == QLatin1String("pending") &&
+            record.resourceType == QLatin1String("stocktake") && record.resourceId)
+            pending.insert(pendingRequestKey(record.operation, *record.resourceId));
+    }
+    co_return pending;
+}
+
 QCoro::Task<> StocktakeRepository::requestApproval(StocktakeSummary stocktake) {
     const std::shared_ptr<ApprovalRepository> approvals = m_approvals;
     const bool posting = stocktake.status == QStringLiteral("approved");
-    const QString operation = posting ? approvalops::stocktakePost : approvalops::stocktakeApprove;
+    const QString operation = approvalOperation(stocktake);
     const Json proposal = posting ? approvalops::stocktakePostProposal(stocktake.id)
                                   : approvalops::stocktakeApproveProposal();
     const QString reason = (posting ? QStringLiteral("Post reviewed stocktake ")

@@ -7,6 +7,7 @@
 #include "features/governance/data/ApprovalRepository.h"
 #include "features/inventory/domain/Stocktake.h"
 
+#include <QSet>
 #include <QString>
 
 #include <QCoroTask>
@@ -36,6 +37,12 @@ public:
     QCoro::Task<> submit(QString stocktakeId);
     // Files the posting request for an approved stocktake, else the variance approval.
     QCoro::Task<> requestApproval(StocktakeSummary stocktake);
+    // The operation requestApproval files for the stocktake.
+    static QString approvalOperation(const StocktakeSummary& stocktake);
+    // The keys (pendingRequestKey) of the user's approval requests for stocktakes still
+    // waiting for a decision.
+    QCoro::Task<QSet<QString>> pendingRequests();
+    static QString pendingRequestKey(const QString& operation, const QString& stocktakeId);
 
     static Json observationBody(const StocktakeLine& line, double countedQuantity,
                                 const std::optional<QString>& note);
@@ -66,6 +73,14 @@ inline const state::FutureProvider<std::vector<StocktakeSummary>> stocktakesProv
     "stocktakes",
     [](state::Ref& ref) {
         return withFailureMessage(ref.watch(stocktakeRepositoryProvider)->list());
+    },
+    /*autoDispose*/ true};
+
+// The stocktake requests of the user awaiting a decision, so a filed request is not filed again.
+inline const state::FutureProvider<QSet<QString>> pendingStocktakeRequestsProvider{
+    "pendingStocktakeRequests",
+    [](state::Ref& ref) {
+        return withFailureMessage(ref.watch(stocktakeRepositoryProvider)->pendingRequests());
     },
     /*autoDispose*/ true};
 

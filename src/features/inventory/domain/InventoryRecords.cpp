@@ -67,9 +67,15 @@ LowStockAlert LowStockAlert::fromJson(const Json& object) {
 }
 
 QString toString(AdjustmentOutcome outcome) {
-    return outcome == AdjustmentOutcome::pendingApproval
-               ? QStringLiteral("AdjustmentOutcome.pendingApproval")
-               : QStringLiteral("AdjustmentOutcome.draftQueued");
+    switch (outcome) {
+    case AdjustmentOutcome::pendingApproval:
+        return QStringLiteral("AdjustmentOutcome.pendingApproval");
+    case AdjustmentOutcome::draftQueued:
+        return QStringLiteral("AdjustmentOutcome.draftQueued");
+    case AdjustmentOutcome::draftQueuedUnconfirmed:
+        break;
+    }
+    return QStringLiteral("AdjustmentOutcome.draftQueuedUnconfirmed");
 }
 
 InventoryState InventoryState::copyWith(const Changes& changes) const {

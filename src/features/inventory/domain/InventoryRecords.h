@@ -65,9 +65,13 @@ struct LowStockAlert {
 enum class AdjustmentOutcome {
     pendingApproval, // an approval request was filed; the stock has not changed
     draftQueued,     // the service was unreachable; an offline adjustment draft was queued
+    // No answer although the filing may have arrived: the draft carries its key, so the
+    // replay files nothing a second time.
+    draftQueuedUnconfirmed,
 };
 
-// "AdjustmentOutcome.pendingApproval" or "AdjustmentOutcome.draftQueued".
+// "AdjustmentOutcome.pendingApproval", "AdjustmentOutcome.draftQueued" or
+// "AdjustmentOutcome.draftQueuedUnconfirmed".
 QString toString(AdjustmentOutcome outcome);
 
 // The stock picture of the selected store.

@@ -22,10 +22,11 @@ void GoodsReceiptNotifier::onAttached() {
 
 QCoro::Task<> GoodsReceiptNotifier::refresh() {
     QPointer<GoodsReceiptNotifier> self(this);
+    const state::LoadGenerations::Ticket ticket = beginLoad();
     setState(GoodsReceiptState{.receipts = state().receipts, .isLoading = true});
     const StrictListLoad<GoodsReceipt> load = co_await loadStrictList<GoodsReceipt>(
         ref().read(apiClientProvider), receiptsPath, GoodsReceipt::fromJson);
-    if (!self)
+    if (!self || !isLatestLoad(ticket))
         co_return;
     if (load.succeeded()) {
         setState(GoodsReceiptState{.receipts = *load.items});

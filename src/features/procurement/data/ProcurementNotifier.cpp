@@ -7,6 +7,7 @@
 #include "core/api/StrictListLoad.h"
 #include "core/config/AppConfig.h"
 #include "core/offline/ContinuityNotifier.h"
+#include "core/utils/Ids.h"
 #include "core/utils/StrictJson.h"
 #include "features/procurement/data/GoodsReceiptNotifier.h"
 
@@ -35,10 +36,11 @@ void ProcurementNotifier::onAttached() {
 
 QCoro::Task<> ProcurementNotifier::refreshSuppliers() {
     QPointer<ProcurementNotifier> self(this);
+    const auto ticket = beginLoad(suppliersLoad);
     setState(state().copyWith({.isLoadingSuppliers = true, .clearSuppliersError = true}));
     const StrictListLoad<Supplier> load = co_await loadStrictList<Supplier>(
         ref().read(apiClientProvider), suppliersPath, readSupplier);
-    if (!self)
+    if (!self || !isLatestLoad(ticket))
         co_return;
     if (load.succeeded()) {
         setState(state().copyWith(
@@ -51,10 +53,11 @@ QCoro::Task<> ProcurementNotifier::refreshSuppliers() {
 
 QCoro::Task<> ProcurementNotifier::refreshPurchaseOrders() {
     QPointer<ProcurementNotifier> self(this);
+    const auto ticket = beginLoad(purchaseOrdersLoad);
     setState(state().copyWith({.isLoadingPurchaseOrders = true, .clearPurchaseOrdersError = true}));
     const StrictListLoad<PurchaseOrder> load = co_await loadStrictList<PurchaseOrder>(
         ref().read(apiClientProvider), purchaseOrdersPath, PurchaseOrder::fromJson);
-    if (!self)
+    if (!self || !isLatestLoad(ticket))
         co_return;
     if (load.succeeded()) {
         setState(state().copyWith({.purchaseOrders = *load.items,
@@ -67,30 +70,35 @@ QCoro::Task<> ProcurementNotifier::refreshPurchaseOrders() {
     }
 }
 
-QCoro::Task<bool> ProcurementNotifier::createSupplier(Supplier supplier) {
+QCoro::Task<ProcurementNotifier::Creation> ProcurementNotifier::createSupplier(Supplier supplier) {
     QPointer<ProcurementNotifier> self(this);
     const auto client = ref().read(apiClientProvider);
     Json answer;
+    bool unreadable = false;
     try {
         const ApiResponse response = co_await client->post(suppliersPath, supplierBody(supplier));
         answer = response.body;
-    } catch (const TransportFailure&) {
-        co_return false;
+    } catch (const TransportFailure& failure) {
+        if (!isUnreadableAnswer(failure))
+            co_return Creation::failed;
+        unreadable = true;
     }
     std::optional<Supplier> created;
-    try {
-        created = Supplier::fromJson(answer, supplier.defaultPaymentTerm);
-    } catch (const std::exception&) {
+    if (!unreadable) {
+        try {
+            created = Supplier::fromJson(answer, supplier.defaultPaymentTerm);
+        } catch (const std::exception&) {
+        }
     }
-    if (!self)
-        co_return created.has_value();
     if (!created) {
-        // Perhaps created, but the answer is unreadable: show what the service now holds.
-        co_await refreshSuppliers();
-        co_return false;
+        // Created, but the answer cannot tell how: show what the service now holds.
+        if (self)
+            co_await refreshSuppliers();
+        co_return Creation::createdAnswerUnread;
     }
-    addSupplier(*created);
-    co_return true;
+    if (self)
+        addSupplier(*created);
+    co_return Creation::created;
 }
 
 QCoro::Task<bool> ProcurementNotifier::updateSupplier(Supplier supplier) {
@@ -162,16 +170,15 @@ QCoro::Task<ProcurementWrite> ProcurementNotifier::createPurchaseOrder(PurchaseO
     co_return ProcurementWrite{.done = true};
 }
 
-QCoro::Task<bool>
-ProcurementNotifier::transitionPurchaseOrderRemote(QString id, QString action,
-                                                   std::optional<QString> reason) {
+QCoro::Task<bool> ProcurementNotifier::transitionPurchaseOrderRemote(
+    QString id, QString action, std::optional<QString> reason, std::optional<QString> storeId) {
     QPointer<ProcurementNotifier> self(this);
     if (!isPathSegmentId(id))
         co_return false;
-    if (!co_await sendWrite(ref().read(apiClientProvider), "POST",
-                            purchaseOrdersPath + QLatin1Char('/') + pathSegment(id) +
-                                QStringLiteral("/actions"),
-                            actionBody(action, reason)))
+    if (!co_await sendWrite(
+            ref().read(apiClientProvider), "POST",
+            purchaseOrdersPath + QLatin1Char('/') + pathSegment(id) + QStringLiteral("/actions"),
+            actionBody(action, reason), storeId ? inStore(*storeId) : RequestOptions()))
         co_return false;
     if (self)
         co_await refreshPurchaseOrders();
@@ -198,22 +205,28 @@ QCoro::Task<GoodsReceiptOutcome> ProcurementNotifier::receivePurchaseOrderRemote
         co_return GoodsReceiptOutcome::failed;
 
     const auto client = ref().read(apiClientProvider);
-    bool unanswered = false;
+    // In a header: the receipt's body has no place for it.
+    const QString key = idempotencyKey(QStringLiteral("receipt"));
+    std::optional<TransportFailure> unanswered;
     try {
         // The answer is not read: a success status means posted, also with a broken body.
         const Json body = receivingBody(purchaseOrderId, warehouseId, *lines);
         co_await client->post(goodsReceiptsPath, body,
-                              RequestOptions().withResponseType(ResponseType::Bytes));
+                              RequestOptions()
+                                  .withResponseType(ResponseType::Bytes)
+                                  .withHeader(idempotencyKeyHeader, key.toUtf8()));
     } catch (const TransportFailure& failure) {
         if (!gotNoAnswer(failure))
             co_return GoodsReceiptOutcome::failed;
-        unanswered = true;
+        unanswered = failure;
     }
     if (!self)
         co_return unanswered ? GoodsReceiptOutcome::failed : GoodsReceiptOutcome::posted;
     if (unanswered) {
         const GoodsReceiptOutcome queued =
-            co_await queueReceivingDraft(purchaseOrderId, warehouseId, *lines);
+            co_await queueReceivingDraft(purchaseOrderId, warehouseId, *lines, key);
+        if (queued == GoodsReceiptOutcome::draftQueued && outcomeUnknown(*unanswered))
+            co_return GoodsReceiptOutcome::draftQueuedUnconfirmed;
         co_return queued;
     }
     co_await refreshPurchaseOrders();
@@ -224,8 +237,10 @@ QCoro::Task<GoodsReceiptOutcome> ProcurementNotifier::receivePurchaseOrderRemote
     co_return GoodsReceiptOutcome::posted;
 }
 
-QCoro::Task<GoodsReceiptOutcome>
-ProcurementNotifier::queueReceivingDraft(QString purchaseOrderId, QString warehouseId, Json lines) {
+QCoro::Task<GoodsReceiptOutcome> ProcurementNotifier::queueReceivingDraft(QString purchaseOrderId,
+                                                                          QString warehouseId,
+                                                                          Json lines,
+                                                                          QString sentWithKey) {
     Json payload = Json::object();
     payload["purchaseOrderId"] = toStd(purchaseOrderId);
     payload["warehouseId"] = toStd(warehouseId);
@@ -236,6 +251,7 @@ ProcurementNotifier::queueReceivingDraft(QString purchaseOrderId, QString wareho
     capture.resourceId = purchaseOrderId;
     capture.lastKnownVersion = 1;
     capture.payload = std::move(payload);
+    capture.sentWithKey = std::move(sentWithKey);
     ContinuityNotifier& continuity = continuityProvider.notifier(ref().container());
     try {
         co_await continuity.capture(std::move(capture));

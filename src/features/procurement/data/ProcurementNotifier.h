@@ -37,7 +37,10 @@ public:
     QCoro::Task<> refreshSuppliers();
     QCoro::Task<> refreshPurchaseOrders();
 
-    QCoro::Task<bool> createSupplier(Supplier supplier);
+    enum class Creation { created, createdAnswerUnread, failed };
+    // createdAnswerUnread: the service took it (a success status) but its answer could not be
+    // read; the list has been loaded again, so the supplier shows as the service holds it.
+    QCoro::Task<Creation> createSupplier(Supplier supplier);
     QCoro::Task<bool> updateSupplier(Supplier supplier);
     // Appends locally only.
     void addSupplier(Supplier supplier);
@@ -50,8 +53,10 @@ public:
     QCoro::Task<bool> createPurchaseOrderRemote(PurchaseOrder order);
     // The same, with the service's sentence when it refused the order.
     QCoro::Task<ProcurementWrite> createPurchaseOrder(PurchaseOrder order);
+    // With a store, sent only while that store is selected (one request of a bulk action).
     QCoro::Task<bool> transitionPurchaseOrderRemote(QString id, QString action,
-                                                    std::optional<QString> reason = {});
+                                                    std::optional<QString> reason = {},
+                                                    std::optional<QString> storeId = {});
     // The four lists run parallel to the order's items (see ReceivingInput).
     QCoro::Task<GoodsReceiptOutcome>
     receivePurchaseOrderRemote(QString purchaseOrderId, QString warehouseId, QList<double> accepted,
@@ -59,8 +64,11 @@ public:
                                QList<std::optional<QString>> reasons);
 
 private:
+    enum LoadKind { suppliersLoad, purchaseOrdersLoad };
+    // sentWithKey: the key the unanswered receipt was sent with.
     QCoro::Task<GoodsReceiptOutcome> queueReceivingDraft(QString purchaseOrderId,
-                                                         QString warehouseId, Json lines);
+                                                         QString warehouseId, Json lines,
+                                                         QString sentWithKey);
 };
 
 inline const state::NotifierProvider<ProcurementNotifier> procurementProvider{"procurement"};

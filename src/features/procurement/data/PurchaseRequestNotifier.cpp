@@ -26,10 +26,11 @@ void PurchaseRequestNotifier::onAttached() {
 
 QCoro::Task<> PurchaseRequestNotifier::refresh() {
     QPointer<PurchaseRequestNotifier> self(this);
+    const state::LoadGenerations::Ticket ticket = beginLoad();
     setState(PurchaseRequestState{.requests = state().requests, .isLoading = true});
     const StrictListLoad<PurchaseRequest> load = co_await loadStrictList<PurchaseRequest>(
         ref().read(apiClientProvider), requisitionsPath, PurchaseRequest::fromJson);
-    if (!self)
+    if (!self || !isLatestLoad(ticket))
         co_return;
     if (load.succeeded())
         setState(PurchaseRequestState{.requests = *load.items});

@@ -23,6 +23,7 @@ QString SupplierPaymentNotifier::label(const QString& status) {
 
 QCoro::Task<> SupplierPaymentNotifier::refresh() {
     QPointer<SupplierPaymentNotifier> self(this);
+    const state::LoadGenerations::Ticket ticket = beginLoad();
     const SupplierPaymentState before = state();
     setState(SupplierPaymentState{
         .payments = before.payments, .bills = before.bills, .isLoading = true});
@@ -33,7 +34,7 @@ QCoro::Task<> SupplierPaymentNotifier::refresh() {
         loadStrictList<SupplierPayment>(client, paymentsPath, SupplierPayment::fromJson);
     const StrictListLoad<SupplierBill> bills = co_await billsLoad;
     const StrictListLoad<SupplierPayment> payments = co_await paymentsLoad;
-    if (!self)
+    if (!self || !isLatestLoad(ticket))
         co_return;
     const SupplierPaymentState current = state();
     if (bills.succeeded() && payments.succeeded()) {

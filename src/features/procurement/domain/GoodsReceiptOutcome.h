@@ -6,7 +6,10 @@ namespace kiv {
 enum class GoodsReceiptOutcome {
     posted,      // the service posted the receipt
     draftQueued, // no answer: a receiving draft waits for replay
-    failed,      // invalid input, a refusal by the service, or a refused offline capture
+    // No answer although the receipt may have arrived: a receiving draft carrying its key
+    // waits for replay, which the service carries out only when the receipt was not posted.
+    draftQueuedUnconfirmed,
+    failed, // invalid input, a refusal by the service, or a refused offline capture
 };
 
 } // namespace kiv

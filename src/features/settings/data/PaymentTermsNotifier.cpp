@@ -43,10 +43,11 @@ bool PaymentTermsNotifier::contains(const QString& displayName) const {
 
 QCoro::Task<> PaymentTermsNotifier::refresh() {
     QPointer<PaymentTermsNotifier> self(this);
+    const state::LoadGenerations::Ticket ticket = beginLoad();
     paymentTermsLoadErrorProvider.set(ref().container(), std::nullopt);
     const StrictListLoad<PaymentTerm> load = co_await loadStrictList<PaymentTerm>(
         ref().read(apiClientProvider), termsPath, PaymentTerm::fromJson);
-    if (!self)
+    if (!self || !isLatestLoad(ticket))
         co_return;
     if (load.succeeded())
         setState(*load.items);

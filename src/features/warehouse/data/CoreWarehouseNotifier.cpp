@@ -80,13 +80,16 @@ QCoro::Task<> CoreWarehouseNotifier::refresh() {
     QPointer<CoreWarehouseNotifier> self(this);
     const std::optional<ApiSession> session = ref().read(apiSessionProvider);
     if (!session) {
+        supersedeLoads();
         setState(CoreWarehouseState{});
         co_return;
     }
+    const state::LoadGenerations::Ticket ticket = beginLoad();
     setState(CoreWarehouseState{.warehouses = state().warehouses});
     const auto client = ref().read(apiClientProvider);
     const auto stillTheTenant = [&] {
-        return self && tenantOf(ref().read(apiSessionProvider)) == session->tenantId;
+        return self && isLatestLoad(ticket) &&
+               tenantOf(ref().read(apiSessionProvider)) == session->tenantId;
     };
     try {
         const ApiResponse answer = co_await client->get(path);

@@ -6,8 +6,10 @@
 #include "core/api/ApiException.h"
 #include "core/api/ApiSession.h"
 #include "core/api/FailureText.h"
+#include "core/api/ServiceWrite.h"
 #include "core/config/AppConfig.h"
 #include "core/offline/ContinuityNotifier.h"
+#include "core/utils/Ids.h"
 #include "core/utils/JsonRead.h"
 #include "core/utils/StrictJson.h"
 #include "features/warehouse/data/StockReload.h"
@@ -92,7 +94,10 @@ void WarehouseNotifier::sessionChanged() {
     const std::optional<QString> storeId = currentStoreId();
     const bool changed = storeId != m_storeId;
     m_storeId = storeId;
-    if (!changed || !storeId)
+    if (!changed)
+        return;
+    supersedeLoads();
+    if (!storeId)
         return;
     setState(WarehouseState::freshLoading());
     refresh();
@@ -172,9 +177,13 @@ QCoro::Task<> WarehouseNotifier::refresh() {
     const std::optional<QString> storeId = currentStoreId();
     if (!storeId)
         co_return;
+    const state::LoadGenerations::Ticket ticket = beginLoad();
     setState(state().copyWith({.isLoading = true, .clearLoadError = true}));
     const auto client = ref().read(apiClientProvider);
-    const auto sameStore = [&] { return self && currentStoreId() == storeId; };
+    // A newer load, or the one a store switch starts, owns the state from then on.
+    const auto sameStore = [&] {
+        return self && isLatestLoad(ticket) && currentStoreId() == storeId;
+    };
 
     std::optional<TransportFailure> failure;
     bool refused = false;
@@ -483,9 +492,13 @@ QCoro::Task<> WarehouseNotifier::setItemPicked(QString dispatchId, QString itemI
         co_return;
     const auto client = ref().read(apiClientProvider);
     const Json body{{"is_picked", isPicked}, {"resource_version", item->resourceVersion}};
+    // In a header: the pick's body has no place for it.
+    const QString key = idempotencyKey(QStringLiteral("pick"));
     std::optional<TransportFailure> failure;
     try {
-        const ApiResponse answer = co_await client->patch(itemPath(dispatchId, itemId), body);
+        const ApiResponse answer =
+            co_await client->patch(itemPath(dispatchId, itemId), body,
+                                   RequestOptions().withHeader(idempotencyKeyHeader, key.toUtf8()));
         if (!self)
             co_return;
         if (answer.body.is_object()) {
@@ -514,7 +527,8 @@ QCoro::Task<> WarehouseNotifier::setItemPicked(QString dispatchId, QString itemI
                            .resourceType = QStringLiteral("warehouse_dispatch_item"),
                            .resourceId = itemId,
                            .lastKnownVersion = current->resourceVersion,
-                           .payload = Json{{"isPicked", isPicked}}};
+                           .payload = Json{{"isPicked", isPicked}},
+                           .sentWithKey = key};
     std::optional<QString> refusal;
     try {
         QCoro::Task<OfflineCommand> capture =
@@ -537,9 +551,12 @@ QCoro::Task<bool> WarehouseNotifier::packDispatchTask(QString id) {
     if (!isPathSegmentId(id))
         co_return false;
     const auto client = ref().read(apiClientProvider);
+    const QString key = idempotencyKey(QStringLiteral("pack"));
     std::optional<TransportFailure> failure;
     try {
-        const ApiResponse answer = co_await client->post(dispatchPath(id, QStringLiteral("pack")));
+        const ApiResponse answer =
+            co_await client->post(dispatchPath(id, QStringLiteral("pack")), std::nullopt,
+                                  RequestOptions().withHeader(idempotencyKeyHeader, key.toUtf8()));
         if (!self)
             co_return true;
         if (answer.body.is_object()) {
@@ -578,7 +595,8 @@ QCoro::Task<bool> WarehouseNotifier::packDispatchTask(QString id) {
                            .resourceType = QStringLiteral("warehouse_dispatch"),
                            .resourceId = id,
                            .lastKnownVersion = version,
-                           .payload = Json{{"allItemsPicked", allPicked}}};
+                           .payload = Json{{"allItemsPicked", allPicked}},
+                           .sentWithKey = key};
     QCoro::Task<OfflineCommand> capture =
         continuityProvider.notifier(ref().container()).capture(std::move(request));
     co_await capture;

@@ -111,7 +111,7 @@ private Q_SLOTS:
 
         f.server.addFault("POST", ApprovalRepository::requestsPath,
                           standin::StandInFault::drop().persistent());
-        fileOnThePage(f, adjust::text::draftQueued);
+        fileOnThePage(f, adjust::text::draftQueuedUnconfirmed);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(f.state().pending(), 1);

@@ -237,6 +237,36 @@ private Q_SLOTS:
     }
 
     // Pressed again while the decision runs: the button is busy and nothing more is sent.
+    // A store switch during a slow reload: the late answers of the store left never replace
+    // the new store's lists, and nothing more is asked of the store left.
+    void storeSwitchDuringASlowReload() {
+        StandInFixture f;
+        QVERIFY(f.started);
+        signInAs(f, demoAccount); // the seeded request waits in her inbox
+        CenterDriver c;
+        QVERIFY(c.open(f));
+        QVERIFY(holdsId(c.page->inbox(), seededRequest));
+        f.server.addFault("GET", ApprovalRepository::inboxPath, StandInFault::delay(800));
+        const qsizetype loads = f.requestsTo(ApprovalRepository::inboxPath).size();
+        QTest::mouseClick(c.find<QWidget>(name::refresh), Qt::LeftButton);
+        QTRY_COMPARE(f.requestsTo(ApprovalRepository::inboxPath).size(), loads + 1);
+        QVERIFY(c.page->isLoading());
+        const int switchedAt = int(f.server.requests().size());
+        const QString northStore = QStringLiteral("c1000000-0000-4000-8000-000000000003");
+        apiSessionProvider.set(
+            f.container,
+            f.container.read(apiSessionProvider)
+                ->copyWith({.companyId = QStringLiteral("b1000000-0000-4000-8000-000000000002"),
+                            .storeId = northStore}));
+        QTest::qWait(1200); // the store left answers late
+        QVERIFY(!c.page->isLoading());
+        QVERIFY(!c.page->errorText());
+        QVERIFY(!holdsId(c.page->inbox(), seededRequest));
+        const QList<StandInRequest> all = f.server.requests();
+        for (int i = switchedAt; i < int(all.size()); ++i)
+            QCOMPARE(all[i].header("X-Store-Id"), northStore.toUtf8());
+    }
+
     void decisionPressedTwiceSendsOnce() {
         StandInFixture f;
         QVERIFY(f.started);

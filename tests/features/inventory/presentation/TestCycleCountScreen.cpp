@@ -334,6 +334,71 @@ private Q_SLOTS:
         QCOMPARE_JSON(filed.at("reason"), Json("Approve stocktake variance CC-2026-001"));
     }
 
+    // One approval request per stocktake and step, whether pressed twice while the answer is
+    // held back, double-clicked with the answer arriving between the clicks, or pressed again
+    // after the reload: the card then shows the request pending instead of a second button.
+    void approvalRequestIsFiledOnce_data() {
+        QTest::addColumn<QString>("presses");
+        QTest::newRow("twice, answer held back") << "held";
+        QTest::newRow("double click, prompt answer") << "prompt";
+        QTest::newRow("again after the reload") << "reload";
+    }
+    void approvalRequestIsFiledOnce() {
+        QFETCH(QString, presses);
+        CountFixture f;
+        QVERIFY(f.ready);
+        QVERIFY(f.p.pressLine(seededStocktake, 0));
+        f.p.saveCount("120", "");
+        QTRY_VERIFY_WITH_TIMEOUT(f.p.card(seededStocktake)->actionButton()->isActive(), 10000);
+        f.p.pressAction(seededStocktake);
+        QTRY_COMPARE_WITH_TIMEOUT(f.p.card(seededStocktake)->actionButton()->text(),
+                                  cctext::requestApproval, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.p.card(seededStocktake)->actionButton()->isActive(), 10000);
+        const auto press = [&] {
+            AppButton* button = f.p.card(seededStocktake)->actionButton();
+            if (button->isVisible())
+                QTest::mouseClick(button, Qt::LeftButton);
+            else
+                button->click();
+        };
+        if (presses == u"held") {
+            f.server.addFault("POST", ApprovalRepository::requestsPath, StandInFault::delay(500));
+            press();
+            press();
+        } else {
+            press();
+            QTRY_VERIFY_WITH_TIMEOUT(f.posts(ApprovalRepository::requestsPath) == 1 &&
+                                         !f.p.card(seededStocktake)->actionButton()->isLoading(),
+                                     10000);
+            if (presses == u"reload")
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    f.container.read(stocktakesProvider).hasValue() &&
+                        !f.container.read(stocktakesProvider).isLoading() &&
+                        !f.container.read(pendingStocktakeRequestsProvider).isLoading(),
+                    10000);
+            press();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(f.p.toast(), cctext::approvalRequested, 10000);
+        QTest::qWait(300);
+        QCOMPARE(f.posts(ApprovalRepository::requestsPath), 1);
+        auto* pending = f.p.card(seededStocktake)->findChild<QLabel*>(ccname::cardPending);
+        QVERIFY(pending && pending->isVisible());
+        QCOMPARE(pending->text(), cctext::requestPending);
+        QVERIFY(!f.p.card(seededStocktake)->actionButton()->isVisible());
+
+        // The page opened again knows it from the service.
+        f.p.page->deleteLater();
+        f.p.page = nullptr;
+        QTest::qWait(50);
+        f.p.page = new CycleCountScreen(f.container, &f.p.window);
+        f.p.page->show();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            f.p.card(seededStocktake) &&
+                f.p.card(seededStocktake)->findChild<QLabel*>(ccname::cardPending)->isVisible(),
+            10000);
+        QCOMPARE(f.posts(ApprovalRepository::requestsPath), 1);
+    }
+
     // A refused action shows the service's text; the list is not loaded again.
     void refusedActionShowsItsText() {
         CountFixture f;

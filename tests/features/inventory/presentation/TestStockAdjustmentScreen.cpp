@@ -357,8 +357,17 @@ private Q_SLOTS:
     }
 
     // Approvals unreachable: an "adjustment_draft" is queued, the banner counts it and a
-    // replay sends it.
+    // replay sends it. A filing whose connection was lost after sending may have been made, and
+    // the page does not say it was not.
+    void draftQueuedWhenUnreachable_data() {
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("answer lost") << true << text::draftQueuedUnconfirmed;
+        QTest::newRow("not sent") << false << text::draftQueued;
+    }
     void draftQueuedWhenUnreachable() {
+        QFETCH(bool, sent);
+        QFETCH(QString, message);
         ContinuityFixture f;
         QVERIFY(f.started);
         f.signIn();
@@ -377,11 +386,14 @@ private Q_SLOTS:
                        !f.container.read(inventoryProvider).warehouses.isEmpty();
             },
             20000));
-        f.server.addFault("POST", ApprovalRepository::requestsPath,
-                          StandInFault::drop().persistent());
+        if (sent)
+            f.server.addFault("POST", ApprovalRepository::requestsPath,
+                              StandInFault::drop().persistent());
+        else
+            f.refuseConnections();
         p.file(QStringLiteral("4"), QStringLiteral("Found behind the rack"));
         QTRY_VERIFY_WITH_TIMEOUT(!p.dialog(), 20000);
-        QCOMPARE(p.toast(), text::draftQueued);
+        QCOMPARE(p.toast(), message);
         QCOMPARE(f.state().commands.size(), 1);
         QCOMPARE(f.state().commands.first().commandType, QStringLiteral("adjustment_draft"));
         QCOMPARE(f.state().pending(), 1);
@@ -389,6 +401,7 @@ private Q_SLOTS:
         QVERIFY(p.find<QLabel>(QStringLiteral("continuityTitle"))->text().contains("1"));
 
         f.server.clearFaults();
+        f.acceptConnections();
         QTest::mouseClick(p.find<QWidget>(QStringLiteral("continuityRetry")), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(f.replayRequests() == 1, 10000);
         const Json replay = *f.requestsTo(ContinuityNotifier::replayPath).last().json();

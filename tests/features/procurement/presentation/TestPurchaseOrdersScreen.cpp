@@ -111,6 +111,33 @@ struct OrdersPageFixture {
     void search(const QString& text) { type(texts::searchField, text); }
 };
 
+// The order actions the stand-in received from the request numbered from on.
+int actionPosts(OrdersPageFixture& p, int from) {
+    const QList<standin::StandInRequest> all = p.f.server.requests();
+    int count = 0;
+    for (int i = from; i < int(all.size()); ++i)
+        count += all[i].method == QLatin1String("POST") && all[i].path.startsWith(ordersPath) &&
+                 all[i].path.endsWith(QLatin1String("/actions"));
+    return count;
+}
+
+// Cancels two orders in bulk, each answer slow; returns once the first has been sent, with the
+// number of the first request of the run.
+int startSlowBulkCancel(OrdersPageFixture& p, int answerDelayMs) {
+    for (const char* number : {"PO-2026-0040", "PO-2026-0041"})
+        p.selectOrder(number);
+    p.f.server.addFault("POST", ordersPath + "/:id/actions",
+                        StandInFault::delay(answerDelayMs).persistent());
+    const int before = int(p.f.server.requests().size());
+    p.find<QToolButton>(texts::bulkTrigger)
+        ->menu()
+        ->findChild<QAction*>("purchaseOrdersBulk_cancel")
+        ->trigger();
+    // The caller checks that the first request went out.
+    (void)QTest::qWaitFor([&] { return actionPosts(p, before) == 1; }, 10000);
+    return before;
+}
+
 QStringList numbersWithStatus(ProcurementFixture& f, const QString& status) {
     QStringList numbers;
     for (const PurchaseOrder& order : f.procurement().purchaseOrders) {
@@ -224,6 +251,50 @@ private Q_SLOTS:
         QVERIFY(!trigger->isVisible());
     }
 
+    // A bulk action checks the store before each request: after a switch nothing more of the
+    // previous store's selection leaves, the page says what was not sent, and the rows shown
+    // are the new store's.
+    void bulkStopsAtAStoreSwitch() {
+        OrdersPageFixture p;
+        QVERIFY(p.loaded());
+        const int before = startSlowBulkCancel(p, 500);
+        QCOMPARE(actionPosts(p, before), 1);
+        p.f.grantFor(p.f.container, northCompany, northStore);
+        const int switchedAt = int(p.f.server.requests().size());
+        QTRY_VERIFY_WITH_TIMEOUT(p.toast().contains("not sent"), 10000);
+        QCOMPARE(p.toast(), QStringLiteral("1 purchase order updated. The store was switched: 1 "
+                                           "of 2 purchase orders were not sent."));
+        QCOMPARE(p.toastKind(), std::optional(SnackKind::Warning));
+        QCOMPARE(actionPosts(p, switchedAt), 0);
+        QCOMPARE(actionPosts(p, before), 1);
+        QTRY_VERIFY(!p.f.procurement().isLoadingPurchaseOrders);
+        const ApiResponse northOrders = runToEnd(p.f.client()->get(ordersPath));
+        QStringList expected;
+        for (const standin::Json& order : northOrders.body)
+            expected << toQString(order["orderNumber"]);
+        QStringList held;
+        for (const PurchaseOrder& order : p.f.procurement().purchaseOrders)
+            held << order.orderNumber;
+        held.sort();
+        expected.sort();
+        QCOMPARE(held, expected);
+        for (const QString& number : p.shownNumbers())
+            QVERIFY2(expected.contains(number), qPrintable(number));
+    }
+
+    // Leaving the page mid-way lets the action finish and says so in the window.
+    void leavingThePageFinishesTheBulkAction() {
+        OrdersPageFixture p;
+        QVERIFY(p.loaded());
+        const int before = startSlowBulkCancel(p, 300);
+        QCOMPARE(actionPosts(p, before), 1);
+        delete p.page;
+        p.page = nullptr;
+        QTRY_COMPARE_WITH_TIMEOUT(p.toast(), QStringLiteral("2 purchase orders updated."), 10000);
+        QCOMPARE(actionPosts(p, before), 2);
+        QCOMPARE(p.f.order("PO-2026-0041")->status, QStringLiteral("Cancelled"));
+    }
+
     void bulkWithNothingEligible() {
         OrdersPageFixture p;
         QVERIFY(p.loaded());
@@ -292,7 +363,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("message");
         QTest::newRow("posted") << "online" << texts::receiptPosted;
-        QTest::newRow("queued offline") << "unreachable" << texts::draftQueued;
+        // The connection lost after sending: the receipt may be posted, and the page says so.
+        QTest::newRow("queued offline, answer lost")
+            << "unreachable" << texts::draftQueuedUnconfirmed;
+        QTest::newRow("queued offline, not sent") << "not sent" << texts::draftQueued;
         QTest::newRow("refused") << "refused" << texts::receiptFailed;
     }
     // One receipt from the row menu to the stock, the order's status and the history.
@@ -307,6 +381,8 @@ private Q_SLOTS:
         if (service == u"refused")
             p.f.server.addFault("POST", receiptsPath,
                                 StandInFault::status(409, standin::errorBody("OVER", "Over.")));
+        if (service == u"not sent")
+            p.f.refuseConnections();
         const PurchaseOrder order = *p.f.order("PO-2026-0044");
         const double before = p.f.stock(order.items[0].productId, aisleBin);
         p.search("PO-2026-0044");
@@ -328,7 +404,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->postButton(), Qt::LeftButton);
         QTRY_COMPARE(p.toast(), message);
         // A write reaches the service once per press, even when its connection drops.
-        QCOMPARE(p.f.requestCount("POST", receiptsPath), 1);
+        QCOMPARE(p.f.requestCount("POST", receiptsPath), service == u"not sent" ? 0 : 1);
         const double after = p.f.stock(order.items[0].productId, aisleBin);
         if (service == u"online") {
             QTRY_VERIFY(!dialog);
@@ -337,7 +413,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!p.f.container.read(goodsReceiptProvider).isLoading);
             QCOMPARE(p.f.container.read(goodsReceiptProvider).receipts.last().purchaseOrderId,
                      order.id);
-        } else if (service == u"unreachable") {
+        } else if (service == u"unreachable" || service == u"not sent") {
             QTRY_VERIFY(!dialog);
             QCOMPARE(after, before);
             QCOMPARE(p.f.state().commands.size(), 1);

@@ -136,6 +136,7 @@ void ApprovalCenterScreen::sessionChanged() {
     // The lists and an open decision were the previous store's.
     if (m_reasonDialog)
         m_reasonDialog->finish(false);
+    m_loads.supersede();
     refresh();
 }
 
@@ -150,6 +151,7 @@ void ApprovalCenterScreen::render() {
 
 QCoro::Task<> ApprovalCenterScreen::refresh() {
     QPointer<ApprovalCenterScreen> self(this);
+    const state::LoadGenerations::Ticket ticket = m_loads.begin();
     m_loading = true;
     m_error.reset();
     render();
@@ -166,7 +168,8 @@ QCoro::Task<> ApprovalCenterScreen::refresh() {
     } catch (...) {
         failed = approvalcenter::failureText(std::current_exception());
     }
-    if (!self)
+    // A newer load (the one a store switch starts among them) owns the lists now.
+    if (!self || !m_loads.isLatest(ticket))
         co_return;
     if (!failed && (inbox.failure || mine.failure))
         failed = approvalcenter::failureText(inbox.failure ? inbox.failure : mine.failure);
@@ -254,7 +257,9 @@ ApprovalCenterScreen::whileBusy(QString requestId, RequestAction running, Reposi
     } catch (...) {
         failure = approvalcenter::failureText(std::current_exception());
     }
-    if (self)
+    // A request that was decided or executed stays busy until the lists show its new status,
+    // so a press arriving between the answer and the reload sends nothing.
+    if (self && failure)
         setBusy(requestId, std::nullopt);
     co_return failure;
 }
@@ -278,6 +283,8 @@ QCoro::Task<> ApprovalCenterScreen::decide(ApprovalRequestRecord record, QString
         co_return;
     }
     co_await refresh();
+    if (self)
+        setBusy(record.id, std::nullopt);
 }
 
 QCoro::Task<> ApprovalCenterScreen::execute(ApprovalRequestRecord record) {
@@ -295,8 +302,10 @@ QCoro::Task<> ApprovalCenterScreen::execute(ApprovalRequestRecord record) {
         co_return;
     }
     co_await refresh();
-    if (self)
-        showMessage(text::executed);
+    if (!self)
+        co_return;
+    setBusy(record.id, std::nullopt);
+    showMessage(text::executed);
 }
 
 void ApprovalCenterScreen::setBusy(const QString& requestId, std::optional<RequestAction> running) {

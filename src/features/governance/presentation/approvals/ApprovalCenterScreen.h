@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/LoadGenerations.h"
 #include "features/governance/domain/ApprovalRequestRecord.h"
 #include "features/governance/presentation/approvals/ApprovalRequestModel.h"
 
@@ -75,6 +76,7 @@ private:
     // Requests whose decision or execution is running: pressed again, they send nothing.
     QSet<QString> m_busy;
     std::optional<QString> m_storeId;
+    state::LoadGenerations m_loads;
     QPointer<FieldDialog> m_reasonDialog;
 
     ToolbarActionButton* m_refresh;

@@ -35,6 +35,7 @@ using stockdialog::text::adjust;
 using stockdialog::text::amountField;
 using stockdialog::text::cancel;
 using stockdialog::text::draftQueued;
+using stockdialog::text::draftQueuedUnconfirmed;
 using stockdialog::text::fieldRequired;
 using stockdialog::text::nonZeroAmount;
 using stockdialog::text::productField;

@@ -10,7 +10,7 @@
 
 namespace kiv::cyclecount {
 
-StocktakeHeader headerFor(const StocktakeSummary& stocktake) {
+StocktakeHeader headerFor(const StocktakeSummary& stocktake, bool requestPending) {
     StocktakeHeader header;
     header.title = stocktake.reference;
     header.progress = text::progress.arg(stocktake.status)
@@ -26,6 +26,11 @@ StocktakeHeader headerFor(const StocktakeSummary& stocktake) {
     } else if (stocktake.status == QLatin1String("approved")) {
         header.action = StocktakeAction::RequestPosting;
         header.actionEnabled = true;
+    }
+    if (requestPending && header.action && header.action != StocktakeAction::Submit) {
+        header.action.reset();
+        header.actionEnabled = false;
+        header.requestPending = true;
     }
     return header;
 }

@@ -21,11 +21,14 @@ struct StocktakeHeader {
     QString progress;
     std::optional<StocktakeAction> action; // none: no button, the expand arrow instead
     bool actionEnabled = false;
+    // An approval request of this step awaits a decision: shown in place of the button.
+    bool requestPending = false;
 
     bool operator==(const StocktakeHeader&) const = default;
 };
 
-StocktakeHeader headerFor(const StocktakeSummary& stocktake);
+// requestPending: the user's request for the stocktake's next approval step awaits a decision.
+StocktakeHeader headerFor(const StocktakeSummary& stocktake, bool requestPending = false);
 QString actionLabel(StocktakeAction action);
 // Only a stocktake being counted shows its lines.
 bool showsLines(const StocktakeSummary& stocktake);

@@ -65,6 +65,7 @@ CycleCountScreen::CycleCountScreen(state::ProviderContainer& container, QWidget*
     const auto& session = container.read(apiSessionProvider);
     m_storeId = session ? session->storeId : std::nullopt;
     container.listen(apiSessionProvider, this, [this] { sessionChanged(); });
+    container.listen(stocktakesProvider, this, [this] { stocktakesChanged(); });
     // Read now so the warehouses have arrived by the time "Start stocktake" is pressed.
     container.listen(warehouseProvider, this, [this] { warehousesChanged(); });
 }
@@ -85,8 +86,21 @@ void CycleCountScreen::sessionChanged() {
     if (dialogOpen())
         m_dialog->finish(false);
     m_online->clear();
+    m_busy.clear();
+    m_settling.clear();
     m_offline->storeChanged();
     m_container.invalidate(stocktakesProvider);
+}
+
+void CycleCountScreen::stocktakesChanged() {
+    if (m_settling.isEmpty() || m_container.read(stocktakesProvider).isLoading())
+        return;
+    for (const QString& id : std::as_const(m_settling)) {
+        m_busy.remove(id);
+        if (cyclecount::StocktakeCard* card = m_online->cardOf(id))
+            card->setActionBusy(false);
+    }
+    m_settling.clear();
 }
 
 void CycleCountScreen::warehousesChanged() {
@@ -198,13 +212,22 @@ QCoro::Task<> CycleCountScreen::act(StocktakeSummary stocktake) {
     }
     if (!self)
         co_return;
-    m_busy.remove(stocktake.id);
     cyclecount::StocktakeCard* card = m_online->cardOf(stocktake.id);
-    if (card)
-        card->setActionBusy(false);
+    // A step that was taken keeps its button busy until the list shows the new status, so a
+    // press arriving between the answer and the reload sends nothing.
+    if (failure && !unreadable) {
+        m_busy.remove(stocktake.id);
+        if (card)
+            card->setActionBusy(false);
+    } else {
+        m_settling.insert(stocktake.id);
+    }
     // An answer for the store the user has left says nothing here.
     if (store != m_storeId)
         co_return;
+    // Filed (or, with an unreadable answer, as good as filed): never offered a second time.
+    if (!submitting && (!failure || unreadable))
+        m_online->markFiled(stocktake);
     if (!failure || unreadable)
         m_container.invalidate(stocktakesProvider);
     if (!card)

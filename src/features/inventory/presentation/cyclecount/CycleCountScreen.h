@@ -47,6 +47,7 @@ private:
     void countLine(const StocktakeSummary& stocktake, const StocktakeLine& line);
     void countWork(const CycleCountWork& work);
     void warehousesChanged();
+    void stocktakesChanged();
     void sessionChanged();
     void showMessage(const QString& message);
     // One dialog at a time: a count or a start.
@@ -59,6 +60,8 @@ private:
     cyclecount::OfflineWorkTab* m_offline;
     // Stocktakes whose action is running: pressed again, they send nothing.
     QSet<QString> m_busy;
+    // Of those, the ones answered: busy until the list has loaded again.
+    QSet<QString> m_settling;
     QPointer<FieldDialog> m_dialog;
     std::optional<QString> m_storeId;
     // "Start stocktake" was pressed before the warehouses had arrived.

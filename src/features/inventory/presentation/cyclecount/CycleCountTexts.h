@@ -20,6 +20,7 @@ inline const QString progress = QStringLiteral("%1 · %2/%3 counted · %4 varian
 inline const QString submit = QStringLiteral("Submit");
 inline const QString requestApproval = QStringLiteral("Request approval");
 inline const QString requestPosting = QStringLiteral("Request posting");
+inline const QString requestPending = QStringLiteral("Approval request pending");
 inline const QString submitted = QStringLiteral("Stocktake submitted for variance review.");
 inline const QString approvalRequested =
     QStringLiteral("Approval request created. Inventory has not changed.");
@@ -71,6 +72,7 @@ inline const QString onlineMessage = QStringLiteral("cycleCountMessage"); // fai
 inline const QString stocktakeCards = QStringLiteral("cycleCountCards");
 inline const QString card = QStringLiteral("stocktakeCard"); // + the stocktake id
 inline const QString cardAction = QStringLiteral("stocktakeAction");
+inline const QString cardPending = QStringLiteral("stocktakeRequestPending");
 inline const QString cardLoading = QStringLiteral("stocktakeLinesLoading");
 inline const QString cardError = QStringLiteral("stocktakeLinesError");
 inline const QString lines = QStringLiteral("stocktakeLines");

@@ -49,7 +49,35 @@ OnlineStocktakesTab::OnlineStocktakesTab(state::ProviderContainer& container, QW
     m_states->addWidget(m_scroll);
 
     container.listen(stocktakesProvider, this, [this] { render(); });
+    container.listen(pendingStocktakeRequestsProvider, this, [this] { pendingChanged(); });
     render();
+    pendingChanged();
+}
+
+bool OnlineStocktakesTab::isPending(const StocktakeSummary& stocktake) const {
+    const QString key = StocktakeRepository::pendingRequestKey(
+        StocktakeRepository::approvalOperation(stocktake), stocktake.id);
+    return m_pending.contains(key) || m_filed.contains(key);
+}
+
+void OnlineStocktakesTab::markFiled(const StocktakeSummary& stocktake) {
+    m_filed.insert(StocktakeRepository::pendingRequestKey(
+        StocktakeRepository::approvalOperation(stocktake), stocktake.id));
+    if (StocktakeCard* card = m_cards.value(stocktake.id))
+        card->setRequestPending(isPending(card->stocktake()));
+    m_container.invalidate(pendingStocktakeRequestsProvider);
+}
+
+void OnlineStocktakesTab::pendingChanged() {
+    const state::AsyncValue<QSet<QString>>& pending =
+        m_container.read(pendingStocktakeRequestsProvider);
+    if (pending.isLoading())
+        return;
+    // A load that failed says nothing about what is pending: the buttons stay.
+    m_pending = pending.hasValue() ? *pending.value() : QSet<QString>();
+    m_filed.clear();
+    for (StocktakeCard* card : std::as_const(m_cards))
+        card->setRequestPending(isPending(card->stocktake()));
 }
 
 QList<StocktakeCard*> OnlineStocktakesTab::cards() const {
@@ -65,6 +93,9 @@ void OnlineStocktakesTab::clear() {
     for (StocktakeCard* card : std::as_const(m_cards))
         retireWidget(card);
     m_cards.clear();
+    m_pending.clear();
+    m_filed.clear();
+    m_container.invalidate(pendingStocktakeRequestsProvider);
 }
 
 void OnlineStocktakesTab::render() {
@@ -101,12 +132,14 @@ void OnlineStocktakesTab::showCards(const std::vector<StocktakeSummary>& stockta
         StocktakeCard* card = m_cards.take(stocktake.id);
         if (card) {
             card->setStocktake(stocktake);
+            card->setRequestPending(isPending(stocktake));
         } else {
             card = new StocktakeCard(m_container, stocktake);
             connect(card, &StocktakeCard::actionRequested, this,
                     &OnlineStocktakesTab::actionRequested);
             connect(card, &StocktakeCard::countRequested, this,
                     &OnlineStocktakesTab::countRequested);
+            card->setRequestPending(isPending(stocktake));
         }
         if (m_column->indexOf(card) != at) {
             m_column->removeWidget(card);

@@ -3,6 +3,7 @@
 #include "features/inventory/domain/Stocktake.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -31,6 +32,8 @@ public:
     QList<StocktakeCard*> cards() const;
     // Drops every card at once (the list belonged to another store).
     void clear();
+    // The request was filed: the card shows it pending until the requests load again.
+    void markFiled(const StocktakeSummary& stocktake);
 
 Q_SIGNALS:
     void actionRequested(const kiv::StocktakeSummary& stocktake);
@@ -39,6 +42,8 @@ Q_SIGNALS:
 private:
     void render();
     void showCards(const std::vector<StocktakeSummary>& stocktakes);
+    void pendingChanged();
+    bool isPending(const StocktakeSummary& stocktake) const;
 
     state::ProviderContainer& m_container;
     QStackedWidget* m_states;
@@ -46,6 +51,9 @@ private:
     QScrollArea* m_scroll;
     QVBoxLayout* m_column;
     QHash<QString, StocktakeCard*> m_cards;
+    QSet<QString> m_pending;
+    // Filed here since the pending requests last loaded.
+    QSet<QString> m_filed;
 };
 
 } // namespace kiv::cyclecount

@@ -31,6 +31,10 @@ StocktakeCard::StocktakeCard(state::ProviderContainer& container, const Stocktak
     m_action = new AppButton(QString(), nullptr, AppButtonVariant::Secondary, AppButtonSize::Small);
     m_action->setObjectName(name::cardAction);
     addTrailing(m_action);
+    m_pending = new QLabel(text::requestPending);
+    m_pending->setObjectName(name::cardPending);
+    m_pending->hide();
+    addTrailing(m_pending);
     showHeader();
     followDetail();
 }
@@ -48,12 +52,20 @@ void StocktakeCard::setActionBusy(bool busy) {
     showHeader();
 }
 
+void StocktakeCard::setRequestPending(bool pending) {
+    if (m_requestPending == pending)
+        return;
+    m_requestPending = pending;
+    showHeader();
+}
+
 void StocktakeCard::showHeader() {
-    const StocktakeHeader header = headerFor(m_stocktake);
+    const StocktakeHeader header = headerFor(m_stocktake, m_requestPending && !m_busy);
     setTitle(header.title);
     setSubtitle(header.progress);
     m_action->setVisible(header.action.has_value());
-    setChevronVisible(!header.action);
+    m_pending->setVisible(header.requestPending);
+    setChevronVisible(!header.action && !header.requestPending);
     if (header.action)
         m_action->setText(actionLabel(*header.action));
     m_action->setLoading(m_busy);

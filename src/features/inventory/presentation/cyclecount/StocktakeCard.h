@@ -33,6 +33,8 @@ public:
     void setStocktake(const StocktakeSummary& stocktake);
     // While the action's request runs the button is busy and cannot be pressed again.
     void setActionBusy(bool busy);
+    // A request for the stocktake's next approval step awaits a decision: no second button.
+    void setRequestPending(bool pending);
     // The service took a count of line: shown at once, before the lines load again.
     void showCounted(const StocktakeLine& line, const CountEntry& entry);
     AppButton* actionButton() const { return m_action; }
@@ -51,7 +53,9 @@ private:
     state::ProviderContainer& m_container;
     StocktakeSummary m_stocktake;
     AppButton* m_action;
+    QLabel* m_pending;
     bool m_busy = false;
+    bool m_requestPending = false;
     // The body of a counting stocktake; it owns the subscription to the detail.
     QPointer<QStackedWidget> m_body;
     QLabel* m_error = nullptr;

@@ -19,6 +19,8 @@ inline const QString submitted =
     QStringLiteral("Stock adjustment submitted for approval. Stock has not changed yet.");
 inline const QString draftQueued =
     QStringLiteral("Adjustment draft queued. Inventory was not posted.");
+inline const QString draftQueuedUnconfirmed = QStringLiteral(
+    "Adjustment draft queued. The request may already be filed; the replay will reconcile it.");
 inline const QString needProductAndWarehouse =
     QStringLiteral("Create a product and warehouse before adjusting stock.");
 

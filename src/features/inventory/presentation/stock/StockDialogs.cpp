@@ -84,6 +84,18 @@ QString manualReference(qint64 epochMilliseconds) {
     return QStringLiteral("MAN-") + QString::number(epochMilliseconds);
 }
 
+QString adjustmentOutcomeText(AdjustmentOutcome outcome) {
+    switch (outcome) {
+    case AdjustmentOutcome::pendingApproval:
+        return dialogtext::submitted;
+    case AdjustmentOutcome::draftQueued:
+        return dialogtext::draftQueued;
+    case AdjustmentOutcome::draftQueuedUnconfirmed:
+        break;
+    }
+    return dialogtext::draftQueuedUnconfirmed;
+}
+
 QString transferReference(qint64 epochMilliseconds) {
     return QStringLiteral("TR-") + QString::number(epochMilliseconds);
 }
@@ -243,9 +255,7 @@ void StockDialogs::openAdjustment(const stockdialog::AdjustmentSetup& setup) {
         }
         // A page that was left, or a dialog closed meanwhile, shows nothing; it was still filed.
         if (reports && page && shown && !shown->isFinished())
-            showAppSnackBar(page, outcome == AdjustmentOutcome::pendingApproval
-                                      ? dialogtext::submitted
-                                      : dialogtext::draftQueued);
+            showAppSnackBar(page, stockdialog::adjustmentOutcomeText(outcome));
         co_return std::nullopt;
     });
     dialog->open();

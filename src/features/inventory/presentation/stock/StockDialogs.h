@@ -2,6 +2,7 @@
 
 #include "core/widgets/FieldDialog.h"
 #include "features/catalog/domain/Product.h"
+#include "features/inventory/domain/InventoryRecords.h"
 #include "features/inventory/presentation/stock/StockLevelColumns.h"
 #include "features/warehouse/domain/WarehouseLocation.h"
 
@@ -54,6 +55,8 @@ QString manualReference(qint64 epochMilliseconds);
 QString transferReference(qint64 epochMilliseconds);
 // The notes sent: as typed, or the default when nothing was typed (blanks are kept).
 QString transferNotes(const QString& typed);
+// What the adjustments page tells of a filed or queued adjustment.
+QString adjustmentOutcomeText(AdjustmentOutcome outcome);
 
 // How one page's adjustment dialog starts and what it tells.
 struct AdjustmentSetup {

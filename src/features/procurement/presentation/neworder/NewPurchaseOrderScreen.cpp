@@ -66,7 +66,7 @@ NewPurchaseOrderScreen::NewPurchaseOrderScreen(state::ProviderContainer& contain
     outer->addWidget(m_frame);
     m_frame->setActionText(newOrderTexts::actionText);
     m_frame->primaryButton()->setIcon(AppIcon::named(QStringLiteral("save")));
-    m_frame->setOnSubmit([this] { save(); });
+    m_frame->setOnSave([this] { return save(); });
     m_frame->setOnCancel([this] { goToLocation(m_container, newOrderTexts::ordersLocation); });
     if (auto* scroll =
             m_frame->findChild<QScrollArea*>(newOrderTexts::prefix + QStringLiteral("Scroll"))) {
@@ -266,13 +266,13 @@ bool NewPurchaseOrderScreen::sameStore() const {
     return orderFormStore(m_container) == m_storeId;
 }
 
-QCoro::Task<> NewPurchaseOrderScreen::save() {
+QCoro::Task<bool> NewPurchaseOrderScreen::save() {
     if (m_saving)
-        co_return;
+        co_return false;
     // Before the checks: the next store's lists may no longer hold what the form shows.
     if (!sameStore()) {
         showAppSnackBar(this, newOrderTexts::storeChanged, SnackKind::Error);
-        co_return;
+        co_return false;
     }
     bool passes = true;
     for (OrderLineRow* line : m_lines.lines())
@@ -280,7 +280,7 @@ QCoro::Task<> NewPurchaseOrderScreen::save() {
     m_terms->setError(m_choices.term ? QString() : newOrderTexts::required);
     passes = passes && m_choices.term.has_value();
     if (!passes || !m_choices.supplierId || m_lines.count() == 0)
-        co_return;
+        co_return false;
     const QDateTime now = QDateTime::currentDateTime();
     const PurchaseOrder order = draftOrderOf(m_choices, lines(), m_expected, m_notes->text(),
                                              m_container.read(paymentTermsProvider),
@@ -296,7 +296,7 @@ QCoro::Task<> NewPurchaseOrderScreen::save() {
         write = ProcurementWrite{};
     }
     if (!self)
-        co_return;
+        co_return false;
     m_saving = false;
     m_frame->setBusy(false);
     if (!write.done) {
@@ -305,10 +305,11 @@ QCoro::Task<> NewPurchaseOrderScreen::save() {
                                                                        *write.refusal)
                                       : newOrderTexts::saveFailed,
                         SnackKind::Error);
-        co_return;
+        co_return false;
     }
     showAppSnackBar(this, newOrderTexts::saved.arg(order.orderNumber));
     goToLocation(m_container, newOrderTexts::ordersLocation);
+    co_return true;
 }
 
 } // namespace kiv

@@ -44,7 +44,8 @@ public:
 
     void addLine();
     // "Save Draft": checks the form, sends the order, and goes back to the orders on success.
-    QCoro::Task<> save();
+    // True once the service took the form (the frame then stays busy: the page leaves).
+    QCoro::Task<bool> save();
 
 private:
     void render();

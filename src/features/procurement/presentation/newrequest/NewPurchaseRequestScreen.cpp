@@ -66,7 +66,7 @@ NewPurchaseRequestScreen::NewPurchaseRequestScreen(state::ProviderContainer& con
     outer->addWidget(m_frame);
     m_frame->setActionText(requestFormTexts::actionText);
     m_frame->primaryButton()->setIcon(AppIcon::named(QStringLiteral("save")));
-    m_frame->setOnSubmit([this] { save(); });
+    m_frame->setOnSave([this] { return save(); });
     m_frame->setOnCancel([this] {
         if (!m_saving)
             goToLocation(m_container, requestFormTexts::requestsLocation);
@@ -226,13 +226,13 @@ bool NewPurchaseRequestScreen::sameStore() const {
     return requestFormStore(m_container) == m_storeId;
 }
 
-QCoro::Task<> NewPurchaseRequestScreen::save() {
+QCoro::Task<bool> NewPurchaseRequestScreen::save() {
     if (m_saving)
-        co_return;
+        co_return false;
     // Before the checks: the next store's lists may no longer hold what the form shows.
     if (!sameStore()) {
         showAppSnackBar(this, requestFormTexts::storeChanged, SnackKind::Error);
-        co_return;
+        co_return false;
     }
     const QString department = requiredCheck(m_department->text());
     const QString costCenter = requiredCheck(m_costCenter->text());
@@ -242,7 +242,7 @@ QCoro::Task<> NewPurchaseRequestScreen::save() {
     for (RequestLineCard* line : m_lines.lines())
         passes = line->validate() && passes;
     if (!passes || m_lines.count() == 0)
-        co_return;
+        co_return false;
     const PurchaseRequest request =
         requestOfDraft(draft(), QDateTime::currentDateTime().toMSecsSinceEpoch());
 
@@ -255,7 +255,7 @@ QCoro::Task<> NewPurchaseRequestScreen::save() {
         write = ProcurementWrite{};
     }
     if (!self)
-        co_return;
+        co_return false;
     setSaving(false);
     if (!write.done) {
         showAppSnackBar(this,
@@ -263,10 +263,11 @@ QCoro::Task<> NewPurchaseRequestScreen::save() {
                                             requestFormTexts::saveFailed, *write.refusal)
                                       : requestFormTexts::saveFailed,
                         SnackKind::Error);
-        co_return;
+        co_return false;
     }
     showAppSnackBar(this, requestFormTexts::saved);
     goToLocation(m_container, requestFormTexts::requestsLocation);
+    co_return true;
 }
 
 } // namespace kiv

@@ -44,7 +44,8 @@ public:
     void addLine();
     // "Save Draft": checks the form, sends the requisition, and goes back to the list on
     // success.
-    QCoro::Task<> save();
+    // True once the service took the form (the frame then stays busy: the page leaves).
+    QCoro::Task<bool> save();
 
 private:
     void render();

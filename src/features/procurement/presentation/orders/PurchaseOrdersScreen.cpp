@@ -1,6 +1,7 @@
 #include "features/procurement/presentation/orders/PurchaseOrdersScreen.h"
 
 #include "core/api/ApiSession.h"
+#include "core/api/StoreBoundRun.h"
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
@@ -47,6 +48,15 @@ QString bulkSummary(int updated) {
 std::optional<QString> sessionStore(state::ProviderContainer& container) {
     const std::optional<ApiSession>& session = container.read(apiSessionProvider);
     return session ? session->storeId : std::nullopt;
+}
+
+// One order of a bulk action, sent only while its store is selected.
+QCoro::Task<bool> transitionInStore(QPointer<ProcurementNotifier> notifier, QString id,
+                                    QString action, std::optional<QString> reason, QString store) {
+    if (!notifier)
+        co_return false;
+    co_return co_await notifier->transitionPurchaseOrderRemote(std::move(id), std::move(action),
+                                                               std::move(reason), std::move(store));
 }
 
 // A receipt through the notifier; the arguments are copied into the coroutine, so it runs on
@@ -322,31 +332,35 @@ QCoro::Task<> PurchaseOrdersScreen::runBulk(PurchaseOrderAction action) {
     // Fixed now: the list may change under the requests as the notifier reloads.
     const QStringList ids = selectedMatchingIds(
         m_container.read(procurementProvider).purchaseOrders, m_matching, m_list->selectedIds());
-    ProcurementNotifier* notifier = &procurementProvider.notifier(m_container);
+    QPointer<ProcurementNotifier> notifier = &procurementProvider.notifier(m_container);
     const std::optional<QString> reason = purchaseOrderActionReason(action);
+    // The run goes on when the page is left; its outcome is then told in the window.
+    QPointer<QWidget> window = this->window();
     m_bulkRunning = true;
     render();
-    int updated = 0;
-    for (const QString& id : ids) {
-        bool done = false;
-        try {
-            done = co_await notifier->transitionPurchaseOrderRemote(id, *word, reason);
-        } catch (...) {
-            done = false;
-        }
-        if (!self)
-            co_return;
-        updated += done ? 1 : 0;
-        // After a store switch the rest of another store's selection is not sent.
-        if (!writesAllowed())
-            break;
+    const auto send = [notifier, word = *word, reason](QString id, QString store) {
+        return transitionInStore(notifier, std::move(id), word, reason, std::move(store));
+    };
+    QCoro::Task<StoreBoundRunOutcome> running = sendEachInStore(&m_container, ids, send);
+    const StoreBoundRunOutcome outcome = co_await std::move(running);
+    if (self) {
+        m_bulkRunning = false;
+        m_list->clearSelection();
+        render();
     }
-    m_bulkRunning = false;
-    m_list->clearSelection();
-    if (updated > 0)
-        showAppSnackBar(this, bulkSummary(updated));
+    QWidget* shownIn = self ? static_cast<QWidget*>(self.data()) : window.data();
+    if (!shownIn)
+        co_return;
+    const std::optional<QString> unsent = unsentText(outcome, texts::ordersNoun);
+    if (outcome.accepted > 0 && unsent)
+        showAppSnackBar(shownIn, bulkSummary(outcome.accepted) + QLatin1Char(' ') + *unsent,
+                        SnackKind::Warning);
+    else if (outcome.accepted > 0)
+        showAppSnackBar(shownIn, bulkSummary(outcome.accepted));
+    else if (unsent)
+        showAppSnackBar(shownIn, *unsent, SnackKind::Warning);
     else
-        showAppSnackBar(this, texts::noneEligible, SnackKind::Error);
+        showAppSnackBar(shownIn, texts::noneEligible, SnackKind::Error);
 }
 
 void PurchaseOrdersScreen::showReceiveDialog(const PurchaseOrder& order) {

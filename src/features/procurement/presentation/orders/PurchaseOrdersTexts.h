@@ -28,6 +28,7 @@ inline const QString orderUpdated = QStringLiteral("PO %1 updated.");
 inline const QString actionRefused = QStringLiteral("This action is not available.");
 inline const QString oneOrderUpdated = QStringLiteral("1 purchase order updated.");
 inline const QString ordersUpdated = QStringLiteral("%1 purchase orders updated.");
+inline const QString ordersNoun = QStringLiteral("purchase orders");
 inline const QString noneEligible =
     QStringLiteral("No selected orders were eligible for this action.");
 
@@ -43,6 +44,8 @@ inline const QString noWarehouse = QStringLiteral("Add a warehouse before receiv
 inline const QString receiptPosted = QStringLiteral("Goods receipt posted successfully.");
 inline const QString draftQueued =
     QStringLiteral("Receiving draft queued. Inventory was not posted.");
+inline const QString draftQueuedUnconfirmed = QStringLiteral(
+    "Receiving draft queued. The receipt may already be posted; the replay will reconcile it.");
 inline const QString receiptFailed =
     QStringLiteral("Unable to post receipt. Verify outstanding quantities and active bins.");
 

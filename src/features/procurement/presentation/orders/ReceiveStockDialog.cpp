@@ -330,6 +330,10 @@ QCoro::Task<> ReceiveStockDialog::runPost(ReceiptSubmission receipt) {
         showAppSnackBar(window, texts::draftQueued, SnackKind::Warning);
         finish(true);
         break;
+    case GoodsReceiptOutcome::draftQueuedUnconfirmed:
+        showAppSnackBar(window, texts::draftQueuedUnconfirmed, SnackKind::Warning);
+        finish(true);
+        break;
     case GoodsReceiptOutcome::failed:
         showAppSnackBar(window, texts::receiptFailed, SnackKind::Error);
         break;

@@ -50,7 +50,7 @@ AddSupplierScreen::AddSupplierScreen(state::ProviderContainer& container, std::o
         isEditing() ? editorTexts::saveLabel : editorTexts::registerLabel, this);
     column->addWidget(m_frame);
     m_frame->primaryButton()->setIcon(AppIcon::named(QStringLiteral("save")));
-    m_frame->setOnSubmit([this] { save(); });
+    m_frame->setOnSave([this] { return save(); });
     m_frame->setOnCancel([this] { goToLocation(m_container, editorTexts::listLocation); });
     if (auto* scroll =
             m_frame->findChild<QScrollArea*>(editorTexts::prefix + QStringLiteral("Scroll"))) {
@@ -192,20 +192,20 @@ bool AddSupplierScreen::checkFields() {
     return passes && termShown;
 }
 
-QCoro::Task<> AddSupplierScreen::save() {
+QCoro::Task<bool> AddSupplierScreen::save() {
     if (m_saving || isWaitingForSupplier() || (isEditing() && !m_edited))
-        co_return;
+        co_return false;
     if (!checkFields())
-        co_return;
+        co_return false;
     if (const std::optional<QString> refusal = m_store.refusal()) {
         showAppSnackBar(this, *refusal, SnackKind::Error);
-        co_return;
+        co_return false;
     }
     const QString chosen = m_term->combo()->currentData().toString();
     const std::optional<PaymentTerm> term =
         supplierTermNamed(m_container.read(paymentTermsProvider), chosen);
     if (!term)
-        co_return;
+        co_return false;
     const bool creating = !isEditing();
     Supplier supplier{
         .id = creating ? QStringLiteral("sup-%1").arg(QDateTime::currentMSecsSinceEpoch()) : *m_id,
@@ -225,28 +225,38 @@ QCoro::Task<> AddSupplierScreen::save() {
     m_saving = true;
     render();
     ProcurementNotifier& notifier = procurementProvider.notifier(m_container);
-    QCoro::Task<bool> request = creating ? notifier.createSupplier(std::move(supplier))
-                                         : notifier.updateSupplier(std::move(supplier));
-    bool saved = false;
+    using Creation = ProcurementNotifier::Creation;
+    Creation outcome = Creation::failed;
     bool answered = true;
     try {
-        saved = co_await std::move(request);
+        if (creating) {
+            QCoro::Task<Creation> request = notifier.createSupplier(std::move(supplier));
+            outcome = co_await std::move(request);
+        } else {
+            QCoro::Task<bool> request = notifier.updateSupplier(std::move(supplier));
+            outcome = co_await std::move(request) ? Creation::created : Creation::failed;
+        }
     } catch (...) {
         answered = false;
     }
     if (!self)
-        co_return;
+        co_return false;
     m_saving = false;
     render();
     if (!answered)
-        co_return;
-    if (!saved) {
+        co_return false;
+    if (outcome == Creation::failed) {
         showAppSnackBar(this, creating ? editorTexts::registerFailed : editorTexts::updateFailed,
                         SnackKind::Error);
-        co_return;
+        co_return false;
     }
-    showAppSnackBar(this, (creating ? editorTexts::registered : editorTexts::updated).arg(name));
+    if (outcome == Creation::createdAnswerUnread)
+        showAppSnackBar(this, editorTexts::registeredAnswerUnread.arg(name), SnackKind::Warning);
+    else
+        showAppSnackBar(this,
+                        (creating ? editorTexts::registered : editorTexts::updated).arg(name));
     goToLocation(m_container, editorTexts::listLocation);
+    co_return true;
 }
 
 } // namespace kiv

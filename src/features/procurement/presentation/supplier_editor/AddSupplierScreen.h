@@ -37,7 +37,8 @@ public:
     bool isSaving() const { return m_saving; }
 
     // The save button's work; ends on every outcome, never throws.
-    QCoro::Task<> save();
+    // True once the service took the form (the frame then stays busy: the page leaves).
+    QCoro::Task<bool> save();
 
 private:
     FormTextField* textField(const QString& label, const QString& name, int lines = 1);

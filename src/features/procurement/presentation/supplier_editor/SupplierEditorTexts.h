@@ -27,6 +27,9 @@ inline const QString saveLabel = QStringLiteral("Save Changes");
 inline const QString required = QStringLiteral("Required");
 inline const QString registered = QStringLiteral("%1 registered as a supplier.");
 inline const QString updated = QStringLiteral("%1 updated successfully.");
+inline const QString registeredAnswerUnread =
+    QStringLiteral("%1 was registered, but the service's answer could not be read. The supplier "
+                   "list has been loaded again.");
 inline const QString registerFailed =
     QStringLiteral("Unable to save supplier. Check the backend connection.");
 inline const QString updateFailed =

@@ -82,7 +82,7 @@ AddBinScreen::AddBinScreen(state::ProviderContainer& container, std::optional<QS
                                 isEditing() ? bineditor::editLabel : bineditor::addLabel, this);
     column->addWidget(m_frame);
     m_frame->primaryButton()->setIcon(AppIcon::named(QStringLiteral("save")));
-    m_frame->setOnSubmit([this] { save(); });
+    m_frame->setOnSave([this] { return save(); });
     m_frame->setOnCancel([this] { goToLocation(m_container, bineditor::listLocation); });
     if (auto* scroll =
             m_frame->findChild<QScrollArea*>(bineditor::prefix + QStringLiteral("Scroll"))) {
@@ -359,14 +359,14 @@ bool AddBinScreen::validate() {
     return passes && !noWarehouse;
 }
 
-QCoro::Task<> AddBinScreen::save() {
+QCoro::Task<bool> AddBinScreen::save() {
     if (m_saving || isWaitingForBin())
-        co_return;
+        co_return false;
     if (!validate())
-        co_return;
+        co_return false;
     if (!sameStore()) {
         showAppSnackBar(this, bineditor::storeChanged, SnackKind::Error);
-        co_return;
+        co_return false;
     }
     const WarehouseState& state = m_container.read(warehouseProvider);
     const QString id = m_id.value_or(BinLocation::temporaryIdPrefix +
@@ -390,16 +390,17 @@ QCoro::Task<> AddBinScreen::save() {
         failure = bineditor::failed;
     }
     if (!self)
-        co_return;
+        co_return false;
     m_saving = false;
     render();
     if (failure) {
         showAppSnackBar(this, *failure, SnackKind::Error);
-        co_return;
+        co_return false;
     }
     showAppSnackBar(this,
                     (isEditing() ? bineditor::updated : bineditor::added).arg(bin.displayName()));
     goToLocation(m_container, bineditor::listLocation);
+    co_return true;
 }
 
 } // namespace kiv

@@ -44,7 +44,8 @@ public:
     BinFormValues values() const;
 
     // The save button's work; ends on every outcome, never throws.
-    QCoro::Task<> save();
+    // True once the service took the form (the frame then stays busy: the page leaves).
+    QCoro::Task<bool> save();
 
 private:
     FormTextField* textField(const QString& label, const QString& name, const QString& hint,

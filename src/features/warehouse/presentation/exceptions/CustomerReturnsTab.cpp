@@ -211,12 +211,12 @@ QCoro::Task<std::optional<QString>> CustomerReturnsTab::send(state::ProviderCont
     }
     if (failure)
         co_return failure;
-    // The received goods wait in quarantine now, page or no page.
-    if (outcome == ExceptionWriteOutcome::Sent && container->contains(quarantineProvider))
+    // The received goods wait in quarantine now (or may), page or no page.
+    if (outcome != ExceptionWriteOutcome::DraftQueued && container->contains(quarantineProvider))
         container->invalidate(quarantineProvider);
     if (page)
-        showPlainSnackBar(page, outcome == ExceptionWriteOutcome::Sent ? text::returnReceived
-                                                                       : text::returnQueued);
+        showPlainSnackBar(page, outcomeText(outcome, text::returnReceived, text::returnQueued,
+                                            text::returnQueuedUnconfirmed));
     co_return std::nullopt;
 }
 

@@ -32,6 +32,9 @@ inline const QString returnReceived =
     QStringLiteral("Return received into unavailable quarantine.");
 inline const QString returnQueued =
     QStringLiteral("Return exception draft queued. Stock was not received.");
+inline const QString returnQueuedUnconfirmed = QStringLiteral(
+    "Return exception draft queued. The return may already be received; the replay will "
+    "reconcile it.");
 
 inline const QString noQuarantine = QStringLiteral("No stock is awaiting quarantine inspection.");
 inline const QString variantTitle = QStringLiteral("Variant %1");
@@ -48,6 +51,8 @@ inline const QString dispositionSubmitted =
     QStringLiteral("Disposition submitted for approval. Quarantine custody has not changed.");
 inline const QString dispositionQueued =
     QStringLiteral("Disposition draft queued. Stock was not changed.");
+inline const QString dispositionQueuedUnconfirmed = QStringLiteral(
+    "Disposition draft queued. The request may already be filed; the replay will reconcile it.");
 
 inline const QString purchaseTitle = QStringLiteral("Create purchase replenishment");
 inline const QString purchaseText = QStringLiteral(

@@ -204,8 +204,9 @@ QCoro::Task<std::optional<QString>> QuarantineTab::send(state::ProviderContainer
     if (failure)
         co_return failure;
     if (page)
-        showPlainSnackBar(page, outcome == ExceptionWriteOutcome::Sent ? text::dispositionSubmitted
-                                                                       : text::dispositionQueued);
+        showPlainSnackBar(page,
+                          outcomeText(outcome, text::dispositionSubmitted, text::dispositionQueued,
+                                      text::dispositionQueuedUnconfirmed));
     co_return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/BackgroundWrite.h"
 #include "core/widgets/EditorSectionCard.h"
 #include "core/widgets/FieldDialog.h"
 #include "core/widgets/FormTextField.h"
@@ -64,18 +65,17 @@ ReplenishmentTab::ReplenishmentTab(state::ProviderContainer& container, QWidget*
     m_shortage->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     purchase->contentLayout()->addWidget(m_variant);
     purchase->contentLayout()->addWidget(m_shortage);
-    m_purchase = new AppButton(
-        text::createPurchase, [this] { createPurchase(); }, AppButtonVariant::Primary,
-        AppButtonSize::Normal, purchase);
+    m_purchase = new AppButton(text::createPurchase, {}, AppButtonVariant::Primary,
+                               AppButtonSize::Normal, purchase);
+    m_purchase->setWrite([this] { return createPurchase(); });
     m_purchase->setObjectName(names::createPurchase);
     m_purchase->setIcon(AppIcon::named(QStringLiteral("shopping-cart")));
     addButtonRow(purchase, m_purchase);
-    // Enter in either field presses the card's button.
-    for (FormTextField* field : {m_variant, m_shortage})
-        connect(field->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-            if (m_purchase->isActive())
-                createPurchase();
-        });
+    // Enter in either field presses the card's button; an edit lets it write again.
+    for (FormTextField* field : {m_variant, m_shortage}) {
+        connect(field->lineEdit(), &QLineEdit::returnPressed, m_purchase, &AppButton::press);
+        connect(field->lineEdit(), &QLineEdit::textEdited, m_purchase, &AppButton::rearm);
+    }
     column->addWidget(purchase);
 
     EditorSectionCard* transfer =
@@ -109,35 +109,36 @@ void ReplenishmentTab::render() {
                                      : std::function<void()>());
 }
 
-QCoro::Task<> ReplenishmentTab::createPurchase() {
-    if (m_purchasing)
-        co_return;
+QCoro::Task<bool> ReplenishmentTab::createPurchase() {
     QPointer<ReplenishmentTab> self(this);
     if (const std::optional<QString> refusal = StoreBoundForm(m_container).refusal()) {
         showPlainSnackBar(this, *refusal);
-        co_return;
+        co_return false;
     }
     const QString variantId = m_variant->text().trimmed();
-    const QString shortageText = m_shortage->text();
+    double shortage = 0;
+    try {
+        shortage = quantityFromText(m_shortage->text());
+    } catch (...) {
+        showPlainSnackBar(this, exceptionWriteFailureText(std::current_exception()));
+        co_return false;
+    }
     const std::shared_ptr<InventoryExceptionRepository> exceptions =
         m_container.read(inventoryExceptionRepositoryProvider);
-    m_purchasing = true;
-    m_purchase->setLoading(true);
     QString message;
+    bool landed = true;
     try {
-        const double shortage = quantityFromText(shortageText);
         QCoro::Task<ReplenishmentResult> creating = exceptions->createReplenishment(
             variantId, QStringLiteral("purchase_request"), shortage);
         const ReplenishmentResult result = co_await std::move(creating);
         message = text::purchaseCreated.arg(result.linkedWorkId);
     } catch (...) {
+        landed = writeMayHaveLanded(std::current_exception());
         message = exceptionWriteFailureText(std::current_exception());
     }
-    if (!self)
-        co_return;
-    m_purchasing = false;
-    m_purchase->setLoading(false);
-    showPlainSnackBar(this, message);
+    if (self)
+        showPlainSnackBar(this, message);
+    co_return landed;
 }
 
 void ReplenishmentTab::openTransfer() {

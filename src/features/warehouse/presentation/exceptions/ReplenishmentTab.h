@@ -28,7 +28,8 @@ public:
 
 private:
     void render();
-    QCoro::Task<> createPurchase();
+    // True when the request may have reached the service.
+    QCoro::Task<bool> createPurchase();
     void openTransfer();
     struct TransferWork {
         QString variantId;
@@ -46,7 +47,6 @@ private:
     FormTextField* m_shortage;
     AppButton* m_purchase;
     AppButton* m_transfer;
-    bool m_purchasing = false;
     QPointer<FieldDialog> m_dialog;
 };
 

@@ -110,7 +110,7 @@ void WarehouseMasterScreen::buildForm() {
         isEditing() ? warehousepages::saveLabel : warehousepages::createLabel, this);
     column->addWidget(m_frame);
     m_frame->primaryButton()->setIcon(AppIcon::named(QStringLiteral("check-circle")));
-    m_frame->setOnSubmit([this] { save(); });
+    m_frame->setOnSave([this] { return save(); });
     m_frame->setOnCancel([this] { goToLocation(m_container, warehousepages::listLocation); });
     if (auto* scroll = m_frame->findChild<QScrollArea*>(warehousepages::editorPrefix +
                                                         QStringLiteral("Scroll"))) {
@@ -287,19 +287,19 @@ WarehouseFormValues WarehouseMasterScreen::values() const {
     return values;
 }
 
-QCoro::Task<> WarehouseMasterScreen::save() {
+QCoro::Task<bool> WarehouseMasterScreen::save() {
     if (m_saving || isWaitingForWarehouse())
-        co_return;
+        co_return false;
     const WarehouseFormValues form = values();
     const WarehouseRequiredCheck check = WarehouseForm::checkRequired(form);
     m_name->setError(check.name ? warehousepages::required : QString());
     m_code->setError(check.code ? warehousepages::required : QString());
     m_address->setError(check.address ? warehousepages::required : QString());
     if (!check.passes())
-        co_return;
+        co_return false;
     if (!sameStore()) {
         showAppSnackBar(this, warehousepages::storeChangedMessage, SnackKind::Error);
-        co_return;
+        co_return false;
     }
 
     // The filled-in warehouse is updated even when a reload dropped it from the list: a
@@ -326,19 +326,20 @@ QCoro::Task<> WarehouseMasterScreen::save() {
         result = WarehouseWriteResult{false, QString::fromUtf8(error.what())};
     }
     if (!self)
-        co_return;
+        co_return false;
     m_saving = false;
     render();
     if (!result.saved) {
         const QString reason =
             result.message.isEmpty() ? QStringLiteral("the service refused it.") : result.message;
         showAppSnackBar(this, warehousepages::notSavedMessage.arg(reason), SnackKind::Error);
-        co_return;
+        co_return false;
     }
     showAppSnackBar(this,
                     (creating ? warehousepages::createdMessage : warehousepages::updatedMessage)
                         .arg(record.name));
     goToLocation(m_container, warehousepages::listLocation);
+    co_return true;
 }
 
 void WarehouseMasterScreen::openMaps() {

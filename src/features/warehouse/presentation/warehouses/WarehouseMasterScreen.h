@@ -43,7 +43,8 @@ public:
     WarehouseFormValues values() const;
 
     // The save button's work; ends on every outcome, never throws.
-    QCoro::Task<> save();
+    // True once the service took the form (the frame then stays busy: the page leaves).
+    QCoro::Task<bool> save();
     void openMaps();
 
 private:

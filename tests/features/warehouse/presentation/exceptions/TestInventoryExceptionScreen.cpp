@@ -416,8 +416,9 @@ private Q_SLOTS:
         QVERIFY(!p.find<AppButton>(names::createTransfer)->isActive());
     }
 
-    // With no answer at all the return and the disposition wait offline; the return keeps
-    // its quantity as typed.
+    // With no answer at all the return and the disposition wait offline, each with the key it
+    // was sent with; the return keeps its quantity as typed. Their connections were lost after
+    // sending, so the page does not say that nothing was done.
     void unansweredWritesAreQueued() {
         ExceptionPageFixture p(ExceptionPageFixture::Session::OfflineStarted);
         QVERIFY(p.open());
@@ -428,7 +429,7 @@ private Q_SLOTS:
         p.type(dialog, names::quantity, " 3 ");
         p.type(dialog, names::reason, "Torn ");
         QVERIFY(p.confirm(dialog));
-        QVERIFY(p.waitToast(text::returnQueued));
+        QVERIFY(p.waitToast(text::returnQueuedUnconfirmed));
         p.closeToast();
 
         p.showTab(1);
@@ -438,14 +439,20 @@ private Q_SLOTS:
                            "write_off");
         p.type(writeOff, names::dispositionReason, " Crushed ");
         QVERIFY(p.confirm(writeOff));
-        QVERIFY(p.waitToast(text::dispositionQueued));
+        QVERIFY(p.waitToast(text::dispositionQueuedUnconfirmed));
 
         const QList<OfflineCommand>& commands = p.f.state().commands;
+        // Each carries the key its write was sent with.
+        const Json returned =
+            *p.f.requestsTo(InventoryExceptionRepository::returnsPath).last().json();
+        const Json filed = p.f.requestsTo(approvalsPath).last().json()->at("proposal");
+        QCOMPARE(toStd(onlineKeyOf(commands[0])), returned.at("idempotency_key"));
+        QCOMPARE(toStd(onlineKeyOf(commands[1])), filed.at("idempotency_key"));
         QCOMPARE(commands.size(), 2);
         QCOMPARE(commands[0].resourceType, QStringLiteral("customer_return"));
         QCOMPARE(commands[0].resourceId, std::optional(dispatchId(6)));
         QCOMPARE(commands[0].lastKnownVersion, qint64(3));
-        QCOMPARE(commands[0].payload.text().toByteArray(),
+        QCOMPARE(payloadWithoutOnlineKey(commands[0]),
                  QByteArray(R"({"dispatchItemId":"a3000000-0000-4000-8000-000000000009",)"
                             R"("warehouseId":"e1000000-0000-4000-8000-000000000001",)"
                             R"("quarantineLocationId":"f1000000-0000-4000-8000-000000000107",)"
@@ -453,7 +460,7 @@ private Q_SLOTS:
         QCOMPARE(commands[1].resourceType, QStringLiteral("quarantine_disposition"));
         QCOMPARE(commands[1].resourceId, std::optional(seededItemId));
         QCOMPARE(commands[1].lastKnownVersion, qint64(1));
-        QCOMPARE(commands[1].payload.text().toByteArray(),
+        QCOMPARE(payloadWithoutOnlineKey(commands[1]),
                  QByteArray(R"({"action":"write_off","reason":"Crushed"})"));
     }
 
