@@ -158,7 +158,7 @@ std::optional<StandInFault> StandInFault::fromJson(const Json& object, QString* 
         const auto interval = wholeNumber(object, "interval_ms", 500);
         if (!chunk || *chunk < 1)
             return fail(QStringLiteral(R"("chunk_bytes" must be from 1 to 1048576.)"));
-        if (!interval)
+        if (!interval || *interval < 1)
             return fail(QStringLiteral(R"("interval_ms" must be a whole number of milliseconds.)"));
         fault = trickle(*chunk, int(*interval));
     } else {

@@ -283,6 +283,13 @@ private Q_SLOTS:
         QTest::newRow("status after delay")
             << StandInFault::status(502, QByteArray(), QByteArray()).after(1500)
             << QNetworkReply::UnknownServerError << 502 << QByteArray() << QByteArray() << true;
+        // Of exactly the size asked for, and still JSON.
+        QTest::newRow("huge answer")
+            << StandInFault::hugeAnswer(20) << QNetworkReply::NoError << 200
+            << QByteArray("application/json") << QByteArray("[0,0,0,0,0,0,0,0, 0]") << false;
+        QTest::newRow("huge answer, smallest")
+            << StandInFault::hugeAnswer(0) << QNetworkReply::NoError << 200
+            << QByteArray("application/json") << QByteArray("[0]") << false;
     }
     void faults() {
         QFETCH(StandInFault, fault);
@@ -417,6 +424,12 @@ private Q_SLOTS:
             R"({"method": "GET", "path": "/api/v1/probe", "kind": "drop", "count": 2, "persistent": true})");
         QTest::newRow("negative delay") << QByteArray(
             R"({"method": "GET", "path": "/api/v1/probe", "kind": "delay", "delay_ms": -5})");
+        QTest::newRow("huge answer of a size in words") << QByteArray(
+            R"({"method": "GET", "path": "/api/v1/probe", "kind": "huge_answer", "size_bytes": "big"})");
+        QTest::newRow("trickle of no bytes") << QByteArray(
+            R"({"method": "GET", "path": "/api/v1/probe", "kind": "trickle", "chunk_bytes": 0})");
+        QTest::newRow("trickle without a pause") << QByteArray(
+            R"({"method": "GET", "path": "/api/v1/probe", "kind": "trickle", "interval_ms": -1})");
     }
     void controlEndpointRefusesInvalidFault() {
         QFETCH(QByteArray, body);

@@ -100,14 +100,13 @@ public:
 
 private:
     void pointClientAt(const QUrl& url) {
-        container.overrideWith(apiClientOptionsProvider,
-                               [url, receiveTimeout = m_receiveTimeout,
-                                deadline = m_deadline](state::Ref&) {
-                                   ApiClientOptions options = ApiClientOptions::forService(url);
-                                   options.receiveTimeout = receiveTimeout;
-                                   options.deadline = deadline;
-                                   return options;
-                               });
+        container.overrideWith(apiClientOptionsProvider, [url, receiveTimeout = m_receiveTimeout,
+                                                          deadline = m_deadline](state::Ref&) {
+            ApiClientOptions options = ApiClientOptions::forService(url);
+            options.receiveTimeout = receiveTimeout;
+            options.deadline = deadline;
+            return options;
+        });
     }
 
     std::chrono::milliseconds m_receiveTimeout;
