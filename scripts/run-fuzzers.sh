@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of the readers (clang, with the address and undefined-behaviour
 # sanitizers, into build-fuzz/) and runs each for the given time.
-#   run-fuzzers.sh [seconds per target, default 120] [families, default all five]
+#   run-fuzzers.sh [seconds per target, default 120] [families, default all]
 # Each target starts from its corpus in build-fuzz/corpus/<family>, seeded with
 # fuzz/regressions/<family>; an input that crashes is written to build-fuzz/crashes/ and the
 # script fails. Keep such an input in fuzz/regressions/<family> once mended.
@@ -10,7 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-120}
 shift || true
 families=("$@")
-((${#families[@]})) || families=(catalog csv inventory warehouse procurement)
+((${#families[@]})) || families=(catalog csv inventory warehouse procurement reports continuity update
+    governance session events)
 build=${KIV_BUILD_DIR:-$root/build-fuzz}
 [ -s "$root/.dev/cmake-args" ] || bash "$root/scripts/setup.sh"
 # shellcheck disable=SC2046

@@ -218,13 +218,14 @@ QString receivingDraftOutcome(StandInServer& server, const RequestScope& scope,
         }
     }
     const Json& workspace = server.state().workspace();
-    const Json* user = nullptr;
+    // The name is copied out: value() hands back a copy of the list, gone after the loop.
+    QString userName;
     for (const Json& candidate : workspace.value("users", Json::array())) {
         if (stringOr(candidate, "id") == scope.session->userId)
-            user = &candidate;
+            userName = stringOr(candidate, "display_name");
     }
     const CompanyScope company{.userId = scope.session->userId,
-                               .userName = user ? stringOr(*user, "display_name") : QString(),
+                               .userName = userName,
                                .tenantId = scope.session->tenantId,
                                .companyId = scope.companyId,
                                .storeId = scope.storeId};

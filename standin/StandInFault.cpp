@@ -1,5 +1,7 @@
 #include "standin/StandInFault.h"
 
+#include <limits>
+
 namespace kiv::standin {
 
 StandInFault StandInFault::delay(int ms) {
@@ -46,6 +48,25 @@ StandInFault StandInFault::malformedAnswer() {
     return fault;
 }
 
+StandInFault StandInFault::hugeAnswer(qint64 bytes) {
+    StandInFault fault;
+    fault.kind = Kind::HugeAnswer;
+    fault.bytes = bytes;
+    return fault;
+}
+
+StandInFault StandInFault::endlessAnswer() {
+    return hugeAnswer(-1);
+}
+
+StandInFault StandInFault::trickle(qint64 bytes, int intervalMs) {
+    StandInFault fault;
+    fault.kind = Kind::Trickle;
+    fault.bytes = bytes;
+    fault.intervalMs = intervalMs;
+    return fault;
+}
+
 StandInFault StandInFault::times(int requests) const {
     StandInFault copy = *this;
     copy.count = requests;
@@ -64,16 +85,17 @@ StandInFault StandInFault::after(int ms) const {
 
 namespace {
 
-std::optional<int> wholeNumber(const Json& object, const char* key, int fallback) {
+std::optional<qint64> wholeNumber(const Json& object, const char* key, qint64 fallback,
+                                  qint64 most = 1'000'000'000) {
     const auto it = object.find(key);
     if (it == object.end())
         return fallback;
     if (!it->is_number_integer())
         return std::nullopt;
     const auto value = it->get<long long>();
-    if (value < 0 || value > 1'000'000'000)
+    if (value < 0 || value > most)
         return std::nullopt;
-    return static_cast<int>(value);
+    return value;
 }
 
 } // namespace
@@ -90,7 +112,7 @@ std::optional<StandInFault> StandInFault::fromJson(const Json& object, QString* 
     if (kindIt == object.end() || !kindIt->is_string())
         return fail(QStringLiteral(
             R"("kind" must be one of "delay", "status", "malformed_json", "malformed_answer", )"
-            R"("drop", "drop_answer".)"));
+            R"("drop", "drop_answer", "huge_answer", "trickle".)"));
     const std::string kind = kindIt->get<std::string>();
 
     StandInFault fault;
@@ -103,7 +125,7 @@ std::optional<StandInFault> StandInFault::fromJson(const Json& object, QString* 
         if (object.contains("body") && object.contains("raw_body"))
             return fail(QStringLiteral(R"(Give either "body" or "raw_body", not both.)"));
         if (const auto body = object.find("body"); body != object.end()) {
-            fault = status(*code, *body);
+            fault = status(int(*code), *body);
         } else if (const auto raw = object.find("raw_body"); raw != object.end()) {
             if (!raw->is_string())
                 return fail(QStringLiteral(R"("raw_body" must be text.)"));
@@ -113,9 +135,10 @@ std::optional<StandInFault> StandInFault::fromJson(const Json& object, QString* 
                     return fail(QStringLiteral(R"("content_type" must be text.)"));
                 contentType = QByteArray::fromStdString(type->get<std::string>());
             }
-            fault = status(*code, QByteArray::fromStdString(raw->get<std::string>()), contentType);
+            fault =
+                status(int(*code), QByteArray::fromStdString(raw->get<std::string>()), contentType);
         } else {
-            fault = status(*code, QByteArray(), QByteArray());
+            fault = status(int(*code), QByteArray(), QByteArray());
         }
     } else if (kind == "malformed_json") {
         fault = malformedJson();
@@ -125,6 +148,19 @@ std::optional<StandInFault> StandInFault::fromJson(const Json& object, QString* 
         fault = drop();
     } else if (kind == "drop_answer") {
         fault = dropAnswer();
+    } else if (kind == "huge_answer") {
+        const auto size = wholeNumber(object, "size_bytes", -1, std::numeric_limits<qint64>::max());
+        if (!size)
+            return fail(QStringLiteral(R"("size_bytes" must be a whole number of bytes.)"));
+        fault = hugeAnswer(*size);
+    } else if (kind == "trickle") {
+        const auto chunk = wholeNumber(object, "chunk_bytes", 64, 1024 * 1024);
+        const auto interval = wholeNumber(object, "interval_ms", 500);
+        if (!chunk || *chunk < 1)
+            return fail(QStringLiteral(R"("chunk_bytes" must be from 1 to 1048576.)"));
+        if (!interval)
+            return fail(QStringLiteral(R"("interval_ms" must be a whole number of milliseconds.)"));
+        fault = trickle(*chunk, int(*interval));
     } else {
         return fail(QStringLiteral(R"(Unknown fault kind ")") + QString::fromStdString(kind) +
                     u'"');
@@ -133,7 +169,7 @@ std::optional<StandInFault> StandInFault::fromJson(const Json& object, QString* 
     const auto delayMs = wholeNumber(object, "delay_ms", 0);
     if (!delayMs)
         return fail(QStringLiteral(R"("delay_ms" must be a whole number of milliseconds.)"));
-    fault.delayMs = *delayMs;
+    fault.delayMs = int(*delayMs);
 
     const auto persistentIt = object.find("persistent");
     if (persistentIt != object.end() && !persistentIt->is_boolean())
@@ -144,7 +180,7 @@ std::optional<StandInFault> StandInFault::fromJson(const Json& object, QString* 
         return fail(QStringLiteral(R"("count" must be a whole number of at least 1.)"));
     if (isPersistent && object.contains("count"))
         return fail(QStringLiteral(R"(Give either "count" or "persistent", not both.)"));
-    fault.count = isPersistent ? kPersistent : *count;
+    fault.count = isPersistent ? kPersistent : int(*count);
     return fault;
 }
 

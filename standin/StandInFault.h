@@ -18,9 +18,22 @@ namespace kiv::standin {
 //                  its answer: what a client sees when an answer is lost on the way back
 //   malformedAnswer  run the endpoint (its change is made), then send a success answer with
 //                  its status but a broken JSON body (a refusal goes out as it is)
+//   hugeAnswer     answer 200 with a JSON list of `bytes` bytes (endless when below 0), poured
+//                  only as fast as the client takes it, so the stand-in never holds it
+//   trickle        answer 200 with the head of a JSON list, then `bytes` more bytes every
+//                  intervalMs for as long as the connection stays
 // Any fault may also wait delayMs before it acts (a dropped answer: before the endpoint runs).
 struct StandInFault {
-    enum class Kind { Delay, Status, MalformedJson, Drop, DropAnswer, MalformedAnswer };
+    enum class Kind {
+        Delay,
+        Status,
+        MalformedJson,
+        Drop,
+        DropAnswer,
+        MalformedAnswer,
+        HugeAnswer,
+        Trickle
+    };
     static constexpr int kPersistent = -1;
 
     Kind kind = Kind::Delay;
@@ -28,7 +41,9 @@ struct StandInFault {
     int statusCode = 500;
     QByteArray body;
     QByteArray contentType;
-    int count = 1; // requests it still applies to; kPersistent: until the faults are cleared
+    qint64 bytes = 0;   // hugeAnswer: the body's size; trickle: each piece's
+    int intervalMs = 0; // trickle: the pause before each piece
+    int count = 1;      // requests it still applies to; kPersistent: until the faults are cleared
 
     static StandInFault delay(int ms);
     static StandInFault status(int statusCode, const Json& body);
@@ -37,6 +52,9 @@ struct StandInFault {
     static StandInFault drop();
     static StandInFault dropAnswer();
     static StandInFault malformedAnswer();
+    static StandInFault hugeAnswer(qint64 bytes);
+    static StandInFault endlessAnswer();
+    static StandInFault trickle(qint64 bytes, int intervalMs);
 
     StandInFault times(int requests) const;
     StandInFault persistent() const;
@@ -48,6 +66,8 @@ struct StandInFault {
     //   {"kind": "delay", "delay_ms": 300, "persistent": true}
     //   {"kind": "malformed_json"}, {"kind": "malformed_answer"}, {"kind": "drop", "delay_ms": 50}
     //   {"kind": "drop_answer", "persistent": true}
+    //   {"kind": "huge_answer", "size_bytes": 1073741824}, {"kind": "huge_answer"} (endless)
+    //   {"kind": "trickle", "chunk_bytes": 64, "interval_ms": 500}
     // Sets error and gives none when the object is not a valid fault.
     static std::optional<StandInFault> fromJson(const Json& object, QString* error);
 };

@@ -3,6 +3,7 @@
 #include "standin/AnswerChannel.h"
 #include "standin/DemoSeed.h"
 #include "standin/ServiceRoutes.h"
+#include "standin/StandInStream.h"
 
 #include <QAbstractHttpServer>
 #include <QFile>
@@ -13,6 +14,9 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 namespace kiv::standin {
 
@@ -25,6 +29,44 @@ const QByteArray kMalformedBody = R"({"data": [{"id": "1", "name": )";
 QString methodName(QHttpServerRequest::Method method) {
     const char* key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
     return key ? QString::fromLatin1(key).toUpper() : QStringLiteral("UNKNOWN");
+}
+
+// Writes a JSON list of about `total` bytes ("[0,0,...,0]", endless when below 0) into the
+// stream only as fast as the client takes it: the stand-in never holds more than a few blocks.
+void pourList(StandInStream* stream, qint64 total) {
+    static const QByteArray block = QByteArray("0,").repeated(32 * 1024);
+    constexpr qint64 pendingLimit = 256 * 1024;
+    auto left = std::make_shared<qint64>(total < 0 ? -1 : std::max<qint64>(total - 3, 0));
+    const auto pour = [stream, left] {
+        while (stream->isOpen() && stream->bytesPending() < pendingLimit) {
+            if (*left == 0) {
+                stream->writeChunk("0]");
+                stream->end();
+                return;
+            }
+            const qint64 size = *left < 0 ? block.size() : std::min<qint64>(*left, block.size());
+            // An odd size ends in a blank, so the list stays valid JSON.
+            QByteArray piece = block.left(size & ~qint64(1));
+            if (size % 2 != 0)
+                piece += ' ';
+            stream->writeChunk(piece);
+            if (*left > 0)
+                *left -= size;
+        }
+    };
+    QObject::connect(stream, &StandInStream::drained, stream, pour);
+    stream->writeChunk("[");
+    pour();
+}
+
+// Writes the head of a JSON list, then `bytes` more bytes every intervalMs, never ending.
+void trickleList(StandInStream* stream, qint64 bytes, int intervalMs) {
+    const QByteArray piece = QByteArray("0,").repeated(bytes / 2 + 1).left(bytes);
+    auto* timer = new QTimer(stream);
+    QObject::connect(timer, &QTimer::timeout, stream,
+                     [stream, piece] { stream->writeChunk(piece); });
+    stream->writeChunk("[");
+    timer->start(intervalMs);
 }
 
 StandInReply internalError(const QString& what) {
@@ -239,6 +281,19 @@ void StandInServer::applyFault(const StandInFault& fault, StandInRequest request
             return;
         case StandInFault::Kind::MalformedAnswer:
             answer(std::move(request), encodedPath, channel, AnswerFate::Malform);
+            return;
+        case StandInFault::Kind::HugeAnswer:
+            openStream(StandInReply::stream(
+                           "application/json",
+                           [total = fault.bytes](StandInStream* s) { pourList(s, total); }),
+                       std::move(request), channel);
+            return;
+        case StandInFault::Kind::Trickle:
+            openStream(
+                StandInReply::stream("application/json",
+                                     [bytes = fault.bytes, every = fault.intervalMs](
+                                         StandInStream* s) { trickleList(s, bytes, every); }),
+                std::move(request), channel);
             return;
         }
     } catch (const std::exception& e) {

@@ -2,6 +2,8 @@
 
 #include "standin/AnswerChannel.h"
 
+#include <QSslSocket>
+
 namespace kiv::standin {
 
 StandInStream::StandInStream(std::shared_ptr<AnswerChannel> channel, StandInRequest request,
@@ -12,6 +14,9 @@ StandInStream::StandInStream(std::shared_ptr<AnswerChannel> channel, StandInRequ
     if (QTcpSocket* socket = m_channel->socket()) {
         connect(socket, &QAbstractSocket::disconnected, this, &StandInStream::close);
         connect(socket, &QObject::destroyed, this, &StandInStream::close);
+        connect(socket, &QIODevice::bytesWritten, this, &StandInStream::drained);
+        if (auto* tls = qobject_cast<QSslSocket*>(socket))
+            connect(tls, &QSslSocket::encryptedBytesWritten, this, &StandInStream::drained);
     }
 }
 
@@ -43,6 +48,14 @@ void StandInStream::breakOff() {
         return;
     m_channel->closeAfterWrites();
     close();
+}
+
+qint64 StandInStream::bytesPending() const {
+    const QTcpSocket* socket = m_channel->socket();
+    if (!socket)
+        return 0;
+    const auto* tls = qobject_cast<const QSslSocket*>(socket);
+    return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
 }
 
 void StandInStream::close() {

@@ -31,9 +31,13 @@ public:
     // Closes the connection right after what was written, without the last chunk: the answer
     // breaks off, as when the connection is lost.
     void breakOff();
+    // Bytes written that have not gone out on the connection yet.
+    qint64 bytesPending() const;
 
 Q_SIGNALS:
     void closed();
+    // Some of what was written has gone out.
+    void drained();
 
 private:
     friend class StandInServer;

@@ -142,9 +142,16 @@ int main(int argc, char** argv) {
                 rows, rows, double(text.size()) * 2 / 1e6);
     std::printf("  accepted %lld, refused %lld\n", static_cast<long long>(accepted),
                 static_cast<long long>(refused));
-    std::printf("  decode: %8.1f ms (median of %d; split, lookups, checks and products)\n",
-                median(decodeTimes), repeats);
-    std::printf("  decode: %8.1f ms of CPU time (median)\n", median(decodeCpuTimes));
+    const bench::ActionSpread decode = bench::spreadOf(decodeTimes, decodeCpuTimes);
+    std::printf("  decode: %8.1f ms (median of %d; split, lookups, checks and products), worst "
+                "%.1f, first %.1f\n",
+                decode.median.wallMs, repeats, decode.worst.wallMs, decode.first.wallMs);
+    std::printf("  decode: %8.1f ms of CPU time (median), worst %.1f, first %.1f\n",
+                decode.median.cpuMs, decode.worst.cpuMs, decode.first.cpuMs);
+    std::printf("  decode per row: %6.2f us (median), %6.2f us of CPU time (median), %6.2f us "
+                "(first)\n",
+                decode.median.wallMs * 1000 / rows, decode.median.cpuMs * 1000 / rows,
+                decode.first.cpuMs * 1000 / rows);
     std::printf("  decode: %8.0f page faults (median), %.0f per row\n", median(decodeFaults),
                 median(decodeFaults) / rows);
     std::printf("  split alone (parseRows): %8.1f ms (median of %d)\n", median(splitTimes),

@@ -24,10 +24,23 @@ struct ActionFigure {
     double cpuMs;
 };
 
+// A step's figures over a process's runs; the first run of a process pays for what the process
+// touches for the first time (fonts, glyphs, fresh memory, a widget type's first layout).
 struct ActionSpread {
     ActionFigure median;
     ActionFigure worst;
+    ActionFigure first;
 };
+
+// The spread of samples taken in the order they were run.
+inline ActionSpread spreadOf(std::vector<double> wall, std::vector<double> cpu) {
+    if (wall.empty() || cpu.empty())
+        return {};
+    const ActionFigure first{wall.front(), cpu.front()};
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {{wall[wall.size() / 2], cpu[cpu.size() / 2]}, {wall.back(), cpu.back()}, first};
+}
 
 // What the event loop does after an action before the next input: the layouts and paints the
 // action asked for (only the areas it changed) and the deletions of the widgets it retired.
@@ -52,9 +65,7 @@ inline ActionSpread stepSpreadMs(const std::function<void(int run)>& step, int r
         cpu.push_back(threadCpuMillis() - cpuStart);
         wall.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {{wall[wall.size() / 2], cpu[cpu.size() / 2]}, {wall.back(), cpu.back()}};
+    return spreadOf(std::move(wall), std::move(cpu));
 }
 
 // Medians and maxima of the wall-clock and the CPU time of action.
@@ -85,10 +96,18 @@ ActionSpread repaintedSpreadMs(Page* page, const std::function<void()>& action) 
     });
 }
 
-// One row of a page benchmark's table: median and worst wall clock, median and worst CPU.
+// One row of a page benchmark's table: median, worst and first wall clock, then the same of
+// the CPU time.
 inline void printSpreadRow(const char* label, const ActionSpread& figure) {
-    std::printf("  %-30s %8.2f %8.2f   %8.2f %8.2f\n", label, figure.median.wallMs,
-                figure.worst.wallMs, figure.median.cpuMs, figure.worst.cpuMs);
+    std::printf("  %-30s %8.2f %8.2f %8.2f   %8.2f %8.2f %8.2f\n", label, figure.median.wallMs,
+                figure.worst.wallMs, figure.first.wallMs, figure.median.cpuMs, figure.worst.cpuMs,
+                figure.first.cpuMs);
+}
+
+// The head of a table of printSpreadRow()'s rows.
+inline void printSpreadHeader() {
+    std::printf("  %-30s %8s %8s %8s   %8s %8s %8s\n", "", "wall", "worst", "first", "cpu", "worst",
+                "first");
 }
 
 // Where the reference workload leaves its result, so the optimiser cannot drop the work.
@@ -112,16 +131,18 @@ inline void printReferenceWorkload() {
         referenceWorkloadSink = hash;
     };
     const ActionSpread spread = actionSpreadMs(work, 5);
-    std::printf("  reference workload median %7.2f ms (cpu %7.2f), worst %7.2f ms: the same "
-                "fixed work on every run, to tell a busy machine from a slower figure\n",
-                spread.median.wallMs, spread.median.cpuMs, spread.worst.wallMs);
+    std::printf("  reference workload median %7.2f ms (cpu %7.2f), worst %7.2f ms, first %7.2f "
+                "ms: the same fixed work on every run, to tell a busy machine from a slower "
+                "figure\n",
+                spread.median.wallMs, spread.median.cpuMs, spread.worst.wallMs,
+                spread.first.wallMs);
 }
 
 // The four figures of a list page, as both page benchmarks print them: the goal holds for the
 // worst run, not only the median.
 inline void printListPageFigures(const ActionSpread& keystroke, const ActionSpread& sort,
                                  const ActionSpread& filter, const ActionSpread& pageChange) {
-    std::printf("  %-24s %8s %8s   %8s %8s\n", "", "wall", "worst", "cpu", "worst");
+    printSpreadHeader();
     printSpreadRow("search keystroke", keystroke);
     printSpreadRow("sort change", sort);
     printSpreadRow("filter apply", filter);

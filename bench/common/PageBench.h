@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,9 +36,12 @@ inline int countArgument(int argc, char** argv, int fallback) {
     return argc > 1 ? std::max(1, std::atoi(argv[1])) : fallback;
 }
 
-// The head of a page benchmark's table, above printSpreadRow()'s rows.
-inline void printSpreadHeader() {
-    std::printf("  %-30s %8s %8s   %8s %8s\n", "", "wall", "worst", "cpu", "worst");
+// Lets the event loop run for a while after the page's first frame, as it does before anyone
+// can act: what a page prepares when idle is then done, as it would be for a user.
+inline void idleAfterFirstFrame(int ms = 300) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // The lines under a page benchmark's table: the frame it is held to, the process's peak

@@ -136,11 +136,7 @@ int main(int argc, char** argv) {
         buildWall.push_back(one.median.wallMs);
         buildCpu.push_back(one.median.cpuMs);
     }
-    std::sort(buildWall.begin(), buildWall.end());
-    std::sort(buildCpu.begin(), buildCpu.end());
-    const bench::ActionSpread build{
-        {buildWall[buildWall.size() / 2], buildCpu[buildCpu.size() / 2]},
-        {buildWall.back(), buildCpu.back()}};
+    const bench::ActionSpread build = bench::spreadOf(buildWall, buildCpu);
 
     QCoreApplication::processEvents();
     cyclecount::StocktakeCard* card = page->onlineTab()->cardOf(benchStocktake);

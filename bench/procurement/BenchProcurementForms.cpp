@@ -115,9 +115,11 @@ void measureForm(const char* title, Page* page, QWidget& window, const QString& 
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+    const bench::ActionFigure firstAdd{wall.front(), cpu.front()};
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
-    const Figure add{{wall[wall.size() / 2], cpu[cpu.size() / 2]}, {wall.back(), cpu.back()}};
+    const Figure add{
+        {wall[wall.size() / 2], cpu[cpu.size() / 2]}, {wall.back(), cpu.back()}, firstAdd};
     page->addLine();
     QCoreApplication::processEvents();
     auto* quantity = window.findChild<QLineEdit*>(quantityField.arg(100));

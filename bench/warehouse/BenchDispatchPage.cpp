@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     page->resize(window.size());
     window.show();
     QCoreApplication::processEvents();
+    bench::idleAfterFirstFrame();
 
     // Each run starts from an empty page, so the whole list arrives every time.
     const bench::ActionSpread arrive = bench::stepSpreadMs(

@@ -18,9 +18,12 @@ inline void addLoadFaultRows() {
                                  << "";
     QTest::newRow("refused with text") << "text refusal"
                                        << "The list is resting.";
-    QTest::newRow("refused with an error body")
-        << "error body"
-        << "{error: {code: DOWN, message: Down for maintenance.}}";
+    QTest::newRow("refused with an error body") << "error body"
+                                                << "Down for maintenance.";
+    QTest::newRow("refused with a structure holding no message") << "structure refusal"
+                                                                 << "";
+    QTest::newRow("refused with a top-level message") << "message refusal"
+                                                      << "Back in a minute.";
     QTest::newRow("refused without a body") << "empty refusal"
                                             << "";
     QTest::newRow("malformed json") << "malformed json"
@@ -41,6 +44,12 @@ inline void applyLoadFault(standin::StandInServer& server, const QString& path,
         server.addFault(
             "GET", path,
             StandInFault::status(503, standin::errorBody("DOWN", "Down for maintenance.")));
+    else if (fault == u"structure refusal")
+        server.addFault("GET", path,
+                        StandInFault::status(503, standin::Json{{"detail", {{"retry", 30}}}}));
+    else if (fault == u"message refusal")
+        server.addFault("GET", path,
+                        StandInFault::status(503, standin::Json{{"message", "Back in a minute."}}));
     else if (fault == u"empty refusal")
         server.addFault("GET", path, StandInFault::status(500, QByteArray(), QByteArray()));
     else if (fault == u"malformed json")

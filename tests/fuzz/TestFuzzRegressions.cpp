@@ -40,7 +40,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         const int accepted = fuzz::feedReaders(*readers, bytes);
-        QVERIFY(accepted >= 0);
+        QVERIFY2(accepted >= 0, "two readings of the input disagree");
         // A body nested beyond the limit is refused whole, before any reader sees it.
         if (path.contains(QLatin1String("nested")) && *readers != fuzz::ReaderFamily::csv)
             QCOMPARE(accepted, 0);
@@ -51,7 +51,8 @@ private slots:
     void deepestBodies_data() {
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("depth");
-        for (const char* family : {"catalog", "inventory", "warehouse", "procurement"}) {
+        for (const char* family : {"catalog", "inventory", "warehouse", "procurement", "reports",
+                                   "update", "governance", "session"}) {
             QTest::addRow("%s at the limit", family) << QString::fromLatin1(family) << maxJsonDepth;
             QTest::addRow("%s beyond it", family)
                 << QString::fromLatin1(family) << maxJsonDepth + 1;

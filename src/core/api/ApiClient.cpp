@@ -76,24 +76,28 @@ bool isAbsoluteHttpUrl(const QString& path) {
            path.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
 }
 
-ApiExchange::Timeouts timeoutsOf(const ApiClientOptions& options) {
-    return {options.connectTimeout, options.receiveTimeout, options.streamsMayPauseBeforeBody};
+ApiExchange::Timeouts timeoutsOf(const ApiClientOptions& options, const RequestOptions& request) {
+    return {options.connectTimeout, options.receiveTimeout, options.streamsMayPauseBeforeBody,
+            request.deadline.value_or(options.deadline)};
 }
+
+const QString answerTooLargeMessage =
+    QStringLiteral("The service's answer is larger than %1 MB and was not read.")
+        .arg(ApiExchange::answerBodyLimit / (1024 * 1024));
 
 } // namespace
 
 ApiClientOptions ApiClientOptions::forService(const QUrl& baseUrl) {
-    using namespace std::chrono_literals;
-    return {baseUrl,
-            10s,
-            10s,
-            {{"Content-Type", "application/json"}, {"Accept", "application/json"}},
-            true};
+    ApiClientOptions options = forTransfers();
+    options.baseUrl = baseUrl;
+    options.defaultHeaders = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+    options.streamsMayPauseBeforeBody = true;
+    return options;
 }
 
 ApiClientOptions ApiClientOptions::forTransfers() {
     using namespace std::chrono_literals;
-    return {QUrl(), 10s, 10s, {}, false};
+    return {QUrl(), 10s, 10s, {}, false, requestDeadline};
 }
 
 RequestOptions RequestOptions::withHeader(const QByteArray& name, const QByteArray& value) const {
@@ -117,6 +121,12 @@ RequestOptions RequestOptions::withResponseType(ResponseType type) const {
 RequestOptions RequestOptions::withCancellation(std::shared_ptr<CancellationHandle> handle) const {
     RequestOptions copy = *this;
     copy.cancellation = std::move(handle);
+    return copy;
+}
+
+RequestOptions RequestOptions::withDeadline(std::chrono::milliseconds limit) const {
+    RequestOptions copy = *this;
+    copy.deadline = limit;
     return copy;
 }
 
@@ -162,7 +172,7 @@ QUrl ApiClient::resolve(const QString& path, const QUrlQuery& query) const {
 }
 
 QNetworkReply* ApiClient::dispatch(const QByteArray& method, const QUrl& url,
-                                   const std::optional<QByteArray>& body, QIODevice* device,
+                                   const std::optional<QByteArray>& body,
                                    const RequestOptions& options) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -174,8 +184,6 @@ QNetworkReply* ApiClient::dispatch(const QByteArray& method, const QUrl& url,
     if (m_requestHook)
         m_requestHook(request);
 
-    if (device)
-        return m_network.sendCustomRequest(request, method, device);
     if (!body && method == "GET")
         return m_network.get(request);
     if (isRead(method))
@@ -225,17 +233,16 @@ QCoro::Task<ApiResponse> ApiClient::del(QString path, std::optional<Json> body,
 QCoro::Task<ApiResponse> ApiClient::send(QByteArray method, QString path,
                                          std::optional<QByteArray> body, RequestOptions options) {
     QUrl url = resolve(path, options.query);
-    return exchange(std::move(method), std::move(url), std::move(body), nullptr,
-                    std::move(options));
+    return exchange(std::move(method), std::move(url), std::move(body), std::move(options));
 }
 
-QCoro::Task<ApiResponse> ApiClient::upload(QByteArray method, QUrl url, QIODevice* body,
+QCoro::Task<ApiResponse> ApiClient::upload(QByteArray method, QUrl url, QByteArray body,
                                            RequestOptions options) {
-    return exchange(std::move(method), std::move(url), std::nullopt, body, std::move(options));
+    return exchange(std::move(method), std::move(url), std::move(body), std::move(options));
 }
 
 QCoro::Task<ApiResponse> ApiClient::exchange(QByteArray method, QUrl url,
-                                             std::optional<QByteArray> body, QIODevice* device,
+                                             std::optional<QByteArray> body,
                                              RequestOptions options) {
     QPointer<ApiClient> self(this);
     if (options.cancellation && options.cancellation->isCancelled()) {
@@ -247,9 +254,9 @@ QCoro::Task<ApiResponse> ApiClient::exchange(QByteArray method, QUrl url,
         throw failure;
     }
 
-    QNetworkReply* reply = dispatch(method, url, body, device, options);
+    QNetworkReply* reply = dispatch(method, url, body, options);
     const QNetworkRequest sent = reply->request();
-    ApiExchange call(reply, timeoutsOf(m_options), options.cancellation);
+    ApiExchange call(reply, timeoutsOf(m_options, options), options.cancellation);
     while (!call.isFinished())
         co_await call.nextChange();
 
@@ -261,7 +268,11 @@ QCoro::Task<ApiResponse> ApiClient::exchange(QByteArray method, QUrl url,
         response.url = call.url();
         const QByteArray raw = call.takeAvailable();
         const bool success = isSuccess(response.statusCode);
-        if (success && options.responseType == ResponseType::Bytes) {
+        if (call.answerTooLarge()) {
+            // Answered, like an unreadable answer, with the client's own words for the load.
+            failure = TransportFailure(TransportFailure::Kind::UnreadableAnswer, response,
+                                       answerTooLargeMessage);
+        } else if (success && options.responseType == ResponseType::Bytes) {
             response.bytes = raw;
         } else if (auto decoded = decodeBody(raw, contentTypeOf(response.headers))) {
             response.body = std::move(*decoded);
@@ -293,10 +304,10 @@ QCoro::Task<std::unique_ptr<ApiStream>> ApiClient::openStream(QByteArray method,
         throw failure;
     }
 
-    QNetworkReply* reply = dispatch(method, resolve(path, options.query), body, nullptr, options);
+    QNetworkReply* reply = dispatch(method, resolve(path, options.query), body, options);
     const QNetworkRequest sent = reply->request();
     auto exchange = std::make_unique<ApiExchange>(
-        reply, timeoutsOf(m_options), options.cancellation, ApiExchange::Body::Streamed);
+        reply, timeoutsOf(m_options, options), options.cancellation, ApiExchange::Body::Streamed);
     while (!exchange->hasHead() && !exchange->isFinished())
         co_await exchange->nextChange();
 

@@ -18,7 +18,6 @@
 #include <memory>
 #include <optional>
 
-class QIODevice;
 class QNetworkRequest;
 
 namespace kiv {
@@ -36,12 +35,18 @@ struct ApiClientOptions {
     // A streamed answer may stay quiet between its head and its first chunk (a long-lived
     // event stream); otherwise the receive time-out bounds that wait too.
     bool streamsMayPauseBeforeBody = false;
+    // The longest a request may take from start to its answer's last byte, streams included
+    // (a request may set its own, or none).
+    std::chrono::milliseconds deadline{0}; // 0: no limit
 
-    // The shared client's settings: the base URL, 10 s to connect, 10 s to receive, JSON
-    // content type and accept headers, quiet event streams.
+    // The shared client's settings: the base URL, 10 s to connect, 10 s to receive, two
+    // minutes in all, JSON content type and accept headers, quiet event streams.
     static ApiClientOptions forService(const QUrl& baseUrl);
     // For transfers to addresses that the service hands out: the same time-outs, nothing else.
     static ApiClientOptions forTransfers();
+    // Two minutes: a 10 MB photo goes up in 84 s over a 1 Mbit/s line, and the largest answer
+    // (about 3 MiB) comes down in 25 s.
+    static constexpr std::chrono::milliseconds requestDeadline{120'000};
 };
 
 // Per-request settings, built as RequestOptions().withQuery(...).withCancellation(...).
@@ -55,11 +60,13 @@ public:
     QUrlQuery query;
     ResponseType responseType = ResponseType::Json;
     std::shared_ptr<CancellationHandle> cancellation;
+    std::optional<std::chrono::milliseconds> deadline; // none: the client's; 0: no limit
 
     RequestOptions withHeader(const QByteArray& name, const QByteArray& value) const;
     RequestOptions withQuery(const QUrlQuery& items) const;
     RequestOptions withResponseType(ResponseType type) const;
     RequestOptions withCancellation(std::shared_ptr<CancellationHandle> handle) const;
+    RequestOptions withDeadline(std::chrono::milliseconds limit) const;
 };
 
 // An HTTP client on one QNetworkAccessManager. Paths are relative to the base URL. Every call
@@ -67,6 +74,7 @@ public:
 // are never followed: a 3xx answer is an ErrorStatus failure like any other refusal, so
 // headers meant for the service never reach another host. A request other than GET or HEAD is
 // sent once: when its connection breaks before an answer it fails instead of being resent.
+// A success answer read whole is refused beyond ApiExchange::answerBodyLimit bytes.
 class ApiClient : public QObject {
     Q_OBJECT
 public:
@@ -98,12 +106,9 @@ public:
     QCoro::Task<ApiResponse> send(QByteArray method, QString path, std::optional<QByteArray> body,
                                   RequestOptions options = RequestOptions());
 
-    // Sends the device's bytes as the body, read as the request goes out, never whole into
-    // memory (with "Content-Length" among the options' headers). The device must stay open
-    // until the call ends. The address is used exactly as given: no base URL, no query added.
-    // A device that can be rewound may be sent again when the connection breaks before an
-    // answer, so this suits idempotent transfers such as a PUT to a storage address.
-    QCoro::Task<ApiResponse> upload(QByteArray method, QUrl url, QIODevice* body,
+    // Sends the bytes as the body to an address used exactly as given: no base URL, no query
+    // added (a storage address the service handed out). Sent once, like every write.
+    QCoro::Task<ApiResponse> upload(QByteArray method, QUrl url, QByteArray body,
                                     RequestOptions options = RequestOptions());
 
     // Waits for the head only and hands out the body as it arrives; the body may be slow to
@@ -120,10 +125,9 @@ public:
 
 private:
     QNetworkReply* dispatch(const QByteArray& method, const QUrl& url,
-                            const std::optional<QByteArray>& body, QIODevice* device,
-                            const RequestOptions& options);
+                            const std::optional<QByteArray>& body, const RequestOptions& options);
     QCoro::Task<ApiResponse> exchange(QByteArray method, QUrl url, std::optional<QByteArray> body,
-                                      QIODevice* device, RequestOptions options);
+                                      RequestOptions options);
     void reportFailure(const TransportFailure& failure, const QNetworkRequest& sent);
 
     ApiClientOptions m_options;

@@ -63,6 +63,15 @@ ApiExchange::ApiExchange(QNetworkReply* reply, Timeouts timeouts,
                                    ? QStringLiteral("The connection to the service timed out.")
                                    : QStringLiteral("The service did not answer in time."));
     });
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        const auto kind = m_phase == Phase::Connecting ? TransportFailure::Kind::ConnectTimeout
+                          : m_phase == Phase::Sending  ? TransportFailure::Kind::SendTimeout
+                                                       : TransportFailure::Kind::ReceiveTimeout;
+        abortWith(kind, QStringLiteral("The service took too long to answer."));
+    });
+    if (m_timeouts.deadline.count() > 0)
+        m_deadline.start(m_timeouts.deadline);
     // Without a limit Qt's network thread keeps piling up the answer (a refusal of gigabytes)
     // for as long as this thread does not read it.
     reply->setReadBufferSize(readBufferLimit);
@@ -132,7 +141,7 @@ std::optional<TransportFailure> ApiExchange::failureWithoutAnswer() const {
 }
 
 QByteArray ApiExchange::takeAvailable() {
-    if (m_abortKind)
+    if (m_abortKind || m_tooLarge)
         return {};
     QByteArray data = std::exchange(m_rest, {});
     if (m_reply && m_phase != Phase::Finished && m_reply->isOpen())
@@ -168,14 +177,29 @@ void ApiExchange::headArrived() {
         m_timer.stop();
     else
         startTimer(m_timeouts.receive, TransportFailure::Kind::ReceiveTimeout);
+    if (m_body == Body::Whole && !m_errorAnswer) {
+        bool known = false;
+        const qint64 length =
+            m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > answerBodyLimit) {
+            endTooLarge();
+            return;
+        }
+        // Room for the whole body at once, instead of growing by doubling.
+        if (known && length > 0)
+            m_rest.reserve(qsizetype(length));
+    }
     wake();
 }
 
 void ApiExchange::dataArrived() {
     if (m_phase == Phase::Finished)
         return;
-    if (m_phase < Phase::AwaitingBody)
+    if (m_phase < Phase::AwaitingBody) {
         headArrived();
+        if (m_phase == Phase::Finished)
+            return;
+    }
     m_phase = Phase::Receiving;
     if (m_errorAnswer) {
         keepErrorBody();
@@ -184,9 +208,9 @@ void ApiExchange::dataArrived() {
             release(QNetworkReply::NoError, QString());
             return;
         }
-    } else if (m_body == Body::Whole && m_reply && m_reply->isOpen()) {
-        // Taken as it comes: the limited read buffer would hold the rest back otherwise.
-        m_rest += m_reply->readAll();
+    } else if (m_body == Body::Whole && !keepAnswerBody()) {
+        endTooLarge();
+        return;
     }
     startTimer(m_timeouts.receive, TransportFailure::Kind::ReceiveTimeout);
     wake();
@@ -201,18 +225,41 @@ void ApiExchange::keepErrorBody() {
         m_reply->skip(m_reply->bytesAvailable());
 }
 
+bool ApiExchange::keepAnswerBody() {
+    if (!m_reply || !m_reply->isOpen())
+        return true;
+    // Taken as it comes, since the limited read buffer would hold the rest back otherwise, and
+    // measured before it is taken, so the kept body never grows past the limit.
+    if (m_rest.size() + m_reply->bytesAvailable() > answerBodyLimit)
+        return false;
+    m_rest += m_reply->readAll();
+    return true;
+}
+
+void ApiExchange::endTooLarge() {
+    m_tooLarge = true;
+    m_rest = QByteArray();
+    release(QNetworkReply::NoError, QString());
+}
+
 void ApiExchange::replyFinished() {
     if (m_phase == Phase::Finished || !m_reply)
         return;
-    if (m_errorAnswer)
+    if (m_errorAnswer) {
         keepErrorBody();
-    else if (m_reply->isOpen())
-        m_rest += m_reply->readAll();
+    } else if (m_body == Body::Streamed) {
+        if (m_reply->isOpen())
+            m_rest += m_reply->readAll();
+    } else if (!keepAnswerBody()) {
+        endTooLarge();
+        return;
+    }
     release(m_reply->error(), m_reply->errorString());
 }
 
 void ApiExchange::release(QNetworkReply::NetworkError error, const QString& errorString) {
     m_timer.stop();
+    m_deadline.stop();
     m_statusCode = statusOf(*m_reply).value_or(0);
     m_headReceived = m_headReceived || m_statusCode > 0;
     m_headers = m_reply->rawHeaderPairs();
@@ -233,6 +280,7 @@ void ApiExchange::replyDestroyed() {
         return;
     // The client went away with the request still running.
     m_timer.stop();
+    m_deadline.stop();
     if (!m_abortKind) {
         m_abortKind = TransportFailure::Kind::Cancelled;
         m_abortMessage = QStringLiteral("The request was abandoned.");

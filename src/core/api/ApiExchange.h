@@ -25,9 +25,15 @@ namespace kiv {
 // the first chunk included. Only a streamed answer, when the time-outs allow it, may stay
 // quiet between the head and the first chunk, which is what keeps a quiet event stream open.
 //
+// The deadline bounds the whole exchange, from the request's start to the end of its body, so
+// a body that trickles in never holds a load open; a long-lived stream goes without one.
+//
 // The body of an answer outside 200 to 299 is kept only up to errorBodyLimit bytes: the answer
-// ends there, so a refusal of any size costs little memory. Qt holds at most readBufferLimit
-// bytes that have not been read yet, also while the event loop is busy elsewhere.
+// ends there, so a refusal of any size costs little memory. A success answer read whole may
+// hold at most answerBodyLimit bytes: a larger one ends as soon as it passes the limit (or at
+// its head, when its length says so) and is reported as too large, unread. Qt holds at most
+// readBufferLimit bytes that have not been read yet, also while the event loop is busy
+// elsewhere.
 class ApiExchange : public QObject {
     Q_OBJECT
 public:
@@ -35,9 +41,12 @@ public:
         std::chrono::milliseconds connect{0}; // 0: no limit
         std::chrono::milliseconds receive{0};
         bool streamMayPauseBeforeBody = true;
+        std::chrono::milliseconds deadline{0}; // 0: no limit
     };
     enum class Body { Whole, Streamed };
     static constexpr qsizetype errorBodyLimit = 16 * 1024;
+    // Ten times the largest answer the service gives (a 10,000-line report, about 3 MiB).
+    static constexpr qsizetype answerBodyLimit = 32 * 1024 * 1024;
     static constexpr qint64 readBufferLimit = 1024 * 1024;
 
     ApiExchange(QNetworkReply* reply, Timeouts timeouts,
@@ -48,6 +57,8 @@ public:
     // The head of an answer arrived (also when the exchange has ended since).
     bool receivedHead() const { return m_headReceived; }
     bool isFinished() const { return m_phase == Phase::Finished; }
+    // A success answer read whole ended because its body is larger than answerBodyLimit.
+    bool answerTooLarge() const { return m_tooLarge; }
 
     // Once finished or once the head is there: the status, 0 without an answer.
     int statusCode() const;
@@ -82,6 +93,9 @@ private:
     // Keeps what the answer has told so far and lets the reply go.
     void release(QNetworkReply::NetworkError error, const QString& errorString);
     void keepErrorBody();
+    // Takes what Qt holds of a success answer read whole; false once it is too large.
+    bool keepAnswerBody();
+    void endTooLarge();
     void abortWith(TransportFailure::Kind kind, const QString& message);
     void startTimer(std::chrono::milliseconds limit, TransportFailure::Kind kind);
     void wake();
@@ -93,7 +107,9 @@ private:
     bool m_headReceived = false;
     bool m_connectionStood = false; // from then on the request may have reached the service
     bool m_errorAnswer = false;
+    bool m_tooLarge = false;
     QTimer m_timer;
+    QTimer m_deadline;
     TransportFailure::Kind m_timerKind = TransportFailure::Kind::ConnectTimeout;
     Phase m_phase = Phase::Connecting;
 

@@ -8,9 +8,16 @@
 
 namespace kiv {
 
-// The text form of the failed answer's body (a plain-text body as it is, a JSON body as
-// textForm gives it); none when there was no answer or its body was empty.
-std::optional<QString> answerBodyText(const TransportFailure& failure);
+// The service's sentence in the failed answer, in ApiException::fromHttpError's order: "message"
+// of its "error" object, else a plain-text body (trimmed), else a top-level "message"; none
+// when the answer holds none of them, so a printed structure never reaches the user.
+std::optional<QString> serviceMessage(const TransportFailure& failure);
+
+// "code" of the failed answer's "error" object in its text form, when there is one.
+std::optional<QString> serviceErrorCode(const TransportFailure& failure);
+
+// The service's sentence, else the operation's own.
+QString serviceMessageOr(const TransportFailure& failure, const QString& sentence);
 
 // The service's own sentence of a refusal: "message" of the answer's "error" object, when the
 // answer has one.

@@ -22,13 +22,9 @@ template <class T> struct StrictListLoad {
     std::optional<TransportFailure> failure = {};
 
     bool succeeded() const { return items.has_value(); }
-    // The text of a refusal's body when there is one, else the operation's own sentence.
+    // The service's sentence of a refusal when there is one, else the operation's own.
     QString messageOr(const QString& sentence) const {
-        if (failure) {
-            if (auto text = answerBodyText(*failure))
-                return *text;
-        }
-        return sentence;
+        return failure ? serviceMessageOr(*failure, sentence) : sentence;
     }
 };
 

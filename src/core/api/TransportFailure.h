@@ -23,8 +23,9 @@ public:
         BadCertificate,
         ErrorStatus,
         Cancelled,
-        // A status from 200 to 299 whose body does not parse: the service answered, so a write
-        // may have been made. Carries the answer without its body, and no message of its own.
+        // A status from 200 to 299 whose body does not parse or is too large to read: the
+        // service answered, so a write may have been made. Carries the answer without its
+        // body; only a body too large to read comes with a message of the client's own.
         UnreadableAnswer,
         Other,
     };

@@ -426,9 +426,24 @@ void ContinuityNotifier::dropCommands(const QList<QString>& commandIds,
 void ContinuityNotifier::followSession() {
     if (!m_ready.isOpen())
         return; // the load files everything by the session current then
-    const std::optional<CacheIdentity> identity = CacheIdentity::of(ref().read(apiSessionProvider));
-    if (!identity || identity == m_owner)
+    const std::optional<ApiSession>& session = ref().read(apiSessionProvider);
+    const std::optional<CacheIdentity> identity = CacheIdentity::of(session);
+    if (!identity)
         return;
+    if (identity == m_owner) {
+        // The snapshot a store switch asked for before its grant came may have failed for
+        // want of it: the grant's arrival asks again rather than leave that status standing.
+        const bool granted = session->offlineAuthorization.has_value() &&
+                             session->offlineAuthorization != m_grantSeen;
+        m_grantSeen = session->offlineAuthorization;
+        const ContinuityStatus status = state().status;
+        if (granted && !m_replaying && state().pending() == 0 &&
+            (status == ContinuityStatus::readOnly || status == ContinuityStatus::stale) &&
+            m_connectivity->isConnected())
+            refreshSnapshot();
+        return;
+    }
+    m_grantSeen = session->offlineAuthorization;
     if (m_owner)
         addFiled(m_setAside, *m_owner, state().commands);
     const QList<OfflineCommand> theirs = takeFiled(m_setAside, *identity);

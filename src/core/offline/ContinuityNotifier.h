@@ -166,6 +166,7 @@ private:
     std::optional<Json> m_snapshot;
     std::shared_ptr<const QByteArray> m_snapshotText; // m_snapshot as the file keeps it
     std::optional<CacheIdentity> m_owner;             // whose commands the state holds
+    std::optional<QString> m_grantSeen;               // the owner's offline grant last seen
     std::vector<FiledCommands> m_setAside;            // other identities' commands
     Gate m_ready;
     Gate m_started;

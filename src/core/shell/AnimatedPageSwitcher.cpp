@@ -169,6 +169,26 @@ void AnimatedPageSwitcher::finishLoading() {
         showPage();
 }
 
+QWidget* AnimatedPageSwitcher::takePage() {
+    if (m_isLoading || !m_content)
+        return nullptr;
+    QWidget* page = m_content;
+    m_content = nullptr;
+    page->hide();
+    page->setParent(nullptr);
+    return page;
+}
+
+void AnimatedPageSwitcher::adoptPage(const QString& currentRoute, PageFactory buildPage,
+                                     QWidget* page) {
+    ++m_generation; // no placeholder timer of an earlier route may replace it
+    m_buildPage = std::move(buildPage);
+    m_started = true;
+    m_currentRoute = currentRoute;
+    m_isLoading = false;
+    swapTo(page, false);
+}
+
 void AnimatedPageSwitcher::showPlaceholder() {
     swapTo(placeholderFor(placeholderKindFor(m_currentRoute)), true);
 }

@@ -44,6 +44,12 @@ public:
     // Ends the placeholder now (for callers that need the page itself).
     void finishLoading();
 
+    // Hands the built page over to another switcher (a change of layout): null while the
+    // placeholder shows. The page keeps everything typed and chosen in it.
+    QWidget* takePage();
+    // Shows a page built before, as is, for the route; buildPage makes the next one.
+    void adoptPage(const QString& currentRoute, PageFactory buildPage, QWidget* page);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

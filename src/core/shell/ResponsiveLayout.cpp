@@ -6,6 +6,7 @@
 #include "core/shell/MobileLayout.h"
 #include "core/shell/TabletLayout.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace kiv {
@@ -89,7 +90,15 @@ void ResponsiveLayout::ensureLayout() {
         next = new MobileLayout(m_groups, m_currentRoute, navigate, m_timings, this);
         break;
     }
+    // The page moves into the new layout as it is: nothing typed or chosen in it is lost.
+    QWidget* kept = nullptr;
+    QPointer<QWidget> focused = QApplication::focusWidget(); // before the page is hidden
     if (m_layout) {
+        AnimatedPageSwitcher* previous = m_layout->switcher();
+        if (previous->currentRoute() == m_currentRoute)
+            kept = previous->takePage();
+        if (!kept || !kept->isAncestorOf(focused))
+            focused = nullptr;
         layout()->removeWidget(m_layout);
         m_layout->hide();
         // Later, not now: the resize may come from inside the old layout.
@@ -97,9 +106,15 @@ void ResponsiveLayout::ensureLayout() {
     }
     m_layout = next;
     m_kind = wanted;
-    m_page = nullptr;
     next->setSignOutEnabled(!m_signingOut);
     layout()->addWidget(next);
+    if (kept) {
+        next->switcher()->adoptPage(m_currentRoute, recordingPage(), kept);
+        if (focused)
+            focused->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_page = nullptr;
     next->switcher()->setPage(m_currentRoute, recordingPage());
 }
 

@@ -25,7 +25,8 @@ class ShellLayout;
 // bar and drawer) below; the desktop and tablet layouts carry the header bar. Each page is
 // shown below the continuity banner. The layout's
 // own state (collapsed sidebar, open groups, placeholder) lasts while its layout stays, and
-// starts afresh, the page with it, when the width crosses a threshold.
+// starts afresh when the width crosses a threshold; the page moves into the new layout as it
+// is (a page still behind its placeholder is built there).
 class ResponsiveLayout : public QWidget {
     Q_OBJECT
 public:

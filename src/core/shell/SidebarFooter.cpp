@@ -1,6 +1,7 @@
 #include "core/shell/SidebarFooter.h"
 
 #include "core/shell/ShellIconButton.h"
+#include "core/theme/SnackBar.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QPainter>
@@ -79,6 +80,7 @@ SidebarFooter::SidebarFooter(std::shared_ptr<const ShellSession> session, bool c
     , m_avatar(new Avatar(this))
     , m_logout(new ShellIconButton(QStringLiteral("logout"), 20, this)) {
     setObjectName(QStringLiteral("sidebarFooter"));
+    keepToastsAbove(this);
     m_logout->setObjectName(QStringLiteral("footerLogoutButton"));
     m_logout->setAccessibleName(QStringLiteral("Logout"));
     connect(m_logout, &QToolButton::clicked, this, [onLogout = std::move(onLogout)] {

@@ -85,18 +85,20 @@ QString css(const QColor& color) {
 AppTheme AppTheme::lightTheme() {
     AppTheme t;
     t.brightness = ThemeMode::Light;
-    t.primaryColor = QColor(0x1A73E8);
+    t.primaryColor = QColor(0x1967D2);
     t.scaffoldBackgroundColor = QColor(0xF8FAFC);
     t.cardColor = QColor(Qt::white);
     t.cardBorderColor = QColor(0xE2E8F0);
     t.dividerColor = QColor(0xE2E8F0);
     t.colorScheme = {
-        .primary = QColor(0x1A73E8),
+        .primary = QColor(0x1967D2),
         .onPrimary = QColor(Qt::white),
-        .secondary = QColor(0x1A73E8),
+        .secondary = QColor(0x1967D2),
         .onSecondary = QColor(Qt::black),
         .error = QColor(0xB00020),
         .onError = QColor(Qt::white),
+        .errorContainer = QColor(0xFDECEC),
+        .onErrorContainer = QColor(0x8C1D18),
         .surface = QColor(Qt::white),
         .onSurface = QColor(0x0F172A),
         .background = QColor(0xF8FAFC),
@@ -110,18 +112,21 @@ AppTheme AppTheme::lightTheme() {
 AppTheme AppTheme::darkTheme() {
     AppTheme t;
     t.brightness = ThemeMode::Dark;
-    t.primaryColor = QColor(0x1A73E8);
+    // Lighter than the light theme's: text in it must read on the dark surfaces.
+    t.primaryColor = QColor(0x60A5FA);
     t.scaffoldBackgroundColor = QColor(0x0F172A);
     t.cardColor = QColor(0x1E293B);
     t.cardBorderColor = QColor(0x334155);
     t.dividerColor = QColor(0x334155);
     t.colorScheme = {
-        .primary = QColor(0x1A73E8),
+        .primary = QColor(0x60A5FA),
         .onPrimary = QColor(Qt::black),
-        .secondary = QColor(0x1A73E8),
+        .secondary = QColor(0x60A5FA),
         .onSecondary = QColor(Qt::black),
-        .error = QColor(0xCF6679),
+        .error = QColor(0xF28B9A),
         .onError = QColor(Qt::black),
+        .errorContainer = QColor(0x4A1C24),
+        .onErrorContainer = QColor(0xFFDAD6),
         .surface = QColor(0x1E293B),
         .onSurface = QColor(0xF8FAFC),
         .background = QColor(0x0F172A),

@@ -43,6 +43,9 @@ struct ColorScheme {
     QColor onSecondary;
     QColor error;
     QColor onError;
+    // The quiet fill of failure cards and strips, and the text drawn on it.
+    QColor errorContainer;
+    QColor onErrorContainer;
     QColor surface;
     QColor onSurface;
     QColor background;

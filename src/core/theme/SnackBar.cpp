@@ -86,6 +86,19 @@ std::optional<int> actionBarTopUnder(const QWidget* window, const QRect& toast) 
     return top;
 }
 
+// A word wraps only at a blank, so a long file path would be cut at the toast's edge: a
+// zero-width space after each path separator lets it wrap there too.
+QString breakableText(const QString& message) {
+    QString text;
+    text.reserve(message.size() + 16);
+    for (const QChar c : message) {
+        text.append(c);
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            text.append(QChar(0x200B));
+    }
+    return text;
+}
+
 } // namespace
 
 void keepToastsAbove(QWidget* actionBar) {
@@ -125,7 +138,7 @@ SnackBar::SnackBar(QWidget* window, const QString& message, std::optional<SnackK
     // Service texts can look like markup; they are always shown as they are.
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
-    m_label->setText(message);
+    m_label->setText(breakableText(message));
     m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     if (kind) {
@@ -156,7 +169,7 @@ SnackBar::SnackBar(QWidget* window, const QString& message, std::optional<SnackK
 }
 
 QString SnackBar::message() const {
-    return m_label->text();
+    return QString(m_label->text()).remove(QChar(0x200B));
 }
 
 QColor SnackBar::backgroundColor() const {

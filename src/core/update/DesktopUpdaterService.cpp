@@ -18,6 +18,8 @@ namespace kiv {
 namespace {
 
 constexpr int kMaxRedirects = 5;
+// An installer of 200 MB comes down in 27 minutes over a 1 Mbit/s line; a trickle still ends.
+constexpr std::chrono::milliseconds kDownloadDeadline{30 * 60 * 1000};
 
 const QString kCheckPath = QStringLiteral("/api/v1/desktop-updates/check");
 
@@ -141,7 +143,9 @@ QCoro::Task<> DesktopUpdaterService::download(QUrl url, QString path, qint64 siz
     for (int redirects = 0;; ++redirects) {
         std::optional<QUrl> next;
         try {
-            auto opening = m_downloads->openStream("GET", url.toString(QUrl::FullyEncoded));
+            auto opening =
+                m_downloads->openStream("GET", url.toString(QUrl::FullyEncoded), std::nullopt,
+                                        RequestOptions().withDeadline(kDownloadDeadline));
             stream = co_await std::move(opening);
         } catch (const TransportFailure& failure) {
             next = redirectTarget(failure, url);

@@ -6,9 +6,12 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace kiv {
 
@@ -26,8 +29,9 @@ QString toQString(const std::string& s) {
 
 std::optional<qint64> wholePartOf(double value) {
     const double whole = std::trunc(value);
-    // -2^63 and every double below 2^63 convert exactly; 2^63 itself is out of range.
-    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
+    // Every double between -2^63 and 2^63 converts exactly; -2^63 itself is also what
+    // -9223372036854775809 and its neighbours round to, so it is as far out of range as 2^63.
+    if (!(whole > -9223372036854775808.0 && whole < 9223372036854775808.0))
         return std::nullopt;
     return qint64(whole);
 }
@@ -67,10 +71,114 @@ public:
         return Builder::end_array();
     }
 
+    // nlohmann refuses the whole text for one number beyond a double (out_of_range 406).
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+        m_numberOverflow = error.id == 406;
+        return Builder::parse_error(position, token, error);
+    }
+    bool numberOverflow() const { return m_numberOverflow; }
+
 private:
     bool deeper() { return ++m_depth <= maxJsonDepth; }
     int m_depth = 0;
+    bool m_numberOverflow = false;
 };
+
+// Numbers beyond a double, found with the library's own lexer: their places in the text and
+// their order among all of its numbers.
+struct NumberOverflows {
+    struct Overflow {
+        std::size_t number; // how many numbers come before it
+        std::size_t begin;
+        std::size_t end;
+        bool negative;
+    };
+    std::vector<Overflow> overflows;
+};
+
+NumberOverflows findNumberOverflows(QByteArrayView text) {
+    using Lexer = nlohmann::detail::lexer<Json, decltype(nlohmann::detail::input_adapter(
+                                                    text.begin(), text.end()))>;
+    using Token = Lexer::token_type;
+    Lexer lexer(nlohmann::detail::input_adapter(text.begin(), text.end()));
+    NumberOverflows found;
+    std::size_t numbers = 0;
+    for (Token token = lexer.scan(); token != Token::end_of_input && token != Token::parse_error;
+         token = lexer.scan()) {
+        if (token != Token::value_float && token != Token::value_integer &&
+            token != Token::value_unsigned)
+            continue;
+        if (token == Token::value_float && !std::isfinite(lexer.get_number_float())) {
+            const std::size_t end = lexer.get_position().chars_read_total;
+            const std::size_t length = lexer.get_token_string().size();
+            found.overflows.push_back({numbers, end - length, end, lexer.get_number_float() < 0});
+        }
+        ++numbers;
+    }
+    return found;
+}
+
+// The builder for a text whose numbers beyond a double were replaced by zeros of their own
+// length: those numbers become infinities of their sign, which readers take as unreadable.
+class OverflowBuilder : public DepthLimitedBuilder {
+public:
+    OverflowBuilder(Json& root, const NumberOverflows& found)
+        : DepthLimitedBuilder(root)
+        , m_found(found) {}
+
+    bool number_integer(Json::number_integer_t value) {
+        return nextIsOverflow() ? infinity() : DepthLimitedBuilder::number_integer(value);
+    }
+    bool number_unsigned(Json::number_unsigned_t value) {
+        return nextIsOverflow() ? infinity() : DepthLimitedBuilder::number_unsigned(value);
+    }
+    bool number_float(Json::number_float_t value, const std::string& token) {
+        return nextIsOverflow() ? infinity() : DepthLimitedBuilder::number_float(value, token);
+    }
+
+private:
+    bool nextIsOverflow() {
+        const std::size_t number = m_numbers++;
+        if (m_next == m_found.overflows.size() || m_found.overflows[m_next].number != number)
+            return false;
+        m_negative = m_found.overflows[m_next++].negative;
+        return true;
+    }
+    bool infinity() {
+        const double value = std::numeric_limits<double>::infinity();
+        return DepthLimitedBuilder::number_float(m_negative ? -value : value, m_noToken);
+    }
+
+    const NumberOverflows& m_found;
+    std::size_t m_numbers = 0;
+    std::size_t m_next = 0;
+    bool m_negative = false;
+    const std::string m_noToken;
+};
+
+// The tree of a text that nlohmann refused for numbers beyond a double, each read as an
+// infinity; none when the text fails for anything else as well.
+std::optional<Json> readWithOverflows(QByteArrayView text) {
+    const NumberOverflows found = findNumberOverflows(text);
+    if (found.overflows.empty())
+        return std::nullopt;
+    std::string patched(text.data(), std::size_t(text.size()));
+    for (const NumberOverflows::Overflow& overflow : found.overflows) {
+        // "0" or "-0" and blanks: the same tokens around it, and no number that runs on.
+        const std::size_t zero = overflow.begin + (patched[overflow.begin] == '-' ? 1 : 0);
+        std::fill(patched.begin() + std::ptrdiff_t(overflow.begin),
+                  patched.begin() + std::ptrdiff_t(overflow.end), ' ');
+        if (zero > overflow.begin)
+            patched[overflow.begin] = '-';
+        patched[zero] = '0';
+    }
+    Json parsed;
+    OverflowBuilder builder(parsed, found);
+    if (!Json::sax_parse(patched.begin(), patched.end(), &builder) || builder.is_errored())
+        return std::nullopt;
+    return parsed;
+}
 
 // The tree nlohmann's builder makes from the same text: a key given twice keeps its first place
 // and its last value, and nothing nests deeper than maxJsonDepth. Built straight from
@@ -157,6 +265,9 @@ std::optional<Json> readWithSimdjson(QByteArrayView text) {
 
 bool readJsonDocument(QByteArrayView text,
                       const std::function<void(simdjson::dom::element root)>& read) {
+    // An empty view's data() may be null, which simdjson's copy must never be handed.
+    if (text.isEmpty())
+        return false;
     const std::string_view view(text.data(), std::size_t(text.size()));
     if (jsonevents::holdsMinusZero(view))
         return false;
@@ -173,13 +284,18 @@ bool readJsonDocument(QByteArrayView text,
 std::optional<Json> parseJson(QByteArrayView text) {
     if (std::optional<Json> read = readWithSimdjson(text))
         return read;
+    // nlohmann's parser ends the text at a zero byte, which JSON allows nowhere.
+    if (text.contains('\0'))
+        return std::nullopt;
     // Whatever simdjson refuses nlohmann decides, by its own rules: a leading byte-order mark,
     // numbers beyond 64 bits or a double, and the errors.
     Json parsed;
     DepthLimitedBuilder builder(parsed);
-    if (!Json::sax_parse(text.begin(), text.end(), &builder) || builder.is_errored())
-        return std::nullopt;
-    return parsed;
+    if (Json::sax_parse(text.begin(), text.end(), &builder) && !builder.is_errored())
+        return parsed;
+    if (builder.numberOverflow())
+        return readWithOverflows(text);
+    return std::nullopt;
 }
 
 QByteArray toJsonBytes(const Json& value) {

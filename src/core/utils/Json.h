@@ -23,7 +23,8 @@ using JsonRefs = std::vector<std::reference_wrapper<const Json>>;
 // file, far below what would exhaust the stack.
 inline constexpr int maxJsonDepth = 256;
 
-// Parses UTF-8 JSON text; no value when it is not JSON or nests deeper than maxJsonDepth.
+// Parses UTF-8 JSON text; no value when it is not JSON or nests deeper than maxJsonDepth. A
+// number beyond a double reads as an infinity of its sign, which no reader takes as a value.
 std::optional<Json> parseJson(QByteArrayView text);
 QByteArray toJsonBytes(const Json& value);
 
@@ -38,7 +39,8 @@ inline std::string toStd(const QString& s) {
 // The integer part of a JSON number (a decimal cut toward zero) when it lies within the range
 // of a 64-bit integer; none for anything else, a number beyond that range included.
 std::optional<qint64> wholeNumberOf(const Json& number);
-// The integer part of a decimal when it lies within that range; none otherwise.
+// The integer part of a decimal when it lies within that range, -2^63 excluded (a decimal
+// there may stand for a number below the range); none otherwise.
 std::optional<qint64> wholePartOf(double value);
 
 // The text form of a value: a text as it is, a number as written ("12", "2.5", "2048.0"),

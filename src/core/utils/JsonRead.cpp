@@ -3,6 +3,8 @@
 #include "core/utils/DecimalText.h"
 #include "core/utils/IsoTime.h"
 
+#include <cmath>
+
 namespace kiv::jsonread {
 
 const Json* find(const Json& object, const char* key) {
@@ -23,8 +25,11 @@ double decimal(const Json& object, const char* key, double fallback) {
     const Json* value = find(object, key);
     if (!value)
         return fallback;
-    if (value->is_number())
-        return value->get<double>();
+    if (value->is_number()) {
+        // A number beyond a double reads as an infinity: unreadable, like a word.
+        const double number = value->get<double>();
+        return std::isfinite(number) ? number : fallback;
+    }
     return parseDecimal(textForm(*value)).value_or(fallback);
 }
 

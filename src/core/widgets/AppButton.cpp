@@ -1,5 +1,6 @@
 #include "core/widgets/AppButton.h"
 
+#include "core/theme/Contrast.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/BackgroundWrite.h"
 #include "core/widgets/FocusRing.h"
@@ -165,10 +166,11 @@ AppButtonColors AppButton::colorsFor(AppButtonVariant variant, bool active, bool
     }
     switch (variant) {
     case AppButtonVariant::Primary:
-        return {primary, white, {}, 0};
+        return {primary, readableOn(white, primary), {}, 0};
     case AppButtonVariant::Secondary:
-        return {dark ? WidgetTheme::withAlpha(white, 0.24) : QColor(0xF5F5F5),
-                dark ? WidgetTheme::withAlpha(white, 0.70) : QColor(0x424242),
+        // Full-strength text: a dimmed one reads as a disabled button in the dark theme.
+        return {dark ? WidgetTheme::withAlpha(white, 0.16) : QColor(0xF5F5F5),
+                dark ? QColor(0xF8FAFC) : QColor(0x424242),
                 {},
                 0};
     case AppButtonVariant::Outline:
@@ -178,7 +180,7 @@ AppButtonColors AppButton::colorsFor(AppButtonVariant variant, bool active, bool
     case AppButtonVariant::Danger:
         break;
     }
-    return {QColor(0xEF4444), white, {}, 0};
+    return {QColor(0xDC2626), white, {}, 0};
 }
 
 AppButtonColors AppButton::colors() const {

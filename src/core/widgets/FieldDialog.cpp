@@ -124,10 +124,32 @@ void FieldDialog::open() {
         m_rows.first().field->setFocus(Qt::TabFocusReason);
 }
 
+void FieldDialog::setChecksOnPress(bool onPress) {
+    m_checksOnPress = onPress;
+    refresh();
+}
+
 void FieldDialog::confirm() {
-    if (m_busy || isFinished() || !m_request || !fieldsHold())
+    if (m_busy || isFinished() || !m_request)
         return;
+    if (!fieldsHold()) {
+        if (m_checksOnPress)
+            showEveryFailingCheck();
+        return;
+    }
     runRequest();
+}
+
+void FieldDialog::showEveryFailingCheck() {
+    for (Row& row : m_rows)
+        row.touched = true;
+    refresh();
+    for (const Row& row : m_rows) {
+        if (row.check && !row.check().isEmpty()) {
+            row.field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 QCoro::Task<> FieldDialog::runRequest() {
@@ -170,7 +192,7 @@ void FieldDialog::refresh() {
             row.field->style()->polish(row.field);
         }
     }
-    const bool ready = !m_busy && m_request && fieldsHold();
+    const bool ready = !m_busy && m_request && (m_checksOnPress || fieldsHold());
     m_confirm->setOnPressed(ready ? std::function<void()>([this] { confirm(); }) : nullptr);
 }
 

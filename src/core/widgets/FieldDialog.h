@@ -53,6 +53,9 @@ public:
     static TextCheck required(const QString& message);
 
     void setRequest(Request request);
+    // Confirm stays enabled and a press on it shows every failing field's message (focus in
+    // the first) instead of starting the request, so a user sees why nothing happened.
+    void setChecksOnPress(bool onPress);
     // Whether a click beside the card closes the dialog (as Escape does); on by default.
     void setCloseOnClickOutside(bool close) { m_closeOnClickOutside = close; }
 
@@ -88,6 +91,7 @@ private:
     void fieldChanged(int index);
     void refresh();
     void setBusy(bool busy);
+    void showEveryFailingCheck();
     void applyErrorColour();
     QCoro::Task<> runRequest();
 
@@ -99,6 +103,7 @@ private:
     Request m_request;
     bool m_busy = false;
     bool m_closeOnClickOutside = true;
+    bool m_checksOnPress = false;
 };
 
 } // namespace kiv

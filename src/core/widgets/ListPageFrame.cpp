@@ -3,6 +3,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/ListCard.h"
 #include "core/widgets/LoadErrorStrip.h"
+#include "core/widgets/LoadFailureCard.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/TablePagination.h"
 #include "core/widgets/WidgetCallback.h"
@@ -10,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -51,7 +53,7 @@ ListPageFrame::ListPageFrame(const ListPageNames& names, const QString& title,
     column->addWidget(m_pager);
 }
 
-void ListPageFrame::setLoadErrorStrip(const QString& subtitle, std::function<void()> retry) {
+void ListPageFrame::setLoadErrorStrip(const QString& title, std::function<void()> retry) {
     const int cardIndex = m_column->indexOf(m_card);
     m_loadingBar = new QProgressBar(this);
     m_loadingBar->setObjectName(m_names.loading);
@@ -61,7 +63,7 @@ void ListPageFrame::setLoadErrorStrip(const QString& subtitle, std::function<voi
     m_loadingBar->hide();
     m_column->insertWidget(cardIndex, m_loadingBar);
     m_errorStrip = new LoadErrorStrip(
-        subtitle, [retry = std::move(retry)] { invokeWidgetCallback(retry); }, this);
+        title, [retry = std::move(retry)] { invokeWidgetCallback(retry); }, this);
     m_errorStrip->hide();
     m_column->insertWidget(cardIndex + 1, m_errorStrip);
 }
@@ -88,6 +90,23 @@ void ListPageFrame::setLoadFailed(const QString& message, std::function<void()> 
     layout->addWidget(button, 0, Qt::AlignCenter);
     layout->addStretch(1);
     m_views->addWidget(m_loadFailed);
+}
+
+LoadFailureCard* ListPageFrame::setLoadFailureCard(const QString& title,
+                                                   std::function<void()> retry) {
+    m_loadFailed = new QWidget(m_views);
+    m_loadFailed->setObjectName(m_names.loadFailed);
+    auto* layout = new QVBoxLayout(m_loadFailed);
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto* card = new LoadFailureCard(
+        QString(), title, [retry = std::move(retry)] { invokeWidgetCallback(retry); },
+        m_loadFailed);
+    card->retryButton()->setObjectName(m_names.retry);
+    card->messageLabel()->setObjectName(m_names.loadFailed + QStringLiteral("Message"));
+    layout->addWidget(card);
+    layout->addStretch(1);
+    m_views->addWidget(m_loadFailed);
+    return card;
 }
 
 void ListPageFrame::setEmptyView(QWidget* empty) {

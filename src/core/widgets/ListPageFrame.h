@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace kiv {
 
 class LoadErrorStrip;
+class LoadFailureCard;
 class TablePagination;
 
 // The object names of a list page's frame, by the page's own prefix ("brands" gives
@@ -61,10 +62,13 @@ public:
 
     // The message over an outlined "Retry" button that calls retry.
     void setLoadFailed(const QString& message, std::function<void()> retry);
+    // The load-failed view as the kit's failure card: the page's title as headline, the
+    // failure's text (set at every render on the card) below it, and "Retry".
+    LoadFailureCard* setLoadFailureCard(const QString& title, std::function<void()> retry);
     // Instead of the load-failed view: a thin loading bar and an error strip with "Retry"
     // above the card, which keeps showing the rows loaded before (or the empty view). The
     // bar takes names.loading; set both through showLoadStatus at every render.
-    void setLoadErrorStrip(const QString& subtitle, std::function<void()> retry);
+    void setLoadErrorStrip(const QString& title, std::function<void()> retry);
     void showLoadStatus(bool loading, const std::optional<QString>& error);
     LoadErrorStrip* errorStrip() const { return m_errorStrip; }
     void setEmptyView(QWidget* empty);

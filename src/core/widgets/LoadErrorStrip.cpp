@@ -2,6 +2,7 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/LoadFailureCard.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
 #include "core/widgets/WrappedLabel.h"
@@ -17,27 +18,19 @@
 
 namespace kiv {
 
-namespace {
-const QColor errorRed(0xEF, 0x44, 0x44);
-}
-
-LoadErrorStrip::LoadErrorStrip(const QString& subtitle, std::function<void()> onRetry,
-                               QWidget* parent)
+LoadErrorStrip::LoadErrorStrip(const QString& title, std::function<void()> onRetry, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("loadErrorStrip"));
     m_icon = new QLabel(this);
-    m_icon->setPixmap(AppIcon::tinted(AppIcon::named(QStringLiteral("cloud-off")), {22, 22},
-                                      errorRed, devicePixelRatioF()));
-    m_title = new WrappedLabel(QString(), this);
+    m_title = new WrappedLabel(title, this);
     m_title->setObjectName(QStringLiteral("loadErrorTitle"));
     m_title->setTextFormat(Qt::PlainText);
     setTextRole(m_title, TextRole::TitleSmall);
-    m_subtitle = new WrappedLabel(subtitle, this);
+    m_subtitle = new WrappedLabel(QString(), this);
     m_subtitle->setObjectName(QStringLiteral("loadErrorSubtitle"));
     m_subtitle->setTextFormat(Qt::PlainText);
-    setTextRole(m_subtitle, TextRole::BodySmall);
-    m_retry =
-        new QPushButton(AppIcon::named(QStringLiteral("refresh")), QStringLiteral("Retry"), this);
+    setTextRole(m_subtitle, TextRole::BodyMedium);
+    m_retry = new QPushButton(QStringLiteral("Retry"), this);
     m_retry->setObjectName(QStringLiteral("loadErrorRetry"));
     m_retry->setProperty("variant", QStringLiteral("text"));
     connect(m_retry, &QPushButton::clicked, this,
@@ -53,19 +46,43 @@ LoadErrorStrip::LoadErrorStrip(const QString& subtitle, std::function<void()> on
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
     row->addLayout(texts, 1);
     row->addWidget(m_retry, 0, Qt::AlignVCenter);
+    applyColors();
 }
 
-void LoadErrorStrip::setTitle(const QString& title) {
-    m_titled = true;
-    m_title->setText(title);
+LoadErrorStrip* LoadErrorStrip::errorOverLine(const QString& line, std::function<void()> onRetry,
+                                              QWidget* parent) {
+    auto* strip = new LoadErrorStrip(QString(), std::move(onRetry), parent);
+    strip->m_errorIsHeadline = true;
+    strip->m_subtitle->setText(line);
+    return strip;
 }
 
 void LoadErrorStrip::setError(const QString& error) {
-    (m_titled ? m_subtitle : m_title)->setText(error);
+    (m_errorIsHeadline ? m_title : m_subtitle)->setText(error);
+}
+
+QString LoadErrorStrip::title() const {
+    return m_errorIsHeadline ? QString() : m_title->text();
 }
 
 QString LoadErrorStrip::error() const {
-    return (m_titled ? m_subtitle : m_title)->text();
+    return (m_errorIsHeadline ? m_title : m_subtitle)->text();
+}
+
+QColor LoadErrorStrip::backgroundColor() const {
+    return WidgetTheme::of(this).errorContainer;
+}
+
+void LoadErrorStrip::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColors();
+}
+
+void LoadErrorStrip::applyColors() {
+    paintErrorNoticeTexts(m_icon, 22, {m_title, m_subtitle}, m_retry, this);
+    m_retry->setIcon(AppIcon::tinted(AppIcon::named(QStringLiteral("refresh")), {18, 18},
+                                     WidgetTheme::of(this).onErrorContainer, devicePixelRatioF()));
 }
 
 void LoadErrorStrip::setRetryEnabled(bool enabled) {
@@ -77,7 +94,7 @@ void LoadErrorStrip::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(shape, WidgetTheme::withAlpha(errorRed, 0.08));
+    painter.fillPath(shape, backgroundColor());
 }
 
 EmptyStateView::EmptyStateView(const QString& iconName, const QString& message, QWidget* parent)

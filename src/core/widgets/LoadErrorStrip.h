@@ -11,33 +11,40 @@ class QPushButton;
 
 namespace kiv {
 
-// The tinted strip a list page shows above its list after a failed load: a cloud-off icon,
-// the error as title, a fixed subtitle and "Retry". The list below stays as it was.
+// The strip a page shows above its content after a failed load, on the theme's
+// error-container colour: a cloud-off icon, the page's fixed title as headline ("Orders could
+// not be loaded"), the error below it and "Retry". The content below stays as it was.
 class LoadErrorStrip : public QWidget {
     Q_OBJECT
 public:
-    LoadErrorStrip(const QString& subtitle, std::function<void()> onRetry,
-                   QWidget* parent = nullptr);
+    LoadErrorStrip(const QString& title, std::function<void()> onRetry, QWidget* parent = nullptr);
+    // The one strip whose headline is the error itself, over a fixed line that says what the
+    // page shows instead.
+    static LoadErrorStrip* errorOverLine(const QString& line, std::function<void()> onRetry,
+                                         QWidget* parent);
 
-    // A fixed title ("Orders could not be loaded"): the error then shows below it in place of
-    // the subtitle.
-    void setTitle(const QString& title);
     void setError(const QString& error);
     // Retry is disabled while a load runs.
     void setRetryEnabled(bool enabled);
 
+    QString title() const;
     QString error() const;
+    QLabel* errorLabel() const { return m_errorIsHeadline ? m_title : m_subtitle; }
     QPushButton* retryButton() const { return m_retry; }
+    QColor backgroundColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void applyColors();
+
     QLabel* m_icon = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     QPushButton* m_retry = nullptr;
-    bool m_titled = false;
+    bool m_errorIsHeadline = false;
 };
 
 // The thin indeterminate bar a page shows above its content while a load runs.

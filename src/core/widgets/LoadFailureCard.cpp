@@ -1,6 +1,5 @@
 #include "core/widgets/LoadFailureCard.h"
 
-#include "core/theme/AppTheme.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
@@ -15,15 +14,17 @@
 
 namespace kiv {
 
-namespace {
-
-// The theme has no error-container colour, so the card takes the error colour itself.
-ColorScheme schemeOf(const QWidget* widget) {
-    return AppTheme::forMode(WidgetTheme::of(widget).dark ? ThemeMode::Dark : ThemeMode::Light)
-        .colorScheme;
+void paintErrorNoticeTexts(QLabel* icon, int iconSize, const QList<QWidget*>& texts,
+                           QPushButton* button, const QWidget* owner) {
+    const QColor ink = WidgetTheme::of(owner).onErrorContainer;
+    icon->setPixmap(AppIcon::tinted(AppIcon::named(QStringLiteral("cloud-off")),
+                                    {iconSize, iconSize}, ink, owner->devicePixelRatioF()));
+    const QString text = QStringLiteral("color: %1;").arg(ink.name());
+    for (QWidget* label : texts)
+        label->setStyleSheet(text);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; font-weight: 600; }").arg(ink.name()));
 }
-
-} // namespace
 
 LoadFailureCard::LoadFailureCard(const QString& objectNamePrefix, const QString& title,
                                  std::function<void()> onRetry, QWidget* parent)
@@ -31,6 +32,7 @@ LoadFailureCard::LoadFailureCard(const QString& objectNamePrefix, const QString&
     setObjectName(objectNamePrefix + QStringLiteral("LoadFailed"));
     m_icon = new QLabel(this);
     m_title = new QLabel(title, this);
+    m_title->setObjectName(objectNamePrefix + QStringLiteral("LoadFailedTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setFont(WidgetTheme::font(TextRole::TitleMedium, QFont::DemiBold));
@@ -77,15 +79,12 @@ QString LoadFailureCard::message() const {
     return m_message->text();
 }
 
+QColor LoadFailureCard::backgroundColor() const {
+    return WidgetTheme::of(this).errorContainer;
+}
+
 void LoadFailureCard::applyColors() {
-    const ColorScheme scheme = schemeOf(this);
-    m_icon->setPixmap(AppIcon::tinted(AppIcon::named(QStringLiteral("cloud-off")), {28, 28},
-                                      scheme.onError, devicePixelRatioF()));
-    const QString text = QStringLiteral("color: %1;").arg(scheme.onError.name());
-    m_title->setStyleSheet(text);
-    m_message->setStyleSheet(text);
-    m_retry->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; font-weight: 600; }").arg(scheme.onError.name()));
+    paintErrorNoticeTexts(m_icon, 28, {m_title, m_message}, m_retry, this);
 }
 
 void LoadFailureCard::paintEvent(QPaintEvent*) {
@@ -93,7 +92,7 @@ void LoadFailureCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 12, 12);
-    painter.fillPath(shape, schemeOf(this).error);
+    painter.fillPath(shape, backgroundColor());
 }
 
 void LoadFailureCard::changeEvent(QEvent* event) {

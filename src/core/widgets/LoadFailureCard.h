@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -10,8 +11,8 @@ class QPushButton;
 namespace kiv {
 
 // The card a view shows in place of its content after a failed load: a cloud-off icon, the
-// view's fixed title, the failure's text below it and a "Retry" text button, on the theme's
-// error colour.
+// view's fixed title as headline, the failure's text below it and a "Retry" text button, on
+// the theme's error-container colour.
 class LoadFailureCard : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +25,10 @@ public:
     void setIconVisible(bool visible);
     QString title() const;
     QString message() const;
+    QLabel* messageLabel() const { return m_message; }
     QPushButton* retryButton() const { return m_retry; }
+    // The fill behind the texts.
+    QColor backgroundColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,5 +42,9 @@ private:
     QLabel* m_message = nullptr;
     QPushButton* m_retry = nullptr;
 };
+
+// Gives a failure notice's icon, texts and text button the theme's on-error-container colour.
+void paintErrorNoticeTexts(QLabel* icon, int iconSize, const QList<QWidget*>& texts,
+                           QPushButton* button, const QWidget* owner);
 
 } // namespace kiv

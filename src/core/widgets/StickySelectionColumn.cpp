@@ -3,6 +3,7 @@
 #include "core/widgets/FocusRing.h"
 #include "core/widgets/StickyTableColors.h"
 #include "core/widgets/StickyTableModel.h"
+#include "core/widgets/StickyTableView.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QAbstractItemView>
@@ -69,8 +70,8 @@ void StickySelectionColumn::paintSection(QPainter* painter, const QRect& rect,
     QRect box(0, 0, checkBoxSize, checkBoxSize);
     box.moveCenter(rect.center());
     painter->drawPixmap(box.topLeft(), checkBox(checked, logicalIndex == m_hoverRow));
-    const auto* table = qobject_cast<const QAbstractItemView*>(parentWidget());
-    if (table && table->hasFocus() && table->currentIndex().isValid() &&
+    const auto* table = qobject_cast<const StickyTableView*>(parentWidget());
+    if (table && table->showsFocusRing() && table->currentIndex().isValid() &&
         table->currentIndex().row() == logicalIndex) {
         QRectF ring(0, 0, focusRingSize, focusRingSize);
         ring.moveCenter(QRectF(box).center());

@@ -1,5 +1,6 @@
 #include "core/widgets/StickyTableDelegate.h"
 
+#include "core/theme/Contrast.h"
 #include "core/widgets/StickyTableModel.h"
 #include "core/widgets/StickyTableView.h"
 #include "core/widgets/TextRunCache.h"
@@ -19,8 +20,9 @@ namespace kiv {
 namespace {
 
 QColor textColor(const CellTextStyle& style, const QPalette& palette) {
+    // A page's own colour (a blue SKU line) is darkened or lightened until it reads on the row.
     if (style.color.isValid())
-        return style.color;
+        return readableOn(style.color, palette.color(QPalette::Base));
     // Body medium, a cell's base style, is written in the muted colour; the others in the
     // text colour.
     return style.role == TextRole::BodyMedium ? palette.color(QPalette::PlaceholderText)

@@ -15,22 +15,35 @@ StickyTableGeometry StickyTableLayout::compute(const QList<ColumnSizing>& column
                                                qreal availableWidth, qreal selectionOffset) {
     StickyTableGeometry g;
     g.offset = selectionOffset;
+    const auto flexOf = [&columns](qsizetype i) {
+        return i < columns.size() ? qMax<qreal>(0, columns[i].flex) : 0;
+    };
     qreal base = 0;
-    for (const qreal width : currentWidths)
-        base += width;
-    g.neededWidth = g.offset + base;
+    // How far the flexible columns can give way: down to their minimum widths.
+    qreal room = 0;
+    for (qsizetype i = 0; i < currentWidths.size(); ++i) {
+        base += currentWidths[i];
+        if (flexOf(i) > 0)
+            room += qMax<qreal>(0, currentWidths[i] - columns[i].minWidth);
+    }
+    const qreal deficit = qMax<qreal>(0, g.offset + base - availableWidth);
+    const qreal given = qMin(deficit, room);
+    g.neededWidth = g.offset + base - given;
     g.tableWidth = qMax(availableWidth, g.neededWidth);
     g.spare = g.tableWidth - g.neededWidth;
 
     qreal flexSum = 0;
-    for (const auto& column : columns)
-        flexSum += qMax<qreal>(0, column.flex);
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        flexSum += flexOf(i);
 
     g.effectiveWidths.reserve(currentWidths.size());
     for (qsizetype i = 0; i < currentWidths.size(); ++i) {
-        const qreal flex = i < columns.size() ? qMax<qreal>(0, columns[i].flex) : 0;
+        const qreal flex = flexOf(i);
         const qreal share = flexSum > 0 ? g.spare * flex / flexSum : 0;
-        g.effectiveWidths.append(currentWidths[i] + share);
+        // Each flexible column gives way in proportion to what it has above its minimum.
+        const qreal above = flex > 0 ? qMax<qreal>(0, currentWidths[i] - columns[i].minWidth) : 0;
+        const qreal giving = room > 0 ? given * above / room : 0;
+        g.effectiveWidths.append(currentWidths[i] - giving + share);
     }
     return g;
 }

@@ -16,7 +16,8 @@ struct ColumnSizing {
 struct StickyTableGeometry {
     // Width reserved at the left for the selection column (0 when not selectable).
     qreal offset = 0;
-    // The selection column plus every column at its current width.
+    // The selection column plus every column at its current width, less what the flexible
+    // columns gave way.
     qreal neededWidth = 0;
     // The larger of the available width and neededWidth.
     qreal tableWidth = 0;
@@ -36,7 +37,9 @@ public:
     static QList<qreal> initialWidths(const QList<ColumnSizing>& columns);
 
     // Spreads the width left over by the current widths over the columns by their flex
-    // shares. Negative flex counts as none.
+    // shares; when the current widths do not fit, the flexible columns give way first, down
+    // to their minimum widths, before the table scrolls sideways. Negative flex counts as
+    // none.
     static StickyTableGeometry compute(const QList<ColumnSizing>& columns,
                                        const QList<qreal>& currentWidths, qreal availableWidth,
                                        qreal selectionOffset);

@@ -290,6 +290,10 @@ int StickyTableView::currentRow() const {
 }
 
 void StickyTableView::keyPressEvent(QKeyEvent* event) {
+    if (!m_userFocus) {
+        m_userFocus = true;
+        showFocusedRow();
+    }
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && m_selectable &&
         m_model) {
         const int row = currentRow();
@@ -307,6 +311,9 @@ void StickyTableView::keyPressEvent(QKeyEvent* event) {
 
 void StickyTableView::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    m_userFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                  reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
     // A keyboard user always has a row to act on.
     if (!currentIndex().isValid() && m_model && m_model->rowCount() > 0 &&
         m_model->columnCount() > 0)
@@ -448,7 +455,7 @@ void StickyTableView::paintEvent(QPaintEvent* event) {
     }
     QTableView::paintEvent(event);
     const int focused = currentRow();
-    if (!m_selectable && hasFocus() && focused >= 0) {
+    if (!m_selectable && showsFocusRing() && focused >= 0) {
         // Without checkboxes the focused row itself carries the ring.
         QPainter p(viewport());
         const QRect row(0, rowViewportPosition(focused), viewport()->width(),

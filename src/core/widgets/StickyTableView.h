@@ -34,6 +34,9 @@ public:
     StickyTableModel* tableModel() const { return m_model; }
 
     bool isSelectable() const { return m_selectable; }
+    // The focused row's ring shows only for a focus the user gave the table (Tab, a click, a
+    // key), not for one it got because a pressed row button went away or was disabled.
+    bool showsFocusRing() const { return hasFocus() && m_userFocus; }
     void setSelectable(bool selectable);
     int selectionColumnWidth() const { return m_selectionColumnWidth; }
     void setSelectionColumnWidth(int width);
@@ -106,6 +109,7 @@ private:
     QScrollBar* m_verticalBar = nullptr;
 
     bool m_selectable = true;
+    bool m_userFocus = false;
     int m_selectionColumnWidth = defaultSelectionColumnWidth;
     int m_rowHeight = 48;
     bool m_allSelected = false;

@@ -21,6 +21,11 @@ WidgetTheme WidgetTheme::of(const QWidget* widget) {
     t.text = p.color(QPalette::WindowText);
     t.mutedText = p.color(QPalette::PlaceholderText);
     t.error = p.color(QPalette::BrightText);
+    // The palette has no role for them, so they come from the theme of the same mode.
+    const ColorScheme scheme =
+        AppTheme::forMode(t.dark ? ThemeMode::Dark : ThemeMode::Light).colorScheme;
+    t.errorContainer = scheme.errorContainer;
+    t.onErrorContainer = scheme.onErrorContainer;
     return t;
 }
 

@@ -20,6 +20,8 @@ struct WidgetTheme {
     QColor text;
     QColor mutedText;
     QColor error;
+    QColor errorContainer;
+    QColor onErrorContainer;
 
     static WidgetTheme of(const QWidget* widget);
 

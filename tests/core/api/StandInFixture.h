@@ -40,10 +40,13 @@ inline standin::StandInOptions standInOptions() {
 // shared client talks to it. Declared in this order so the container goes first.
 class StandInFixture {
 public:
-    // receiveTimeout replaces the service's 10 s so tests can run into it quickly.
-    explicit StandInFixture(std::chrono::milliseconds receiveTimeout = std::chrono::seconds(10))
+    // receiveTimeout and deadline replace the service's 10 s and two minutes so tests can run
+    // into them quickly.
+    explicit StandInFixture(std::chrono::milliseconds receiveTimeout = std::chrono::seconds(10),
+                            std::chrono::milliseconds deadline = ApiClientOptions::requestDeadline)
         : server(standInOptions())
-        , m_receiveTimeout(receiveTimeout) {
+        , m_receiveTimeout(receiveTimeout)
+        , m_deadline(deadline) {
         started = server.start(0);
         pointClientAt(server.baseUrl());
         // Sign-out clears the offline cache: keep it in a scratch folder with a key held in
@@ -98,14 +101,17 @@ public:
 private:
     void pointClientAt(const QUrl& url) {
         container.overrideWith(apiClientOptionsProvider,
-                               [url, receiveTimeout = m_receiveTimeout](state::Ref&) {
+                               [url, receiveTimeout = m_receiveTimeout,
+                                deadline = m_deadline](state::Ref&) {
                                    ApiClientOptions options = ApiClientOptions::forService(url);
                                    options.receiveTimeout = receiveTimeout;
+                                   options.deadline = deadline;
                                    return options;
                                });
     }
 
     std::chrono::milliseconds m_receiveTimeout;
+    std::chrono::milliseconds m_deadline;
 };
 
 // Runs the task to its end in a nested event loop and gives its result or throws its

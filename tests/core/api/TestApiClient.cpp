@@ -9,7 +9,7 @@
 #include "core/api/PathSegment.h"
 #include "core/config/AppConfig.h"
 
-#include <QBuffer>
+#include <QElapsedTimer>
 #include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -30,6 +30,8 @@ namespace {
 // The short receive time-out of these tests; scripted pauses are a multiple of it.
 constexpr auto shortTimeout = 300ms;
 constexpr int longPauseMs = 1200;
+// The short deadline of these tests: every scripted answer ends well within it.
+constexpr std::chrono::milliseconds deadline = 3000ms;
 
 // A body written in steps: each entry waits its milliseconds, then sends its bytes; the answer
 // ends after the last.
@@ -413,23 +415,27 @@ private Q_SLOTS:
     }
 
     // A connection closed before any answer: Qt would send the request again; a write goes
-    // out once and fails, a read is tried again.
+    // out once and fails, a read is tried again. So does a file's upload to a storage address
+    // on the transfer client.
     void writesAreSentOnce_data() {
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<bool>("withBody");
+        QTest::addColumn<bool>("upload");
         QTest::addColumn<int>("arrivals");
-        QTest::newRow("POST") << QByteArray("POST") << true << 1;
-        QTest::newRow("POST without a body") << QByteArray("POST") << false << 1;
-        QTest::newRow("PUT") << QByteArray("PUT") << true << 1;
-        QTest::newRow("PATCH") << QByteArray("PATCH") << true << 1;
-        QTest::newRow("DELETE") << QByteArray("DELETE") << false << 1;
-        QTest::newRow("DELETE with a body") << QByteArray("DELETE") << true << 1;
-        QTest::newRow("GET is tried again") << QByteArray("GET") << false << 2;
+        QTest::newRow("POST") << QByteArray("POST") << true << false << 1;
+        QTest::newRow("POST without a body") << QByteArray("POST") << false << false << 1;
+        QTest::newRow("PUT") << QByteArray("PUT") << true << false << 1;
+        QTest::newRow("PATCH") << QByteArray("PATCH") << true << false << 1;
+        QTest::newRow("DELETE") << QByteArray("DELETE") << false << false << 1;
+        QTest::newRow("DELETE with a body") << QByteArray("DELETE") << true << false << 1;
+        QTest::newRow("GET is tried again") << QByteArray("GET") << false << false << 2;
+        QTest::newRow("upload to a storage address") << QByteArray("PUT") << true << true << 1;
     }
 
     void writesAreSentOnce() {
         QFETCH(QByteArray, method);
         QFETCH(bool, withBody);
+        QFETCH(bool, upload);
         QFETCH(int, arrivals);
         StandInFixture f;
         QVERIFY(f.started);
@@ -440,7 +446,15 @@ private Q_SLOTS:
         f.server.addFault(verb, "/test/write", standin::StandInFault::drop());
         const std::optional<QByteArray> body =
             withBody ? std::optional(QByteArray(R"({"n": 1})")) : std::nullopt;
-        const auto failure = failureOf(f.client()->send(method, "/test/write", body));
+        const auto sendOnce = [&] {
+            if (!upload)
+                return f.client()->send(method, "/test/write", body);
+            const QUrl url(f.server.baseUrl().toString() + QStringLiteral("/test/write"));
+            return f.container.read(transferClientProvider)
+                ->upload(method, url, body.value_or(QByteArray()),
+                         RequestOptions().withHeader("Content-Type", "image/png"));
+        };
+        const auto failure = failureOf(sendOnce());
         QCOMPARE(f.requestsTo("/test/write").size(), arrivals);
         if (arrivals > 1) {
             QVERIFY(!failure);
@@ -450,7 +464,7 @@ private Q_SLOTS:
         QCOMPARE(failure->kind(), Kind::ConnectionFailure);
         QVERIFY(gotNoAnswer(*failure));
         // The next press is sent, with its body whole.
-        runToEnd(f.client()->send(method, "/test/write", body));
+        runToEnd(sendOnce());
         QCOMPARE(f.requestsTo("/test/write").size(), 2);
         QCOMPARE(f.requestsTo("/test/write").last().body, body.value_or(QByteArray()));
     }
@@ -546,39 +560,50 @@ private Q_SLOTS:
 
     // The receive time-out bounds the wait for the head and each gap of the body. Only a
     // streamed answer may stay quiet between its head and its first chunk; an ordinary answer
-    // whose body never comes times out.
+    // whose body never comes times out. The deadline ends an answer that trickles on for ever,
+    // each piece well within the receive time-out, read whole or streamed.
     void receiveTimeout_data() {
         QTest::addColumn<int>("headDelayMs");
         QTest::addColumn<Script>("script");
+        QTest::addColumn<bool>("trickles");       // the stand-in's trickle instead of the script
         QTest::addColumn<bool>("timesOut");       // read whole
         QTest::addColumn<bool>("streamTimesOut"); // read as a stream
         QTest::addColumn<QByteArray>("received"); // by a streamed read before it ends
         QTest::newRow("late head")
-            << longPauseMs << Script{{0, "a"}} << true << true << QByteArray();
-        QTest::newRow("quiet before the first chunk")
-            << 0 << Script{{longPauseMs, "a"}, {0, "b"}} << true << false << QByteArray("ab");
-        QTest::newRow("gap between chunks")
-            << 0 << Script{{0, "a"}, {longPauseMs, "b"}} << true << true << QByteArray("a");
+            << longPauseMs << Script{{0, "a"}} << false << true << true << QByteArray();
+        QTest::newRow("quiet before the first chunk") << 0 << Script{{longPauseMs, "a"}, {0, "b"}}
+                                                      << false << true << false << QByteArray("ab");
+        QTest::newRow("gap between chunks") << 0 << Script{{0, "a"}, {longPauseMs, "b"}} << false
+                                            << true << true << QByteArray("a");
         QTest::newRow("steady chunks outlast the limit")
             << 0 << Script{{0, "a"}, {50, "b"}, {50, "c"}, {50, "d"}, {50, "e"}} << false << false
-            << QByteArray("abcde");
+            << false << QByteArray("abcde");
+        // Only the start of what trickled is known: the received column holds that.
+        QTest::newRow("a trickle outlasts the deadline")
+            << 0 << Script() << true << true << true << QByteArray("[0,0,");
     }
 
     void receiveTimeout() {
         QFETCH(int, headDelayMs);
         QFETCH(Script, script);
+        QFETCH(bool, trickles);
         QFETCH(bool, timesOut);
         QFETCH(bool, streamTimesOut);
         QFETCH(QByteArray, received);
-        StandInFixture f(shortTimeout);
+        StandInFixture f(shortTimeout, deadline);
         QVERIFY(f.started);
         routeScript(f.server, "/test/timed", script);
         if (headDelayMs > 0)
             f.server.addFault("GET", "/test/timed",
                               standin::StandInFault::delay(headDelayMs).times(2));
+        if (trickles)
+            f.server.addFault("GET", "/test/timed",
+                              standin::StandInFault::trickle(64, 100).persistent());
         auto client = f.client();
 
         // A whole answer.
+        QElapsedTimer clock;
+        clock.start();
         try {
             const ApiResponse response = runToEnd(client->get("/test/timed"));
             QVERIFY2(!timesOut, "the answer should have timed out");
@@ -588,6 +613,10 @@ private Q_SLOTS:
             QCOMPARE(failure.kind(), Kind::ReceiveTimeout);
             QVERIFY(!failure.response());
         }
+        // Ended by the deadline (a coarse timer, up to 5 % early), not by the receive time-out.
+        if (trickles)
+            QVERIFY2(clock.elapsed() >= deadline.count() * 9 / 10,
+                     qPrintable(QString::number(clock.elapsed())));
 
         // The same answer streamed.
         QByteArray got;
@@ -602,7 +631,29 @@ private Q_SLOTS:
         QCOMPARE(streamFailure.has_value(), streamTimesOut);
         if (streamFailure)
             QCOMPARE(streamFailure->kind(), Kind::ReceiveTimeout);
-        QCOMPARE(got, received);
+        if (trickles)
+            QVERIFY2(got.startsWith(received), got.left(20).constData());
+        else
+            QCOMPARE(got, received);
+    }
+
+    // The session-event stream asks for no deadline and stays open past the client's.
+    void aStreamWithoutDeadlineStaysOpen() {
+        StandInFixture f(shortTimeout, deadline);
+        QVERIFY(f.started);
+        f.server.addFault("GET", "/test/events", standin::StandInFault::trickle(8, 100));
+        std::unique_ptr<ApiStream> stream = runToEnd(
+            f.client()->openStream("GET", "/test/events", std::nullopt,
+                                   RequestOptions().withDeadline(std::chrono::milliseconds(0))));
+        QElapsedTimer clock;
+        clock.start();
+        qint64 got = 0;
+        while (clock.elapsed() < 2 * deadline.count()) {
+            const std::optional<QByteArray> chunk = runToEnd(stream->nextChunk());
+            QVERIFY(chunk);
+            got += chunk->size();
+        }
+        QVERIFY(got > 8);
     }
 
     // Bytes that arrive together with the end of the connection are handed out before the
@@ -644,53 +695,105 @@ private Q_SLOTS:
         }
     }
 
-    // A refusal of any size is read only as far as a message needs, whole or streamed.
-    void errorBodiesAreCapped_data() {
+    // A refusal of any size is read only as far as a message needs, whole or streamed; a
+    // success answer read whole ends as soon as it passes the client's limit, 1 GB or endless,
+    // and the process grows by little more than the limit meanwhile.
+    void hugeAnswersAreCapped_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("streamed");
-        QTest::newRow("500 read whole") << 500 << false;
-        QTest::newRow("500 opening a stream") << 500 << true;
-        QTest::newRow("302 opening a stream") << 302 << true;
+        QTest::addColumn<qint64>("offered"); // below 0: endless
+        QTest::addColumn<bool>("asBytes");
+        constexpr qint64 gigabyte = 1024LL * 1024 * 1024;
+        QTest::newRow("500 read whole") << 500 << false << 200LL * 1024 * 1024 << false;
+        QTest::newRow("500 opening a stream") << 500 << true << 200LL * 1024 * 1024 << false;
+        QTest::newRow("302 opening a stream") << 302 << true << 200LL * 1024 * 1024 << false;
+        QTest::newRow("200 of 1 GB read whole") << 200 << false << gigabyte << false;
+        QTest::newRow("200 of 1 GB as bytes") << 200 << false << gigabyte << true;
+        QTest::newRow("200 endless") << 200 << false << qint64(-1) << false;
+        QTest::newRow("200 just beyond the limit")
+            << 200 << false << qint64(ApiExchange::answerBodyLimit + 1) << true;
     }
 
-    void errorBodiesAreCapped() {
+    void hugeAnswersAreCapped() {
         QFETCH(int, status);
         QFETCH(bool, streamed);
+        QFETCH(qint64, offered);
+        QFETCH(bool, asBytes);
         StandInFixture f;
         QVERIFY(f.started);
-        constexpr qint64 offered = 200LL * 1024 * 1024;
         auto written = std::make_shared<qint64>(0);
-        f.server.route("GET", "/test/huge", [status, written](const standin::StandInRequest&) {
-            standin::StandInReply reply = hugeAnswer(status, offered, written);
-            return status == 302 ? reply.withHeader("Location", "https://localhost/elsewhere")
-                                 : reply;
-        });
+        f.server.route(
+            "GET", "/test/huge", [status, offered, written](const standin::StandInRequest&) {
+                standin::StandInReply reply = hugeAnswer(status, offered, written);
+                return status == 302 ? reply.withHeader("Location", "https://localhost/elsewhere")
+                                     : reply;
+            });
+        if (status == 200)
+            f.server.addFault("GET", "/test/huge", standin::StandInFault::hugeAnswer(offered));
         auto client = f.client();
+        const bool peakReset = bench::resetPeakResident();
+        const long before = peakReset ? bench::residentKiB() : bench::peakResidentKiB();
+        const RequestOptions options =
+            RequestOptions().withResponseType(asBytes ? ResponseType::Bytes : ResponseType::Json);
         const auto failure = streamed ? failureOf(client->openStream("GET", "/test/huge"))
-                                      : failureOf(client->get("/test/huge"));
+                                      : failureOf(client->get("/test/huge", options));
+        const long grownKiB = bench::peakResidentKiB() - before;
         QVERIFY(failure);
         QCOMPARE(failure->statusCode(), status);
-        const QString text = toQString(failure->response()->body.get<std::string>());
-        QVERIFY(!text.isEmpty());
-        QVERIFY2(text.size() <= ApiExchange::errorBodyLimit,
-                 qPrintable(QString::number(text.size())));
-        QCOMPARE(ApiException::fromHttpError(*failure).message, text);
+        if (status == 200) {
+            QCOMPARE(failure->kind(), Kind::UnreadableAnswer);
+            QVERIFY(failure->response()->body.is_null());
+            QVERIFY(failure->response()->bytes.isEmpty());
+            QCOMPARE(ApiException::fromHttpError(*failure).message,
+                     QStringLiteral("The service's answer is larger than 32 MB and was not read."));
+            const long limitKiB = long(ApiExchange::answerBodyLimit / 1024);
+            QVERIFY2(grownKiB < limitKiB + 48 * 1024, qPrintable(QString::number(grownKiB)));
+        } else {
+            const QString text = toQString(failure->response()->body.get<std::string>());
+            QVERIFY(!text.isEmpty());
+            QVERIFY2(text.size() <= ApiExchange::errorBodyLimit,
+                     qPrintable(QString::number(text.size())));
+            QCOMPARE(ApiException::fromHttpError(*failure).message, text);
+        }
         // The client went away long before the service had sent it all.
         QTRY_VERIFY(f.server.openStreams().isEmpty());
-        QVERIFY2(*written < offered / 4, qPrintable(QString::number(*written)));
+        if (status != 200)
+            QVERIFY2(*written < offered / 4, qPrintable(QString::number(*written)));
+    }
+
+    // An answer at the limit still arrives whole.
+    void answerAtTheLimitArrives() {
+        StandInFixture f;
+        QVERIFY(f.started);
+        f.server.route("GET", "/test/full", [](const standin::StandInRequest&) {
+            return standin::StandInReply::json(Json::array());
+        });
+        f.server.addFault("GET", "/test/full",
+                          standin::StandInFault::hugeAnswer(ApiExchange::answerBodyLimit));
+        const ApiResponse response = runToEnd(
+            f.client()->get("/test/full", RequestOptions().withResponseType(ResponseType::Bytes)));
+        QCOMPARE(response.bytes.size(), ApiExchange::answerBodyLimit);
+        QVERIFY(response.bytes.startsWith("[0,0,"));
+        QVERIFY(response.bytes.endsWith("0]"));
     }
 
     // Qt's network thread keeps reading while this thread is busy; what it holds unread is
-    // bounded, so a refusal of 2 GB never grows the process by much.
-    void hugeRefusalUnderABusyLoop_data() {
+    // bounded, so an answer of 2 GB never grows the process by much: a refusal is cut to its
+    // message, a success answer whose length is beyond the limit is refused at its head.
+    void hugeAnswerUnderABusyLoop_data() {
+        QTest::addColumn<QByteArray>("statusLine");
         QTest::addColumn<bool>("streamed");
-        QTest::newRow("read whole") << false;
-        QTest::newRow("opening a stream") << true;
+        QTest::newRow("refusal read whole")
+            << QByteArray("HTTP/1.1 500 Internal Server Error") << false;
+        QTest::newRow("refusal opening a stream")
+            << QByteArray("HTTP/1.1 500 Internal Server Error") << true;
+        QTest::newRow("success read whole") << QByteArray("HTTP/1.1 200 OK") << false;
     }
 
-    void hugeRefusalUnderABusyLoop() {
+    void hugeAnswerUnderABusyLoop() {
+        QFETCH(QByteArray, statusLine);
         QFETCH(bool, streamed);
-        FloodingHost host("HTTP/1.1 500 Internal Server Error");
+        FloodingHost host(statusLine);
         QVERIFY(host.port() != 0);
         ApiClientOptions options = ApiClientOptions::forTransfers();
         options.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(host.port()));
@@ -716,13 +819,19 @@ private Q_SLOTS:
         }
 
         QVERIFY(failure);
-        QCOMPARE(failure->kind(), Kind::ErrorStatus);
-        QCOMPARE(failure->statusCode(), 500);
-        const QString text = toQString(failure->response()->body.get<std::string>());
-        QVERIFY(!text.isEmpty() && text.size() <= ApiExchange::errorBodyLimit);
+        if (statusLine.contains(" 200 ")) {
+            QCOMPARE(failure->kind(), Kind::UnreadableAnswer);
+            QCOMPARE(failure->statusCode(), 200);
+            QVERIFY(failure->message());
+        } else {
+            QCOMPARE(failure->kind(), Kind::ErrorStatus);
+            QCOMPARE(failure->statusCode(), 500);
+            const QString text = toQString(failure->response()->body.get<std::string>());
+            QVERIFY(!text.isEmpty() && text.size() <= ApiExchange::errorBodyLimit);
+        }
         const long grownKiB = bench::peakResidentKiB() - before;
         QVERIFY2(grownKiB < 64 * 1024, qPrintable(QString::number(grownKiB)));
-        // The rest of the refusal was never fetched.
+        // The rest of the answer was never fetched.
         QVERIFY2(host.written() < 256 * 1024 * 1024, qPrintable(QString::number(host.written())));
     }
 
@@ -927,16 +1036,12 @@ private Q_SLOTS:
         auto client = container.read(transferClientProvider);
         std::optional<TransportFailure> failure;
         if (transfer.startsWith(u"upload")) {
-            QBuffer photo;
-            photo.setData("\x89PNG", 4);
-            photo.open(QIODevice::ReadOnly);
             const QUrl url = transfer == u"upload tls"
                                  ? QUrl(QStringLiteral("https://localhost:%1/put").arg(host.port()))
                                  : QUrl(host.url("/put"));
-            failure = failureOf(client->upload("PUT", url, &photo,
-                                               RequestOptions()
-                                                   .withHeader("Content-Length", "4")
-                                                   .withHeader("Content-Type", "image/png")));
+            failure =
+                failureOf(client->upload("PUT", url, QByteArray("\x89PNG", 4),
+                                         RequestOptions().withHeader("Content-Type", "image/png")));
         } else {
             try {
                 std::unique_ptr<ApiStream> stream =

@@ -1071,6 +1071,27 @@ private Q_SLOTS:
                     continuity.snapshot()->at("assignedPicks").size() == 3);
     }
 
+    // A store switch asks for the new store's snapshot before its grant has come; when that
+    // fetch fails, the grant's arrival fetches again, so the banner does not stay on.
+    void grantAfterAStoreSwitchFetchesAgain() {
+        ContinuityFixture f;
+        QVERIFY(f.started);
+        f.signIn();
+        ContinuityNotifier& continuity = f.startContinuity();
+        QCOMPARE(statusName(f.state()), QStringLiteral("online"));
+        f.server.addFault("GET", snapshotPath, standin::StandInFault::status(503, Json()));
+        apiSessionProvider.set(f.container, f.container.read(apiSessionProvider)
+                                                ->copyWith({.companyId = northCompany,
+                                                            .storeId = northStore,
+                                                            .clearOfflineAuthorization = true}));
+        QTRY_VERIFY(f.requestsTo(snapshotPath).size() >= 2);
+        QTRY_VERIFY(statusName(f.state()) != QStringLiteral("online"));
+        f.grantFor(f.container, northCompany, northStore);
+        QTRY_COMPARE(statusName(f.state()), QStringLiteral("online"));
+        QCOMPARE(f.state().pending(), 0);
+        QVERIFY(continuity.snapshot().has_value());
+    }
+
     // --- clear
 
     void clearForgetsEverything() {

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -144,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(f.built, 1);
     }
 
-    void crossingAThresholdStartsAfresh() {
+    void crossingAThresholdKeepsThePage() {
         Fixture f(1200, "/inventory/stock");
         auto* desktop = qobject_cast<DesktopLayout*>(f.layout->layoutWidget());
         QVERIFY(desktop);
@@ -159,12 +160,14 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<DesktopLayout*>(f.layout->layoutWidget()), desktop);
         QVERIFY(f.layout->page());
 
+        const QPointer<QWidget> shown = f.layout->page();
         f.layout->resize(800, 800);
         QCOMPARE(kindName(f.layout->kind()), QStringLiteral("tablet"));
-        QVERIFY(!f.layout->page()); // the placeholder again, then a new page
-        QVERIFY(f.clock.fireNext());
-        QCOMPARE(f.built, 3);
+        QCOMPARE(f.layout->page(), shown.data()); // moved into the new layout, not built again
+        QTRY_VERIFY(shown->isVisible());
+        QCOMPARE(f.built, 2);
         f.layout->resize(1300, 800);
+        QCOMPARE(f.layout->page(), shown.data());
         auto* again = qobject_cast<DesktopLayout*>(f.layout->layoutWidget());
         QVERIFY(again);
         QVERIFY(!again->isCollapsed());

@@ -91,7 +91,7 @@ private Q_SLOTS:
         const QColor white(Qt::white);
         const QColor black(Qt::black);
         QTest::newRow("primary") << ColorOf([](const AppTheme& t) { return t.primaryColor; })
-                                 << QColor(0x1A73E8) << QColor(0x1A73E8);
+                                 << QColor(0x1967D2) << QColor(0x60A5FA);
         QTest::newRow("scaffold") << ColorOf([](const AppTheme& t) {
             return t.scaffoldBackgroundColor;
         }) << QColor(0xF8FAFC) << QColor(0x0F172A);
@@ -102,18 +102,18 @@ private Q_SLOTS:
         QTest::newRow("divider") << ColorOf([](const AppTheme& t) { return t.dividerColor; })
                                  << QColor(0xE2E8F0) << QColor(0x334155);
         QTest::newRow("scheme primary")
-            << ColorOf([](const AppTheme& t) { return t.colorScheme.primary; }) << QColor(0x1A73E8)
-            << QColor(0x1A73E8);
+            << ColorOf([](const AppTheme& t) { return t.colorScheme.primary; }) << QColor(0x1967D2)
+            << QColor(0x60A5FA);
         QTest::newRow("on primary")
             << ColorOf([](const AppTheme& t) { return t.colorScheme.onPrimary; }) << white << black;
         QTest::newRow("secondary")
             << ColorOf([](const AppTheme& t) { return t.colorScheme.secondary; })
-            << QColor(0x1A73E8) << QColor(0x1A73E8);
+            << QColor(0x1967D2) << QColor(0x60A5FA);
         QTest::newRow("on secondary")
             << ColorOf([](const AppTheme& t) { return t.colorScheme.onSecondary; }) << black
             << black;
         QTest::newRow("error") << ColorOf([](const AppTheme& t) { return t.colorScheme.error; })
-                               << QColor(0xB00020) << QColor(0xCF6679);
+                               << QColor(0xB00020) << QColor(0xF28B9A);
         QTest::newRow("on error") << ColorOf([](const AppTheme& t) {
             return t.colorScheme.onError;
         }) << white << black;
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(p.color(QPalette::WindowText), theme.textColor);
         QCOMPARE(p.color(QPalette::Base), theme.colorScheme.surface);
         QCOMPARE(p.color(QPalette::Text), theme.colorScheme.onSurface);
-        QCOMPARE(p.color(QPalette::Highlight), QColor(0x1A73E8));
+        QCOMPARE(p.color(QPalette::Highlight), theme.primaryColor);
         QCOMPARE(p.color(QPalette::HighlightedText), theme.colorScheme.onPrimary);
         QCOMPARE(p.color(QPalette::PlaceholderText), theme.mutedTextColor);
     }

@@ -291,7 +291,8 @@ private Q_SLOTS:
         const SnackBar* toast = w.host()->current();
         const QLabel* label = messageLabel(toast);
         QCOMPARE(label->textFormat(), Qt::PlainText);
-        QCOMPARE(label->text(), message);
+        QCOMPARE(QString(label->text()).remove(QChar(0x200B)), message);
+        QCOMPARE(toast->message(), message);
         QCOMPARE(label->openExternalLinks(), false);
         // Rendered as markup, the line breaks would make the toast several lines high.
         QCOMPARE(toast->height(), oneLineHeight);
@@ -312,6 +313,21 @@ private Q_SLOTS:
         const SnackBar* toast = w.host()->current();
         QCOMPARE(toast->width(), 340);
         QVERIFY(toast->height() > oneLineHeight);
+    }
+
+    // A file's path has no blanks to wrap at; it wraps at its separators and shows whole.
+    void longPathWrapsWhole() {
+        Window w(1000);
+        const QString path = QStringLiteral(
+            "Report saved to /home/warehouse-user/Documents/KIV Reports/inventory-valuation/"
+            "2026-12-17/inventory-valuation-central-store.pdf");
+        showAppSnackBar(w.button, path, SnackKind::Success);
+        const SnackBar* toast = w.host()->current();
+        const QLabel* label = messageLabel(toast);
+        QCOMPARE(toast->message(), path);
+        QVERIFY2(label->minimumSizeHint().width() <= label->width(),
+                 qPrintable(QString::number(label->minimumSizeHint().width())));
+        QVERIFY(label->heightForWidth(label->width()) <= label->height());
     }
 
     void toastFromDialogAppearsInItsWindow() {

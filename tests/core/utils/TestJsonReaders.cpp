@@ -66,11 +66,17 @@ private Q_SLOTS:
         QTest::newRow("null") << R"({"v": null})" << 0.0;
         QTest::newRow("boolean") << R"({"v": true})" << 0.0;
         QTest::newRow("not an object") << R"([1])" << 0.0;
+        QTest::newRow("beyond a double") << R"({"v": 1e400})" << 0.0;
+        QTest::newRow("below the lowest double") << R"({"v": -1e400})" << 0.0;
+        QTest::newRow("400 digits") << R"({"v": 1)" + QString(400, u'0') + u'}' << 0.0;
+        QTest::newRow("beyond a double as text") << R"({"v": "1e400"})" << 0.0;
     }
     void forgivingDecimal() {
         QFETCH(QString, json);
         QFETCH(double, expected);
-        QCOMPARE(jsonread::decimal(Json::parse(json.toStdString()), "v"), expected);
+        const std::optional<Json> o = parseJson(json.toUtf8());
+        QVERIFY(o);
+        QCOMPARE(jsonread::decimal(*o, "v"), expected);
     }
 
     // Whole numbers: the integer part, and nothing that wraps or overflows beyond 64 bits (the
@@ -99,13 +105,22 @@ private Q_SLOTS:
         QTest::newRow("Infinity as text")
             << R"({"v": "Infinity"})" << qint64(-1) << true << qint64(0);
         QTest::newRow("words") << R"({"v": "many"})" << qint64(-1) << true << qint64(0);
+        QTest::newRow("below the smallest")
+            << R"({"v": -9223372036854775809})" << qint64(-1) << true << qint64(0);
+        QTest::newRow("below the smallest as text")
+            << R"({"v": "-9223372036854775809"})" << qint64(-1) << true << qint64(0);
+        QTest::newRow("beyond a double") << R"({"v": 1e400})" << qint64(-1) << true << qint64(0);
+        QTest::newRow("below the lowest double")
+            << R"({"v": -1e400})" << qint64(-1) << true << qint64(0);
     }
     void wholeNumbers() {
         QFETCH(QString, json);
         QFETCH(qint64, forgiving);
         QFETCH(bool, strictFails);
         QFETCH(qint64, strict);
-        const Json o = Json::parse(json.toStdString());
+        const std::optional<Json> parsed = parseJson(json.toUtf8());
+        QVERIFY(parsed);
+        const Json& o = *parsed;
         QCOMPARE(jsonread::whole(o, "v", -1), forgiving);
         if (strictFails)
             QVERIFY_THROWS_EXCEPTION(strictjson::ReadError, strictjson::requireWhole(o, "v"));
@@ -175,6 +190,12 @@ private Q_SLOTS:
                                           << "decimal" << true;
         QTest::newRow("decimal boolean") << R"({"k": false})"
                                          << "decimal" << true;
+        QTest::newRow("decimal beyond a double") << R"({"k": 1e400})"
+                                                 << "decimal" << true;
+        QTest::newRow("optional decimal beyond a double") << R"({"k": -1e400})"
+                                                          << "optionalDecimal" << true;
+        QTest::newRow("integer beyond a double") << R"({"k": 1e400})"
+                                                 << "integer" << true;
         QTest::newRow("date ok") << R"({"k": "2026-03-01"})"
                                  << "date" << false;
         QTest::newRow("date bad") << R"({"k": "2026-13-01"})"
@@ -264,13 +285,17 @@ private Q_SLOTS:
         QFETCH(QString, json);
         QFETCH(QString, reader);
         QFETCH(bool, fails);
-        const Json o = Json::parse(json.toStdString());
+        const std::optional<Json> parsed = parseJson(json.toUtf8());
+        QVERIFY(parsed);
+        const Json& o = *parsed;
         bool failed = false;
         try {
             if (reader == u"text")
                 strictjson::requireText(o, "k");
             else if (reader == u"decimal")
                 strictjson::requireDecimal(o, "k");
+            else if (reader == u"optionalDecimal")
+                strictjson::optionalDecimal(o, "k");
             else if (reader == u"date")
                 strictjson::requireDateTime(o, "k");
             else if (reader == u"bool")

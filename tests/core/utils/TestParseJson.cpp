@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace kiv;
+
+Q_DECLARE_METATYPE(kiv::Json)
 
 namespace {
 
@@ -19,9 +22,11 @@ int depthOf(const Json& value) {
     return 0;
 }
 
-// The reader parseJson replaced, kept as the reference: nlohmann's own parser, and nothing
-// nested deeper than maxJsonDepth.
+// The reader parseJson replaced, kept as the reference: nlohmann's own parser, nothing nested
+// deeper than maxJsonDepth, and no zero byte (which that parser takes for the end of the text).
 std::optional<Json> referenceParse(const QByteArray& text) {
+    if (text.contains('\0'))
+        return std::nullopt;
     Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded() || depthOf(parsed) > maxJsonDepth)
         return std::nullopt;
@@ -81,8 +86,6 @@ private Q_SLOTS:
         QTest::newRow("minus zero in an object") << QByteArray(R"({"a":-0 ,"b":-0})");
         QTest::newRow("minus zero in a text") << QByteArray(R"(["A-0","B-0-1",-1])");
         QTest::newRow("1e308") << QByteArray("[1e308,-1e308,1.7976931348623157e308]");
-        QTest::newRow("beyond a double") << QByteArray("[1e309]");
-        QTest::newRow("far beyond a double") << QByteArray("-1e400");
         QTest::newRow("below the smallest double") << QByteArray("[1e-400,-1e-400,4.9e-324]");
         QTest::newRow("long fraction")
             << QByteArray("[0.1000000000000000055511151231257827021181583404541015625,3.14159]");
@@ -110,6 +113,11 @@ private Q_SLOTS:
         QTest::newRow("second value") << QByteArray("[1] [2]");
         QTest::newRow("closed twice") << QByteArray("{}}");
         QTest::newRow("zero byte after the value") << QByteArray("[1]\0[", 5);
+        QTest::newRow("text after a zero byte") << QByteArray("[1]\0xyz", 7);
+        QTest::newRow("second object after a zero byte") << QByteArray("{\"a\":1}\0{\"a\":2}", 15);
+        QTest::newRow("zero byte after blanks") << QByteArray("[1] \0", 5);
+        QTest::newRow("zero byte alone") << QByteArray("\0", 1);
+        QTest::newRow("zero byte in a text") << QByteArray("[\"a\0b\"]", 7);
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("blanks only") << QByteArray("  \n");
         QTest::newRow("broken") << QByteArray("{broken");
@@ -129,6 +137,42 @@ private Q_SLOTS:
             QVERIFY(sameTree(*read, *former));
             QCOMPARE(toJsonBytes(*read), toJsonBytes(*former));
         }
+    }
+
+    // A number beyond a double is valid JSON: it reads as an infinity of its sign, which no
+    // reader takes as a number, and the rest of the text reads as before.
+    void numbersBeyondADouble_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<Json>("expected"); // null: refused
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("beyond a double") << QByteArray("[1e309]") << Json::array({inf});
+        QTest::newRow("far beyond a double") << QByteArray("-1e400") << Json(-inf);
+        QTest::newRow("in an object") << QByteArray(R"({"quantity":1e400,"name":"x"})")
+                                      << Json{{"quantity", inf}, {"name", "x"}};
+        QTest::newRow("among other numbers")
+            << QByteArray(R"([1e400,2,-1e999,3.5,"1e400",-7,18446744073709551616])")
+            << Json::array({inf, Json::number_unsigned_t(2), -inf, 3.5, "1e400", -7,
+                            18446744073709551616.0});
+        QTest::newRow("400 digits") << "[" + QByteArray(400, '9') + "]" << Json::array({inf});
+        QTest::newRow("after a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF[1e400]") << Json::array({inf});
+        QTest::newRow("beside minus zero")
+            << QByteArray("[-0,1e400]") << Json::array({Json::number_integer_t(0), inf});
+        QTest::newRow("then a trailing comma") << QByteArray("[1e400,]") << Json();
+        QTest::newRow("after a leading zero") << QByteArray("[01e400]") << Json();
+        QTest::newRow("right after a number") << QByteArray("[1-1e400]") << Json();
+        QTest::newRow("without a comma") << QByteArray("[1e400 1]") << Json();
+        QTest::newRow("then a zero byte") << QByteArray("[1e400]\0x", 9) << Json();
+        QTest::newRow("nested beyond the limit")
+            << nested("[", "]", maxJsonDepth + 1).replace("1", "1e400") << Json();
+    }
+    void numbersBeyondADouble() {
+        QFETCH(QByteArray, text);
+        QFETCH(Json, expected);
+        const std::optional<Json> read = parseJson(text);
+        QCOMPARE(read.has_value(), !expected.is_null());
+        if (read)
+            QVERIFY2(sameTree(*read, expected), read->dump().c_str());
     }
 
     // Answers of every size read alike, whichever parser their size picks.

@@ -110,12 +110,12 @@ private Q_SLOTS:
         QTest::newRow("secondary light") << AppButtonVariant::Secondary << true << false
                                          << QColor(0xF5F5F5) << QColor(0x424242) << none << 0.0;
         QTest::newRow("secondary dark") << AppButtonVariant::Secondary << true << true
-                                        << white(0.24) << white(0.70) << none << 0.0;
+                                        << white(0.16) << QColor(0xF8FAFC) << none << 0.0;
         QTest::newRow("outline") << AppButtonVariant::Outline << true << false << clear << primary
                                  << primary << 1.5;
         QTest::newRow("text") << AppButtonVariant::Text << true << true << clear << primary << none
                               << 0.0;
-        QTest::newRow("danger") << AppButtonVariant::Danger << true << false << QColor(0xEF4444)
+        QTest::newRow("danger") << AppButtonVariant::Danger << true << false << QColor(0xDC2626)
                                 << QColor(Qt::white) << none << 0.0;
         QTest::newRow("disabled primary light")
             << AppButtonVariant::Primary << false << false << QColor(0xEEEEEE) << QColor(0xBDBDBD)

@@ -119,6 +119,8 @@ private Q_SLOTS:
         QTest::keyClick(p.reason, Qt::Key_Return);
         QCOMPARE(p.gate.sent, 1);
         p.gate.release(std::nullopt);
+        // The answer arrives queued: the page must outlive it, or the request never ends.
+        QTRY_VERIFY(!p.dialog);
     }
 
     void failureKeepsWhatWasTyped() {

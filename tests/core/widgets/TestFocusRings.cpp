@@ -188,6 +188,41 @@ private Q_SLOTS:
         QVERIFY2(clearlyDifferentPixels(focused, unfocused) >= 30,
                  qPrintable(QString::number(clearlyDifferentPixels(focused, unfocused))));
     }
+
+    // A table that takes the focus because the pressed row button went away shows no ring
+    // until the user moves in it; Tab or a key then shows it.
+    void tableRingOnlyForTheUsersFocus_data() {
+        QTest::addColumn<bool>("selectable");
+        QTest::newRow("rows with boxes") << true;
+        QTest::newRow("report rows") << false;
+    }
+    void tableRingOnlyForTheUsersFocus() {
+        QFETCH(bool, selectable);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* elsewhere = new QLineEdit(&window);
+        column->addWidget(elsewhere);
+        auto* table = twoRowTable(&window, selectable);
+        column->addWidget(table);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        elsewhere->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const QImage unfocused = table->grab().toImage();
+
+        table->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        QVERIFY(table->hasFocus());
+        QVERIFY(!table->showsFocusRing());
+        QCOMPARE(clearlyDifferentPixels(table->grab().toImage(), unfocused), 0);
+
+        QTest::keyClick(table, Qt::Key_Down);
+        QVERIFY(table->showsFocusRing());
+        elsewhere->setFocus(Qt::TabFocusReason);
+        table->setFocus(Qt::TabFocusReason);
+        QVERIFY(table->showsFocusRing());
+    }
 };
 
 QTEST_MAIN(TestFocusRings)

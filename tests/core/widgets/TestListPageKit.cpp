@@ -1,14 +1,22 @@
+#include "DropDownTestSupport.h"
+#include "core/theme/AppTheme.h"
+#include "core/theme/Contrast.h"
 #include "core/widgets/ListPageFrame.h"
 #include "core/widgets/ListPageView.h"
 #include "core/widgets/ListQueryCache.h"
 #include "core/widgets/LoadErrorStrip.h"
+#include "core/widgets/LoadFailureCard.h"
 #include "core/widgets/PagedListState.h"
 #include "core/widgets/TablePagination.h"
 
+#include <QFontInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace kiv;
+using namespace kiv::testing;
 
 Q_DECLARE_METATYPE(kiv::ListPageView)
 
@@ -273,7 +281,7 @@ private Q_SLOTS:
                             QStringLiteral("Kit"), new QLabel(QStringLiteral("action")), nullptr,
                             ListPagePager::None);
         QVERIFY(!frame.pager());
-        frame.setLoadErrorStrip(QString(), [&] { ++retries; });
+        frame.setLoadErrorStrip(QStringLiteral("Kit could not be loaded"), [&] { ++retries; });
         frame.setEmptyView(empty);
         frame.setBody(rows);
         frame.QWidget::show();
@@ -299,6 +307,74 @@ private Q_SLOTS:
         QVERIFY(empty->isVisible());
         frame.showLoadStatus(true, QStringLiteral("Offline"));
         QVERIFY(!frame.errorStrip()->retryButton()->isEnabled());
+    }
+
+    // The kit's failure notices: the page's title is the headline, the service's text sits
+    // under it in smaller type, both on the theme's error container and readable there.
+    void failureNoticesShowTitleOverMessage_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("card");
+        for (const bool dark : {false, true}) {
+            QTest::addRow("strip, %s", dark ? "dark" : "light") << dark << false;
+            QTest::addRow("card, %s", dark ? "dark" : "light") << dark << true;
+        }
+    }
+    void failureNoticesShowTitleOverMessage() {
+        QFETCH(bool, dark);
+        QFETCH(bool, card);
+        InstalledTheme theme(dark ? ThemeMode::Dark : ThemeMode::Light);
+        const QString title = QStringLiteral("Suppliers could not be loaded");
+        const QString message = QStringLiteral("The service is resting.");
+        int retries = 0;
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        QWidget* notice = nullptr;
+        QColor fill;
+        if (card) {
+            auto* failure = new LoadFailureCard(QStringLiteral("kit"), title, [&] { ++retries; });
+            failure->setMessage(message);
+            fill = failure->backgroundColor();
+            notice = failure;
+        } else {
+            auto* strip = new LoadErrorStrip(title, [&] { ++retries; });
+            strip->setError(message);
+            QCOMPARE(strip->title(), title);
+            QCOMPARE(strip->error(), message);
+            fill = strip->backgroundColor();
+            notice = strip;
+        }
+        column->addWidget(notice);
+        window.resize(700, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const AppTheme look = AppTheme::forMode(dark ? ThemeMode::Dark : ThemeMode::Light);
+        QCOMPARE(fill, look.colorScheme.errorContainer);
+        QLabel* headline = nullptr;
+        QLabel* below = nullptr;
+        for (QLabel* label : notice->findChildren<QLabel*>()) {
+            if (label->text() == title)
+                headline = label;
+            else if (label->text() == message)
+                below = label;
+        }
+        QVERIFY(headline && below);
+        QVERIFY(headline->isVisible() && below->isVisible());
+        QVERIFY(headline->y() < below->y());
+        QVERIFY(QFontInfo(headline->font()).pixelSize() > QFontInfo(below->font()).pixelSize() ||
+                headline->font().weight() > below->font().weight());
+        for (QLabel* label : {headline, below}) {
+            const QColor ink = label->palette().color(QPalette::WindowText);
+            QCOMPARE(ink, look.colorScheme.onErrorContainer);
+            QVERIFY(contrastRatio(ink, fill) >= readableContrast);
+        }
+        // The fill is what a user sees behind the texts.
+        const QImage shot = notice->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(notice->width() / 2, 3)), fill);
+        auto* retry = notice->findChild<QPushButton*>();
+        QVERIFY(retry);
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QCOMPARE(retries, 1);
     }
 };
 

@@ -155,11 +155,34 @@ private Q_SLOTS:
         QVERIFY(!screen.table.horizontalScrollBar()->isVisible());
     }
 
+    // Too narrow for the columns' own widths: the flexible ones give way down to their
+    // minimums, so the row's last column stays in view without scrolling sideways.
+    void flexibleColumnsGiveWayBeforeTheTableScrolls() {
+        Screen screen(3);
+        QList<Column> columns = threeColumns();
+        columns.append(Column{QStringLiteral("Actions"), 120, 120, 120, 0, Qt::AlignLeft,
+                              Qt::AlignLeft, [](const Item&) { return TableCell(); }});
+        screen.table.setColumns(columns);
+        screen.show(600, 400);
+        QCOMPARE(screen.table.tableGeometry().tableWidth, 600.0);
+        QVERIFY(!screen.table.horizontalScrollBar()->isVisible());
+        const QList<int> sizes = screen.sectionSizes();
+        QCOMPARE(sizes.last(), 120);
+        QVERIFY(sizes[0] >= 180 && sizes[1] >= 72 && sizes[2] >= 72);
+        const QRect actions = screen.table.visualRect(screen.table.model()->index(0, 3));
+        QVERIFY2(
+            screen.table.viewport()->rect().contains(actions),
+            qPrintable(QStringLiteral("%1 + %2 beyond %3")
+                           .arg(QString::number(actions.left()), QString::number(actions.width()),
+                                QString::number(screen.table.viewport()->width()))));
+    }
+
     void narrowParentScrollsWithTheCheckboxesFixed() {
         Screen screen(3);
-        screen.show(500, 400);
-        QCOMPARE(screen.table.tableGeometry().tableWidth, 598.0);
-        QCOMPARE(screen.sectionSizes(), (QList<int>{250, 170, 126}));
+        screen.show(350, 400);
+        // Every column at its minimum, and still wider than the parent.
+        QCOMPARE(screen.table.tableGeometry().tableWidth, 376.0);
+        QCOMPARE(screen.sectionSizes(), (QList<int>{180, 72, 72}));
         QVERIFY(screen.table.horizontalScrollBar()->isVisible());
         const QRect checkboxes = screen.table.selectionColumn()->geometry();
         const QRect corner = screen.table.selectAllCheckBox()->parentWidget()->geometry();

@@ -10,10 +10,11 @@ namespace {
 
 constexpr qreal unlimited = std::numeric_limits<qreal>::max();
 
-QList<ColumnSizing> columns(const QList<qreal>& widths, const QList<qreal>& flex) {
+QList<ColumnSizing> columns(const QList<qreal>& widths, const QList<qreal>& flex,
+                            const QList<qreal>& minimums = {}) {
     QList<ColumnSizing> result;
     for (qsizetype i = 0; i < widths.size(); ++i)
-        result.append({widths[i], 0, unlimited, flex.value(i)});
+        result.append({widths[i], minimums.value(i), unlimited, flex.value(i)});
     return result;
 }
 
@@ -31,31 +32,42 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("spare");
         QTest::addColumn<QList<qreal>>("effective");
         QTest::addColumn<bool>("overflows");
+        QTest::addColumn<QList<qreal>>("minimums");
 
         const QList<qreal> three{250, 170, 126};
         // 1000 - (52 + 546) = 402 spare, shared 0.45 : 0.25 : 0.30.
         QTest::newRow("wide parent shares the spare width by flex")
             << three << QList<qreal>{0.45, 0.25, 0.3} << 1000.0 << 52.0 << 1000.0 << 402.0
-            << QList<qreal>{250 + 180.9, 170 + 100.5, 126 + 120.6} << false;
+            << QList<qreal>{250 + 180.9, 170 + 100.5, 126 + 120.6} << false << QList<qreal>{};
         QTest::newRow("a zero flex takes no share")
             << three << QList<qreal>{0.45, 0.25, 0} << 1000.0 << 52.0 << 1000.0 << 402.0
-            << QList<qreal>{250 + 402 * 0.45 / 0.7, 170 + 402 * 0.25 / 0.7, 126} << false;
-        QTest::newRow("narrow parent: the table keeps its needed width and scrolls")
-            << three << QList<qreal>{0.45, 0.25, 0.3} << 500.0 << 52.0 << 598.0 << 0.0 << three
-            << true;
+            << QList<qreal>{250 + 402 * 0.45 / 0.7, 170 + 402 * 0.25 / 0.7, 126} << false
+            << QList<qreal>{};
+        // 98 too wide: the flexible columns give it up by what they hold above their minimum.
+        QTest::newRow("narrow parent: flexible columns give way")
+            << three << QList<qreal>{0.45, 0.25, 0.3} << 500.0 << 52.0 << 500.0 << 0.0
+            << QList<qreal>{250 - 98 * 100 / 120.0, 170 - 98 * 20 / 120.0, 126} << false
+            << QList<qreal>{150, 150, 126};
+        QTest::newRow("narrower than the minimums: the table scrolls")
+            << three << QList<qreal>{0.45, 0.25, 0.3} << 500.0 << 52.0 << 528.0 << 0.0
+            << QList<qreal>{200, 150, 126} << true << QList<qreal>{200, 150, 126};
+        QTest::newRow("fixed columns never give way")
+            << three << QList<qreal>{0, 0, 0} << 500.0 << 52.0 << 598.0 << 0.0 << three << true
+            << QList<qreal>{};
         QTest::newRow("all flex 0: the space at the right stays empty")
-            << three << QList<qreal>{0, 0, 0} << 1000.0 << 52.0 << 1000.0 << 402.0 << three
-            << false;
+            << three << QList<qreal>{0, 0, 0} << 1000.0 << 52.0 << 1000.0 << 402.0 << three << false
+            << QList<qreal>{};
         QTest::newRow("not selectable: no offset")
             << three << QList<qreal>{1, 1, 0} << 746.0 << 0.0 << 746.0 << 200.0
-            << QList<qreal>{350, 270, 126} << false;
+            << QList<qreal>{350, 270, 126} << false << QList<qreal>{};
         QTest::newRow("exactly the needed width: no spare, no scrolling")
-            << three << QList<qreal>{1, 1, 1} << 598.0 << 52.0 << 598.0 << 0.0 << three << false;
+            << three << QList<qreal>{1, 1, 1} << 598.0 << 52.0 << 598.0 << 0.0 << three << false
+            << QList<qreal>{};
         QTest::newRow("negative flex counts as none")
             << QList<qreal>{100, 100} << QList<qreal>{-1, 1} << 300.0 << 0.0 << 300.0 << 100.0
-            << QList<qreal>{100, 200} << false;
+            << QList<qreal>{100, 200} << false << QList<qreal>{};
         QTest::newRow("no columns") << QList<qreal>{} << QList<qreal>{} << 400.0 << 52.0 << 400.0
-                                    << 348.0 << QList<qreal>{} << false;
+                                    << 348.0 << QList<qreal>{} << false << QList<qreal>{};
     }
     void compute() {
         QFETCH(QList<qreal>, widths);
@@ -66,8 +78,10 @@ private Q_SLOTS:
         QFETCH(qreal, spare);
         QFETCH(QList<qreal>, effective);
         QFETCH(bool, overflows);
+        QFETCH(QList<qreal>, minimums);
 
-        const auto g = StickyTableLayout::compute(columns(widths, flex), widths, available, offset);
+        const auto g =
+            StickyTableLayout::compute(columns(widths, flex, minimums), widths, available, offset);
         QCOMPARE(g.tableWidth, tableWidth);
         QCOMPARE(g.spare, spare);
         QCOMPARE(g.overflows(available), overflows);

@@ -27,6 +27,23 @@ private Q_SLOTS:
         QTest::newRow("malformed bytes replaced") << QList<QByteArray>{"a\xFF"
                                                                        "b\n"}
                                                   << QStringList{QStringLiteral("a\uFFFDb")};
+        // A chunk that ends inside a malformed sequence keeps the byte after it.
+        QTest::newRow("line feed after a cut malformed sequence")
+            << QList<QByteArray>{"data: \xCA", "\nevent: session.revoked\n"}
+            << QStringList{QStringLiteral("data: \uFFFD"),
+                           QStringLiteral("event: session.revoked")};
+        QTest::newRow("text after a cut malformed sequence")
+            << QList<QByteArray>{"a\xE3", "\x02"
+                                          "b\n"}
+            << QStringList{QStringLiteral("a\uFFFD\u0002b")};
+        QTest::newRow("cut character at the end")
+            << QList<QByteArray>{"a\nb\xC3"} << QStringList{"a", QStringLiteral("b\uFFFD")};
+        QTest::newRow("byte-order mark opening the stream")
+            << QList<QByteArray>{"\xEF\xBB", "\xBF"
+                                             "event: session.revoked\n\xEF\xBB\xBFx\n"}
+            << QStringList{QStringLiteral("event: session.revoked"), QStringLiteral("\uFEFFx")};
+        QTest::newRow("only a byte-order mark")
+            << QList<QByteArray>{"\xEF\xBB\xBF"} << QStringList{};
     }
 
     void splitsAcrossChunks() {

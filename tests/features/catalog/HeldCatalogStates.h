@@ -38,12 +38,13 @@ inline void holdCatalogStates(state::ProviderContainer& container) {
     });
 }
 
+// Both throw std::bad_cast for a state read before it was held.
 inline void holdCatalog(state::ProviderContainer& container, CatalogState state) {
-    static_cast<HeldCatalog&>(catalogProvider.notifier(container)).hold(std::move(state));
+    dynamic_cast<HeldCatalog&>(catalogProvider.notifier(container)).hold(std::move(state));
 }
 
 inline void holdInventory(state::ProviderContainer& container, InventoryState state) {
-    static_cast<HeldInventory&>(inventoryProvider.notifier(container)).hold(std::move(state));
+    dynamic_cast<HeldInventory&>(inventoryProvider.notifier(container)).hold(std::move(state));
 }
 
 } // namespace kiv::testing

@@ -105,6 +105,8 @@ enum class LoadFault {
     SessionRefused,
     NotAList,
     RefusedRecord,
+    HugeAnswer,
+    Trickle,
 };
 
 enum class AddSetup {
@@ -302,11 +304,13 @@ private Q_SLOTS:
         QTest::newRow("session refused") << LoadFault::SessionRefused << fallback;
         QTest::newRow("answer not a list") << LoadFault::NotAList << unreadable;
         QTest::newRow("a product the reader refuses") << LoadFault::RefusedRecord << unreadable;
+        QTest::newRow("an answer of 1 GB") << LoadFault::HugeAnswer << fallback;
+        QTest::newRow("an answer that trickles on") << LoadFault::Trickle << fallback;
     }
     void failedLoadKeepsTheLists() {
         QFETCH(LoadFault, fault);
         QFETCH(QString, message);
-        StandInFixture f;
+        StandInFixture f(std::chrono::seconds(10), std::chrono::seconds(3));
         QVERIFY(startLoaded(f));
         const CatalogState before = catalogStateOf(f);
         auto& server = f.server;
@@ -342,6 +346,12 @@ private Q_SLOTS:
             server.route(get, categoriesPath, [](const StandInRequest&) {
                 return StandInReply::json({{"data", standin::Json::array()}});
             });
+            break;
+        case LoadFault::HugeAnswer:
+            server.addFault(get, productsPath, StandInFault::hugeAnswer(1LL << 30));
+            break;
+        case LoadFault::Trickle:
+            server.addFault(get, categoriesPath, StandInFault::trickle(64, 500));
             break;
         case LoadFault::RefusedRecord:
             standin::storeCatalog(server, centralStore)["products"].push_back(

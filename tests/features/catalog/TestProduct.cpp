@@ -15,7 +15,7 @@ const QString uuidUnit = QStringLiteral("20000000-0000-4000-9000-00000000000a");
 const QString uuidSupplier = QStringLiteral("30000000-0000-4000-a000-00000000000b");
 
 Json parse(const QString& text) {
-    return Json::parse(text.toStdString());
+    return parseJson(text.toUtf8()).value_or(Json("not JSON"));
 }
 
 // A product object with one key set to a JSON value given as text.
@@ -156,6 +156,8 @@ private Q_SLOTS:
         QTest::newRow("boolean") << "true" << 0.0;
         QTest::newRow("null") << "null" << 0.0;
         QTest::newRow("absent") << QString() << 0.0;
+        QTest::newRow("beyond a double") << "1e400" << 0.0;
+        QTest::newRow("below the lowest double") << "-1e400" << 0.0;
     }
     void numbers() {
         QFETCH(QString, json);

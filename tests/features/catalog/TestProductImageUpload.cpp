@@ -34,14 +34,25 @@ enum class Failure {
     CompleteRefused,
     UnsupportedType,
     ChangedSincePicked,
+    ReplacedSincePicked,
+    TooLargeToRead,
     Unreadable,
     Vanished,
 };
 
-QByteArray photoBytes(int size, char seed) {
+// A photo of the type its name gives: the type's signature, then bytes of its own.
+QByteArray photoBytes(const QString& name, int size, char seed) {
     QByteArray bytes(size, '\0');
     for (int i = 0; i < size; ++i)
         bytes[i] = char(seed + i % 251);
+    QByteArray signature;
+    if (name.endsWith(u".png"))
+        signature = QByteArray("\x89PNG\r\n\x1a\n", 8);
+    else if (name.endsWith(u".jpg"))
+        signature = QByteArray("\xff\xd8\xff\xe0", 4);
+    else if (name.endsWith(u".webp"))
+        signature = QByteArray("RIFF\x10\x00\x00\x00WEBPVP8 ", 16);
+    bytes.replace(0, signature.size(), signature);
     return bytes;
 }
 
@@ -136,8 +147,8 @@ private Q_SLOTS:
     void uploadsEachPickedImageInThreeSteps() {
         UploadFixture u;
         QVERIFY(u.f.started);
-        const QByteArray front = photoBytes(3000, 'a');
-        const QByteArray side = photoBytes(70000, 'k'); // several chunks on the wire
+        const QByteArray front = photoBytes("front.png", 3000, 'a');
+        const QByteArray side = photoBytes("side.webp", 70000, 'k'); // several chunks on the wire
         const ProductFormImage stored{
             ProductMediaAttachment{.id = "m-0",
                                    .fileName = "shelf.jpg",
@@ -236,7 +247,7 @@ private Q_SLOTS:
                                         ? standin::StandInReply::noContent(204)
                                         : standin::StandInReply::bytes(body, contentType, status);
                          });
-        const QByteArray bytes = photoBytes(1200, 'p');
+        const QByteArray bytes = photoBytes("front.png", 1200, 'p');
         const ProductMediaAttachment attachment =
             u.upload({u.picked("front.png", bytes, 0xFF7C3AED, true)}).images.value(0).attachment;
 
@@ -264,7 +275,7 @@ private Q_SLOTS:
         QFETCH(bool, pickedHere);
         UploadFixture u;
         if (path == QLatin1String("<existing>"))
-            path = u.write(QStringLiteral("a.png"), photoBytes(64, 'x'));
+            path = u.write(QStringLiteral("a.png"), photoBytes("a.png", 64, 'x'));
         const QList<ProductFormImage> images = {{ProductMediaAttachment{.id = "m-1",
                                                                         .fileName = "a.png",
                                                                         .path = path,
@@ -391,6 +402,16 @@ private Q_SLOTS:
             << Failure::ChangedSincePicked
             << "Image upload failed: first.png changed since it was picked. Pick it again."
             << QStringList();
+        // What goes up is what was checked: text of the photo's size written over it after
+        // picking is never sent.
+        QTest::newRow("file replaced by text of the same size")
+            << Failure::ReplacedSincePicked
+            << "Image upload failed: first.png changed since it was picked. Pick it again."
+            << QStringList();
+        QTest::newRow("file beyond what is read into memory")
+            << Failure::TooLargeToRead
+            << "Image upload failed: first.png is larger than 64 MB and cannot be uploaded."
+            << QStringList();
         QTest::newRow("file cannot be read")
             << Failure::Unreadable
             << "Image upload failed: Cannot read first.png: " << QStringList();
@@ -408,9 +429,10 @@ private Q_SLOTS:
         UploadFixture u;
         using standin::Json;
         using standin::StandInFault;
-        ProductFormImage first = u.picked(QStringLiteral("first.png"), photoBytes(2000, 'f'));
+        ProductFormImage first =
+            u.picked(QStringLiteral("first.png"), photoBytes("first.png", 2000, 'f'));
         const ProductFormImage second =
-            u.picked(QStringLiteral("second.jpg"), photoBytes(900, 's'));
+            u.picked(QStringLiteral("second.jpg"), photoBytes("second.jpg", 900, 's'));
         const QString put = QStringLiteral("/uploads/:id");
         const QString complete = QStringLiteral("/api/v1/files/:id/complete");
 
@@ -479,6 +501,15 @@ private Q_SLOTS:
         case Failure::ChangedSincePicked:
             first.attachment.sizeBytes = 5;
             break;
+        case Failure::ReplacedSincePicked:
+            QVERIFY(!u.write(QStringLiteral("first.png"), QByteArray(2000, 't')).isEmpty());
+            break;
+        case Failure::TooLargeToRead: {
+            QFile huge(first.attachment.path);
+            QVERIFY(huge.resize(64LL * 1024 * 1024 + 1));
+            first.attachment.sizeBytes = huge.size();
+            break;
+        }
         case Failure::Unreadable:
             QVERIFY(QFile::remove(first.attachment.path));
             QVERIFY(QDir(u.photos.path()).mkdir(QStringLiteral("first.png")));
@@ -492,9 +523,8 @@ private Q_SLOTS:
         QVERIFY2(shown.startsWith(message), qPrintable(shown));
         if (failure != Failure::Unreadable)
             QCOMPARE(shown, message);
-        QStringList seen = requestShapes(u.f);
-        seen.removeDuplicates(); // a dropped connection is tried again by the network layer
-        QCOMPARE(seen, requests);
+        // A dropped connection is not tried again: the photo reaches the storage address once.
+        QCOMPARE(requestShapes(u.f), requests);
     }
 };
 

@@ -143,11 +143,17 @@ private Q_SLOTS:
         };
         const ApiResponse refused =
             answer(422, Json::parse(R"({"error":{"code":"X","message":"No."}})"));
-        QTest::newRow("refused: the body as text")
+        QTest::newRow("refused: the service's message")
             << std::make_exception_ptr(
                    TransportFailure(TransportFailure::Kind::ErrorStatus, refused))
-            << "{error: {code: X, message: No.}}"
-            << "{error: {code: X, message: No.}}";
+            << "No."
+            << "No.";
+        const ApiResponse structure = answer(422, Json::parse(R"({"detail":{"field":"qty"}})"));
+        QTest::newRow("refused with a structure and no message: the sentence")
+            << std::make_exception_ptr(
+                   TransportFailure(TransportFailure::Kind::ErrorStatus, structure))
+            << "Request failed"
+            << "Request failed";
         QTest::newRow("no answer, the client's message")
             << std::make_exception_ptr(TransportFailure(TransportFailure::Kind::ConnectTimeout,
                                                         std::nullopt, QStringLiteral("Timed out")))

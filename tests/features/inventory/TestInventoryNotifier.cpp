@@ -383,8 +383,10 @@ private Q_SLOTS:
                 "\",\"from_stock_location_id\":\"" + aisleA.toUtf8() +
                 "\",\"to_stock_location_id\":\"" + backroomShelf.toUtf8() +
                 "\",\"quantity\":\"6.0\",\"notes\":\"Shelf refill\",\"reference\":\"TR-1\"}");
+        // Reported before the reload, which then shows the transfer the service made.
+        QTRY_COMPARE(levelAt(f.container.read(inventoryProvider), cableVariant, aisleA)->quantity,
+                     source - 6);
         const InventoryState& after = f.container.read(inventoryProvider);
-        QCOMPARE(levelAt(after, cableVariant, aisleA)->quantity, source - 6);
         QCOMPARE(levelAt(after, cableVariant, backroomShelf)->quantity, target + 6);
         QCOMPARE(after.movements.first().type, QStringLiteral("Transfer"));
         QCOMPARE(after.movements.first().reference, QStringLiteral("TR-1"));

@@ -20,15 +20,19 @@ private Q_SLOTS:
                 "warehouse_id": "wh-1", "location_name": "A-01-01", "quantity": "120.5",
                 "reserved_quantity": "4"})")
             << StockLevel{"v-1", "loc-1", "p-1", "wh-1", "A-01-01", 120.5, 0};
-        QTest::newRow("ids always converted, names empty when absent, quantity as number")
+        QTest::newRow("ids converted, a missing variant or location empty, quantity as number")
             << Json::parse(R"({"product_id": 7, "product_variant_id": 8, "quantity": 3})")
-            << StockLevel{"8", "null", "7", "", "", 3, 0};
-        QTest::newRow("unparsable quantity reads 0")
-            << Json::parse(R"({"product_id": "p", "quantity": "lots", "warehouse_id": null})")
-            << StockLevel{"null", "null", "p", "", "", 0, 0};
+            << StockLevel{"8", "", "7", "", "", 3, 0};
+        QTest::newRow("unparsable quantity reads 0, null ids empty")
+            << Json::parse(R"({"product_id": "p", "quantity": "lots", "warehouse_id": null,
+                "product_variant_id": null, "stock_location_id": null})")
+            << StockLevel{"", "", "p", "", "", 0, 0};
+        QTest::newRow("quantity beyond a double reads 0")
+            << *parseJson(R"({"product_variant_id": "v", "quantity": 1e400})")
+            << StockLevel{"v", "", "null", "", "", 0, 0};
         QTest::newRow("camelCase is not read")
             << Json::parse(R"({"productId": "p", "productVariantId": "v", "quantity": 2})")
-            << StockLevel{"null", "null", "null", "", "", 2, 0};
+            << StockLevel{"", "", "null", "", "", 2, 0};
     }
     void stockLevels() {
         QFETCH(Json, object);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../warehouse/HeldWarehouseState.h"
 #include "core/state/Providers.h"
 #include "features/procurement/data/GoodsReceiptNotifier.h"
 #include "features/procurement/data/ProcurementNotifier.h"
@@ -25,13 +26,6 @@ public:
     void hold(GoodsReceiptState state) { setState(std::move(state)); }
 };
 
-class HeldWarehouse : public WarehouseNotifier {
-public:
-    using WarehouseNotifier::WarehouseNotifier;
-    void onAttached() override {}
-    void hold(WarehouseState state) { setState(std::move(state)); }
-};
-
 // Puts the three in container, before their states are first read.
 inline void holdProcurementStates(state::ProviderContainer& container) {
     container.overrideWith(procurementProvider, [](state::Ref& ref) {
@@ -55,7 +49,7 @@ inline void holdGoodsReceipts(state::ProviderContainer& container, GoodsReceiptS
 }
 
 inline void holdWarehouse(state::ProviderContainer& container, WarehouseState state) {
-    static_cast<HeldWarehouse&>(warehouseProvider.notifier(container)).hold(std::move(state));
+    heldWarehouse(container).hold(std::move(state));
 }
 
 // Bills and payments held as given, for the bills and payments page.

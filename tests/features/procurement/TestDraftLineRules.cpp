@@ -55,23 +55,31 @@ private Q_SLOTS:
     void lineTotals_data() {
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("unitCost");
-        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("total");
         QTest::newRow("2 x 3.5") << "2"
-                                 << "3.5" << 7.0;
+                                 << "3.5"
+                                 << "7.0";
         QTest::newRow("1 x 0") << "1"
-                               << "0" << 0.0;
+                               << "0"
+                               << "0.0";
         QTest::newRow("unreadable cost counts 0") << "4"
-                                                  << "abc" << 0.0;
+                                                  << "abc"
+                                                  << "0.0";
         QTest::newRow("empty quantity counts 0") << ""
-                                                 << "9.99" << 0.0;
+                                                 << "9.99"
+                                                 << "0.0";
         QTest::newRow("large") << "1000000000000"
-                               << "2" << 2e12;
+                               << "2"
+                               << "2000000000000.0";
+        QTest::newRow("exact, not binary") << " 1.5 "
+                                           << "0.37"
+                                           << "0.555";
     }
     void lineTotals() {
         QFETCH(QString, quantity);
         QFETCH(QString, unitCost);
-        QFETCH(double, total);
-        QCOMPARE(draftLineTotal(quantity, unitCost), total);
+        QFETCH(QString, total);
+        QCOMPARE(draftLineTotal(quantity, unitCost).decimalText(), total);
     }
 
     void orderNumbers_data() {

@@ -111,7 +111,7 @@ private Q_SLOTS:
                                           "Partially Received", "Received", "Cancelled"}));
         const PurchaseOrder sent = *f.order(sentOrder);
         QCOMPARE(sent.items.size(), 3);
-        QCOMPARE(sent.totalAmount(), 20 * 24.9 + 60 * 6.75 + 15 * 18.0);
+        QCOMPARE(sent.totalAmount().decimalText(), QStringLiteral("1173.0"));
     }
 
     void supplierLoadFailures_data() {

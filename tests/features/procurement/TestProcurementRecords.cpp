@@ -92,7 +92,7 @@ void put(Json& json, const QString& path, const QString& value) {
     if (value == u"-")
         at->erase(steps.last().toStdString());
     else
-        (*at)[steps.last().toStdString()] = Json::parse(value.toStdString());
+        (*at)[steps.last().toStdString()] = *parseJson(value.toUtf8());
 }
 
 } // namespace
@@ -145,6 +145,9 @@ private Q_SLOTS:
         row("order", "items.0.quantity", "\"5,0\"", true);
         row("order", "items.0.quantity", "\"NaN\"", true);
         row("order", "items.0.quantity", "\"1e999\"", true);
+        row("order", "items.0.quantity", "1e400", true);
+        row("order", "items.0.unitCost", "-1e400", true);
+        row("order", "paymentDueDays", "1e400", true);
         row("order", "items.0.unitCost", "true", true);
         row("order", "items.0.id", "-", false);
         row("order", "warehouseId", "1", true);
@@ -257,10 +260,10 @@ private Q_SLOTS:
 
     void orderTotal() {
         PurchaseOrder order;
-        QCOMPARE(order.totalAmount(), 0.0);
+        QCOMPARE(order.totalAmount().decimalText(), QStringLiteral("0.0"));
         order.items = {PurchaseOrderItem{.productId = "a", .quantity = 2, .unitCost = 10.5},
                        PurchaseOrderItem{.productId = "b", .quantity = 3, .unitCost = 4}};
-        QCOMPARE(order.totalAmount(), 33.0);
+        QCOMPARE(order.totalAmount().decimalText(), QStringLiteral("33.0"));
     }
 
     void requisitionLines() {
@@ -275,7 +278,7 @@ private Q_SLOTS:
         QCOMPARE(items.size(), 3);
         QCOMPARE(items.first(),
                  (PurchaseRequestLine{.productId = "p1", .quantity = 4, .estimatedUnitCost = 10}));
-        QCOMPARE(request.totalEstimatedCost(), 40.0 + 2 * 3.5 + 1);
+        QCOMPARE(request.totalEstimatedCost().decimalText(), QStringLiteral("48.0"));
 
         PurchaseRequest none = request;
         none.quantity = 0;

@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(f.requestState().requests.size(), 6);
         const PurchaseRequest created = f.requestState().requests.last();
         QCOMPARE(created.status, QStringLiteral("Draft"));
-        QCOMPARE(created.totalEstimatedCost(), 42.5 + 5 * 3.2);
+        QCOMPARE(created.totalEstimatedCost().decimalText(), QStringLiteral("58.5"));
 
         QCOMPARE(runToEnd(f.requests->transitionRemote(created.id, "approve")), false);
         QVERIFY(runToEnd(f.requests->transitionRemote(created.id, "submit")));
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(f.procurement().purchaseOrders.size(), 41);
         const PurchaseOrder made = f.procurement().purchaseOrders.last();
         QCOMPARE(made.items.size(), 2);
-        QCOMPARE(made.totalAmount(), approved.totalEstimatedCost());
+        QVERIFY(made.totalAmount() == approved.totalEstimatedCost());
 
         runToEnd(f.requests->refresh());
         QCOMPARE(f.request("PR-2026-0012")->status, QStringLiteral("Sourced"));

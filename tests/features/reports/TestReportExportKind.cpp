@@ -121,7 +121,9 @@ private Q_SLOTS:
         QTest::newRow("negative zero") << -0.0 << "0.00";
         QTest::newRow("half away from zero") << 2.125 << "2.13";
         QTest::newRow("negative half away from zero") << -2.125 << "-2.13";
-        QTest::newRow("just below half") << 6.755 << "6.75";
+        // 6.755 is a half cent as the service wrote it, though its double lies just below.
+        QTest::newRow("half cent as written") << 6.755 << "6.76";
+        QTest::newRow("just below half") << 6.7549 << "6.75";
     }
     void amounts() {
         QFETCH(double, value);

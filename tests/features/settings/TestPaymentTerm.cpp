@@ -64,6 +64,12 @@ private Q_SLOTS:
                                                      << "\"2%\"" << false;
         QTest::newRow("discount percent a number") << "discountPercent"
                                                    << "2" << false;
+        QTest::newRow("discount percent beyond a double") << "discountPercent"
+                                                          << "1e400" << false;
+        QTest::newRow("due days beyond a double") << "dueDays"
+                                                  << "1e400" << true;
+        QTest::newRow("discount days beyond a double") << "discountDays"
+                                                       << "-1e400" << true;
         QTest::newRow("discount days as text") << "discountDays"
                                                << "\"10\"" << true;
         QTest::newRow("discount days null") << "discountDays"
@@ -87,7 +93,7 @@ private Q_SLOTS:
         if (value == u"-")
             term.erase(key.toStdString());
         else
-            term[key.toStdString()] = Json::parse(value.toStdString());
+            term[key.toStdString()] = *parseJson(value.toUtf8());
         bool failed = false;
         try {
             PaymentTerm::fromJson(term);

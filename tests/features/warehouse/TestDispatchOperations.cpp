@@ -118,9 +118,7 @@ private Q_SLOTS:
             << PickSetup::Unreachable << true << true << "" << false;
         QTest::newRow("stale version: the service's message and a reload")
             << PickSetup::StaleVersion << false << false
-            << "{error: {code: VERSION_CONFLICT, message: This line was changed meanwhile. "
-               "Reload and try again.}}"
-            << true;
+            << "This line was changed meanwhile. Reload and try again." << true;
         QTest::newRow("refused without body") << PickSetup::RefusedWithoutBody << false << false
                                               << WarehouseNotifier::pickFailedMessage << true;
         QTest::newRow("capture refused: the tick is taken back")
@@ -201,8 +199,7 @@ private Q_SLOTS:
         WarehouseNotifier& n = f.loaded();
         QVERIFY(!runToEnd(n.packDispatchTask(dispatchId(1)))); // a line is not picked
         QCOMPARE(f.warehouse().operationError,
-                 std::optional(QStringLiteral(
-                     "{error: {code: INVALID_STATE, message: Pick every line before packing.}}")));
+                 std::optional(QStringLiteral("Pick every line before packing.")));
         QCOMPARE(f.requestsTo(dispatchesPath).size(), 2); // reloaded
         QCOMPARE(f.dispatch(dispatchId(1))->status, DispatchTask::picking);
     }
@@ -280,14 +277,11 @@ private Q_SLOTS:
         QTest::newRow("ship unreachable")
             << "dispatch" << 5 << true << WarehouseNotifier::shipFailedMessage;
         QTest::newRow("ship refused")
-            << "dispatch" << 1 << false
-            << "{error: {code: INVALID_STATE, message: Pack the dispatch before shipping.}}";
+            << "dispatch" << 1 << false << "Pack the dispatch before shipping.";
         QTest::newRow("cancel unreachable")
             << "cancel" << 2 << true << WarehouseNotifier::cancelFailedMessage;
         QTest::newRow("cancel a shipped dispatch")
-            << "cancel" << 6 << false
-            << "{error: {code: INVALID_STATE, message: This dispatch can no longer be "
-               "cancelled.}}";
+            << "cancel" << 6 << false << "This dispatch can no longer be cancelled.";
     }
     void shipAndCancelFailures() {
         QFETCH(QString, action);

@@ -1,5 +1,6 @@
 #include "WarehouseTestSupport.h"
 
+#include "core/config/AppConfig.h"
 #include "features/warehouse/domain/WarehouseConflictException.h"
 
 #include <QTest>
@@ -207,6 +208,9 @@ private Q_SLOTS:
         QVERIFY(!f.warehouse().isLoading);
     }
 
+    // What a failed reload leaves. A failed dispatch list alone keeps the warehouses and bins
+    // just loaded (and the dispatches of before) and says so on the dispatch page only; the
+    // snapshot then stands in for the dispatches alone.
     void reloadFailures_data() {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<bool>("snapshot");
@@ -214,32 +218,37 @@ private Q_SLOTS:
         QTest::addColumn<int>("bins");
         QTest::addColumn<int>("dispatches");
         QTest::addColumn<bool>("offline");
-        QTest::addColumn<QString>("error"); // empty: none
+        QTest::addColumn<QString>("error");         // empty: none
+        QTest::addColumn<QString>("dispatchError"); // empty: none
 
-        const QString body = QStringLiteral("{error: {code: DOWN, message: Down.}}");
+        const QString body = QStringLiteral("Down.");
+        const int loadedBins = centralBins + 24;
         QTest::newRow("dispatches refused, no snapshot")
-            << Fault::DispatchesRefused << false << 3 << 0 << 0 << false << "";
+            << Fault::DispatchesRefused << false << 3 << loadedBins << 8 << false << ""
+            << "No.";
         QTest::newRow("dispatches refused, snapshot")
-            << Fault::DispatchesRefused << true << 3 << 3 << 2 << true << "";
+            << Fault::DispatchesRefused << true << 3 << loadedBins << 2 << true << ""
+            << "";
         QTest::newRow("warehouses unreachable, snapshot")
-            << Fault::WarehousesUnreachable << true << 0 << 3 << 2 << true << "";
+            << Fault::WarehousesUnreachable << true << 0 << 3 << 2 << true << ""
+            << "";
         QTest::newRow("warehouses unreachable, no snapshot")
-            << Fault::WarehousesUnreachable << false << 0 << 0 << 0 << false << loadError;
+            << Fault::WarehousesUnreachable << false << 0 << 0 << 0 << false << loadError << "";
         QTest::newRow("warehouses fail with a body")
-            << Fault::WarehousesFailWithBody << false << 0 << 0 << 0 << false << body;
+            << Fault::WarehousesFailWithBody << false << 0 << 0 << 0 << false << body << "";
         QTest::newRow("one bin list fails with a body")
-            << Fault::BinsFailWithBody << false << 0 << 0 << 0 << false << body;
+            << Fault::BinsFailWithBody << false << 0 << 0 << 0 << false << body << "";
         // Answers the readers refuse end the load and keep the lists.
         QTest::newRow("warehouse list malformed") << Fault::WarehousesMalformed << true << 3
-                                                  << centralBins + 24 << 8 << false << loadError;
+                                                  << loadedBins << 8 << false << loadError << "";
         QTest::newRow("warehouse record refused") << Fault::WarehouseRecordRefused << false << 3
-                                                  << centralBins + 24 << 8 << false << loadError;
+                                                  << loadedBins << 8 << false << loadError << "";
         QTest::newRow("dispatch list malformed") << Fault::DispatchesMalformed << true << 3
-                                                 << centralBins + 24 << 8 << false << loadError;
+                                                 << loadedBins << 8 << false << "" << loadError;
         QTest::newRow("dispatch record refused") << Fault::DispatchRecordRefused << false << 3
-                                                 << centralBins + 24 << 8 << false << loadError;
+                                                 << loadedBins << 8 << false << "" << loadError;
         QTest::newRow("dispatch list not a list") << Fault::DispatchesNotAList << false << 3
-                                                  << centralBins + 24 << 8 << false << loadError;
+                                                  << loadedBins << 8 << false << "" << loadError;
     }
     void reloadFailures() {
         QFETCH(Fault, fault);
@@ -249,6 +258,7 @@ private Q_SLOTS:
         QFETCH(int, dispatches);
         QFETCH(bool, offline);
         QFETCH(QString, error);
+        QFETCH(QString, dispatchError);
 
         WarehouseFixture f;
         f.signIn();
@@ -257,6 +267,7 @@ private Q_SLOTS:
         else
             f.withoutSnapshot();
         WarehouseNotifier& n = f.loaded();
+        const QList<BinLocation> loaded = f.warehouse().bins;
         apply(fault, f);
         runToEnd(n.refresh());
 
@@ -267,10 +278,45 @@ private Q_SLOTS:
         QCOMPARE(s.dispatchTasks.size(), dispatches);
         QCOMPARE(s.usingOfflineSnapshot, offline);
         QCOMPARE(s.loadError, error.isEmpty() ? std::nullopt : std::optional(error));
-        if (offline) {
+        QCOMPARE(s.dispatchError,
+                 dispatchError.isEmpty() ? std::nullopt : std::optional(dispatchError));
+        if (warehouses > 0)
+            QCOMPARE(s.bins, loaded); // the service's bins, capacities and all
+        if (offline)
             QCOMPARE(s.dispatchTasks.first().status, DispatchTask::picking);
-            QCOMPARE(s.bins.first().status, QStringLiteral("Active"));
+        for (const BinLocation& bin : s.bins)
+            QCOMPARE(bin.fromOfflineSnapshot, warehouses == 0);
+    }
+
+    // A bin built from the offline snapshot lacks most fields (capacity 0 among them): it is
+    // never written back, nor deleted on its word.
+    void snapshotBinsAreNeverWritten() {
+        WarehouseFixture f;
+        f.signIn();
+        f.withSnapshot();
+        WarehouseNotifier& n = f.loaded();
+        apply(Fault::WarehousesUnreachable, f);
+        runToEnd(n.refresh());
+        QVERIFY(!f.warehouse().bins.isEmpty());
+        const BinLocation offline = f.warehouse().bins.first();
+        QVERIFY(offline.fromOfflineSnapshot);
+        f.server.clearRequests();
+        BinLocation edited = offline;
+        edited.fromOfflineSnapshot = false; // as the editor builds it from the form
+        edited.notes = QStringLiteral("edited offline");
+        QString refusal;
+        try {
+            runToEnd(n.updateBin(edited));
+        } catch (const StateError& error) {
+            refusal = error.message();
         }
+        QCOMPARE(refusal, WarehouseNotifier::snapshotBinMessage);
+        const BinDeleteResult deleted = runToEnd(n.deleteBin(offline.id));
+        QCOMPARE(deleted.deleted, 0);
+        QCOMPARE(deleted.refused.size(), 1);
+        QCOMPARE(deleted.refused.first().message, WarehouseNotifier::snapshotBinMessage);
+        QCOMPARE(f.warehouse().bins.first(), offline);
+        QCOMPARE(f.requestLines(), QStringList());
     }
 
     void warehouseWrites_data() {
@@ -447,7 +493,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("comesBack");
         QTest::newRow("deleted") << binId(2) << 0 << true << false;
         QTest::newRow("unknown id sends nothing") << "bin-404" << 0 << false << false;
-        QTest::newRow("refused delete reloads") << binId(3) << 409 << true << true;
+        QTest::newRow("refused delete comes back") << binId(3) << 409 << true << true;
     }
     void deleteBin() {
         QFETCH(QString, id);

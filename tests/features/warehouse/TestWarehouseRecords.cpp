@@ -319,7 +319,17 @@ private Q_SLOTS:
                                               << ""
                                               << ""
                                               << "C7"
-                                              << "Z -  - R - C7";
+                                              << "Z - C7";
+        QTest::newRow("only a code") << ""
+                                     << ""
+                                     << ""
+                                     << "RCV-01"
+                                     << "RCV-01";
+        QTest::newRow("empty zone and aisle") << ""
+                                              << ""
+                                              << "4"
+                                              << "A-02"
+                                              << "R4 - A-02";
     }
     void displayName() {
         QFETCH(QString, zone);

@@ -207,8 +207,11 @@ QCoro::Task<> AuthNotifier::startSessionEvents() {
     std::unique_ptr<ApiStream> stream;
     bool revokedOnOpening = false;
     try {
+        // The one answer meant to stay open for the whole session.
         stream = co_await client->openStream("GET", eventsPath, std::nullopt,
-                                             RequestOptions().withCancellation(cancellation));
+                                             RequestOptions()
+                                                 .withCancellation(cancellation)
+                                                 .withDeadline(std::chrono::milliseconds(0)));
     } catch (const TransportFailure& failure) {
         revokedOnOpening =
             failure.kind() != TransportFailure::Kind::Cancelled && failure.statusCode() == 401;

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <optional>
@@ -11,7 +10,8 @@ namespace kiv {
 
 // Turns a byte stream that arrives in arbitrary chunks into UTF-8 text lines. A line ends at a
 // line feed, a carriage return, or a carriage return plus line feed, also when a chunk boundary
-// falls between them or inside a character. Malformed bytes become U+FFFD.
+// falls between them or inside a character. Malformed bytes become U+FFFD; a byte-order mark
+// that opens the stream is dropped.
 class LineSplitter {
 public:
     // The lines these bytes complete, without their line breaks.
@@ -20,9 +20,13 @@ public:
     std::optional<QString> finish();
 
 private:
-    QStringDecoder m_decoder{QStringDecoder::Utf8};
-    QString m_partial;
+    QString takeLine();
+
+    // The bytes of the line under way, decoded once it ends: Qt's stateful decoder drops the
+    // byte after a malformed sequence that a chunk boundary cuts, a line feed included.
+    QByteArray m_partial;
     bool m_afterCarriageReturn = false;
+    bool m_firstLine = true;
 };
 
 } // namespace kiv

@@ -43,11 +43,22 @@ bool isCoreUploadMimeType(const QString& mimeType) {
            mimeType == QLatin1String("image/webp");
 }
 
-std::optional<QString> photoContentTypeOf(const QString& path) {
-    const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent).name();
-    if (!isCoreUploadMimeType(type))
+namespace {
+
+std::optional<QString> photoType(const QMimeType& type) {
+    if (!isCoreUploadMimeType(type.name()))
         return std::nullopt;
-    return type;
+    return type.name();
+}
+
+} // namespace
+
+std::optional<QString> photoContentTypeOf(const QString& path) {
+    return photoType(QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent));
+}
+
+std::optional<QString> photoContentTypeOfBytes(const QByteArray& bytes) {
+    return photoType(QMimeDatabase().mimeTypeForData(bytes));
 }
 
 bool isWebAddress(const QString& path) {

@@ -34,6 +34,8 @@ bool isCoreUploadMimeType(const QString& mimeType);
 // The type the file's first bytes show when it is a JPEG, PNG or WebP image, whatever its
 // name says; none for anything else or a file that cannot be read.
 std::optional<QString> photoContentTypeOf(const QString& path);
+// The same, for bytes already read.
+std::optional<QString> photoContentTypeOfBytes(const QByteArray& bytes);
 
 // True when the trimmed path parses as an http or https address.
 bool isWebAddress(const QString& path);

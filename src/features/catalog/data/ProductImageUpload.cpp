@@ -21,6 +21,8 @@ const QString unsupportedTypeMessage =
     QStringLiteral("Core QEL supports JPEG, PNG, and WebP product images.");
 const QString invalidUploadUrlMessage =
     QStringLiteral("Core QEL did not return a valid upload URL.");
+// Read into memory whole: six times the service's largest photo (10 MB).
+constexpr qint64 maxUploadBytes = 64 * 1024 * 1024;
 
 ProductImageUploadError stateError(const QString& message) {
     return ProductImageUploadError(ProductImageUploadError::Kind::State, message);
@@ -83,13 +85,19 @@ uploadImageIfNeeded(std::shared_ptr<ApiClient> api, std::shared_ptr<ApiClient> t
     if (!isCoreUploadMimeType(picked.mimeType))
         throw stateError(unsupportedTypeMessage);
     const qint64 size = picked.sizeBytes >= 1 ? picked.sizeBytes : info.size();
-    // Opened before the announcement, so an unreadable file announces nothing, and kept open
-    // until the bytes have gone.
-    QFile bytes(path);
-    if (!bytes.open(QIODevice::ReadOnly))
+    if (size > maxUploadBytes)
+        throw fileError(picked.fileName +
+                        QStringLiteral(" is larger than %1 MB and cannot be uploaded.")
+                            .arg(maxUploadBytes / (1024 * 1024)));
+    // Read once, before the announcement, so an unreadable file announces nothing; checked and
+    // sent as read, so whatever happens to the file on disk meanwhile never goes up.
+    QFile photo(path);
+    if (!photo.open(QIODevice::ReadOnly))
         throw fileError(QStringLiteral("Cannot read ") + picked.fileName + QStringLiteral(": ") +
-                        bytes.errorString());
-    if (bytes.size() != size)
+                        photo.errorString());
+    const QByteArray bytes = photo.read(size + 1); // a byte more tells a file that grew
+    photo.close();
+    if (bytes.size() != size || photoContentTypeOfBytes(bytes) != picked.mimeType)
         throw changedSincePicked(picked.fileName);
 
     Json announce = Json::object();
@@ -115,10 +123,8 @@ uploadImageIfNeeded(std::shared_ptr<ApiClient> api, std::shared_ptr<ApiClient> t
                                           .withHeader("Content-Length", QByteArray::number(size))
                                           .withHeader("Content-Type", picked.mimeType.toUtf8())
                                           .withResponseType(ResponseType::Bytes);
-    auto transferring =
-        transfer->upload("PUT", QUrl(urlText, QUrl::StrictMode), &bytes, putOptions);
+    auto transferring = transfer->upload("PUT", QUrl(urlText, QUrl::StrictMode), bytes, putOptions);
     co_await std::move(transferring);
-    bytes.close();
 
     auto completing =
         api->post(QStringLiteral("/api/v1/files/") + pathSegment(id) + QStringLiteral("/complete"));

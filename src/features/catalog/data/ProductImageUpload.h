@@ -38,8 +38,9 @@ struct ProductImageUploadResult {
 };
 
 // Uploads every local image picked in this editor, in order, one after the other: announce,
-// transfer of the file's bytes streamed from disk to the storage address (https only, no
-// session headers), complete. Images that name a web address or were not picked here are kept
+// transfer of the file's bytes to the storage address (https only, no session headers, sent
+// once), complete. The bytes are read once before the announcement and must still be the
+// picked photo: its size and type. Images that name a web address or were not picked here are kept
 // as they are. Throws on failure: TransportFailure for HTTP failures, ProductImageUploadError
 // for the rest (also for a picked file that is gone, which is never saved as if uploaded).
 QCoro::Task<ProductImageUploadResult> uploadPendingImages(state::ProviderContainer& container,

@@ -29,7 +29,7 @@ QCoro::Task<CountRecording> CycleCountRecorder::record(CycleCountWork work, doub
         if (isUnreadableAnswer(failure))
             throw StateError(unreadableWriteAnswerMessage);
         if (!gotNoAnswer(failure))
-            throw StateError(answerBodyText(failure).value_or(rejectedMessage));
+            throw StateError(serviceMessageOr(failure, rejectedMessage));
     }
 
     // Counted when the capture starts, so two captures in a row carry consecutive versions.

@@ -150,8 +150,8 @@ QString exceptionFailureText(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const TransportFailure& transport) {
-        if (const std::optional<QString> body = answerBodyText(transport))
-            return *body;
+        if (const std::optional<QString> message = serviceMessage(transport))
+            return *message;
         if (transport.message() && !transport.message()->isEmpty())
             return *transport.message();
         return QStringLiteral("Request failed");

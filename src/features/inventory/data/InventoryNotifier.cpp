@@ -191,7 +191,7 @@ QCoro::Task<AdjustmentOutcome> InventoryNotifier::adjustStock(QString productId,
     const QString deltaText = approvalops::quantityText(quantityDelta);
     const std::optional<StockLevel> level = firstLevel(productId, warehouseId);
     std::optional<QString> variantId;
-    if (level) {
+    if (level && !level->productVariantId.isEmpty()) {
         variantId = level->productVariantId;
     } else {
         for (const Product& product : ref().read(catalogProvider).products) {
@@ -206,8 +206,9 @@ QCoro::Task<AdjustmentOutcome> InventoryNotifier::adjustStock(QString productId,
             break;
         }
     }
-    const std::optional<QString> locationId =
-        level ? std::optional(level->stockLocationId) : firstActiveBin(warehouseId);
+    const std::optional<QString> locationId = level && !level->stockLocationId.isEmpty()
+                                                  ? std::optional(level->stockLocationId)
+                                                  : firstActiveBin(warehouseId);
     if (!variantId || !locationId)
         throw StateError(noStockLocationMessage);
     if (quantityDelta < 0 && (!level || level->quantity + quantityDelta < 0))
@@ -259,7 +260,7 @@ QCoro::Task<> InventoryNotifier::transferStock(QString productId, QString fromWa
     if (fromWarehouseId == toWarehouseId)
         throw StateError(sameWarehouseMessage);
     const std::optional<StockLevel> source = firstLevel(productId, fromWarehouseId);
-    if (!source)
+    if (!source || source->productVariantId.isEmpty() || source->stockLocationId.isEmpty())
         throw StateError(noSourceStockMessage);
     if (!(quantity > 0) || quantity > source->quantity)
         throw StateError(transferQuantityMessage);
@@ -289,10 +290,15 @@ QCoro::Task<> InventoryNotifier::transferStock(QString productId, QString fromWa
     } catch (const TransportFailure& failure) {
         failed = failure;
     }
+    // Reported at once: a reload against a service that cannot be reached only delays it.
+    // Without an answer the transfer may still have been made: that reload runs on its own.
+    if (failed) {
+        if (gotNoAnswer(*failed))
+            refresh();
+        throw StateError(apiError(*failed));
+    }
     if (self)
         co_await self->refresh();
-    if (failed)
-        throw StateError(apiError(*failed));
 }
 
 } // namespace kiv

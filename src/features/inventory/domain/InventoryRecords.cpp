@@ -18,8 +18,9 @@ std::optional<QString> optionalText(const Json& object, const char* key) {
 
 StockLevel StockLevel::fromJson(const Json& object) {
     StockLevel level;
-    level.productVariantId = warehousejson::idText(object, "product_variant_id");
-    level.stockLocationId = warehousejson::idText(object, "stock_location_id");
+    // Empty when missing: a level without them names nothing that a write could send.
+    level.productVariantId = jsonread::text(object, "product_variant_id");
+    level.stockLocationId = jsonread::text(object, "stock_location_id");
     level.productId = warehousejson::idText(object, "product_id");
     level.warehouseId = jsonread::text(object, "warehouse_id");
     level.binLocation = jsonread::text(object, "location_name");

@@ -5,10 +5,10 @@
 
 namespace kiv {
 
-double PurchaseOrder::totalAmount() const {
-    double total = 0;
+Money PurchaseOrder::totalAmount() const {
+    Money total;
     for (const PurchaseOrderItem& item : items)
-        total += item.quantity * item.unitCost;
+        total += Money::fromDouble(item.quantity) * Money::fromDouble(item.unitCost);
     return total;
 }
 

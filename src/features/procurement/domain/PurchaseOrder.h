@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/Json.h"
+#include "core/utils/Money.h"
 #include "features/procurement/domain/PurchaseOrderItem.h"
 
 #include <QDateTime>
@@ -28,7 +29,7 @@ struct PurchaseOrder {
     std::optional<QString> sourceRequestId = {}; // set by the client only, never read
 
     // The sum of quantity times unit cost over the items.
-    double totalAmount() const;
+    Money totalAmount() const;
 
     // Throws strictjson::ReadError.
     static PurchaseOrder fromJson(const Json& object);

@@ -18,10 +18,10 @@ QList<PurchaseRequestLine> PurchaseRequest::items() const {
     return lines;
 }
 
-double PurchaseRequest::totalEstimatedCost() const {
-    double total = estimatedCost;
+Money PurchaseRequest::totalEstimatedCost() const {
+    Money total = Money::fromDouble(estimatedCost);
     for (const PurchaseRequestLine& line : additionalLines)
-        total += line.quantity * line.estimatedUnitCost;
+        total += Money::fromDouble(line.quantity) * Money::fromDouble(line.estimatedUnitCost);
     return total;
 }
 
@@ -58,7 +58,9 @@ PurchaseRequest PurchaseRequest::fromJson(const Json& object) {
         .costCenter = requireText(object, "costCenter"),
         .productId = first.productId,
         .quantity = first.quantity,
-        .estimatedCost = first.estimatedUnitCost * first.quantity,
+        .estimatedCost =
+            (Money::fromDouble(first.estimatedUnitCost) * Money::fromDouble(first.quantity))
+                .toDouble(),
         .status = displayStatus(requireText(object, "status")),
         .urgency = requireText(object, "urgency"),
         .requiredBy = requireDateTime(object, "requiredBy"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/Json.h"
+#include "core/utils/Money.h"
 #include "features/procurement/domain/PurchaseRequestLine.h"
 
 #include <QDateTime>
@@ -32,7 +33,7 @@ struct PurchaseRequest {
     // Every line: the first rebuilt from the record's own fields (without notes), then the
     // additional ones.
     QList<PurchaseRequestLine> items() const;
-    double totalEstimatedCost() const;
+    Money totalEstimatedCost() const;
 
     // Throws strictjson::ReadError.
     static PurchaseRequest fromJson(const Json& object);

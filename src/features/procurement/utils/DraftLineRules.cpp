@@ -26,8 +26,8 @@ QString requiredCheck(const QString& text) {
     return text.trimmed().isEmpty() ? QStringLiteral("Required") : QString();
 }
 
-double draftLineTotal(const QString& quantity, const QString& unitCost) {
-    return readDraftDecimal(quantity).value_or(0) * readDraftDecimal(unitCost).value_or(0);
+Money draftLineTotal(const QString& quantity, const QString& unitCost) {
+    return Money::parse(quantity).value_or(Money()) * Money::parse(unitCost).value_or(Money());
 }
 
 QString draftOrderNumber(qint64 epochMs, int year) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/Money.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -18,8 +20,8 @@ QString positiveCheck(const QString& text);    // a number above 0
 QString nonNegativeCheck(const QString& text); // a number of 0 or more
 QString requiredCheck(const QString& text);    // anything but blanks
 
-// Quantity times unit cost, each counted as 0 when it does not read.
-double draftLineTotal(const QString& quantity, const QString& unitCost);
+// Quantity times unit cost, exactly, each counted as 0 when it does not read.
+Money draftLineTotal(const QString& quantity, const QString& unitCost);
 
 // "PO-", the year, "-" and the epoch milliseconds' digits from the ninth on. Not unique: the
 // service's answer decides.

@@ -3,7 +3,6 @@
 #include "core/api/ApiStream.h"
 #include "core/api/CancellationHandle.h"
 #include "core/api/FailureText.h"
-#include "core/utils/JsonRead.h"
 #include "features/reports/data/ReportFile.h"
 
 #include <QDir>
@@ -40,16 +39,8 @@ ReportFolders platformReportFolders() {
 }
 
 QString exportFailureMessage(const TransportFailure& failure, const QString& failureText) {
-    if (failure.response()) {
-        const Json& body = failure.response()->body;
-        if (const Json* error = jsonread::find(body, "error")) {
-            const QString message = jsonread::text(*error, "message").trimmed();
-            if (!message.isEmpty())
-                return message;
-        }
-    }
-    if (auto text = answerBodyText(failure)) {
-        const QString trimmed = text->trimmed();
+    if (std::optional<QString> message = serviceMessage(failure)) {
+        const QString trimmed = message->trimmed();
         if (!trimmed.isEmpty())
             return trimmed;
     }

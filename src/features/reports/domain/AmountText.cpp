@@ -1,10 +1,12 @@
 #include "features/reports/domain/AmountText.h"
 
+#include "core/utils/Money.h"
+
 namespace kiv {
 
 QString amountText(double value) {
-    // + 0.0 keeps a negative zero from reading "-0.00".
-    return QString::number(value + 0.0, 'f', 2);
+    // Rounded as the decimal the service sent, not as its binary neighbour.
+    return moneyText(value);
 }
 
 QString currencyAmountText(const QString& currencyCode, double value) {

@@ -16,7 +16,9 @@ QCoro::Task<std::optional<QString>> runReportExport(QPointer<QWidget> page,
     const ReportExportOutcome outcome = co_await std::move(running);
     if (!page || !page->isVisible() || outcome.kind == ReportExportOutcome::Kind::Unhandled)
         co_return std::nullopt;
-    showAppSnackBar(page, outcome.message);
+    showAppSnackBar(page, outcome.message,
+                    outcome.kind == ReportExportOutcome::Kind::Failed ? SnackKind::Error
+                                                                      : SnackKind::Success);
     co_return outcome.message;
 }
 

@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -46,13 +47,6 @@ QString dispatchPath(const QString& dispatchId, const QString& action) {
 QString itemPath(const QString& dispatchId, const QString& itemId) {
     return dispatchPath(dispatchId, QStringLiteral("items")) + QLatin1Char('/') +
            pathSegment(itemId);
-}
-
-// The text of the answer's body, when the failure carried an answer with a body.
-std::optional<QString> answerText(const TransportFailure& failure) {
-    if (!failure.response() || failure.response()->body.is_null())
-        return std::nullopt;
-    return textForm(failure.response()->body);
 }
 
 // The objects of a list answer read one by one (an empty body is an empty list).
@@ -121,6 +115,7 @@ WarehouseState WarehouseNotifier::stateFromOfflineSnapshot(const std::optional<J
             .shelf = {},
             .kind = snapshotText(location, "kind", QStringLiteral("storage")),
             .status = QStringLiteral("Active"),
+            .fromOfflineSnapshot = true,
         });
     }
 
@@ -178,7 +173,8 @@ QCoro::Task<> WarehouseNotifier::refresh() {
     if (!storeId)
         co_return;
     const state::LoadGenerations::Ticket ticket = beginLoad();
-    setState(state().copyWith({.isLoading = true, .clearLoadError = true}));
+    setState(
+        state().copyWith({.isLoading = true, .clearLoadError = true, .clearDispatchError = true}));
     const auto client = ref().read(apiClientProvider);
     // A newer load, or the one a store switch starts, owns the state from then on.
     const auto sameStore = [&] {
@@ -232,7 +228,7 @@ QCoro::Task<> WarehouseNotifier::refresh() {
             co_return;
         }
         WarehouseState failed;
-        failed.loadError = answerText(*failure).value_or(loadErrorMessage);
+        failed.loadError = serviceMessageOr(*failure, loadErrorMessage);
         setState(std::move(failed));
         co_return;
     }
@@ -257,14 +253,19 @@ QCoro::Task<> WarehouseNotifier::refresh() {
     if (!sameStore())
         co_return;
     if (refused || (dispatchFailure && isUnreadableAnswer(*dispatchFailure))) {
-        endLoadWithError();
+        setState(state().copyWith({.dispatchError = loadErrorMessage}));
         co_return;
     }
     if (dispatchFailure) {
+        // The snapshot stands in for the dispatch list alone: the bins just loaded stay.
         const WarehouseState offline = offlineState();
-        setState(state().copyWith({.bins = offline.bins,
-                                   .dispatchTasks = offline.dispatchTasks,
-                                   .usingOfflineSnapshot = !offline.dispatchTasks.isEmpty()}));
+        if (!offline.dispatchTasks.isEmpty()) {
+            setState(state().copyWith(
+                {.dispatchTasks = offline.dispatchTasks, .usingOfflineSnapshot = true}));
+            co_return;
+        }
+        setState(state().copyWith(
+            {.dispatchError = serviceRefusal(*dispatchFailure).value_or(loadErrorMessage)}));
         co_return;
     }
     setState(state().copyWith({.dispatchTasks = dispatches}));
@@ -338,6 +339,30 @@ QCoro::Task<WarehouseWriteResult> WarehouseNotifier::updateWarehouse(WarehouseLo
     co_return WarehouseWriteResult{false, message};
 }
 
+namespace {
+
+// A bin write the service refused: a code conflict throws the editor's sentence; any other
+// refusal that carries the service's message throws it, so it is shown instead of a guess.
+void throwBinRefusal(const TransportFailure& error) {
+    const std::optional<QString> message = serviceRefusal(error);
+    // A bare 409 says no more than that: the code conflict, the likeliest one.
+    if (error.statusCode() == 409 && (!message || ApiException::fromHttpError(error).code ==
+                                                      WarehouseNotifier::codeConflictCode))
+        throw WarehouseConflictException::instance();
+    if (message)
+        throw StateError(*message);
+}
+
+} // namespace
+
+bool WarehouseNotifier::isSnapshotBin(const QString& id) const {
+    for (const BinLocation& stored : state().bins) {
+        if (stored.id == id)
+            return stored.fromOfflineSnapshot;
+    }
+    return false;
+}
+
 QCoro::Task<bool> WarehouseNotifier::addBin(BinLocation bin) {
     QPointer<WarehouseNotifier> self(this);
     if (!isPathSegmentId(bin.warehouseId))
@@ -356,8 +381,7 @@ QCoro::Task<bool> WarehouseNotifier::addBin(BinLocation bin) {
             co_return true;
         }
     } catch (const TransportFailure& error) {
-        if (error.statusCode() == 409)
-            throw WarehouseConflictException::instance();
+        throwBinRefusal(error);
         if (!isUnreadableAnswer(error))
             co_return false;
     } catch (const std::exception&) {
@@ -372,6 +396,9 @@ QCoro::Task<bool> WarehouseNotifier::addBin(BinLocation bin) {
 
 QCoro::Task<bool> WarehouseNotifier::updateBin(BinLocation bin) {
     QPointer<WarehouseNotifier> self(this);
+    // The offline copy lacks most of a bin's fields: saving it would overwrite the real ones.
+    if (isSnapshotBin(bin.id))
+        throw StateError(snapshotBinMessage);
     // The bin is addressed in the warehouse it is stored in; a move names the new one.
     QString storedIn = bin.warehouseId;
     for (const BinLocation& stored : state().bins) {
@@ -389,8 +416,7 @@ QCoro::Task<bool> WarehouseNotifier::updateBin(BinLocation bin) {
     try {
         co_await client->patch(binPath(storedIn, bin.id), body);
     } catch (const TransportFailure& error) {
-        if (error.statusCode() == 409)
-            throw WarehouseConflictException::instance();
+        throwBinRefusal(error);
         if (!isUnreadableAnswer(error)) // the answer is not read
             co_return false;
     }
@@ -403,26 +429,113 @@ QCoro::Task<bool> WarehouseNotifier::updateBin(BinLocation bin) {
     co_return true;
 }
 
-QCoro::Task<> WarehouseNotifier::deleteBin(QString id) {
+QCoro::Task<BinDeleteResult> WarehouseNotifier::deleteBin(QString id) {
+    QCoro::Task<BinDeleteResult> deleting = deleteBins(QStringList{std::move(id)});
+    co_return co_await std::move(deleting);
+}
+
+QCoro::Task<BinDeleteResult> WarehouseNotifier::deleteBins(QStringList ids) {
     QPointer<WarehouseNotifier> self(this);
-    QList<BinLocation> bins = state().bins;
-    const auto found =
-        std::find_if(bins.cbegin(), bins.cend(), [&](const BinLocation& b) { return b.id == id; });
-    if (found == bins.cend() || !isPathSegmentId(found->warehouseId) || !isPathSegmentId(id))
-        co_return;
-    const BinLocation removed = *found;
-    bins.removeIf([&](const BinLocation& b) { return b.id == id; });
-    setState(state().copyWith({.bins = bins}));
+    const std::optional<QString> storeId = currentStoreId();
+    const QList<BinLocation> before = state().bins;
+    QHash<QString, qsizetype> indexOf;
+    indexOf.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        indexOf.insert(before[i].id, i);
+
+    BinDeleteResult result;
+    QList<BinLocation> sending;
+    QSet<QString> leaving;
+    sending.reserve(ids.size());
+    for (const QString& id : std::as_const(ids)) {
+        const auto found = indexOf.constFind(id);
+        if (found == indexOf.cend() || leaving.contains(id))
+            continue;
+        const BinLocation& bin = before[*found];
+        if (!isPathSegmentId(bin.warehouseId) || !isPathSegmentId(id)) {
+            result.refused.append({id, bin.displayName(), invalidIdMessage});
+            continue;
+        }
+        if (bin.fromOfflineSnapshot) {
+            result.refused.append({id, bin.displayName(), snapshotBinMessage});
+            continue;
+        }
+        sending.append(bin);
+        leaving.insert(id);
+    }
+    if (sending.isEmpty() || !storeId)
+        co_return result;
+    // One replacement for all of them, however many are selected.
+    changeState([&leaving](WarehouseState& next) noexcept {
+        next.bins.removeIf([&](const BinLocation& b) { return leaving.contains(b.id); });
+    });
 
     const auto client = ref().read(apiClientProvider);
-    bool failed = false;
-    try {
-        co_await client->del(binPath(removed.warehouseId, removed.id));
-    } catch (const TransportFailure& error) {
-        failed = !isUnreadableAnswer(error);
+    QSet<QString> kept; // refused or unanswered: the service still has them
+    bool unknownOutcome = false;
+    for (qsizetype first = 0; first < sending.size(); first += deleteBatchSize) {
+        // Nothing of this store is sent once another is selected.
+        if (currentStoreId() != storeId) {
+            for (qsizetype i = first; i < sending.size(); ++i)
+                result.unsent.append(sending[i].id);
+            co_return result;
+        }
+        const qsizetype last = std::min(first + deleteBatchSize, sending.size());
+        std::vector<QCoro::Task<ApiResponse>> requests;
+        requests.reserve(size_t(last - first));
+        for (qsizetype i = first; i < last; ++i)
+            requests.push_back(client->del(binPath(sending[i].warehouseId, sending[i].id),
+                                           std::nullopt, inStore(*storeId)));
+        for (qsizetype i = first; i < last; ++i) {
+            const BinLocation& bin = sending[i];
+            try {
+                co_await requests[size_t(i - first)];
+                ++result.deleted;
+            } catch (const TransportFailure& error) {
+                if (isUnreadableAnswer(error)) {
+                    ++result.deleted; // answered with success; its body is not read
+                    continue;
+                }
+                unknownOutcome = unknownOutcome || gotNoAnswer(error);
+                kept.insert(bin.id);
+                result.refused.append(
+                    {bin.id, bin.displayName(),
+                     ApiException::fromHttpError(error, binNotDeletedMessage).message});
+            }
+        }
+        if (!self)
+            co_return result;
     }
-    if (self && failed)
-        co_await refresh(); // the bin comes back if the service kept it
+    if (kept.isEmpty() || currentStoreId() != storeId)
+        co_return result;
+    // The bins the service kept go back where they were, in one replacement.
+    changeState([&](WarehouseState& next) {
+        QHash<QString, qsizetype> current;
+        current.reserve(next.bins.size());
+        for (qsizetype i = 0; i < next.bins.size(); ++i)
+            current.insert(next.bins[i].id, i);
+        QList<BinLocation> merged;
+        merged.reserve(next.bins.size() + kept.size());
+        QSet<QString> placed;
+        for (const BinLocation& bin : before) {
+            const auto now = current.constFind(bin.id);
+            if (now != current.cend())
+                merged.append(next.bins[*now]);
+            else if (kept.contains(bin.id))
+                merged.append(bin);
+            else
+                continue;
+            placed.insert(bin.id);
+        }
+        for (const BinLocation& bin : std::as_const(next.bins)) {
+            if (!placed.contains(bin.id))
+                merged.append(bin); // added since the delete began
+        }
+        next.bins = std::move(merged);
+    });
+    if (unknownOutcome)
+        co_await refresh(); // some may have been deleted after all
+    co_return result;
 }
 
 std::optional<DispatchTask> WarehouseNotifier::findDispatch(const QString& id) const {
@@ -476,7 +589,7 @@ void WarehouseNotifier::clearOperationError() {
 
 QCoro::Task<> WarehouseNotifier::failOperation(const TransportFailure& failure,
                                                const QString& fallback) {
-    setState(state().copyWith({.operationError = answerText(failure).value_or(fallback)}));
+    setState(state().copyWith({.operationError = serviceMessageOr(failure, fallback)}));
     co_await refresh(); // brings back the service's state
 }
 

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,21 @@ struct WarehouseWriteResult {
 // to the offline snapshot when the service cannot be reached), follows the selected store,
 // writes warehouses and bins, and runs the dispatch operations (picking, packing, shipping,
 // cancelling), capturing picks and packing offline when the service gives no answer at all.
+// A bin the service did not delete, with the service's reason.
+struct BinDeleteRefusal {
+    QString id;
+    QString name; // the bin's display name
+    QString message;
+    bool operator==(const BinDeleteRefusal&) const = default;
+};
+
+// How a delete of one or more bins ended: the bins refused are back in the list.
+struct BinDeleteResult {
+    int deleted = 0;
+    QList<BinDeleteRefusal> refused = {};
+    QStringList unsent = {}; // not sent: another store was selected before their turn
+};
+
 class WarehouseNotifier : public state::Notifier<WarehouseState> {
 public:
     static inline const QString loadErrorMessage =
@@ -32,6 +48,13 @@ public:
         QStringLiteral("Pick confirmation could not be saved.");
     static inline const QString invalidIdMessage =
         QStringLiteral("This record has no usable id; nothing was sent.");
+    static inline const QString snapshotBinMessage =
+        QStringLiteral("This bin was read from the offline copy; reload before changing it.");
+    static inline const QString binNotDeletedMessage =
+        QStringLiteral("The bin could not be deleted.");
+    static inline const QString codeConflictCode = QStringLiteral("LOCATION_CODE_CONFLICT");
+    // Deletes of a bulk delete in flight at once.
+    static constexpr qsizetype deleteBatchSize = 4;
     static inline const QString packFailedMessage = QStringLiteral("Dispatch could not be packed.");
     static inline const QString shipFailedMessage = QStringLiteral("Dispatch could not be posted.");
     static inline const QString cancelFailedMessage =
@@ -59,13 +82,18 @@ public:
     // Replace the warehouse of the same id at once and update it on the service.
     QCoro::Task<WarehouseWriteResult> updateWarehouse(WarehouseLocation warehouse);
 
-    // True once saved, false when refused or unreachable (state unchanged); throws
-    // WarehouseConflictException when the code is taken in the warehouse.
+    // True once saved, false when unreachable or refused without a reason (state unchanged);
+    // throws WarehouseConflictException when the code is taken in the warehouse, StateError
+    // with the service's message for any other refusal that gives one.
     QCoro::Task<bool> addBin(BinLocation bin);
     // Sent to the warehouse the bin is stored in; a bin given another warehouse moves there.
+    // A bin read from the offline snapshot is refused with StateError and nothing is sent.
     QCoro::Task<bool> updateBin(BinLocation bin);
-    // Removes at once and deletes on the service; a failed delete reloads.
-    QCoro::Task<> deleteBin(QString id);
+    // Removes the bins at once, in one replacement, and deletes them on the service a few at
+    // a time; the ones the service keeps come back, in one replacement, with its reasons.
+    // Unknown ids are skipped; ids that cannot form a path are refused without a request.
+    QCoro::Task<BinDeleteResult> deleteBins(QStringList ids);
+    QCoro::Task<BinDeleteResult> deleteBin(QString id);
 
     // Ticks or unticks the line with that item id at once and confirms it on the service; the
     // returned request runs on its own (callers need not wait). Errors end in operationError.
@@ -81,6 +109,7 @@ public:
 
 private:
     std::optional<QString> currentStoreId() const;
+    bool isSnapshotBin(const QString& id) const;
     void sessionChanged();
     WarehouseState offlineState() const;
     void endLoadWithError();

@@ -69,8 +69,27 @@ Json BinLocation::toApiJson() const {
 }
 
 QString BinLocation::displayName() const {
-    return zone + QStringLiteral(" - ") + aisle + QStringLiteral(" - R") + rack +
-           QStringLiteral(" - ") + code;
+    QString text;
+    text.reserve(zone.size() + aisle.size() + rack.size() + code.size() + 10);
+    appendDisplayName(text);
+    return text;
+}
+
+void BinLocation::appendDisplayName(QString& text) const {
+    static const QLatin1String between(" - ");
+    bool first = true;
+    const auto part = [&](QLatin1String mark, const QString& value) {
+        if (value.isEmpty())
+            return;
+        if (!first)
+            text.append(between);
+        text.append(mark).append(value);
+        first = false;
+    };
+    part(QLatin1String(), zone);
+    part(QLatin1String(), aisle);
+    part(QLatin1String("R"), rack);
+    part(QLatin1String(), code);
 }
 
 BinLocation BinLocation::copyWith(const Changes& changes) const {

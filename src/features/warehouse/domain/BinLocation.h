@@ -36,6 +36,8 @@ struct BinLocation {
     QString notes = {};
     double mapX = 0; // position on the layout map, 0 when not placed
     double mapY = 0;
+    // Built from the offline snapshot, which lacks most fields: never written back.
+    bool fromOfflineSnapshot = false;
 
     // Forgiving, but a pick sequence that is not a JSON number throws strictjson::ReadError.
     static BinLocation fromJson(const Json& object);
@@ -45,7 +47,10 @@ struct BinLocation {
     Json toApiJson() const;
 
     // "<zone> - <aisle> - R<rack> - <code>", empty parts left empty.
+    // "Zone - Aisle - R<rack> - Code", leaving out the parts that are empty.
     QString displayName() const;
+    // Appends the display name to text without a copy of its own.
+    void appendDisplayName(QString& text) const;
 
     // The service's word for a kind as the client shows or types it: lower case, blanks as "_".
     static QString kindWord(const QString& kind);

@@ -4,6 +4,7 @@
 #include "core/utils/JsonRead.h"
 #include "core/utils/StrictJson.h"
 
+#include <cmath>
 #include <limits>
 
 namespace kiv::warehousejson {
@@ -43,8 +44,10 @@ std::optional<double> optionalDecimal(const Json& object, const char* key) {
     const Json* value = jsonread::find(object, key);
     if (!value)
         return std::nullopt;
-    if (value->is_number())
-        return value->get<double>();
+    if (value->is_number()) {
+        const double number = value->get<double>();
+        return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+    }
     return parseDecimal(textForm(*value));
 }
 

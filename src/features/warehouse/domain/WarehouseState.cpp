@@ -20,6 +20,10 @@ WarehouseState WarehouseState::copyWith(const Changes& changes) const {
         copy.operationError.reset();
     else if (changes.operationError)
         copy.operationError = changes.operationError;
+    if (changes.clearDispatchError)
+        copy.dispatchError.reset();
+    else if (changes.dispatchError)
+        copy.dispatchError = changes.dispatchError;
     return copy;
 }
 

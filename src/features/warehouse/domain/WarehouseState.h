@@ -21,9 +21,11 @@ struct WarehouseState {
     std::optional<QString> loadError = {};      // of the last failed load
     std::optional<QString> operationError = {}; // of the last failed dispatch operation
     bool usingOfflineSnapshot = false;          // dispatches (and bins) come from the snapshot
+    std::optional<QString> dispatchError = {};  // the dispatch list alone failed to load
 
     // A value left empty is kept. The load error cannot be set here, only kept or cleared;
-    // the operation error is cleared by its switch, else replaced when given, else kept.
+    // the operation and dispatch errors are cleared by their switches, else replaced when
+    // given, else kept.
     struct Changes {
         std::optional<QList<WarehouseLocation>> warehouses = {};
         std::optional<QList<BinLocation>> bins = {};
@@ -31,8 +33,10 @@ struct WarehouseState {
         std::optional<bool> isLoading = {};
         std::optional<QString> operationError = {};
         std::optional<bool> usingOfflineSnapshot = {};
+        std::optional<QString> dispatchError = {};
         bool clearLoadError = false;
         bool clearOperationError = false;
+        bool clearDispatchError = false;
     };
     WarehouseState copyWith(const Changes& changes) const;
 

@@ -16,6 +16,7 @@
 #include "standin/FileUploadRoutes.h"
 #include "standin/StandInReply.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +97,18 @@ struct EditorFixture {
     }
     bool saveEnded() {
         return QTest::qWaitFor([this] { return !page->isSaving(); }, 8000);
+    }
+    // Writes a small PNG at path and picks it on the media card.
+    bool pickPhoto(const QString& path) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        if (!image.save(path))
+            return false;
+        auto* media = find<ProductMediaCard>("productMediaCard");
+        media->setImagePicker(
+            [path](QWidget*, ProductMediaCard::PickerDone done) { done(QStringList{path}); });
+        media->addImages();
+        return QTest::qWaitFor([media] { return media->images().size() == 1; }, 2000);
     }
     std::optional<Product> productNamed(const QString& name) {
         for (const Product& product : catalogStateOf(f).products)
@@ -343,14 +356,7 @@ private slots:
         QVERIFY(e.loaded());
         QTemporaryDir dir;
         const QString path = dir.filePath("front.png");
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QVERIFY(image.save(path));
-        auto* media = e.find<ProductMediaCard>("productMediaCard");
-        media->setImagePicker(
-            [path](QWidget*, ProductMediaCard::PickerDone done) { done(QStringList{path}); });
-        media->addImages();
-        QVERIFY(QTest::qWaitFor([&] { return media->images().size() == 1; }, 2000));
+        QVERIFY(e.pickPhoto(path));
         QCOMPARE(e.find<EditorMetricRow>("reviewImages")->value(), QString("1 attached"));
         e.chooseCategory("off");
         e.type("productName", "Photo Lamp");
@@ -376,6 +382,33 @@ private slots:
         QCOMPARE(saved->mediaAttachments.size(), 1);
         QVERIFY(saved->mediaAttachments[0].path.startsWith("https://"));
         QVERIFY(saved->mediaAttachments[0].isPrimary);
+    }
+
+    // The photo is checked as it is sent, not as it was picked: a PNG replaced on disk by text
+    // of the same size is never uploaded, and the form keeps the image to pick again.
+    void photoReplacedAfterPickingIsNotUploaded() {
+        EditorFixture e;
+        QVERIFY(e.loaded());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("front.png");
+        QVERIFY(e.pickPhoto(path));
+        QFile file(path);
+        const qint64 size = file.size();
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(QByteArray(size, 't')), size);
+        file.close();
+        e.chooseCategory("off");
+        e.type("productName", "Swapped Lamp");
+        e.f.server.clearRequests();
+        e.save();
+        QVERIFY(e.saveEnded());
+        QCOMPARE(
+            e.toast(),
+            QString("Image upload failed: front.png changed since it was picked. Pick it again."));
+        QVERIFY(e.f.requestsTo("/api/v1/files/uploads").isEmpty());
+        QCOMPARE(standin::StandInFiles::of(e.f.server)->count(), 0);
+        QVERIFY(!e.productNamed("Swapped Lamp"));
+        QCOMPARE(e.page->form().images.size(), 1);
     }
 
     void enterInAFieldDoesNotSave() {

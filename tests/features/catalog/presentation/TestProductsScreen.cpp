@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -588,6 +589,34 @@ private slots:
         archive->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTRY_VERIFY_WITH_TIMEOUT(p.toast().endsWith("marked as Archived."), 5000);
+    }
+
+    // A tick rebuilds the cards; the view stays where it was and the ticked box keeps the focus.
+    void gridTickKeepsTheView() {
+        PageFixture p;
+        QVERIFY(p.loaded());
+        p.window.resize(800, 700);
+        p.page->resize(p.window.size());
+        p.page->setViewMode(ProductsScreen::ViewMode::Grid);
+        auto* grid = p.find<ProductGridView>("productGrid");
+        QTRY_VERIFY(grid->verticalScrollBar()->maximum() > 0);
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
+        const int scrolled = grid->verticalScrollBar()->value();
+        const QRect seen(QPoint(0, scrolled), grid->viewport()->size());
+        int shown = -1;
+        for (int i = 0; i < grid->cards().size() && shown < 0; ++i) {
+            ProductCard* card = grid->cards().at(i);
+            if (seen.contains(card->checkBox()->mapTo(grid->widget(), QPoint(2, 2))))
+                shown = i;
+        }
+        QVERIFY(shown >= 0);
+        const QString id = grid->cards().at(shown)->product().id;
+        QTest::mouseClick(grid->cards().at(shown)->checkBox(), Qt::LeftButton);
+        QCOMPARE(p.page->selectedIds(), QSet<QString>{id});
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->verticalScrollBar()->value(), scrolled);
+        QVERIFY(grid->cards().at(shown)->checkBox()->hasFocus());
+        QVERIFY(grid->cards().at(shown)->checkBox()->isChecked());
     }
 
     void duplicateCopiesAsADraft() {

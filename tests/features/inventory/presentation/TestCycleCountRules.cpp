@@ -54,6 +54,9 @@ private Q_SLOTS:
         QTest::newRow("letter case is the service's word")
             << summaryOf("Counting", 1, 1) << std::optional<cc::StocktakeAction>() << false
             << "Counting · 1/1 counted · 0 variances" << false;
+        QTest::newRow("status holding placeholders")
+            << summaryOf("50%1 %2", 1, 1) << std::optional<cc::StocktakeAction>() << false
+            << "50%1 %2 · 1/1 counted · 0 variances" << false;
         QTest::newRow("no status") << summaryOf("", 1, 0) << std::optional<cc::StocktakeAction>()
                                    << false << " · 0/1 counted · 0 variances" << false;
     }

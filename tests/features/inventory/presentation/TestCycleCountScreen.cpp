@@ -161,11 +161,52 @@ struct CountFixture : ContinuityFixture {
     }
 };
 
+QStringList cardIds(const QList<cc::StocktakeCard*>& cards) {
+    QStringList ids;
+    for (const cc::StocktakeCard* card : cards)
+        ids << card->stocktake().id;
+    return ids;
+}
+
 } // namespace
 
 class TestCycleCountScreen : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A reload keeps the cards of stocktakes still listed, in the list's new order, and drops
+    // the others.
+    void reloadKeepsCardsInTheListsOrder() {
+        state::ProviderContainer container;
+        auto listed = std::make_shared<std::vector<StocktakeSummary>>();
+        const auto summary = [](const QString& id, const QString& status) {
+            return StocktakeSummary{id, QStringLiteral("REF-") + id, "blind", status, "wh-1", 4, 1,
+                                    0};
+        };
+        for (const QString& id : {"a", "b", "c", "d", "e"})
+            listed->push_back(summary(id, QStringLiteral("submitted")));
+        container.overrideWith(stocktakesProvider,
+                               [listed](state::Ref&) -> QCoro::Task<std::vector<StocktakeSummary>> {
+                                   std::vector<StocktakeSummary> copy = *listed;
+                                   co_return copy;
+                               });
+        QWidget window;
+        auto* tab = new cc::OnlineStocktakesTab(container, &window);
+        window.show();
+        QTRY_COMPARE(cardIds(tab->cards()), QStringList({"a", "b", "c", "d", "e"}));
+        cc::StocktakeCard* b = tab->cardOf(QStringLiteral("b"));
+        cc::StocktakeCard* e = tab->cardOf(QStringLiteral("e"));
+
+        *listed = {summary("e", "approved"), summary("b", "submitted"), summary("x", "submitted"),
+                   summary("d", "submitted")};
+        container.invalidate(stocktakesProvider);
+        QTRY_COMPARE(cardIds(tab->cards()), QStringList({"e", "b", "x", "d"}));
+        QCOMPARE(tab->cardOf(QStringLiteral("b")), b);
+        QCOMPARE(tab->cardOf(QStringLiteral("e")), e);
+        QCOMPARE(e->actionButton()->text(), cctext::requestPosting);
+        QVERIFY(!tab->cardOf(QStringLiteral("a")) && !tab->cardOf(QStringLiteral("c")));
+        QCOMPARE(window.findChildren<cc::StocktakeCard*>().size(), 4);
+    }
+
     // The seeded blind count: progress, a disabled "Submit", lines without expected quantities.
     void seededStocktakeIsShown() {
         CountFixture f;
@@ -187,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(f.p.lineButton(seededStocktake, 1), cctext::recount);
     }
 
-    // What the count dialog sends for what was typed; invalid counts close it sending nothing.
+    // What the count dialog sends for what was typed; an unreadable count keeps it open.
     void countingALine_data() {
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("note");
@@ -210,6 +251,10 @@ private Q_SLOTS:
                                               << "" << std::optional<Json>();
         QTest::newRow("empty sends nothing") << ""
                                              << "note" << std::optional<Json>();
+        QTest::newRow("letter O for zero sends nothing") << "1O"
+                                                         << "" << std::optional<Json>();
+        QTest::newRow("beyond a double sends nothing") << "1e400"
+                                                       << "" << std::optional<Json>();
     }
     void countingALine() {
         QFETCH(QString, quantity);
@@ -226,8 +271,11 @@ private Q_SLOTS:
         f.p.saveCount(quantity, note);
         const QString path = observationsPath(seededStocktake);
         if (!body) {
-            QTRY_VERIFY(!f.p.dialog());
+            // The dialog stays with what was typed and says why; nothing is sent.
+            QTRY_COMPARE(f.p.dialogFailure(), cctext::unreadableCount);
             QTest::qWait(100);
+            QVERIFY(f.p.dialog());
+            QCOMPARE(f.p.find<QLineEdit>(ccname::quantity)->text(), quantity);
             QCOMPARE(f.posts(path), 0);
             return;
         }
@@ -563,10 +611,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.p.dialog());
         QVERIFY(f.p.pressCount(list, 0));
         f.p.saveCount("118", "");
-        QTRY_COMPARE_WITH_TIMEOUT(
-            f.p.dialogFailure(),
-            QStringLiteral("{error: {code: STALE_VERSION, message: The count has moved on.}}"),
-            10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.p.dialogFailure(), QStringLiteral("The count has moved on."),
+                                  10000);
         QCOMPARE(f.p.find<QLineEdit>(ccname::quantity)->text(), QStringLiteral("118"));
         QVERIFY(f.observations().isEmpty());
 

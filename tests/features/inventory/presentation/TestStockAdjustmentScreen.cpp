@@ -306,19 +306,27 @@ private Q_SLOTS:
         QCOMPARE(f.filings(), 0);
     }
 
-    void emptyFieldsKeepTheButtonDisabled() {
+    // The press validates: empty fields say so under them, and nothing is filed.
+    void emptyFieldsAreRequiredOnThePress() {
         AdjustmentFixture f;
         QVERIFY(f.ready);
         QTest::mouseClick(f.p.newAdjustment(), Qt::LeftButton);
         auto* adjust = f.p.find<AppButton>(name::adjust);
-        QVERIFY(!adjust->isEnabled());
+        auto* amountError = f.p.find<QLabel>(name::amount + QStringLiteral("Error"));
+        auto* reasonError = f.p.find<QLabel>(name::reason + QStringLiteral("Error"));
+        QVERIFY(adjust->isEnabled());
+        QVERIFY(amountError->isHidden());
+        QTest::mouseClick(adjust, Qt::LeftButton);
+        QCOMPARE(amountError->text(), text::fieldRequired);
+        QCOMPARE(reasonError->text(), text::fieldRequired);
+        QVERIFY(f.p.find<QLineEdit>(name::amount)->hasFocus());
         QTest::keyClicks(f.p.find<QLineEdit>(name::amount), "5");
-        QVERIFY(!adjust->isEnabled());
+        QVERIFY(amountError->isHidden());
+        QCOMPARE(reasonError->text(), text::fieldRequired);
         QTest::keyClicks(f.p.find<QLineEdit>(name::reason), " ");
-        QVERIFY(adjust->isEnabled()); // a reason of blanks passes, as typed
+        QVERIFY(reasonError->isHidden()); // a reason of blanks passes, as typed
         f.p.find<QLineEdit>(name::amount)->clear();
-        QCOMPARE(f.p.find<QLabel>(name::amount + QStringLiteral("Error"))->text(),
-                 text::fieldRequired);
+        QCOMPARE(amountError->text(), text::fieldRequired);
         QTest::mouseClick(f.p.find<AppButton>(name::cancel), Qt::LeftButton);
         QTRY_VERIFY(!f.p.dialog());
         QCOMPARE(f.filings(), 0);

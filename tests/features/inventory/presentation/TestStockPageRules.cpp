@@ -349,6 +349,13 @@ private Q_SLOTS:
         QCOMPARE(inventorypage::signedQuantityText(movement), quantity);
         QCOMPARE(stocktransfer::transferRouteText(movement, *lookups), transferRoute);
     }
+    void negativeQuantityHasOneSign() {
+        // The service may send an outgoing movement's quantity already negative.
+        const StockMovement shipped = ruleMovement(QStringLiteral("w1"), std::nullopt, -2);
+        QCOMPARE(inventorypage::signedQuantityText(shipped), QStringLiteral("-2 units"));
+        const StockMovement received = ruleMovement(std::nullopt, QStringLiteral("w1"), -2);
+        QCOMPARE(inventorypage::signedQuantityText(received), QStringLiteral("+2 units"));
+    }
 
     void transferPaging_data() {
         QTest::addColumn<int>("transfers");

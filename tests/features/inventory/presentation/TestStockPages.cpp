@@ -526,13 +526,18 @@ private Q_SLOTS:
         p.open<StockTransferScreen>()->showTransferDialog();
         auto* quantity = p.find<QLineEdit>(dialogname::quantity);
         auto* confirm = p.find<AppButton>(dialogname::transfer);
-        QVERIFY(!confirm->isEnabled());
-        QTest::keyClicks(quantity, "3");
+        auto* error = p.find<QLabel>(dialogname::quantity + QStringLiteral("Error"));
         QVERIFY(confirm->isEnabled());
+        QVERIFY(error->isHidden());
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QCOMPARE(error->text(), dialogtext::fieldRequired);
+        QVERIFY(!error->isHidden());
+        QVERIFY(!p.find<FieldDialog>(dialogname::transferDialog)->isBusy());
+        QTest::keyClicks(quantity, "3");
+        QVERIFY(error->isHidden());
         quantity->clear();
-        QCOMPARE(p.find<QLabel>(dialogname::quantity + QStringLiteral("Error"))->text(),
-                 dialogtext::fieldRequired);
-        QVERIFY(!confirm->isEnabled());
+        QCOMPARE(error->text(), dialogtext::fieldRequired);
+        QVERIFY(confirm->isEnabled());
     }
 
     // Tiles count the rows of their tables; an empty group shows neither heading nor table,

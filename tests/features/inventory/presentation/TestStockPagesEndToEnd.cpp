@@ -5,10 +5,13 @@
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/FieldDialog.h"
+#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/inventory/data/InventoryNotifier.h"
 #include "features/inventory/presentation/inventory/InventoryScreen.h"
+#include "features/inventory/presentation/lowstock/LowStockScreen.h"
+#include "features/inventory/presentation/lowstock/LowStockTexts.h"
 #include "features/inventory/presentation/overview/StockOverviewScreen.h"
 #include "features/inventory/presentation/stock/StockDialogTexts.h"
 #include "features/inventory/presentation/stock/StockLevelColumns.h"
@@ -25,6 +28,8 @@
 using namespace kiv;
 using namespace kiv::testing;
 using standin::StandInFault;
+using standin::StandInReply;
+using standin::StandInRequest;
 namespace dialogtext = kiv::stockdialog::text;
 namespace dialogname = kiv::stockdialog::name;
 
@@ -121,36 +126,92 @@ private Q_SLOTS:
         QCOMPARE(driver.column(stocktransfer::name::table, 4).first(), QStringLiteral("3 units"));
     }
 
+    // Stock that failed to load classifies nothing: no product reads as out of stock, the
+    // page shows the failure with "Retry", and Retry brings the groups.
+    void lowStockAfterAFailedLoad() {
+        StockPagesFixture f;
+        f.signIn();
+        f.server.addFault("GET", InventoryNotifier::balancesPath,
+                          StandInFault::status(503, standin::errorBody("DOWN", "Stock is down.")));
+        f.window.resize(1440, 900);
+        auto* page = new LowStockScreen(f.container, &f.window);
+        page->resize(f.window.size());
+        f.window.show();
+        namespace ln = lowstock::name;
+        QTRY_VERIFY_WITH_TIMEOUT(f.container.read(inventoryProvider).errorMessage.has_value(),
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.container.read(catalogProvider).products.isEmpty(), 10000);
+        auto* strip = f.find<LoadErrorStrip>(ln::loadError);
+        QVERIFY(strip->isVisible());
+        QCOMPARE(strip->error(), QStringLiteral("Stock is down."));
+        QVERIFY(!f.find<QWidget>(ln::outHeading)->isVisible());
+        QVERIFY(!f.find<QWidget>(ln::tiles)->isVisible());
+        QVERIFY(!f.find<QWidget>(ln::healthy)->isVisible());
+        QCOMPARE(page->groups().outOfStock.size(), 0);
+        QTest::mouseClick(strip->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.container.read(inventoryProvider).stockLevels.isEmpty(), 10000);
+        QTRY_VERIFY(!strip->isVisible());
+        QVERIFY(f.find<QWidget>(ln::tiles)->isVisible());
+    }
+
+    // A transfer that did not happen is reported at once, with the entries kept; the stock
+    // reloads only after one that did.
     void refusedTransferKeepsTheEntries_data() {
-        QTest::addColumn<bool>("sameWarehouse");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("posts");
-        QTest::newRow("the service refuses") << false << "Transfers are frozen for the count." << 1;
+        QTest::newRow("the service refuses") << "refused"
+                                             << "Transfers are frozen for the count." << 1;
         QTest::newRow("same warehouse, nothing sent")
-            << true << InventoryNotifier::sameWarehouseMessage << 0;
+            << "same warehouse" << InventoryNotifier::sameWarehouseMessage << 0;
+        QTest::newRow("unreachable, reported before any reload")
+            << "unreachable" << QStringLiteral("Unable to reach the inventory service.") << 1;
+        QTest::newRow("stock level without variant or location, nothing sent")
+            << "no ids" << InventoryNotifier::noSourceStockMessage << 0;
     }
     void refusedTransferKeepsTheEntries() {
-        QFETCH(bool, sameWarehouse);
+        QFETCH(QString, how);
         QFETCH(QString, message);
         QFETCH(int, posts);
         StockPagesFixture f;
         f.open<StockTransferScreen>();
         QVERIFY(f.ready);
-        f.server.addFault("POST", InventoryNotifier::transfersPath,
-                          StandInFault::status(409, standin::errorBody("FROZEN", message)));
+        if (how == "refused")
+            f.server.addFault("POST", InventoryNotifier::transfersPath,
+                              StandInFault::status(409, standin::errorBody("FROZEN", message)));
+        if (how == "unreachable") {
+            f.server.addFault("POST", InventoryNotifier::transfersPath, StandInFault::drop());
+            // The reload that follows a transfer without an answer is slow: no one waits for it.
+            f.server.addFault("GET", InventoryNotifier::balancesPath, StandInFault::delay(3000));
+        }
+        if (how == "no ids") {
+            // The service lists the cable's stock without naming its variant or bin.
+            f.server.route("GET", InventoryNotifier::balancesPath, [](const StandInRequest&) {
+                return StandInReply::json(Json::array({{{"product_id", toStd(cableProduct)},
+                                                        {"warehouse_id", toStd(centralWarehouse)},
+                                                        {"product_variant_id", nullptr},
+                                                        {"quantity", "50"}}}));
+            });
+            runToEnd(inventoryProvider.notifier(f.container).refresh());
+        }
         f.server.clearRequests();
         static_cast<StockTransferScreen*>(f.page)->showTransferDialog();
         f.choose(dialogname::transferProduct, cableProduct);
         f.choose(dialogname::source, centralWarehouse);
-        f.choose(dialogname::destination, sameWarehouse ? centralWarehouse : backroomWarehouse);
+        f.choose(dialogname::destination,
+                 how == "same warehouse" ? centralWarehouse : backroomWarehouse);
         QTest::keyClicks(f.find<QLineEdit>(dialogname::quantity), "4");
         QTest::keyClicks(f.find<QLineEdit>(dialogname::notes), "Dock 4");
         QTest::mouseClick(f.find<AppButton>(dialogname::transfer), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(f.failure(dialogname::transferDialog), message, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.failure(dialogname::transferDialog), message, 2000);
         QCOMPARE(f.find<QLineEdit>(dialogname::quantity)->text(), QStringLiteral("4"));
         QCOMPARE(f.find<QLineEdit>(dialogname::notes)->text(), QStringLiteral("Dock 4"));
         QVERIFY(f.find<AppButton>(dialogname::transfer)->isEnabled());
         QCOMPARE(f.requestsTo(InventoryNotifier::transfersPath).size(), posts);
+        for (const auto& sent : f.requestsTo(InventoryNotifier::transfersPath))
+            QVERIFY(!toQString((*sent.json())["product_variant_id"]).isEmpty());
+        // A refused transfer reloads nothing; one without an answer reloads on its own.
+        QCOMPARE(f.requestsTo(InventoryNotifier::balancesPath).size(), how == "unreachable");
         QCOMPARE(f.toast(), QString());
     }
 

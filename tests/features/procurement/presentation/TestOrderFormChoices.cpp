@@ -85,16 +85,29 @@ private Q_SLOTS:
 
     void totals_data() {
         QTest::addColumn<QList<OrderFormLine>>("lines");
-        QTest::addColumn<double>("total");
-        QTest::newRow("2 x 3.5") << QList<OrderFormLine>{{"p", "2", "3.5"}} << 7.0;
-        QTest::newRow("empty texts") << QList<OrderFormLine>{{"p", "", ""}} << 0.0;
+        QTest::addColumn<QString>("total"); // exact, then to the cent
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("2 x 3.5") << QList<OrderFormLine>{{"p", "2", "3.5"}} << "7.0"
+                                 << "7.00";
+        QTest::newRow("empty texts") << QList<OrderFormLine>{{"p", "", ""}} << "0.0"
+                                     << "0.00";
         QTest::newRow("two lines, one unreadable")
-            << QList<OrderFormLine>{{"p", "2", "3.5"}, {"q", "x", "4"}} << 7.0;
+            << QList<OrderFormLine>{{"p", "2", "3.5"}, {"q", "x", "4"}} << "7.0"
+            << "7.00";
+        QTest::newRow("a half cent rounds up")
+            << QList<OrderFormLine>{{"p", "1.5", "0.37"}} << "0.555"
+            << "0.56";
+        QTest::newRow("half cents of three lines add up")
+            << QList<OrderFormLine>{{"p", "1", "0.005"}, {"q", "1", "0.005"}, {"r", "1", "0.005"}}
+            << "0.015"
+            << "0.02";
     }
     void totals() {
         QFETCH(QList<OrderFormLine>, lines);
-        QFETCH(double, total);
-        QCOMPARE(orderFormTotal(lines), total);
+        QFETCH(QString, total);
+        QFETCH(QString, shown);
+        QCOMPARE(orderFormTotal(lines).decimalText(), total);
+        QCOMPARE(orderFormTotal(lines).centsText(), shown);
     }
 
     void draftOrder() {

@@ -1,3 +1,4 @@
+#include "../../catalog/HeldCatalogStates.h"
 #include "HeldProcurementStates.h"
 #include "ProcurementTestSupport.h"
 
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace kiv;
 using namespace kiv::testing;
@@ -77,6 +80,69 @@ struct OverviewOnService {
     ProcurementScreen* page = nullptr;
 };
 
+PurchaseOrder overviewOrder(int i) {
+    PurchaseOrder order;
+    order.id = QStringLiteral("po-%1").arg(i);
+    order.orderNumber = QStringLiteral("PO-2026-%1").arg(i, 4, 10, QLatin1Char('0'));
+    order.supplierId = QStringLiteral("sup-%1").arg(i % 3);
+    order.status = QStringLiteral("Sent");
+    order.expectedDelivery = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
+    order.items = {PurchaseOrderItem{
+        .productId = QStringLiteral("p-%1").arg(i % 5), .quantity = 2, .unitCost = 1.5}};
+    return order;
+}
+
+// The page over held states of count orders, three suppliers and five products.
+struct HeldOverview {
+    explicit HeldOverview(int count) {
+        holdProcurementStates(container);
+        holdCatalogStates(container);
+        ProcurementState state;
+        for (int s = 0; s < 3; ++s)
+            state.suppliers.append(Supplier{.id = QStringLiteral("sup-%1").arg(s),
+                                            .name = QStringLiteral("Supplier %1").arg(s)});
+        for (int i = 0; i < count; ++i)
+            state.purchaseOrders.append(overviewOrder(i));
+        holdProcurement(container, state);
+        CatalogState catalog;
+        for (int p = 0; p < 5; ++p)
+            catalog.products.append(Product{.id = QStringLiteral("p-%1").arg(p),
+                                            .name = QStringLiteral("Product %1").arg(p)});
+        holdCatalog(container, catalog);
+        window.resize(1440, 900);
+        page = new ProcurementScreen(container, &window);
+        page->resize(window.size());
+        window.show();
+    }
+    QStringList shownOrderIds() {
+        QStringList ids;
+        auto* column = window.findChild<QWidget*>(overview::orderList);
+        for (ExpandableCard* card : column->findChildren<ExpandableCard*>(overview::orderCard))
+            ids << card->property("orderId").toString();
+        return ids;
+    }
+    QStringList shownOrderIdsInOrder() {
+        QList<ExpandableCard*> cards = orderCards(&window);
+        std::sort(cards.begin(), cards.end(),
+                  [](ExpandableCard* a, ExpandableCard* b) { return a->y() < b->y(); });
+        QStringList ids;
+        for (ExpandableCard* card : cards)
+            ids << card->property("orderId").toString();
+        return ids;
+    }
+
+    state::ProviderContainer container;
+    QWidget window;
+    ProcurementScreen* page = nullptr;
+};
+
+QStringList overviewIds(const QList<PurchaseOrder>& orders) {
+    QStringList ids;
+    for (const PurchaseOrder& order : orders)
+        ids << order.id;
+    return ids;
+}
+
 } // namespace
 
 class TestProcurementScreen : public QObject {
@@ -134,7 +200,11 @@ private Q_SLOTS:
         QCOMPARE(sentCard->body()->findChild<QLabel*>(QStringLiteral("orderItemName"))->text(),
                  QStringLiteral("Unknown SKU (5 units)"));
         QVERIFY(sentCard->body()->findChild<AppButton*>(overview::receiveButton));
-        QVERIFY(!cardOf(&window, draft.id)->body()->findChild<AppButton*>(overview::receiveButton));
+        ExpandableCard* draftCard = cardOf(&window, draft.id);
+        QVERIFY(!draftCard->body()); // items are laid out when the card is first opened
+        draftCard->setExpanded(true);
+        QVERIFY(draftCard->body()->findChild<QLabel*>(QStringLiteral("orderItemName")));
+        QVERIFY(!draftCard->body()->findChild<AppButton*>(overview::receiveButton));
 
         // A state replaced keeps an open card open.
         holdProcurement(container, container.read(procurementProvider).copyWith({}));
@@ -144,6 +214,65 @@ private Q_SLOTS:
         auto* rating = window.findChild<StatusChip*>(QStringLiteral("supplierRating"));
         QVERIFY(rating && rating->isVisible());
         QCOMPARE(rating->label(), QStringLiteral("★ 0.0"));
+    }
+
+    // Only a changed list redraws, and then only the cards whose order or supplier changed.
+    void keepsTheCardsOfUnchangedOrders() {
+        HeldOverview o(6);
+        ExpandableCard* first = cardOf(&o.window, QStringLiteral("po-0"));
+        ExpandableCard* second = cardOf(&o.window, QStringLiteral("po-1"));
+        QVERIFY(first && second);
+        first->setExpanded(true);
+        QCOMPARE(first->body()->findChild<QLabel*>(QStringLiteral("orderItemName"))->text(),
+                 QStringLiteral("Product 0 (2 units)"));
+
+        // A loading flag or a message changes nothing on the page.
+        holdProcurement(o.container, o.container.read(procurementProvider)
+                                         .copyWith({.isLoadingPurchaseOrders = true,
+                                                    .suppliersError = QStringLiteral("down")}));
+        QCoreApplication::processEvents();
+        QCOMPARE(cardOf(&o.window, QStringLiteral("po-0")), first);
+
+        // One order changed, one dropped and one added: the rest keep their cards.
+        QList<PurchaseOrder> orders = o.container.read(procurementProvider).purchaseOrders;
+        orders[1].status = QStringLiteral("Received");
+        orders.removeAt(3);
+        orders.insert(2, overviewOrder(40));
+        holdProcurement(o.container,
+                        o.container.read(procurementProvider).copyWith({.purchaseOrders = orders}));
+        QCoreApplication::processEvents();
+        QCOMPARE(o.shownOrderIdsInOrder(), overviewIds(orders));
+        QCOMPARE(o.shownOrderIds().size(), orders.size());
+        QCOMPARE(cardOf(&o.window, QStringLiteral("po-0")), first);
+        QVERIFY(first->isExpanded());
+        ExpandableCard* changed = cardOf(&o.window, QStringLiteral("po-1"));
+        QVERIFY(changed && changed != second);
+        QCOMPARE(changed->findChild<StatusChip*>()->label(), QStringLiteral("Received"));
+
+        // The same orders in the opposite order: every card moves, none is made again.
+        std::reverse(orders.begin(), orders.end());
+        holdProcurement(o.container,
+                        o.container.read(procurementProvider).copyWith({.purchaseOrders = orders}));
+        QCoreApplication::processEvents();
+        QCOMPARE(o.shownOrderIdsInOrder(), overviewIds(orders));
+        QCOMPARE(cardOf(&o.window, QStringLiteral("po-0")), first);
+        QCOMPARE(cardOf(&o.window, QStringLiteral("po-1")), changed);
+
+        // A renamed supplier makes its orders' cards again; a renamed product the open items.
+        QList<Supplier> suppliers = o.container.read(procurementProvider).suppliers;
+        suppliers[0].name = QStringLiteral("Renamed Supplier");
+        holdProcurement(o.container,
+                        o.container.read(procurementProvider).copyWith({.suppliers = suppliers}));
+        QCoreApplication::processEvents();
+        first = cardOf(&o.window, QStringLiteral("po-0"));
+        QVERIFY(first && first->isExpanded());
+        QCOMPARE(first->findChild<QLabel*>(QStringLiteral("expandableCardSubtitle"))->text(),
+                 QStringLiteral("Supplier: Renamed Supplier • Expected: 2026-3-5"));
+        CatalogState catalog = o.container.read(catalogProvider);
+        catalog.products[0].name = QStringLiteral("Renamed Product");
+        holdCatalog(o.container, catalog);
+        QCOMPARE(first->body()->findChild<QLabel*>(QStringLiteral("orderItemName"))->text(),
+                 QStringLiteral("Renamed Product (2 units)"));
     }
 
     void draftsAnOrderOnTheService() {

@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 using namespace kiv;
 using namespace kiv::testing;
@@ -46,7 +47,11 @@ struct OrdersPageFixture {
     QWidget window;
     PurchaseOrdersScreen* page = nullptr;
 
-    explicit OrdersPageFixture(bool receivingMode = false) {
+    // beforeLoads runs once signed in, before the warehouses start loading.
+    explicit OrdersPageFixture(bool receivingMode = false,
+                               const std::function<void()>& beforeLoads = {}) {
+        if (beforeLoads)
+            beforeLoads();
         catalogProvider.notifier(f.container);
         warehouseProvider.notifier(f.container);
         inventoryProvider.notifier(f.container);
@@ -304,7 +309,7 @@ private Q_SLOTS:
             ->findChild<QAction*>("purchaseOrdersBulk_approve")
             ->trigger();
         QTRY_COMPARE(p.toast(), texts::noneEligible);
-        QCOMPARE(p.toastKind(), std::optional(SnackKind::Error));
+        QCOMPARE(p.toastKind(), std::optional(SnackKind::Warning));
         QVERIFY(p.page->list()->selectedIds().isEmpty());
     }
 
@@ -367,9 +372,11 @@ private Q_SLOTS:
         QTest::newRow("queued offline, answer lost")
             << "unreachable" << texts::draftQueuedUnconfirmed;
         QTest::newRow("queued offline, not sent") << "not sent" << texts::draftQueued;
+        QTest::newRow("booked, its answer lost") << "booked" << texts::draftQueuedUnconfirmed;
         QTest::newRow("refused") << "refused" << texts::receiptFailed;
     }
-    // One receipt from the row menu to the stock, the order's status and the history.
+    // One receipt from the row menu to the stock, the order's status and the history; a queued
+    // receipt is booked once when replayed, whether or not its first attempt was.
     void receiving() {
         QFETCH(QString, service);
         QFETCH(QString, message);
@@ -378,6 +385,8 @@ private Q_SLOTS:
         p.f.startContinuity();
         if (service == u"unreachable")
             p.f.server.addFault("POST", receiptsPath, StandInFault::drop().persistent());
+        if (service == u"booked")
+            p.f.server.addFault("POST", receiptsPath, StandInFault::dropAnswer());
         if (service == u"refused")
             p.f.server.addFault("POST", receiptsPath,
                                 StandInFault::status(409, standin::errorBody("OVER", "Over.")));
@@ -413,18 +422,65 @@ private Q_SLOTS:
             QTRY_VERIFY(!p.f.container.read(goodsReceiptProvider).isLoading);
             QCOMPARE(p.f.container.read(goodsReceiptProvider).receipts.last().purchaseOrderId,
                      order.id);
-        } else if (service == u"unreachable" || service == u"not sent") {
+        } else if (service != u"refused") {
             QTRY_VERIFY(!dialog);
-            QCOMPARE(after, before);
+            QCOMPARE(after, service == u"booked" ? before + 5 : before);
             QCOMPARE(p.f.state().commands.size(), 1);
             QCOMPARE(p.f.state().commands.first().commandType, QStringLiteral("receiving_draft"));
-            QCOMPARE(p.f.order("PO-2026-0044")->status, QStringLiteral("Sent"));
+            const standin::Json& receipts =
+                p.f.server.state()
+                    .workspace()["procurement"][toStd(centralCompany)]["goodsReceipts"];
+            const std::size_t receiptsBefore = receipts.size() - (service == u"booked" ? 1 : 0);
+
+            p.f.server.clearFaults();
+            p.f.acceptConnections();
+            runToEnd(p.f.continuity().replay());
+            QCOMPARE(p.f.state().commands.first().state, QStringLiteral("applied"));
+            QCOMPARE(p.f.stock(order.items[0].productId, aisleBin), before + 5);
+            QCOMPARE(p.f.server.state()
+                         .workspace()["procurement"][toStd(centralCompany)]["goodsReceipts"]
+                         .size(),
+                     receiptsBefore + 1);
         } else {
             QVERIFY(dialog && !dialog->isFinished());
             QCOMPARE(p.toastKind(), std::optional(SnackKind::Error));
             QCOMPARE(accepted->text(), QStringLiteral("5"));
             QCOMPARE(after, before);
         }
+    }
+
+    // The first "Receive goods" after sign-in waits for the warehouse list instead of taking
+    // the list still loading for none; a list that failed says so.
+    void receiveWaitsForTheWarehouses_data() {
+        QTest::addColumn<bool>("listFails");
+        QTest::newRow("list still loading") << false;
+        QTest::newRow("list fails") << true;
+    }
+    void receiveWaitsForTheWarehouses() {
+        QFETCH(bool, listFails);
+        struct Fixture : OrdersPageFixture {
+            explicit Fixture(bool fail)
+                : OrdersPageFixture(true, [this, fail] {
+                    f.server.addFault(
+                        "GET", QStringLiteral("/api/v1/kiv/warehouses"),
+                        fail ? StandInFault::status(503, standin::errorBody("DOWN", "Down."))
+                             : StandInFault::delay(300));
+                }) {}
+        } p(listFails);
+        QVERIFY(p.f.loaded);
+        QVERIFY(p.f.container.read(warehouseProvider).isLoading);
+        p.search("PO-2026-0044");
+        QVERIFY(p.chooseRowAction("PO-2026-0044", "receive"));
+        QVERIFY(p.toast() != texts::noWarehouse);
+        if (listFails) {
+            QTRY_VERIFY(p.f.container.read(warehouseProvider).loadError.has_value());
+            QTRY_COMPARE(p.toastKind(), std::optional(SnackKind::Error));
+            QVERIFY(p.toast() != texts::noWarehouse);
+            QVERIFY(!p.page->receiveDialog());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(p.page->receiveDialog(), 10000);
+        QVERIFY(p.toast() != texts::noWarehouse);
     }
 
     // After a store switch nothing the previous store's page held can write.

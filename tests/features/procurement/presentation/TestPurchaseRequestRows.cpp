@@ -92,6 +92,13 @@ private Q_SLOTS:
         QTest::newRow("a half rounds away from zero") << "p1" << QList<double>{2.5} << "Cable"
                                                       << "3"
                                                       << "$5.00";
+        // A name holding a placeholder is shown as it is.
+        QTest::newRow("name with %1") << "p2" << QList<double>{1, 1} << "Cable 50%1 + 1 more"
+                                      << "2"
+                                      << "$4.00";
+        QTest::newRow("name with %2") << "p3" << QList<double>{1, 1} << "Paper 100%2ply + 1 more"
+                                      << "2"
+                                      << "$4.00";
         QTest::newRow("ten to the twelfth") << "p1" << QList<double>{1e12} << "Cable"
                                             << "1000000000000"
                                             << "$2000000000000.00";
@@ -109,8 +116,8 @@ private Q_SLOTS:
         for (qsizetype i = 1; i < quantities.size(); ++i)
             request.additionalLines.append(
                 {.productId = "p1", .quantity = quantities[i], .estimatedUnitCost = 2});
-        const auto names = std::make_shared<const QHash<QString, QString>>(
-            QHash<QString, QString>{{"p1", "Cable"}});
+        const auto names = std::make_shared<const QHash<QString, QString>>(QHash<QString, QString>{
+            {"p1", "Cable"}, {"p2", "Cable 50%1"}, {"p3", "Paper 100%2ply"}});
         const QList<PurchaseRequestRow> rows =
             purchaseRequestRows({request, PurchaseRequest{.id = "r2"}}, names, {"r1"});
         QCOMPARE(rows.size(), 2);

@@ -114,6 +114,48 @@ private Q_SLOTS:
         QVERIFY(!page->orderDialog());
     }
 
+    // After a failed load the page shows the failure over the rows it had, never the empty
+    // state's words or counters of nothing.
+    void failedLoadShowsTheFailure_data() {
+        QTest::addColumn<bool>("loadedBefore");
+        QTest::newRow("first load fails") << false;
+        QTest::newRow("reload fails, rows kept") << true;
+    }
+    void failedLoadShowsTheFailure() {
+        QFETCH(bool, loadedBefore);
+        struct Fixture : ProcurementFixture {
+            explicit Fixture(bool failFirst) {
+                if (failFirst)
+                    refuse();
+                purchaseRequestProvider.notifier(container);
+            }
+            void refuse() {
+                server.addFault(
+                    "GET", requisitionsPath,
+                    StandInFault::status(503, standin::errorBody("DOWN", "Requisitions are down."))
+                        .persistent());
+            }
+        } f(!loadedBefore);
+        QVERIFY(f.loaded);
+        FormWindow w(f.container);
+        auto* page = w.show(new PurchaseRequestsScreen(f.container));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.container.read(purchaseRequestProvider).isLoading, 10000);
+        if (loadedBefore) {
+            f.refuse();
+            runToEnd(purchaseRequestProvider.notifier(f.container).refresh());
+        }
+        QVERIFY(f.container.read(purchaseRequestProvider).error.has_value());
+        auto* frame = page->findChild<ListPageFrame*>();
+        QCOMPARE(frame->shown(), ListPageView::Rows);
+        QVERIFY(!w.find<QWidget>(requestTexts::emptyView)->isVisible());
+        auto* strip = w.find<QWidget>(ListPageNames::withPrefix(requestTexts::prefix).loadFailed);
+        QVERIFY(strip && strip->isVisible());
+        QCOMPARE(page->table()->rows().size(), loadedBefore ? 5 : 0);
+        QCOMPARE(page->openTile()->isVisible(), loadedBefore);
+        if (loadedBefore)
+            QCOMPARE(page->openTile()->content().value, QStringLiteral("3"));
+    }
+
     void transitions_data() {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("key");

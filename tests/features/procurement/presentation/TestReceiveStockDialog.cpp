@@ -1,5 +1,6 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppComboBox.h"
+#include "core/widgets/WidgetTheme.h"
 #include "features/procurement/presentation/orders/PurchaseOrdersTexts.h"
 #include "features/procurement/presentation/orders/ReceiveStockDialog.h"
 
@@ -74,9 +75,11 @@ void chooseIndex(AppComboBox* combo, int index) {
 QStringList shownMessages(QWidget* dialog, int line) {
     QStringList shown;
     QWidget* block = dialog->findChild<QWidget*>(QStringLiteral("receiveLine_%1").arg(line));
+    // A message is drawn in the theme's error colour, as the style sheet leaves it.
     for (QLabel* label : block->findChildren<QLabel*>()) {
+        label->ensurePolished();
         if (label->isVisibleTo(block) &&
-            label->palette().color(QPalette::WindowText) == QColor(0xEF4444))
+            label->palette().color(QPalette::WindowText) == WidgetTheme::of(label).error)
             shown << label->text();
     }
     return shown;

@@ -459,7 +459,7 @@ private Q_SLOTS:
         auto* orders = dialog->findChild<AppComboBox*>(bills::orderBox);
         orders->setCurrentIndex(orders->findText(order.orderNumber));
         QCOMPARE(dialog->findChild<QLineEdit*>(bills::subtotalField)->text(),
-                 QString::number(order.totalAmount(), 'f', 2));
+                 order.totalAmount().centsText());
         p.typeInDialog(dialog, bills::invoiceField, "  CT-2026-5001 ");
         p.typeInDialog(dialog, bills::taxField, "abc"); // counts as no tax
         p.typeInDialog(dialog, bills::freightField, "12.5");
@@ -468,7 +468,8 @@ private Q_SLOTS:
         const SupplierBill created = *p.bill("CT-2026-5001");
         QCOMPARE(created.status, QStringLiteral("draft"));
         QCOMPARE(created.supplierId, order.supplierId);
-        QCOMPARE(created.totalAmount, order.totalAmount() + 12.5);
+        QVERIFY(Money::fromDouble(created.totalAmount) ==
+                order.totalAmount().roundedToCents() + Money::fromCents(1250));
         QCOMPARE(p.f.lastBody("POST", SupplierPaymentNotifier::billsPath).at("taxAmount"),
                  standin::Json("0.0"));
 

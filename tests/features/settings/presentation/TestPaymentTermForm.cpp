@@ -136,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(edited->id, current.id);
         QCOMPARE(edited->sortOrder, 30);
         QVERIFY(edited->isSystemDefault);
-        QVERIFY(edited->isActive);
+        QVERIFY(!edited->isActive); // an inactive term stays inactive
         PaymentTerm discounted = current;
         discounted.discountPercent = 2;
         discounted.discountDays = 10;

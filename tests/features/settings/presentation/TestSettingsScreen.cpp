@@ -219,6 +219,28 @@ private Q_SLOTS:
         QVERIFY(p.term(QStringLiteral("Net 60")));
     }
 
+    // Editing an inactive term saves it inactive: the dialog has no such switch to change.
+    void editKeepsAnInactiveTermInactive() {
+        SettingsPage p;
+        QVERIFY(p.loaded());
+        for (auto& [company, terms] : p.f.server.state().workspace()["payment_terms"].items())
+            for (standin::Json& term : terms)
+                if (term.value("displayName", std::string()) == "Net 15")
+                    term["isActive"] = false;
+        runToEnd(paymentTermsProvider.notifier(p.f.container).refresh());
+        QVERIFY(!p.term(QStringLiteral("Net 15"))->isActive);
+        QTRY_VERIFY(p.page->termList()->isVisible());
+        p.clickRowButton(QStringLiteral("Net 15"), true);
+        QVERIFY(p.page->termDialog());
+        p.fill(page_texts::dueField, QStringLiteral("20"));
+        p.confirm();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.page->termDialog(), 20000);
+        const standin::Json body = p.lastBody(QStringLiteral("PATCH"));
+        QCOMPARE(body.at("isActive").get<bool>(), false);
+        QCOMPARE(body.at("dueDays").get<int>(), 20);
+        QVERIFY(!p.term(QStringLiteral("Net 15"))->isActive);
+    }
+
     void deleteWithoutLoadedSuppliersAsksTheService() {
         SettingsPage p;
         QVERIFY(p.loaded());
@@ -240,7 +262,8 @@ private Q_SLOTS:
         QTRY_VERIFY(failure->isVisible());
         QVERIFY(p.page->termList()->isVisible()); // the previous list stays below it
         p.f.server.clearFaults();
-        QTest::mouseClick(p.window.findChild<AppButton*>(page_texts::retryButton), Qt::LeftButton);
+        QTest::mouseClick(p.window.findChild<QPushButton*>(page_texts::retryButton),
+                          Qt::LeftButton);
         QVERIFY(!failure->isVisible());
         QTRY_VERIFY(p.page->termList()->isVisible());
         QVERIFY(!p.window.findChild<QWidget*>(page_texts::emptyRow)->isVisible());

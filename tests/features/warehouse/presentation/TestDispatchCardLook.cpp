@@ -130,8 +130,8 @@ private Q_SLOTS:
         bin.rack = QStringLiteral("1");
         bin.code = QStringLiteral("A-01-01");
         QCOMPARE(pickLocationName({bin}, "bin-1"), QStringLiteral("A - 01 - R1 - A-01-01"));
-        QCOMPARE(pickLocationName({bin}, "bin-9"), QStringLiteral("Unknown -  - R - "));
-        QCOMPARE(pickLocationName({}, QString()), QStringLiteral("Unknown -  - R - "));
+        QCOMPARE(pickLocationName({bin}, "bin-9"), QStringLiteral("Unknown"));
+        QCOMPARE(pickLocationName({}, QString()), QStringLiteral("Unknown"));
     }
 
     // Each new text once; the same text again only after a change in between.

@@ -180,10 +180,34 @@ private Q_SLOTS:
         QVERIFY(p.find<QWidget>(names::errorCard)->isVisible());
         QCOMPARE(p.find<QLabel>(names::errorText)->text(),
                  QStringLiteral("Warehouses are resting."));
-        QVERIFY(p.find<QWidget>(names::empty)->isVisible());
-        QTest::mouseClick(p.find<AppButton>(names::retry), Qt::LeftButton);
+        QVERIFY(!p.find<QWidget>(names::empty)->isVisible()); // a failure is no empty queue
+        QTest::mouseClick(p.find<QPushButton>(names::retry), Qt::LeftButton);
         QVERIFY(p.wait([&] { return !p.f.warehouse().isLoading; }));
         QVERIFY(!p.find<QWidget>(names::errorCard)->isVisible());
+    }
+
+    // Only the dispatch list fails: the page says so over the dispatches it had, and the
+    // bins just loaded stay for every other page.
+    void dispatchListAloneFails() {
+        DispatchPageFixture p;
+        p.f.withoutSnapshot();
+        p.open();
+        QVERIFY(p.loaded());
+        const int shown = int(p.f.warehouse().dispatchTasks.size());
+        const QList<BinLocation> bins = p.f.warehouse().bins;
+        p.f.server.addFault(
+            "GET", dispatchesPath,
+            StandInFault::status(503, standin::errorBody("DOWN", "Picking is down.")));
+        runToEnd(p.f.notifier().refresh());
+        QVERIFY(p.find<QWidget>(names::errorCard)->isVisible());
+        QCOMPARE(p.find<QLabel>(names::errorText)->text(), QStringLiteral("Picking is down."));
+        QVERIFY(p.find<QWidget>(names::list)->isVisible());
+        QCOMPARE(int(p.f.warehouse().dispatchTasks.size()), shown);
+        QCOMPARE(p.f.warehouse().bins, bins);
+        QVERIFY(!p.f.warehouse().loadError);
+        QTest::mouseClick(p.find<AppButton>(names::retry), Qt::LeftButton);
+        QVERIFY(p.wait([&] { return !p.f.warehouse().isLoading; }));
+        QTRY_VERIFY(!p.find<QWidget>(names::errorCard)->isVisible());
     }
 
     // Two lines of one variant are ticked and confirmed one at a time; packing is offered
@@ -194,7 +218,7 @@ private Q_SLOTS:
         QVERIFY(p.loaded());
         QVERIFY(p.press(4, DispatchAction::ProcessPicking));
         QVERIFY(p.pickingOpen());
-        PickingDialog* dialog = p.picking();
+        QPointer<PickingDialog> dialog = p.picking(); // a finished dialog deletes itself
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Picking Order: DSP-1004"));
         QCOMPARE(p.pickedText(), QStringLiteral("1/3 Picked"));
         QVERIFY(!dialog->completeButton()->isActive());
@@ -217,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(dialog->lineBox(1)->font().strikeOut());
 
         QTest::mouseClick(dialog->completeButton(), Qt::LeftButton);
-        QVERIFY(p.wait([&] { return dialog->isFinished(); }));
+        QVERIFY(p.wait([&] { return !dialog || dialog->isFinished(); }));
         QCOMPARE(p.toast(), QStringLiteral("Packing evidence saved for DSP-1004."));
         QVERIFY(serviceDispatch(p.f, 4)["status"] == Json("packed"));
         QCOMPARE(p.f.dispatch(dispatchId(4))->status, DispatchTask::packed);
@@ -245,10 +269,10 @@ private Q_SLOTS:
             return dialog->lineBox(line)->parentWidget()->findChildren<QLabel*>().first()->text();
         };
         QCOMPARE(detail(0), QStringLiteral("SKU: PAP-A4-500 • Qty: 10 units\n"
-                                           "📍 Location: Unknown -  - R - "));
+                                           "📍 Location: Unknown"));
         QCOMPARE(detail(1), QStringLiteral("SKU: MOU-WL-01 • Qty: 2.50 units\n"
-                                           "📍 Location: Unknown -  - R - "));
-        QCOMPARE(detail(2), QStringLiteral("SKU:  • Qty: 0 units\n📍 Location: Unknown -  - R - "));
+                                           "📍 Location: Unknown"));
+        QCOMPARE(detail(2), QStringLiteral("SKU:  • Qty: 0 units\n📍 Location: Unknown"));
         dialog->finish(false);
 
         QVERIFY(p.press(3, DispatchAction::ProcessPicking));
@@ -404,7 +428,7 @@ private Q_SLOTS:
         QVERIFY(!p.page->cancelDialog());
 
         QVERIFY(p.press(1, DispatchAction::ProcessPicking));
-        PickingDialog* dialog = p.picking();
+        QPointer<PickingDialog> dialog = p.picking(); // a finished dialog deletes itself
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Picking Order: DSP-1001"));
         p.tick(dialog->lineBox(0));
         QVERIFY(p.wait([&] { return p.f.state().pending() == 1; }));
@@ -413,7 +437,7 @@ private Q_SLOTS:
         QVERIFY(dialog->lineBox(0)->isChecked());
         QVERIFY(dialog->completeButton()->isActive());
         QTest::mouseClick(dialog->completeButton(), Qt::LeftButton);
-        QVERIFY(p.wait([&] { return dialog->isFinished(); }));
+        QVERIFY(p.wait([&] { return !dialog || dialog->isFinished(); }));
         QCOMPARE(p.toast(), QStringLiteral("Packing evidence saved for DSP-1001."));
         QCOMPARE(p.f.state().pending(), 2);
         QCOMPARE(p.f.dispatch(dispatchId(1))->status, DispatchTask::picking); // until reloaded
@@ -431,6 +455,34 @@ private Q_SLOTS:
                  (QStringList{itemId(1) + "=applied", dispatchId(1) + "=applied"}));
         QVERIFY(serviceDispatch(p.f, 1)["status"] == Json("packed"));
         QCOMPARE(p.f.state().pending(), 0);
+    }
+
+    // A pick and a packing the service carried out, their answers lost on the way back: both
+    // wait for replay, and the replay does neither again (the line's version moves once).
+    void lostAnswersArePickedAndPackedOnce() {
+        DispatchPageFixture p(true);
+        p.open();
+        QVERIFY(p.loaded());
+        const qint64 version = serviceDispatch(p.f, 1)["items"][0]["resource_version"];
+        p.f.server.addFault("PATCH", dispatchesPath + "/:id/items/:itemId",
+                            StandInFault::dropAnswer());
+        p.f.server.addFault("POST", dispatchesPath + "/:id/pack", StandInFault::dropAnswer());
+        QVERIFY(p.press(1, DispatchAction::ProcessPicking));
+        PickingDialog* dialog = p.picking();
+        p.tick(dialog->lineBox(0));
+        QVERIFY(p.wait([&] { return p.f.state().pending() == 1; }));
+        QVERIFY(dialog->completeButton()->isActive());
+        QTest::mouseClick(dialog->completeButton(), Qt::LeftButton);
+        QVERIFY(p.wait([&] { return dialog->isFinished(); }));
+        QCOMPARE(p.f.state().pending(), 2);
+        QVERIFY(serviceDispatch(p.f, 1)["status"] == Json("packed"));
+
+        runToEnd(p.f.continuity().replay());
+        QCOMPARE(statesOf(p.f.state()),
+                 (QStringList{itemId(1) + "=applied", dispatchId(1) + "=applied"}));
+        QCOMPARE(serviceDispatch(p.f, 1)["items"][0]["resource_version"].get<qint64>(),
+                 version + 1);
+        QVERIFY(serviceDispatch(p.f, 1)["status"] == Json("packed"));
     }
 
     // The capture is refused (the offline authorization expired): the tick goes back and

@@ -218,9 +218,8 @@ CategoriesScreen::CategoriesScreen(state::ProviderContainer& container, QWidget*
     m_summary = m_frame->subtitle();
     m_summary->setObjectName(QStringLiteral("categorySummary"));
     // The table stays below a failed reload, so the failure shows as a strip above it.
-    m_frame->setLoadErrorStrip(QString(),
+    m_frame->setLoadErrorStrip(QStringLiteral("Categories could not be loaded"),
                                [this] { catalogProvider.notifier(m_container).refresh(); });
-    m_frame->errorStrip()->setTitle(QStringLiteral("Categories could not be loaded"));
     m_frame->setEmptyView(emptyStateWithAction(
         QStringLiteral("categoriesEmpty"), QStringLiteral("category"),
         QStringLiteral("No categories defined"),

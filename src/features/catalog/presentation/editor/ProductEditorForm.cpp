@@ -2,6 +2,7 @@
 
 #include "core/utils/DecimalText.h"
 #include "core/utils/Ids.h"
+#include "core/utils/Money.h"
 #include "features/catalog/domain/ProductIdentifierRules.h"
 
 #include <QRegularExpression>
@@ -37,8 +38,8 @@ void ProductEditorForm::hydrate(const Product& product) {
     sku = product.sku;
     barcode = product.barcode;
     notes = product.description;
-    price = QString::number(product.price, 'f', 2);
-    cost = QString::number(product.cost, 'f', 2);
+    price = moneyText(product.price);
+    cost = moneyText(product.cost);
     taxRate = wholeNumberText(product.taxRate);
     lowThreshold = wholeNumberText(product.lowThreshold);
     criticalThreshold = wholeNumberText(product.criticalThreshold);
@@ -75,8 +76,7 @@ void ProductEditorForm::hydrate(const Product& product) {
     variations.clear();
     for (const ProductVariation& variation : product.variations)
         variations.append({variation.name, variation.option, variation.skuSuffix,
-                           QString::number(variation.price, 'f', 2),
-                           QString::number(variation.cost, 'f', 2),
+                           moneyText(variation.price), moneyText(variation.cost),
                            wholeNumberText(variation.taxRate)});
     warehouseDrafts.clear();
     for (const ProductWarehouseDefault& stored : product.warehouseDefaults) {

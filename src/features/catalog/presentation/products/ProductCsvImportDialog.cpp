@@ -1,4 +1,5 @@
 #include "features/catalog/presentation/products/ProductCsvImportDialog.h"
+#include "core/utils/Money.h"
 #include "core/widgets/RetireWidget.h"
 
 #include "core/api/TransportFailure.h"
@@ -313,7 +314,7 @@ void ProductCsvImportDialog::renderFilePanel() {
         const QString status =
             p.attributes.value(QStringLiteral("Status"), QStringLiteral("Active"));
         QWidget* row = previewRow(
-            {p.name, p.sku, QString::number(p.price, 'f', 2), status}, false, box,
+            {p.name, p.sku, moneyText(p.price), status}, false, box,
             status == QLatin1String("Draft") ? draftAmber : palette().color(QPalette::Highlight));
         row->setObjectName(QStringLiteral("csvPreviewRow"));
         m_previewLayout->addWidget(row);

@@ -11,6 +11,7 @@
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/presentation/ProductVisuals.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace kiv {
 
@@ -107,7 +109,7 @@ ProductCard::ProductCard(const Product& product, bool selected,
     connect(m_check, &QCheckBox::toggled, this,
             [this](bool on) { invokeWidgetCallback(m_onSelect, m_product, on); });
 
-    const QColor primary(0x1A, 0x73, 0xE8);
+    const QColor primary = WidgetTheme::of(this).primary;
     auto* name = textLabel(product.name, 13, 600, this);
     name->setObjectName(QStringLiteral("productCardName"));
     auto* sku = textLabel(product.sku, 11, 500, this);
@@ -209,6 +211,18 @@ ProductGridView::ProductGridView(QWidget* parent)
 void ProductGridView::setProducts(const QList<Product>& products, const QSet<QString>& selected,
                                   std::shared_ptr<const ProductRowContext> context,
                                   std::function<void(const Product&, bool)> onSelect) {
+    // Hiding a focused card would hand the focus down the tab chain to the last new card, and
+    // the scroll area would follow it there: the focus waits on the grid meanwhile.
+    std::optional<QString> focusedId;
+    bool focusOnBox = false;
+    for (ProductCard* card : std::as_const(m_cards)) {
+        if (card->isAncestorOf(QApplication::focusWidget()) || card->hasFocus()) {
+            focusedId = card->product().id;
+            focusOnBox = card->checkBox()->hasFocus();
+            setFocus(Qt::OtherFocusReason);
+        }
+    }
+    const int scrolled = verticalScrollBar()->value();
     // A card's own click may have started this rebuild: the old cards go once it returns.
     for (ProductCard* card : std::as_const(m_cards))
         retireWidget(card);
@@ -223,8 +237,14 @@ void ProductGridView::setProducts(const QList<Product>& products, const QSet<QSt
         m_cards.append(card);
     }
     placeCards();
-    for (ProductCard* card : std::as_const(m_cards))
+    for (ProductCard* card : std::as_const(m_cards)) {
         card->show();
+        if (focusedId && card->product().id == *focusedId) {
+            QWidget* focus = focusOnBox ? static_cast<QWidget*>(card->checkBox()) : card;
+            focus->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    verticalScrollBar()->setValue(scrolled);
 }
 
 void ProductGridView::resizeEvent(QResizeEvent* event) {

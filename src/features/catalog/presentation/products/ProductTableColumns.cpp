@@ -1,5 +1,7 @@
 #include "features/catalog/presentation/products/ProductTableColumns.h"
 
+#include "core/utils/Money.h"
+
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/RowMenuKey.h"
 #include "core/widgets/StockIndicator.h"
@@ -36,7 +38,7 @@ QFont fontOf(int pixelSize, int weight) {
 } // namespace
 
 QString productMoneyText(double value) {
-    return QStringLiteral("$") + QString::number(value, 'f', 2);
+    return QStringLiteral("$") + moneyText(value);
 }
 
 QList<ProductMenuEntry> productMenuEntries(const Product& product, bool forGridCard) {

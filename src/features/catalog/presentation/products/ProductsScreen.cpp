@@ -178,7 +178,7 @@ ProductsScreen::ProductsScreen(state::ProviderContainer& container, QWidget* par
     m_frame->subtitle()->setText(QStringLiteral("Manage product items, SKUs, and pricing."));
     column->addWidget(m_frame);
 
-    m_errorStrip = new LoadErrorStrip(
+    m_errorStrip = LoadErrorStrip::errorOverLine(
         QStringLiteral("No cached demo products are being shown."),
         [this] { catalogProvider.notifier(m_container).refresh(); }, m_frame);
     m_errorStrip->hide();

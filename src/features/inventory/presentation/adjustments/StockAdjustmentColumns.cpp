@@ -32,7 +32,8 @@ bool addsStock(const StockMovement& movement) {
 
 QString quantityCellText(const StockMovement& movement) {
     const QString sign = addsStock(movement) ? QStringLiteral("+") : QStringLiteral("-");
-    return sign + QString::number(std::llround(movement.quantity));
+    // The direction gives the sign; a quantity the service sent negative would print it twice.
+    return sign + QString::number(std::llabs(std::llround(movement.quantity)));
 }
 
 QString warehouseCellText(const StockMovement& movement, const QHash<QString, QString>& codes) {

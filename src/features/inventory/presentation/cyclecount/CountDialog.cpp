@@ -34,7 +34,7 @@ FieldDialog* openCountDialog(QWidget* anyWidgetInWindow, const QString& productN
         // Read before the first wait: the dialog may go while the count is sent.
         const std::optional<CountEntry> entry = readCount(quantity->text(), note->text());
         if (!entry)
-            co_return std::nullopt;
+            co_return text::unreadableCount; // stays open with what was typed
         co_return co_await save(*entry);
     });
     dialog->open();

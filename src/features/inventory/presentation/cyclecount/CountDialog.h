@@ -22,7 +22,7 @@ using SaveCount = std::function<QCoro::Task<std::optional<QString>>(CountEntry e
 
 // The count dialog of both tabs: "Count <product>", the counted quantity (prefilled with the
 // previous count, focused, the hint line beneath it) and a note. A quantity that is not a
-// number of 0 or more closes the dialog and sends nothing.
+// number of 0 or more sends nothing and keeps the dialog open with a message.
 FieldDialog* openCountDialog(QWidget* anyWidgetInWindow, const QString& productName,
                              const QString& hint, const std::optional<double>& previousCount,
                              const std::optional<QString>& previousNote, SaveCount save);

@@ -13,10 +13,9 @@ namespace kiv::cyclecount {
 StocktakeHeader headerFor(const StocktakeSummary& stocktake, bool requestPending) {
     StocktakeHeader header;
     header.title = stocktake.reference;
-    header.progress = text::progress.arg(stocktake.status)
-                          .arg(stocktake.countedCount)
-                          .arg(stocktake.lineCount)
-                          .arg(stocktake.varianceCount);
+    header.progress = text::progress.arg(stocktake.status, QString::number(stocktake.countedCount),
+                                         QString::number(stocktake.lineCount),
+                                         QString::number(stocktake.varianceCount));
     if (stocktake.status == QLatin1String("counting")) {
         header.action = StocktakeAction::Submit;
         header.actionEnabled = stocktake.countedCount >= stocktake.lineCount;

@@ -36,6 +36,8 @@ inline const QString expected = QStringLiteral("Expected %1");
 inline const QString countTitle = QStringLiteral("Count %1");
 inline const QString countedQuantity = QStringLiteral("Counted quantity");
 inline const QString countNote = QStringLiteral("Count note");
+inline const QString unreadableCount =
+    QStringLiteral("Enter the counted quantity as a number of 0 or more.");
 inline const QString saveCount = QStringLiteral("Save count");
 inline const QString cancel = QStringLiteral("Cancel");
 

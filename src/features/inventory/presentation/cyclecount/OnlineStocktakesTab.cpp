@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -131,14 +132,30 @@ void OnlineStocktakesTab::render() {
 }
 
 void OnlineStocktakesTab::showCards(const std::vector<StocktakeSummary>& stocktakes) {
+    // Cards of stocktakes no longer listed go first, so the others keep their places in the
+    // column and each is checked at its own place instead of searched for.
+    QSet<QString> listed;
+    listed.reserve(qsizetype(stocktakes.size()));
+    for (const StocktakeSummary& stocktake : stocktakes)
+        listed.insert(stocktake.id);
+    for (auto it = m_cards.begin(); it != m_cards.end();) {
+        if (listed.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        retireWidget(*it);
+        it = m_cards.erase(it);
+    }
     QHash<QString, StocktakeCard*> kept;
+    kept.reserve(qsizetype(stocktakes.size()));
     int at = 0;
     for (const StocktakeSummary& stocktake : stocktakes) {
         if (kept.contains(stocktake.id))
             continue; // the same id twice: one card
         StocktakeCard* card = m_cards.take(stocktake.id);
         if (card) {
-            card->setStocktake(stocktake);
+            if (!(card->stocktake() == stocktake))
+                card->setStocktake(stocktake);
             card->setRequestPending(isPending(stocktake));
         } else {
             card = new StocktakeCard(m_container, stocktake);
@@ -148,7 +165,8 @@ void OnlineStocktakesTab::showCards(const std::vector<StocktakeSummary>& stockta
                     &OnlineStocktakesTab::countRequested);
             card->setRequestPending(isPending(stocktake));
         }
-        if (m_column->indexOf(card) != at) {
+        const QLayoutItem* item = m_column->itemAt(at);
+        if (!item || item->widget() != card) {
             m_column->removeWidget(card);
             m_column->insertWidget(at, card);
         }
@@ -156,8 +174,6 @@ void OnlineStocktakesTab::showCards(const std::vector<StocktakeSummary>& stockta
         kept.insert(stocktake.id, card);
         ++at;
     }
-    for (StocktakeCard* gone : std::as_const(m_cards))
-        retireWidget(gone);
     m_cards = std::move(kept);
 }
 

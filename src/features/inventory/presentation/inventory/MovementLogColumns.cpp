@@ -6,6 +6,8 @@
 #include "features/inventory/presentation/stock/StockCells.h"
 #include "features/inventory/presentation/stock/StockTableColumn.h"
 
+#include <cmath>
+
 namespace kiv::inventorypage {
 
 namespace {
@@ -30,8 +32,9 @@ bool countsAsIncoming(const StockMovement& movement) {
 }
 
 QString signedQuantityText(const StockMovement& movement) {
+    // The direction gives the sign; a quantity the service sent negative would print it twice.
     return (countsAsIncoming(movement) ? QStringLiteral("+") : QStringLiteral("-")) +
-           stockQuantityText(movement.quantity) + text::units;
+           stockQuantityText(std::abs(movement.quantity)) + text::units;
 }
 
 QList<StickyTableColumn<StockMovement>>

@@ -5,6 +5,7 @@
 #include "core/theme/StatusPalette.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/ClippedCard.h"
+#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/MetricTile.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/StickyResizableTable.h"
@@ -71,10 +72,25 @@ LowStockScreen::LowStockScreen(state::ProviderContainer& container, QWidget* par
     column->setSpacing(16);
     addPageHeader(column, content, lowtext::title, lowtext::subtitle, nullptr);
 
+    m_errorStrip = new LoadErrorStrip(
+        lowtext::loadFailed,
+        [this] {
+            // Whichever of the two failed loads again.
+            if (m_container.read(inventoryProvider).errorMessage)
+                inventoryProvider.notifier(m_container).refresh();
+            if (m_container.read(catalogProvider).loadError)
+                catalogProvider.notifier(m_container).refresh();
+        },
+        content);
+    m_errorStrip->setObjectName(lowname::loadError);
+    m_errorStrip->hide();
+    column->addWidget(m_errorStrip);
+
     auto* tiles = new TileGrid({{0, 2}, {800, 3}}, content);
     tiles->setObjectName(lowname::tiles);
     tiles->setTileHeight(MetricTile::defaultHeight);
     column->addWidget(tiles);
+    m_tiles = tiles;
 
     const QColor red = StatusPalette::red();
     const QColor amber = StatusPalette::amber();
@@ -132,11 +148,20 @@ LowStockScreen::Section LowStockScreen::addSection(QWidget* content, const QStri
 }
 
 void LowStockScreen::render() {
+    const CatalogState& catalog = m_container.read(catalogProvider);
+    const InventoryState& inventory = m_container.read(inventoryProvider);
+    // Stock that did not load is no stock: nothing is classified from it.
+    const std::optional<QString> failure =
+        inventory.errorMessage ? inventory.errorMessage : catalog.loadError;
+    m_errorStrip->setVisible(failure.has_value());
+    m_errorStrip->setError(failure.value_or(QString()));
+    m_errorStrip->setRetryEnabled(!inventory.isLoading && !catalog.isLoading);
+    m_tiles->setVisible(!failure);
     // The tables' rows point into the products the groups keep: the old ones stay until
     // every table has its new rows.
     lowstock::LowStockGroups groups =
-        lowstock::lowStockGroups(m_container.read(catalogProvider).products,
-                                 m_container.read(inventoryProvider).stockLevels);
+        failure ? lowstock::LowStockGroups{}
+                : lowstock::lowStockGroups(catalog.products, inventory.stockLevels);
     const auto show = [](Section& section, const QList<lowstock::LowStockRow>& rows) {
         section.tile->setValue(QString::number(rows.size()));
         section.table->setRows(rows);
@@ -145,7 +170,7 @@ void LowStockScreen::render() {
     show(m_critical, groups.critical);
     show(m_low, groups.low);
     show(m_out, groups.outOfStock);
-    m_healthy->setVisible(!groups.flaggedAny());
+    m_healthy->setVisible(!failure && !groups.flaggedAny());
     m_groups = std::move(groups);
 }
 

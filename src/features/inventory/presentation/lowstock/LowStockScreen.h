@@ -8,6 +8,8 @@ class QLabel;
 
 namespace kiv {
 
+class LoadErrorStrip;
+
 namespace state {
 class ProviderContainer;
 }
@@ -41,6 +43,8 @@ private:
     Section m_low;
     Section m_out;
     QWidget* m_healthy = nullptr;
+    QWidget* m_tiles = nullptr;
+    LoadErrorStrip* m_errorStrip = nullptr;
 };
 
 } // namespace kiv

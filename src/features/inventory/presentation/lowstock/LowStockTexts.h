@@ -16,6 +16,7 @@ inline const QString out = QStringLiteral("Out of Stock");
 inline const QString outCaption = QStringLiteral("Zero inventory remaining");
 inline const QString healthy = QStringLiteral("All stock levels are healthy!");
 inline const QString healthyCaption = QStringLiteral("No items currently need replenishment.");
+inline const QString loadFailed = QStringLiteral("Stock levels could not be loaded");
 
 inline const QString productColumn = QStringLiteral("Product");
 inline const QString skuColumn = QStringLiteral("SKU");
@@ -38,6 +39,7 @@ inline const QString criticalTable = QStringLiteral("lowStockCriticalTable");
 inline const QString lowTable = QStringLiteral("lowStockLowTable");
 inline const QString outTable = QStringLiteral("lowStockOutTable");
 inline const QString healthy = QStringLiteral("lowStockHealthy");
+inline const QString loadError = QStringLiteral("lowStockLoadError");
 } // namespace name
 
 } // namespace kiv::lowstock

@@ -1,5 +1,6 @@
 #include "features/inventory/presentation/overview/StockFigures.h"
 
+#include "core/utils/Money.h"
 #include "features/inventory/presentation/stock/StockCells.h"
 
 #include <QHash>
@@ -13,19 +14,19 @@ StockFigures stockFigures(const QList<Product>& products, const QList<StockLevel
     const QHash<QString, double> stock = stocklevels::stockByProduct(levels);
     StockFigures figures;
     figures.warehouses = warehouseCount;
+    Money value;
     for (const Product& product : products) {
         const double held = stock.value(product.id, 0.0);
         figures.totalUnits += held;
-        figures.totalValue += product.cost * held;
+        value += Money::fromDouble(product.cost) * Money::fromDouble(held);
         figures.totalSkus += held > 0 ? 1 : 0;
     }
+    figures.totalValue = value.toDouble();
     return figures;
 }
 
 QString stockValueText(double value) {
-    // A sum that cancels out to a tiny negative still reads "$0.00".
-    const double cents = std::round(value * 100) / 100;
-    return QStringLiteral("$") + QString::number(cents == 0 ? 0.0 : cents, 'f', 2);
+    return QStringLiteral("$") + moneyText(value);
 }
 
 } // namespace kiv::stockoverview

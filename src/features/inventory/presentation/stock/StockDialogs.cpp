@@ -201,12 +201,13 @@ void StockDialogs::openAdjustment(const stockdialog::AdjustmentSetup& setup) {
     const InventoryState& inventory = m_container.read(inventoryProvider);
     if (const std::optional<QString> blocker =
             setup.blocker(!catalog.products.isEmpty(), !inventory.warehouses.isEmpty())) {
-        showAppSnackBar(m_page, *blocker);
+        showAppSnackBar(m_page, *blocker, SnackKind::Warning);
         return;
     }
     if (openDialog())
         return;
     auto* dialog = new FieldDialog(m_page, dialogtext::adjustmentTitle, dialogtext::adjust, 400);
+    dialog->setChecksOnPress(true);
     // The card is 400 px wide: a long title wraps instead of being cut.
     dialog->titleLabel()->setWordWrap(true);
     m_dialog = dialog;
@@ -266,7 +267,7 @@ void StockDialogs::openTransfer(const stockdialog::TransferSetup& setup) {
     const InventoryState& inventory = m_container.read(inventoryProvider);
     if (const std::optional<QString> blocker =
             stockdialog::transferBlocker(catalog.products.size(), inventory.warehouses.size())) {
-        showAppSnackBar(m_page, *blocker);
+        showAppSnackBar(m_page, *blocker, SnackKind::Warning);
         return;
     }
     if (openDialog())
@@ -274,6 +275,7 @@ void StockDialogs::openTransfer(const stockdialog::TransferSetup& setup) {
     const stockdialog::TransferChoices start = stockdialog::transferChoices(
         catalog.products, inventory.warehouses, setup.productId, setup.warehouseId);
     auto* dialog = new FieldDialog(m_page, dialogtext::transferTitle, dialogtext::transfer, 400);
+    dialog->setChecksOnPress(true);
     // The card is 400 px wide: a long title wraps instead of being cut.
     dialog->titleLabel()->setWordWrap(true);
     m_dialog = dialog;

@@ -254,12 +254,12 @@ QList<OrderFormLine> NewPurchaseOrderScreen::lines() const {
     return lines;
 }
 
-double NewPurchaseOrderScreen::total() const {
+Money NewPurchaseOrderScreen::total() const {
     return orderFormTotal(lines());
 }
 
 void NewPurchaseOrderScreen::showTotal() {
-    m_total->setText(newOrderTexts::total.arg(QString::number(total(), 'f', 2)));
+    m_total->setText(newOrderTexts::total.arg(total().centsText()));
 }
 
 bool NewPurchaseOrderScreen::sameStore() const {

@@ -40,7 +40,7 @@ public:
     QList<OrderFormLine> lines() const;
     int lineCount() const { return m_lines.count(); }
     OrderLineRow* lineAt(int index) const { return m_lines.at(index); }
-    double total() const;
+    Money total() const;
 
     void addLine();
     // "Save Draft": checks the form, sends the order, and goes back to the orders on success.

@@ -62,8 +62,8 @@ OrderFormChoices withSupplierChosen(OrderFormChoices choices, const Supplier& su
     return choices;
 }
 
-double orderFormTotal(const QList<OrderFormLine>& lines) {
-    double total = 0;
+Money orderFormTotal(const QList<OrderFormLine>& lines) {
+    Money total;
     for (const OrderFormLine& line : lines)
         total += draftLineTotal(line.quantity, line.unitCost);
     return total;

@@ -45,7 +45,7 @@ OrderFormChoices withOrderDefaults(OrderFormChoices choices, const QList<Supplie
 OrderFormChoices withSupplierChosen(OrderFormChoices choices, const Supplier& supplier);
 
 // The sum of quantity times unit cost over the lines.
-double orderFormTotal(const QList<OrderFormLine>& lines);
+Money orderFormTotal(const QList<OrderFormLine>& lines);
 
 // The draft order the form sends; the term's id is the first term of that name, active or not,
 // and none when no term has it.

@@ -211,8 +211,7 @@ void NewPurchaseRequestScreen::showTotal() {
     QList<RequestDraftLine> lines;
     for (const RequestLineCard* line : m_lines.lines())
         lines.append(line->line());
-    m_total->setText(
-        requestFormTexts::total.arg(QString::number(requestDraftTotal(lines), 'f', 2)));
+    m_total->setText(requestFormTexts::total.arg(requestDraftTotal(lines).centsText()));
 }
 
 void NewPurchaseRequestScreen::setSaving(bool saving) {

@@ -4,8 +4,8 @@
 
 namespace kiv {
 
-double requestDraftTotal(const QList<RequestDraftLine>& lines) {
-    double total = 0;
+Money requestDraftTotal(const QList<RequestDraftLine>& lines) {
+    Money total;
     for (const RequestDraftLine& line : lines)
         total += draftLineTotal(line.quantity, line.unitCost);
     return total;
@@ -29,7 +29,7 @@ PurchaseRequest requestOfDraft(const RequestDraft& draft, qint64 epochMs) {
         if (i == 0) {
             request.productId = line.productId;
             request.quantity = quantity;
-            request.estimatedCost = draftLineTotal(line.quantity, line.unitCost);
+            request.estimatedCost = draftLineTotal(line.quantity, line.unitCost).toDouble();
             continue;
         }
         PurchaseRequestLine further;

@@ -25,7 +25,7 @@ struct RequestDraft {
 };
 
 // The sum of the lines' estimates (quantity times unit cost, each 0 when it does not read).
-double requestDraftTotal(const QList<RequestDraftLine>& lines);
+Money requestDraftTotal(const QList<RequestDraftLine>& lines);
 
 // The requisition the form sends: the first line folded into the record, the others as
 // additional lines; blank notes are none. The id, the number "Draft" and the status stay on

@@ -108,8 +108,8 @@ void RequestLineCard::showProduct() {
 }
 
 void RequestLineCard::showEstimate() {
-    const double estimate = draftLineTotal(m_quantity->text(), m_unitCost->text());
-    m_estimate->setText(lineTexts::money.arg(QString::number(estimate, 'f', 2)));
+    const Money estimate = draftLineTotal(m_quantity->text(), m_unitCost->text());
+    m_estimate->setText(lineTexts::money.arg(estimate.centsText()));
 }
 
 RequestDraftLine RequestLineCard::line() const {

@@ -50,7 +50,7 @@ QColor purchaseOrderStatusColor(const QString& status) {
 }
 
 QString purchaseOrderTotalText(const PurchaseOrder& order) {
-    return order.currencyCode + QLatin1Char(' ') + QString::number(order.totalAmount(), 'f', 2);
+    return order.currencyCode + QLatin1Char(' ') + order.totalAmount().centsText();
 }
 
 QList<StickyTableColumn<PurchaseOrderRow>>

@@ -1,20 +1,12 @@
 #include "features/procurement/presentation/orders/PurchaseOrderListQuery.h"
 
+#include "features/procurement/presentation/FirstNames.h"
+
 #include <QHash>
 
 namespace kiv {
 
 namespace {
-
-// The first entry's name for each id, as the page looks names up.
-template <typename T> QHash<QString, QString> firstNames(const QList<T>& entries) {
-    QHash<QString, QString> names;
-    names.reserve(entries.size());
-    for (const T& entry : entries)
-        if (!names.contains(entry.id))
-            names.insert(entry.id, entry.name);
-    return names;
-}
 
 bool keepsReceivingState(ReceivingStateFilter filter, const QString& status) {
     switch (filter) {
@@ -54,8 +46,8 @@ bool isReceivingStatus(const QString& status) {
 QStringList purchaseOrderSearchTexts(const QList<PurchaseOrder>& orders,
                                      const QList<Supplier>& suppliers,
                                      const QList<Product>& products) {
-    const QHash<QString, QString> supplierNames = firstNames(suppliers);
-    const QHash<QString, QString> productNames = firstNames(products);
+    const QHash<QString, QString> supplierNames = firstNamesById(suppliers);
+    const QHash<QString, QString> productNames = firstNamesById(products);
     QStringList texts;
     texts.reserve(orders.size());
     QString text;

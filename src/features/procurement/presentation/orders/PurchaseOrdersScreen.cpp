@@ -9,6 +9,7 @@
 #include "core/widgets/ListPageFrame.h"
 #include "core/widgets/ListPageView.h"
 #include "core/widgets/LoadErrorStrip.h"
+#include "core/widgets/LoadFailureCard.h"
 #include "core/widgets/PageNavigator.h"
 #include "core/widgets/PagedListState.h"
 #include "core/widgets/SearchField.h"
@@ -156,6 +157,9 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(state::ProviderContainer& container, 
     m_list->bindTable(m_table, orderId);
     m_frame->setBody(m_table);
     m_frame->setEmptyView(new EmptyStateView(QStringLiteral("receipt-long"), texts::emptyText));
+    m_loadFailure = m_frame->setLoadFailureCard(texts::loadFailedTitle, [this] {
+        procurementProvider.notifier(m_container).refreshPurchaseOrders();
+    });
     m_list->bindPager(m_frame->pager(), [this] { m_table->verticalScrollBar()->setValue(0); });
     if (newOrder)
         setTabOrder(newOrder, m_search);
@@ -164,6 +168,7 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(state::ProviderContainer& container, 
     container.listen(procurementProvider, this, [this] { render(); });
     container.listen(catalogProvider, this, [this] { render(); });
     container.listen(apiSessionProvider, this, [this] { sessionChanged(); });
+    container.listen(warehouseProvider, this, [this] { warehousesChanged(); });
     render();
 }
 
@@ -228,12 +233,7 @@ void PurchaseOrdersScreen::render() {
                                               int(orders.size()), int(m_matching.size()));
     if (failed) {
         m_errorStrip->setError(*state.purchaseOrdersError);
-        if (m_shownLoadError != state.purchaseOrdersError) {
-            m_shownLoadError = state.purchaseOrdersError;
-            m_frame->setLoadFailed(texts::loadFailedText.arg(*m_shownLoadError), [this] {
-                procurementProvider.notifier(m_container).refreshPurchaseOrders();
-            });
-        }
+        m_loadFailure->setMessage(*state.purchaseOrdersError);
     }
     m_frame->show(view);
     m_errorStrip->setVisible(failed && view != ListPageView::LoadFailed);
@@ -360,15 +360,25 @@ QCoro::Task<> PurchaseOrdersScreen::runBulk(PurchaseOrderAction action) {
     else if (unsent)
         showAppSnackBar(shownIn, *unsent, SnackKind::Warning);
     else
-        showAppSnackBar(shownIn, texts::noneEligible, SnackKind::Error);
+        showAppSnackBar(shownIn, texts::noneEligible, SnackKind::Warning);
 }
 
 void PurchaseOrdersScreen::showReceiveDialog(const PurchaseOrder& order) {
     if (m_dialog)
         return;
-    const QList<WarehouseLocation>& warehouses = m_container.read(inventoryProvider).warehouses;
+    m_receiveWhenLoaded.reset();
+    // The list decides only once it has loaded: an empty list while it loads is no fact.
+    const WarehouseState& place = m_container.read(warehouseProvider);
+    const QList<WarehouseLocation>& warehouses = place.warehouses;
     if (warehouses.isEmpty()) {
-        showAppSnackBar(this, texts::noWarehouse, SnackKind::Warning);
+        if (place.isLoading) {
+            m_receiveWhenLoaded = order.id;
+            showAppSnackBar(this, texts::loadingWarehouses);
+        } else if (place.loadError) {
+            showAppSnackBar(this, *place.loadError, SnackKind::Error);
+        } else {
+            showAppSnackBar(this, texts::noWarehouse, SnackKind::Warning);
+        }
         return;
     }
     ReceiveStockDialog::Inputs inputs{
@@ -384,11 +394,25 @@ void PurchaseOrdersScreen::showReceiveDialog(const PurchaseOrder& order) {
     m_dialog->open();
 }
 
+void PurchaseOrdersScreen::warehousesChanged() {
+    if (!m_receiveWhenLoaded || m_container.read(warehouseProvider).isLoading)
+        return;
+    const QString id = *m_receiveWhenLoaded;
+    m_receiveWhenLoaded.reset();
+    for (const PurchaseOrder& order : m_container.read(procurementProvider).purchaseOrders) {
+        if (order.id == id) {
+            showReceiveDialog(order);
+            return;
+        }
+    }
+}
+
 void PurchaseOrdersScreen::sessionChanged() {
     const std::optional<QString> store = sessionStore(m_container);
     if (store == m_storeId)
         return;
     m_storeId = store;
+    m_receiveWhenLoaded.reset();
     // Nothing chosen under the previous store may be written under this one.
     if (m_dialog)
         m_dialog->finish(false);

@@ -26,6 +26,7 @@ namespace kiv {
 class FilterDrawerButton;
 class ListPageFrame;
 class LoadErrorStrip;
+class LoadFailureCard;
 class PagedListState;
 template <typename T> class StickyResizableTable;
 
@@ -55,6 +56,7 @@ public:
     void applyFilters(const PurchaseOrderFilters& filters);
 
 private:
+    void warehousesChanged();
     void render();
     const QStringList& searchTexts();
     void setQuery(const QString& text);
@@ -86,12 +88,14 @@ private:
     QList<Supplier> m_namesSuppliers;
     QHash<QString, QString> m_supplierNames;
 
-    std::optional<QString> m_shownLoadError;
     std::optional<QString> m_storeId;
+    // The order whose "Receive goods" waits for the warehouse list.
+    std::optional<QString> m_receiveWhenLoaded;
     bool m_awaitingStoreReload = false;
     bool m_storeReloadStarted = false;
 
     ListPageFrame* m_frame = nullptr;
+    LoadFailureCard* m_loadFailure = nullptr;
     QProgressBar* m_loadingBar = nullptr;
     LoadErrorStrip* m_errorStrip = nullptr;
     QLineEdit* m_search = nullptr;

@@ -12,7 +12,6 @@ inline const QString subtitle =
 inline const QString newOrder = QStringLiteral("New PO");
 inline const QString newOrderPath = QStringLiteral("/procurement/new-order");
 inline const QString loadFailedTitle = QStringLiteral("Purchase orders could not be loaded");
-inline const QString loadFailedText = QStringLiteral("Purchase orders could not be loaded\n%1");
 inline const QString retry = QStringLiteral("Retry");
 inline const QString searchHint = QStringLiteral("Search PO, supplier, product or SKU");
 inline const QString bulkTooltip = QStringLiteral("Bulk actions");
@@ -41,6 +40,8 @@ inline const QString unknownProduct = QStringLiteral("Unknown");
 inline const QString cancel = QStringLiteral("Cancel");
 inline const QString postReceipt = QStringLiteral("Post receipt");
 inline const QString noWarehouse = QStringLiteral("Add a warehouse before receiving stock.");
+inline const QString loadingWarehouses =
+    QStringLiteral("Loading the warehouses; the receipt opens once they are here.");
 inline const QString receiptPosted = QStringLiteral("Goods receipt posted successfully.");
 inline const QString draftQueued =
     QStringLiteral("Receiving draft queued. Inventory was not posted.");

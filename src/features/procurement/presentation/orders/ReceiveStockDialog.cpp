@@ -5,6 +5,7 @@
 #include "core/utils/DecimalText.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppComboBox.h"
+#include "core/widgets/WidgetTheme.h"
 #include "core/widgets/WrappedLabel.h"
 #include "features/procurement/presentation/orders/PurchaseOrdersTexts.h"
 
@@ -32,13 +33,14 @@ QLabel* captionLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+// A field's message in the theme's error colour (the text role's sheet would grey a palette
+// colour), wrapped so a long one never runs under the next field.
 QLabel* messageLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    setTextRole(label, TextRole::BodySmall);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xEF4444));
-    label->setPalette(palette);
+    label->setWordWrap(true);
+    label->setFont(WidgetTheme::font(TextRole::BodyMedium, QFont::Medium));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(WidgetTheme::of(parent).error.name()));
     label->hide();
     return label;
 }
@@ -73,14 +75,16 @@ public:
         auto* name = new WrappedLabel(label, this);
         name->setTextFormat(Qt::PlainText);
         setTextRole(name, TextRole::LabelMedium);
-        grid->addWidget(name, 0, 0);
-        grid->addWidget(captionLabel(texts::targetBin, this), 0, 1, Qt::AlignBottom);
-        grid->addWidget(m_accepted, 1, 0);
-        grid->addWidget(m_bin, 1, 1);
-        grid->addWidget(captionLabel(texts::rejectedQuantity, this), 3, 0);
-        grid->addWidget(captionLabel(texts::rejectionReason, this), 3, 1);
-        grid->addWidget(m_rejected, 4, 0);
-        grid->addWidget(m_reason, 4, 1);
+        // The accepted field's label (name and what remains) takes the whole row, so it wraps
+        // only when long.
+        grid->addWidget(name, 0, 0, 1, 2);
+        grid->addWidget(captionLabel(texts::targetBin, this), 1, 1, Qt::AlignBottom);
+        grid->addWidget(m_accepted, 2, 0);
+        grid->addWidget(m_bin, 2, 1);
+        grid->addWidget(captionLabel(texts::rejectedQuantity, this), 4, 0);
+        grid->addWidget(captionLabel(texts::rejectionReason, this), 4, 1);
+        grid->addWidget(m_rejected, 5, 0);
+        grid->addWidget(m_reason, 5, 1);
         grid->setColumnStretch(0, 1);
         grid->setColumnStretch(1, 1);
 
@@ -135,7 +139,7 @@ private:
             return;
         if (!label) {
             label = messageLabel(this);
-            m_grid->addWidget(label, field < 2 ? 2 : 5, field % 2);
+            m_grid->addWidget(label, field < 2 ? 3 : 6, field % 2);
         }
         label->setText(message.value_or(QString()));
         label->setVisible(message.has_value());

@@ -18,6 +18,7 @@
 #include "core/widgets/WidgetTheme.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/procurement/data/ProcurementNotifier.h"
+#include "features/procurement/presentation/FirstNames.h"
 #include "features/procurement/presentation/overview/ProcurementOverviewTexts.h"
 #include "features/procurement/presentation/overview/PurchaseOrderDraft.h"
 
@@ -41,26 +42,10 @@ const QColor overviewReceiveGreen(0x10, 0xB9, 0x81);
 const QColor overviewRatingAmber(0xF5, 0x9E, 0x0B);
 
 QString overviewMoney(double value) {
-    return QString::number(value, 'f', 2);
+    return moneyText(value);
 }
 
-QString overviewSupplierName(const QList<Supplier>& suppliers, const QString& id) {
-    for (const Supplier& supplier : suppliers) {
-        if (supplier.id == id)
-            return supplier.name;
-    }
-    return overview::unknownSupplier;
-}
-
-QString overviewProductName(const QList<Product>& products, const QString& id) {
-    for (const Product& product : products) {
-        if (product.id == id)
-            return product.name;
-    }
-    return overview::unknownProduct;
-}
-
-QWidget* overviewOrderItems(const PurchaseOrder& order, const QList<Product>& products,
+QWidget* overviewOrderItems(const PurchaseOrder& order, const QHash<QString, QString>& productNames,
                             std::function<void()> onReceive) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -69,15 +54,16 @@ QWidget* overviewOrderItems(const PurchaseOrder& order, const QList<Product>& pr
     column->addWidget(styledLabel(overview::itemsHeading, TextRole::TitleSmall, body, 700));
     for (const PurchaseOrderItem& item : order.items) {
         auto* row = new QHBoxLayout;
-        auto* name =
-            styledLabel(overview::itemName.arg(overviewProductName(products, item.productId))
-                            .arg(QString::number(std::llround(item.quantity))),
-                        TextRole::BodyMedium, body);
+        auto* name = styledLabel(
+            overview::itemName.arg(productNames.value(item.productId, overview::unknownProduct),
+                                   QString::number(std::llround(item.quantity))),
+            TextRole::BodyMedium, body);
         name->setObjectName(QStringLiteral("orderItemName"));
-        auto* amount =
-            styledLabel(overview::itemAmount.arg(overviewMoney(item.quantity * item.unitCost),
-                                                 overviewMoney(item.unitCost)),
-                        TextRole::BodyMedium, body);
+        auto* amount = styledLabel(
+            overview::itemAmount.arg(
+                (Money::fromDouble(item.quantity) * Money::fromDouble(item.unitCost)).centsText(),
+                overviewMoney(item.unitCost)),
+            TextRole::BodyMedium, body);
         amount->setWordWrap(false);
         row->addWidget(name, 1);
         row->addWidget(amount, 0, Qt::AlignRight);
@@ -155,6 +141,10 @@ ProcurementScreen::ProcurementScreen(state::ProviderContainer& container, QWidge
     column->addWidget(m_tabs);
     auto* stack = new QStackedWidget(this);
     m_orders = addCardColumn(stack, overview::orderList);
+    m_ordersEmpty = overviewEmptyText(overview::ordersEmpty, m_orders->parentWidget());
+    m_ordersEmpty->hide();
+    m_orders->addWidget(m_ordersEmpty);
+    m_orders->addStretch(1);
     m_suppliers = addCardColumn(stack, overview::supplierList);
     m_tabs->bindStack(stack);
     m_tabs->setCurrentIndex(0);
@@ -176,45 +166,122 @@ FieldDialog* ProcurementScreen::draftDialog() const {
 }
 
 void ProcurementScreen::render() {
-    renderOrders();
-    renderSuppliers();
-}
-
-void ProcurementScreen::renderOrders() {
-    clearLayoutLater(m_orders);
     const ProcurementState& procurement = m_container.read(procurementProvider);
     const QList<Product>& products = m_container.read(catalogProvider).products;
-    QWidget* content = m_orders->parentWidget();
-    if (procurement.purchaseOrders.isEmpty())
-        m_orders->addWidget(overviewEmptyText(overview::ordersEmpty, content));
-    for (const PurchaseOrder& order : procurement.purchaseOrders) {
-        auto* card = new ExpandableCard(order.orderNumber, content);
-        card->setObjectName(overview::orderCard);
-        card->setProperty("orderId", order.id);
-        if (auto* title = card->findChild<QLabel*>(QStringLiteral("expandableCardTitle")))
-            title->setFont(WidgetTheme::font(TextRole::TitleMedium, 700));
-        card->addBesideTitle(new StatusChip(order.status, overviewStatusColor(order.status),
-                                            StatusChip::Style{.pixelSize = 11}, card));
-        auto* total = styledLabel(QStringLiteral("$") + overviewMoney(order.totalAmount()),
-                                  TextRole::TitleMedium, card, 700);
-        total->setWordWrap(false);
-        total->setObjectName(QStringLiteral("orderTotal"));
-        card->addTrailing(total);
-        card->setSubtitle(overview::supplierLine.arg(
-            overviewSupplierName(procurement.suppliers, order.supplierId),
-            overviewDateText(order.expectedDelivery)));
-        card->setBody(overviewOrderItems(
-            order, products, [this] { goToLocation(m_container, overview::ordersPath); }));
-        card->setExpanded(m_expanded.contains(order.id));
-        connect(card, &ExpandableCard::expandedChanged, this, [this, id = order.id](bool open) {
-            if (open)
-                m_expanded.insert(id);
-            else
-                m_expanded.remove(id);
-        });
-        m_orders->addWidget(card);
+    // Loading flags and messages are not shown here: only a changed list redraws.
+    const bool ordersChanged =
+        !m_rendered || !m_shownOrders.isSharedWith(procurement.purchaseOrders);
+    const bool suppliersChanged =
+        !m_rendered || !m_shownSuppliers.isSharedWith(procurement.suppliers);
+    const bool productsChanged = !m_rendered || !m_shownProducts.isSharedWith(products);
+    m_rendered = true;
+    if (suppliersChanged) {
+        m_shownSuppliers = procurement.suppliers;
+        m_supplierNames = firstNamesById(m_shownSuppliers);
+        renderSuppliers();
     }
-    m_orders->addStretch(1);
+    if (productsChanged) {
+        m_shownProducts = products;
+        m_productNames = firstNamesById(m_shownProducts);
+        // Items already laid out name the products again: at once when open, else when opened.
+        for (OrderCard& shown : m_cards) {
+            if (!shown.hasItems)
+                continue;
+            shown.hasItems = false;
+            if (shown.card->isExpanded())
+                showItems(shown);
+            else
+                shown.card->setBody(nullptr);
+        }
+    }
+    if (!ordersChanged && !suppliersChanged)
+        return;
+    m_shownOrders = procurement.purchaseOrders;
+    QSet<QString> ids;
+    ids.reserve(m_shownOrders.size());
+    for (const PurchaseOrder& order : std::as_const(m_shownOrders))
+        ids.insert(order.id);
+    for (auto it = m_cards.begin(); it != m_cards.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        retireWidget(it->card);
+        it = m_cards.erase(it);
+    }
+    m_ordersEmpty->setVisible(m_shownOrders.isEmpty());
+    placeOrders();
+}
+
+void ProcurementScreen::placeOrders() {
+    for (const PurchaseOrder& order : std::as_const(m_shownOrders)) {
+        if (m_placed.contains(order.id))
+            continue; // the same id twice: one card
+        const QString supplierName =
+            m_supplierNames.value(order.supplierId, overview::unknownSupplier);
+        OrderCard shown = m_cards.take(order.id);
+        if (shown.card && (shown.supplierName != supplierName || !(shown.order == order))) {
+            retireWidget(shown.card);
+            shown = {};
+        }
+        const bool made = !shown.card;
+        if (made)
+            shown = OrderCard{makeOrderCard(order, supplierName), order, supplierName, false};
+        const int at = 1 + int(m_placed.size()); // after the empty text
+        QLayoutItem* item = m_orders->itemAt(at);
+        if (!item || item->widget() != shown.card) {
+            m_orders->removeWidget(shown.card);
+            m_orders->insertWidget(at, shown.card);
+        }
+        ExpandableCard* card = shown.card;
+        m_placed.insert(order.id, std::move(shown));
+        if (made && m_expanded.contains(order.id))
+            card->setExpanded(true);
+    }
+    for (const OrderCard& gone : std::as_const(m_cards))
+        retireWidget(gone.card);
+    m_cards = std::move(m_placed);
+    m_placed.clear();
+}
+
+ExpandableCard* ProcurementScreen::makeOrderCard(const PurchaseOrder& order,
+                                                 const QString& supplierName) {
+    auto* card = new ExpandableCard(order.orderNumber, m_orders->parentWidget());
+    card->setObjectName(overview::orderCard);
+    card->setProperty("orderId", order.id);
+    if (auto* title = card->findChild<QLabel*>(QStringLiteral("expandableCardTitle")))
+        title->setFont(WidgetTheme::font(TextRole::TitleMedium, 700));
+    card->addBesideTitle(new StatusChip(order.status, overviewStatusColor(order.status),
+                                        StatusChip::Style{.pixelSize = 11}, card));
+    auto* total = styledLabel(QStringLiteral("$") + order.totalAmount().centsText(),
+                              TextRole::TitleMedium, card, 700);
+    total->setWordWrap(false);
+    total->setObjectName(QStringLiteral("orderTotal"));
+    card->addTrailing(total);
+    card->setSubtitle(
+        overview::supplierLine.arg(supplierName, overviewDateText(order.expectedDelivery)));
+    connect(card, &ExpandableCard::expandedChanged, this, [this, card, id = order.id](bool open) {
+        if (!open) {
+            m_expanded.remove(id);
+            return;
+        }
+        m_expanded.insert(id);
+        for (QHash<QString, OrderCard>* cards : {&m_placed, &m_cards}) {
+            const auto shown = cards->find(id);
+            if (shown != cards->end() && shown->card == card) {
+                if (!shown->hasItems)
+                    showItems(*shown);
+                return;
+            }
+        }
+    });
+    return card;
+}
+
+void ProcurementScreen::showItems(OrderCard& shown) {
+    shown.card->setBody(overviewOrderItems(
+        shown.order, m_productNames, [this] { goToLocation(m_container, overview::ordersPath); }));
+    shown.hasItems = true;
 }
 
 void ProcurementScreen::renderSuppliers() {

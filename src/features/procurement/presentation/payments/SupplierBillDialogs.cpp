@@ -54,12 +54,12 @@ FieldDialog* newSupplierBillDialog(QWidget* page, const QList<PurchaseOrder>& or
         dialog->addDecimalField(paymentTexts::taxLabel, paymentTexts::taxField, billExtraError);
     QLineEdit* freight = dialog->addDecimalField(paymentTexts::freightLabel,
                                                  paymentTexts::freightField, billExtraError);
-    subtotal->setText(amountText(orders.value(0).totalAmount()));
+    subtotal->setText(orders.value(0).totalAmount().centsText());
     tax->setText(QStringLiteral("0"));
     freight->setText(QStringLiteral("0"));
     QObject::connect(order, &QComboBox::currentIndexChanged, subtotal, [orders, subtotal](int i) {
         if (i >= 0 && i < orders.size())
-            subtotal->setText(amountText(orders[i].totalAmount()));
+            subtotal->setText(orders[i].totalAmount().centsText());
     });
 
     dialog->setRequest([orders, order, invoice, subtotal, tax, freight,

@@ -1,5 +1,6 @@
 #include "features/procurement/presentation/payments/SupplierBillRules.h"
 
+#include "core/utils/Money.h"
 #include "core/widgets/StatusChip.h"
 #include "features/procurement/presentation/payments/SupplierPaymentsTexts.h"
 #include "features/reports/domain/AmountText.h"
@@ -8,29 +9,29 @@ namespace kiv {
 
 namespace paymentTexts = supplier_payments;
 
-namespace {
-
-// Half a cent: amounts are kept in cents, doubles may be off by far less.
-constexpr double paymentHalfCent = 0.005;
-
-} // namespace
-
 double outstandingOf(const SupplierBill& bill) {
-    return bill.totalAmount - bill.paidAmount;
+    return (Money::fromDouble(bill.totalAmount) - Money::fromDouble(bill.paidAmount)).toDouble();
 }
 
 PayablesSummary payablesSummary(const QList<SupplierBill>& bills,
                                 const QList<SupplierPayment>& payments, const QDateTime& now) {
-    PayablesSummary summary;
+    Money total;
+    Money overdue;
+    Money completed;
     for (const SupplierBill& bill : bills) {
-        summary.totalPayables += outstandingOf(bill);
+        const Money owed = Money::fromDouble(bill.totalAmount) - Money::fromDouble(bill.paidAmount);
+        total += owed;
         if (bill.isOverdue(now))
-            summary.overduePayables += outstandingOf(bill);
+            overdue += owed;
     }
     for (const SupplierPayment& payment : payments) {
         if (payment.status == QStringLiteral("Completed"))
-            summary.completedPayments += payment.amount;
+            completed += Money::fromDouble(payment.amount);
     }
+    PayablesSummary summary;
+    summary.totalPayables = total.toDouble();
+    summary.completedPayments = completed.toDouble();
+    summary.overduePayables = overdue.toDouble();
     return summary;
 }
 
@@ -77,7 +78,8 @@ QList<SupplierBill> payableBills(const QList<SupplierBill>& bills) {
 QString paymentAmountError(std::optional<double> amount, double outstanding) {
     if (!amount || !(*amount > 0))
         return paymentTexts::amountAboveZero;
-    if (*amount > outstanding + paymentHalfCent)
+    // To the cent: what is owed as the bill shows it.
+    if (Money::fromDouble(*amount) > Money::fromDouble(outstanding).roundedToCents())
         return paymentTexts::amountBeyondOwed.arg(amountText(outstanding));
     return {};
 }

@@ -205,7 +205,7 @@ void SupplierPaymentsScreen::newBill() {
     const QList<PurchaseOrder> orders =
         billableOrders(m_container.read(procurementProvider).purchaseOrders);
     if (orders.isEmpty()) {
-        showAppSnackBar(this, paymentTexts::noEligibleOrder);
+        showAppSnackBar(this, paymentTexts::noEligibleOrder, SnackKind::Warning);
         return;
     }
     showDialog(newSupplierBillDialog(this, orders, &supplierPaymentProvider.notifier(m_container)),
@@ -221,7 +221,7 @@ void SupplierPaymentsScreen::recordPayment() {
     }
     const QList<SupplierBill> bills = payableBills(m_container.read(supplierPaymentProvider).bills);
     if (bills.isEmpty()) {
-        showAppSnackBar(this, paymentTexts::noPayableBill);
+        showAppSnackBar(this, paymentTexts::noPayableBill, SnackKind::Warning);
         return;
     }
     showDialog(supplierPaymentDialog(this, bills, &supplierPaymentProvider.notifier(m_container)),

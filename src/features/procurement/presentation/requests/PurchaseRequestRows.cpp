@@ -86,7 +86,7 @@ QString purchaseRequestProductText(const PurchaseRequest& request,
                                    const QHash<QString, QString>& names) {
     const QString name = names.value(request.productId, requestTexts::unknownProduct);
     const qsizetype further = request.additionalLines.size();
-    return further > 0 ? requestTexts::moreProducts.arg(name).arg(further) : name;
+    return further > 0 ? requestTexts::moreProducts.arg(name, QString::number(further)) : name;
 }
 
 QString purchaseRequestQuantityText(const PurchaseRequest& request) {
@@ -97,7 +97,7 @@ QString purchaseRequestQuantityText(const PurchaseRequest& request) {
 }
 
 QString purchaseRequestCostText(const PurchaseRequest& request) {
-    return requestTexts::cost.arg(QString::number(request.totalEstimatedCost(), 'f', 2));
+    return requestTexts::cost.arg(request.totalEstimatedCost().centsText());
 }
 
 QList<PurchaseRequestRow> purchaseRequestRows(const QList<PurchaseRequest>& requests,

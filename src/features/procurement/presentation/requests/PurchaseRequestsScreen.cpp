@@ -132,6 +132,7 @@ PurchaseRequestsScreen::PurchaseRequestsScreen(state::ProviderContainer& contain
     for (MetricTile* tile : {m_open, m_awaiting, m_ready})
         tiles->addTile(tile);
     m_frame->notices()->addWidget(tiles);
+    m_tiles = tiles;
 
     m_table = new StickyResizableTable<PurchaseRequestRow>(
         purchaseRequestColumns(
@@ -164,6 +165,9 @@ void PurchaseRequestsScreen::render() {
         m_errorStrip->setError(*state.error);
     m_errorStrip->setRetryEnabled(!state.isLoading);
 
+    // A failed first load has no figures to show, only its failure.
+    const bool nothingLoaded = state.error.has_value() && state.requests.isEmpty();
+    m_tiles->setVisible(!nothingLoaded);
     const PurchaseRequestCounts counts = countPurchaseRequests(state.requests);
     m_open->setValue(QString::number(counts.open));
     m_awaiting->setValue(QString::number(counts.awaiting));
@@ -179,8 +183,10 @@ void PurchaseRequestsScreen::render() {
         m_namedProducts = products;
     }
     m_table->setRows(purchaseRequestRows(state.requests, m_names, m_busyIds));
-    // The empty texts also stand while the first load runs, under the loading bar.
-    m_frame->show(state.requests.isEmpty() ? ListPageView::Empty : ListPageView::Rows);
+    // The empty texts also stand while the first load runs, under the loading bar; after a
+    // failed load the table stays (empty or with the rows loaded before), never the texts.
+    m_frame->show(state.requests.isEmpty() && !state.error ? ListPageView::Empty
+                                                           : ListPageView::Rows);
 }
 
 bool PurchaseRequestsScreen::sameStore() const {
@@ -239,7 +245,7 @@ QCoro::Task<> PurchaseRequestsScreen::transition(PurchaseRequest request, QStrin
 void PurchaseRequestsScreen::createOrderFrom(const PurchaseRequest& request) {
     const QList<Supplier> suppliers = m_container.read(procurementProvider).suppliers;
     if (suppliers.isEmpty()) {
-        showAppSnackBar(this, requestPageTexts::noSupplier);
+        showAppSnackBar(this, requestPageTexts::noSupplier, SnackKind::Warning);
         return;
     }
     if (m_dialog)

@@ -59,6 +59,7 @@ private:
     ListPageFrame* m_frame = nullptr;
     QProgressBar* m_loadingBar = nullptr;
     LoadErrorStrip* m_errorStrip = nullptr;
+    QWidget* m_tiles = nullptr;
     MetricTile* m_open = nullptr;
     MetricTile* m_awaiting = nullptr;
     MetricTile* m_ready = nullptr;

@@ -12,7 +12,6 @@ inline const QString addSupplier = QStringLiteral("Add Supplier");
 inline const QString addLocation = QStringLiteral("/procurement/add-supplier");
 inline const QString editLocation = QStringLiteral("/procurement/edit-supplier/%1");
 inline const QString loadFailedTitle = QStringLiteral("Suppliers could not be loaded");
-inline const QString loadFailedText = QStringLiteral("Suppliers could not be loaded\n%1");
 inline const QString searchHint = QStringLiteral("Search supplier, contact, email or phone");
 inline const QString emptyText = QStringLiteral("No suppliers match your search.");
 inline const QString menuTooltip = QStringLiteral("Supplier actions");

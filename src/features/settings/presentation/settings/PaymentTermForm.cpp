@@ -49,7 +49,7 @@ std::optional<PaymentTerm> readPaymentTermForm(const PaymentTermFormInput& input
     term.dueDays = *dueDays;
     term.discountPercent = percent;
     term.discountDays = wholeDays(input.discountDays);
-    term.isActive = true;
+    term.isActive = current ? current->isActive : true; // editing never reactivates
     term.isSystemDefault = current ? current->isSystemDefault : false;
     term.sortOrder = current ? current->sortOrder : newTermSortOrder;
     return term;

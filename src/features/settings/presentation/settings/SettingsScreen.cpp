@@ -9,6 +9,7 @@
 #include "core/widgets/BackgroundWrite.h"
 #include "core/widgets/CardColumn.h"
 #include "core/widgets/FieldDialog.h"
+#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/procurement/data/ProcurementNotifier.h"
@@ -80,7 +81,7 @@ QRadioButton* themeChoice(QVBoxLayout* card, const QString& objectName, const QS
 
 // A row of the terms card with an icon and a title, and a message below the title.
 QFrame* termsNotice(const QString& objectName, const QString& iconName, const QString& title,
-                    QLabel** message, QWidget* parent) {
+                    QWidget* parent) {
     auto* row = new QFrame(parent);
     row->setObjectName(objectName);
     auto* layout = new QHBoxLayout(row);
@@ -94,11 +95,7 @@ QFrame* termsNotice(const QString& objectName, const QString& iconName, const QS
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(styledLabel(title, TextRole::BodyLarge, row, message ? 600 : -1));
-    if (message) {
-        *message = styledLabel(QString(), TextRole::BodySmall, row);
-        texts->addWidget(*message);
-    }
+    texts->addWidget(styledLabel(title, TextRole::BodyLarge, row));
     layout->addLayout(texts, 1);
     return row;
 }
@@ -160,21 +157,14 @@ SettingsScreen::SettingsScreen(state::ProviderContainer& container, QWidget* par
         addSettingsCard(column, QStringLiteral("paymentTermsCard"), settings_texts::terms,
                         settings_texts::termsSubtitle, add, content);
     QWidget* termsCard = terms->parentWidget();
-    auto* failure = termsNotice(settings_texts::loadErrorRow, QStringLiteral("cloud-off"),
-                                settings_texts::loadFailed, &m_loadErrorText, termsCard);
-    const QColor error = WidgetTheme::of(this).error;
-    failure->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border-radius: 8px; }")
-                               .arg(settings_texts::loadErrorRow,
-                                    WidgetTheme::withAlpha(error, 0.12).name(QColor::HexArgb)));
-    auto* retry = new AppButton(
-        settings_texts::retry, [this] { paymentTermsProvider.notifier(m_container).refresh(); },
-        AppButtonVariant::Text, AppButtonSize::Small, failure);
-    retry->setObjectName(settings_texts::retryButton);
-    failure->layout()->addWidget(retry);
-    m_loadError = failure;
-    terms->addWidget(failure);
+    m_loadError = new LoadErrorStrip(
+        settings_texts::loadFailed,
+        [this] { paymentTermsProvider.notifier(m_container).refresh(); }, termsCard);
+    m_loadError->setObjectName(settings_texts::loadErrorRow);
+    m_loadError->retryButton()->setObjectName(settings_texts::retryButton);
+    terms->addWidget(m_loadError);
     m_empty = termsNotice(settings_texts::emptyRow, QStringLiteral("inbox"),
-                          settings_texts::noTerms, nullptr, termsCard);
+                          settings_texts::noTerms, termsCard);
     terms->addWidget(m_empty);
     m_terms = new PaymentTermList(termsCard);
     connect(m_terms, &PaymentTermList::editRequested, this,
@@ -230,7 +220,7 @@ void SettingsScreen::renderTerms() {
     const QList<PaymentTerm>& terms = m_container.read(paymentTermsProvider);
     const std::optional<QString>& error = m_container.read(paymentTermsLoadErrorProvider);
     m_loadError->setVisible(error.has_value());
-    m_loadErrorText->setText(error.value_or(QString()));
+    m_loadError->setError(error.value_or(QString()));
     m_empty->setVisible(!error && terms.isEmpty());
     m_terms->setTerms(terms);
     m_terms->setVisible(!terms.isEmpty());
@@ -297,7 +287,7 @@ void SettingsScreen::deleteTerm(const PaymentTerm& term) {
                                           ? m_container.read(procurementProvider).suppliers
                                           : QList<Supplier>();
     if (isSupplierDefault(term, suppliers)) {
-        showAppSnackBar(this, settings_texts::inUse.arg(term.displayName));
+        showAppSnackBar(this, settings_texts::inUse.arg(term.displayName), SnackKind::Warning);
         return;
     }
     model->setDeleting(term.id, true);
@@ -307,12 +297,14 @@ void SettingsScreen::deleteTerm(const PaymentTerm& term) {
         this, paymentTermsProvider.notifier(m_container).remove(id),
         [this, id, name](const bool& removed) {
             m_terms->termModel()->setDeleting(id, false);
-            showAppSnackBar(this, removed ? settings_texts::deleted.arg(name)
-                                          : settings_texts::notDeleted);
+            if (removed)
+                showAppSnackBar(this, settings_texts::deleted.arg(name));
+            else
+                showAppSnackBar(this, settings_texts::notDeleted, SnackKind::Error);
         },
         [this, id](const QString&) {
             m_terms->termModel()->setDeleting(id, false);
-            showAppSnackBar(this, settings_texts::notDeleted);
+            showAppSnackBar(this, settings_texts::notDeleted, SnackKind::Error);
         });
 }
 

@@ -18,6 +18,7 @@ class ProviderContainer;
 }
 
 class FieldDialog;
+class LoadErrorStrip;
 class PaymentTermList;
 
 // The settings page: the light or dark appearance of the whole client, the company's payment
@@ -44,8 +45,7 @@ private:
     state::ProviderContainer& m_container;
     QRadioButton* m_dark = nullptr;
     QRadioButton* m_light = nullptr;
-    QWidget* m_loadError = nullptr;
-    QLabel* m_loadErrorText = nullptr;
+    LoadErrorStrip* m_loadError = nullptr;
     QWidget* m_empty = nullptr;
     PaymentTermList* m_terms = nullptr;
     QPointer<FieldDialog> m_dialog;

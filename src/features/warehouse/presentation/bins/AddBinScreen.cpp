@@ -1,6 +1,7 @@
 #include "features/warehouse/presentation/bins/AddBinScreen.h"
 
 #include "core/api/ApiSession.h"
+#include "core/config/AppConfig.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
@@ -386,6 +387,8 @@ QCoro::Task<bool> AddBinScreen::save() {
             failure = bineditor::notSaved;
     } catch (const WarehouseConflictException& conflict) {
         failure = conflict.message();
+    } catch (const StateError& refusal) {
+        failure = refusal.message(); // the service's own reason
     } catch (const std::exception&) {
         failure = bineditor::failed;
     }

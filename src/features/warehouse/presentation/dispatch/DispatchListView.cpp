@@ -4,10 +4,15 @@
 
 #include <QFocusEvent>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace kiv {
 
@@ -33,6 +38,35 @@ void DispatchListView::setDispatchModel(DispatchListModel* model) {
     setModel(model);
     connect(model, &QAbstractItemModel::modelReset, this, &DispatchListView::rowsChanged);
     connect(model, &QAbstractItemModel::dataChanged, this, &DispatchListView::rowsChanged);
+}
+
+void DispatchListView::warmUp() {
+    DispatchListModel samples;
+    QList<DispatchTask> tasks;
+    for (const QString& status : {DispatchTask::picking, DispatchTask::packed,
+                                  DispatchTask::dispatched, DispatchTask::cancelled, QString()}) {
+        DispatchTask task;
+        task.id = status;
+        task.dispatchNumber = QStringLiteral("DSP-0123456789");
+        task.salesOrderRef = QStringLiteral("SO-0123456789");
+        task.customer = QStringLiteral("Customer");
+        task.status = status;
+        task.items = {DispatchItem{}};
+        tasks.append(task);
+    }
+    samples.setDispatches(tasks, false);
+    const int width = std::max(viewport()->width(), 640);
+    QImage picture(QSize(width, DispatchCardGeometry::rowHeight) * devicePixelRatioF(),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(0, 0, width, DispatchCardGeometry::rowHeight);
+    for (int row = 0; row < samples.rowCount(); ++row) {
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        m_delegate->paint(&painter, option, samples.index(row));
+    }
 }
 
 void DispatchListView::rowsChanged() {

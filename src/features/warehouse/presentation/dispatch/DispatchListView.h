@@ -17,6 +17,9 @@ public:
     explicit DispatchListView(QWidget* parent = nullptr);
 
     void setDispatchModel(DispatchListModel* model);
+    // Paints a card of each status once off screen, so that the first list to arrive finds
+    // its fonts, glyphs, emoji and icons made (the colour emoji font alone costs frames).
+    void warmUp();
     DispatchListModel* dispatchModel() const { return m_model; }
 
     // Where a control of a row lies in viewport coordinates, for tests and tooltips.

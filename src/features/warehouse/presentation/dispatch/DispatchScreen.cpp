@@ -6,6 +6,8 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/FieldDialog.h"
+#include "core/widgets/IdleWarmUp.h"
+#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
@@ -25,14 +27,11 @@ namespace kiv {
 
 namespace {
 
-// A rounded card tinted in one of the theme's container colours, with an icon and two texts.
+// A rounded card tinted in the theme's primary colour, with an icon and two texts.
 class NoticeCard : public QWidget {
 public:
-    enum class Tone { Secondary, Error };
-
-    NoticeCard(Tone tone, const QString& iconName, const QString& title, QWidget* parent)
-        : QWidget(parent)
-        , m_tone(tone) {
+    NoticeCard(const QString& iconName, const QString& title, QWidget* parent)
+        : QWidget(parent) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 14, 16, 14);
         row->setSpacing(14);
@@ -73,10 +72,7 @@ protected:
     }
 
 private:
-    QColor accent() const {
-        const WidgetTheme theme = WidgetTheme::of(this);
-        return m_tone == Tone::Error ? theme.error : theme.primary;
-    }
+    QColor accent() const { return WidgetTheme::of(this).primary; }
     QColor fill() const {
         const WidgetTheme theme = WidgetTheme::of(this);
         return WidgetTheme::over(WidgetTheme::withAlpha(accent(), theme.dark ? 0.22 : 0.10),
@@ -87,7 +83,6 @@ private:
                                           devicePixelRatioF()));
     }
 
-    Tone m_tone;
     QString m_iconName;
     QLabel* m_icon;
     QLabel* m_text;
@@ -113,8 +108,7 @@ DispatchScreen::DispatchScreen(state::ProviderContainer& container, QWidget* par
     m_loading->setFixedHeight(4);
     column->addWidget(m_loading);
 
-    auto* banner = new NoticeCard(NoticeCard::Tone::Secondary, QStringLiteral("bolt"),
-                                  dispatchpage::offlineTitle, this);
+    auto* banner = new NoticeCard(QStringLiteral("bolt"), dispatchpage::offlineTitle, this);
     banner->setObjectName(dispatchpage::names::offlineBanner);
     banner->text()->setText(dispatchpage::offlineText);
     m_queue = new QLabel(banner);
@@ -124,18 +118,13 @@ DispatchScreen::DispatchScreen(state::ProviderContainer& container, QWidget* par
     m_banner = banner;
     column->addWidget(banner);
 
-    auto* errorCard = new NoticeCard(NoticeCard::Tone::Error, QStringLiteral("cloud-off"),
-                                     dispatchpage::loadErrorTitle, this);
-    errorCard->setObjectName(dispatchpage::names::errorCard);
-    m_errorText = errorCard->text();
-    m_errorText->setObjectName(dispatchpage::names::errorText);
-    auto* retry = new AppButton(
-        dispatchpage::retry, [this] { warehouseProvider.notifier(m_container).refresh(); },
-        AppButtonVariant::Text, AppButtonSize::Small, errorCard);
-    retry->setObjectName(dispatchpage::names::retry);
-    errorCard->row()->addWidget(retry, 0, Qt::AlignVCenter);
-    m_errorCard = errorCard;
-    column->addWidget(errorCard);
+    m_errorCard = new LoadErrorStrip(
+        dispatchpage::loadErrorTitle, [this] { warehouseProvider.notifier(m_container).refresh(); },
+        this);
+    m_errorCard->setObjectName(dispatchpage::names::errorCard);
+    m_errorCard->errorLabel()->setObjectName(dispatchpage::names::errorText);
+    m_errorCard->retryButton()->setObjectName(dispatchpage::names::retry);
+    column->addWidget(m_errorCard);
 
     m_empty = new QLabel(dispatchpage::empty, this);
     m_empty->setObjectName(dispatchpage::names::empty);
@@ -149,6 +138,8 @@ DispatchScreen::DispatchScreen(state::ProviderContainer& container, QWidget* par
     m_list->setDispatchModel(m_model);
     column->addWidget(m_list, 1);
     connect(m_list, &DispatchListView::actionTriggered, this, &DispatchScreen::runAction);
+    // The first list to arrive would otherwise pay for the cards' faces and emoji.
+    warmUpWhenIdle(this, [list = m_list] { list->warmUp(); });
 
     container.listen(warehouseProvider, this, [this] { render(); });
     container.listen(continuityProvider, this, [this] { renderQueue(); });
@@ -160,10 +151,12 @@ void DispatchScreen::render() {
     const WarehouseState& state = m_container.read(warehouseProvider);
     m_loading->setVisible(state.isLoading);
     m_banner->setVisible(state.usingOfflineSnapshot);
-    m_errorCard->setVisible(state.loadError.has_value());
-    m_errorText->setText(state.loadError.value_or(QString()));
+    const std::optional<QString> failure = state.loadError ? state.loadError : state.dispatchError;
+    m_errorCard->setVisible(failure.has_value());
+    m_errorCard->setError(failure.value_or(QString()));
     m_model->setDispatches(state.dispatchTasks, state.usingOfflineSnapshot);
-    m_empty->setVisible(state.dispatchTasks.isEmpty());
+    // A failed load is no empty queue.
+    m_empty->setVisible(state.dispatchTasks.isEmpty() && !failure);
     m_list->setVisible(!state.dispatchTasks.isEmpty());
 
     // A cancel dialog of a dispatch that has left the list (a reload, another store) closes.
@@ -186,7 +179,7 @@ void DispatchScreen::showOperationError() {
     if (m_awaitingCancel)
         m_cancelFailure = *message;
     else
-        showAppSnackBar(this, *message);
+        showAppSnackBar(this, *message, SnackKind::Error);
     // Cleared, so the same words show again on the next failure.
     warehouseProvider.notifier(m_container).clearOperationError();
 }
@@ -231,7 +224,7 @@ QCoro::Task<> DispatchScreen::ship(DispatchTask dispatch) {
         shipped = co_await shipping;
     } catch (const std::exception& error) {
         if (self)
-            showAppSnackBar(this, QString::fromUtf8(error.what()));
+            showAppSnackBar(this, QString::fromUtf8(error.what()), SnackKind::Error);
     }
     if (!self)
         co_return;

@@ -18,6 +18,7 @@ namespace kiv {
 
 class DispatchListModel;
 class DispatchListView;
+class LoadErrorStrip;
 
 namespace state {
 class ProviderContainer;
@@ -51,8 +52,7 @@ private:
     QProgressBar* m_loading;
     QWidget* m_banner;
     QLabel* m_queue;
-    QWidget* m_errorCard;
-    QLabel* m_errorText;
+    LoadErrorStrip* m_errorCard;
     QLabel* m_empty;
     DispatchListModel* m_model;
     DispatchListView* m_list;

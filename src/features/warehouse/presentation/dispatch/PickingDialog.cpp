@@ -208,7 +208,7 @@ QCoro::Task<> PickingDialog::pack() {
     m_packing = false;
     m_complete->setLoading(false);
     if (refusal) {
-        showAppSnackBar(window, *refusal);
+        showAppSnackBar(window, *refusal, SnackKind::Error);
         render();
         co_return;
     }

@@ -19,10 +19,6 @@ double finiteOr(double value, double fallback) {
     return std::isfinite(value) ? value : fallback;
 }
 
-QString wholeNumber(double value) {
-    return QString::number(std::llround(finiteOr(value, 0)));
-}
-
 const BinLocation& binOf(const BinLocation& bin) {
     return bin;
 }
@@ -110,6 +106,12 @@ double tidyScale(double scale) {
 
 } // namespace
 
+QString wholeNumberText(double value) {
+    // llround is undefined past the 64-bit range: such values show its edge instead.
+    constexpr double edge = 9.2e18;
+    return QString::number(std::llround(std::clamp(finiteOr(value, 0), -edge, edge)));
+}
+
 bool isPlaced(const BinLocation& bin) {
     if (!std::isfinite(bin.mapX) || !std::isfinite(bin.mapY))
         return false;
@@ -184,7 +186,7 @@ QColor tileColour(LayoutMode mode, const BinLocation& bin) {
 }
 
 QString fillPercentText(const BinLocation& bin) {
-    return percent.arg(std::llround(fillRatio(bin) * 100));
+    return percent.arg(wholeNumberText(fillRatio(bin) * 100));
 }
 
 QString tileFootnote(LayoutMode mode, const BinLocation& bin,
@@ -195,7 +197,7 @@ QString tileFootnote(LayoutMode mode, const BinLocation& bin,
         return availableForPlacement;
     if (products.size() == 1)
         return products.first()->name;
-    return moreProducts.arg(products.first()->name).arg(products.size() - 1);
+    return moreProducts.arg(products.first()->name, QString::number(products.size() - 1));
 }
 
 QList<QList<const Product*>> productsOfBins(const QList<BinLocation>& bins,
@@ -264,11 +266,11 @@ LayoutFigures figuresOf(const QList<const BinLocation*>& bins) {
 QString LayoutFigures::utilisedText() const {
     if (capacity == 0)
         return percent.arg(0);
-    return percent.arg(wholeNumber(used / capacity * 100));
+    return percent.arg(wholeNumberText(used / capacity * 100));
 }
 
 QString LayoutFigures::openCapacityText() const {
-    return wholeNumber(std::max(0.0, capacity - used));
+    return wholeNumberText(std::max(0.0, capacity - used));
 }
 
 QString LayoutFigures::pressureText() const {

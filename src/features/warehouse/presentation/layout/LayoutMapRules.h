@@ -56,6 +56,8 @@ double wheelZoomed(double scale, int angleDelta);
 
 // itemCount / maxCapacity within 0 … 1; 0 without a positive capacity.
 double fillRatio(const BinLocation& bin);
+// Rounded to a whole number; NaN shows 0 and values beyond 9.2e18 that bound.
+QString wholeNumberText(double value);
 QColor tileColour(LayoutMode mode, const BinLocation& bin);
 // "85%".
 QString fillPercentText(const BinLocation& bin);

@@ -33,10 +33,6 @@ ElidedLabel* lineLabel(const QString& text, TextRole role, QWidget* parent) {
     return label;
 }
 
-QString rounded(double value) {
-    return QString::number(std::llround(std::isfinite(value) ? value : 0));
-}
-
 // An icon in its colour beside a bold title over a small text.
 QWidget* insight(const QString& icon, const QColor& colour, const QString& title,
                  const QString& text, QWidget* parent) {
@@ -152,8 +148,9 @@ void LayoutSidePanel::addBinColumn() {
     const BinLocation& bin = *m_content.bin;
     m_column->addWidget(lineLabel(bin.code, TextRole::TitleMedium, this));
     m_column->addWidget(textLabel(bin.displayName(), TextRole::BodyMedium, this));
-    m_column->addWidget(textLabel(unitsLine.arg(rounded(bin.itemCount), rounded(bin.maxCapacity)),
-                                  TextRole::HeadlineSmall, this));
+    m_column->addWidget(
+        textLabel(unitsLine.arg(wholeNumberText(bin.itemCount), wholeNumberText(bin.maxCapacity)),
+                  TextRole::HeadlineSmall, this));
     m_column->addWidget(
         textLabel(pickDetail.arg(QString::number(bin.pickSequence), bin.kind, bin.status),
                   TextRole::BodyLarge, this));
@@ -182,8 +179,9 @@ void LayoutSidePanel::addBinRows() {
     left->setSpacing(4);
     left->addWidget(lineLabel(bin.code, TextRole::TitleMedium, both));
     left->addWidget(lineLabel(bin.displayName(), TextRole::BodyMedium, both));
-    auto* units = textLabel(unitsLine.arg(rounded(bin.itemCount), rounded(bin.maxCapacity)),
-                            TextRole::TitleLarge, both);
+    auto* units =
+        textLabel(unitsLine.arg(wholeNumberText(bin.itemCount), wholeNumberText(bin.maxCapacity)),
+                  TextRole::TitleLarge, both);
     units->setStyleSheet(
         QStringLiteral("color: %1; font-weight: 700;").arg(WidgetTheme::of(this).primary.name()));
     left->addWidget(units);

@@ -1,5 +1,6 @@
 #include "features/warehouse/presentation/layout/WarehouseLayoutScreen.h"
 
+#include "core/config/AppConfig.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/SnackBar.h"
 #include "core/theme/StatusPalette.h"
@@ -44,6 +45,8 @@ namespace {
 
 constexpr int pageMargin = 24;
 constexpr int panelWidth = 292;
+// The map buttons stacked: four 32 px buttons, the lines between them and the frame.
+constexpr int stackedControlsHeight = 4 * 32 + 3 * 5 + 8;
 
 // The map's frame: lays the floating pieces over the view whenever it changes size.
 class MapArea : public QWidget {
@@ -87,6 +90,8 @@ QCoro::Task<std::optional<QString>> savedPlace(WarehouseNotifier& notifier, BinL
         co_return saved ? std::nullopt : std::optional<QString>(positionNotSaved);
     } catch (const WarehouseConflictException&) {
         co_return WarehouseConflictException::conflictMessage;
+    } catch (const StateError& refusal) {
+        co_return refusal.message();
     }
 }
 
@@ -225,7 +230,9 @@ QWidget* WarehouseLayoutScreen::buildMapArea() {
     m_controls = new QFrame(area);
     m_controls->setObjectName(QStringLiteral("layoutMapControls"));
     m_controls->setProperty("card", true);
-    auto* stack = new QVBoxLayout(m_controls);
+    keepToastsAbove(m_controls);
+    auto* stack = new QBoxLayout(QBoxLayout::TopToBottom, m_controls);
+    m_controlStack = stack;
     stack->setContentsMargins(4, 4, 4, 4);
     stack->setSpacing(2);
     m_edit = iconToolButton(QStringLiteral("edit"), editTooltip, m_controls);
@@ -257,7 +264,7 @@ QWidget* WarehouseLayoutScreen::buildMapArea() {
         }
         // Wide enough for "100%" in the reset button, with the tool button's own padding.
         buttons[i]->setFixedSize(44, 32);
-        stack->addWidget(buttons[i], 0, Qt::AlignHCenter);
+        stack->addWidget(buttons[i], 0, Qt::AlignCenter);
     }
     setTabOrder(m_map, m_edit);
     area->onResize = [this] {
@@ -545,6 +552,23 @@ void WarehouseLayoutScreen::placeOverlays() {
     const QRect area = m_mapArea->rect();
     m_map->setGeometry(area);
     m_noMatch->setGeometry(area.adjusted(24, 24, -24, -24));
+    // A map lower than the stacked buttons would be mostly under them: they go in a row.
+    const bool row = area.height() < 2 * stackedControlsHeight;
+    const QBoxLayout::Direction direction = row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_controlStack->direction() != direction) {
+        m_controlStack->setDirection(direction);
+        for (QFrame* line : std::as_const(m_controlLines)) {
+            if (row) {
+                line->setMinimumHeight(0);
+                line->setMaximumHeight(QWIDGETSIZE_MAX);
+                line->setFixedWidth(1);
+            } else {
+                line->setMinimumWidth(0);
+                line->setMaximumWidth(QWIDGETSIZE_MAX);
+                line->setFixedHeight(1);
+            }
+        }
+    }
     m_controls->adjustSize();
     const QSize size = m_controls->sizeHint();
     m_controls->setGeometry(area.right() - 16 - size.width() + 1,

@@ -138,6 +138,7 @@ private:
     layoutmap::LayoutMapView* m_map = nullptr;
     QLabel* m_noMatch = nullptr;
     QFrame* m_controls = nullptr;
+    QBoxLayout* m_controlStack = nullptr;
     QToolButton* m_edit = nullptr;
     QToolButton* m_zoomIn = nullptr;
     QToolButton* m_zoomOut = nullptr;

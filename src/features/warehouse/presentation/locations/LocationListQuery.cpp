@@ -32,15 +32,12 @@ QString lowerWord(const QString& word) {
 }
 
 void appendEntry(LocationSearchIndex& index, const BinLocation& bin) {
-    static const QLatin1String between(" - ");
-    static const QLatin1String rackMark(" - R");
     // "<qr code> <code> <display name>", built in one buffer and lower-cased in place.
     QString text;
     text.reserve(bin.qrCode.size() + 2 * bin.code.size() + bin.zone.size() + bin.aisle.size() +
                  bin.rack.size() + 14);
     text.append(bin.qrCode).append(QLatin1Char(' ')).append(bin.code).append(QLatin1Char(' '));
-    text.append(bin.zone).append(between).append(bin.aisle).append(rackMark);
-    text.append(bin.rack).append(between).append(bin.code);
+    bin.appendDisplayName(text);
     index.texts.append(std::move(text).toLower());
     const bool plainKind = bin.kind.isLower() && !bin.kind.contains(QLatin1Char(' '));
     index.kinds.append(plainKind ? bin.kind : BinLocation::kindWord(bin.kind));

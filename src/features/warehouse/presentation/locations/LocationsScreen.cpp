@@ -2,6 +2,7 @@
 
 #include "core/api/ApiSession.h"
 #include "core/api/PathSegment.h"
+#include "core/api/StoreBoundRun.h"
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
@@ -130,10 +131,7 @@ LocationsScreen::LocationsScreen(state::ProviderContainer& container, QWidget* p
     setTabOrder(add, m_search->lineEdit());
 
     m_storeId = locationsPageStore(container);
-    container.listen(warehouseProvider, this, [this] {
-        if (!m_holdRenders)
-            render();
-    });
+    container.listen(warehouseProvider, this, [this] { render(); });
     container.listen(apiSessionProvider, this, [this] { sessionChanged(); });
     render();
 }
@@ -249,8 +247,8 @@ void LocationsScreen::runAction(BinLocation bin, BinAction action) {
     case BinAction::Delete:
         m_list->deselect(bin.id);
         m_selectionOrder.removeAll(bin.id);
-        runInBackground(this, warehouseProvider.notifier(m_container).deleteBin(bin.id), {}, {});
-        showAppSnackBar(this, locations::binDeleted.arg(bin.displayName()));
+        runDeletes(warehouseProvider.notifier(m_container).deleteBin(bin.id), 1,
+                   locations::binDeleted.arg(bin.displayName()));
         render();
         break;
     }
@@ -272,14 +270,43 @@ void LocationsScreen::deleteSelected() {
     }
     ids.append(QStringList(left.cbegin(), left.cend()));
     clearSelection();
-    WarehouseNotifier& notifier = warehouseProvider.notifier(m_container);
-    // Each delete removes its bin at once; the page renders once for all of them.
-    m_holdRenders = true;
-    for (const QString& id : std::as_const(ids))
-        runInBackground(this, notifier.deleteBin(id), {}, {});
-    m_holdRenders = false;
-    render();
-    showAppSnackBar(this, locations::selectedDeleted);
+    runDeletes(warehouseProvider.notifier(m_container).deleteBins(ids), int(ids.size()),
+               locations::selectedDeleted);
+}
+
+void LocationsScreen::runDeletes(QCoro::Task<BinDeleteResult> deleting, int asked,
+                                 const QString& doneText) {
+    // The message waits for the service's answers.
+    runInBackground(
+        this, std::move(deleting),
+        [this, asked, doneText](const BinDeleteResult& result) {
+            if (!result.unsent.isEmpty()) {
+                const StoreBoundRunOutcome run{.accepted = result.deleted,
+                                               .refused = int(result.refused.size()),
+                                               .unsent = result.unsent,
+                                               .storeLeft = true};
+                showAppSnackBar(this, unsentText(run, locations::binsNoun).value_or(QString()),
+                                SnackKind::Warning);
+            } else if (result.refused.isEmpty())
+                showAppSnackBar(this, doneText);
+            else
+                showAppSnackBar(this, deleteRefusalText(result, asked), SnackKind::Error);
+        },
+        [this](const QString& failure) { showAppSnackBar(this, failure, SnackKind::Error); });
+}
+
+QString LocationsScreen::deleteRefusalText(const BinDeleteResult& result, int asked) {
+    if (asked == 1 && result.refused.size() == 1)
+        return locations::binNotDeleted.arg(result.refused.first().name,
+                                            result.refused.first().message);
+    QStringList lines{locations::binsNotDeleted.arg(result.refused.size()).arg(asked)};
+    const qsizetype listed = std::min<qsizetype>(result.refused.size(), maxRefusalsListed);
+    for (qsizetype i = 0; i < listed; ++i)
+        lines.append(
+            locations::refusedBinLine.arg(result.refused[i].name, result.refused[i].message));
+    if (result.refused.size() > listed)
+        lines.append(locations::moreRefused.arg(result.refused.size() - listed));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void LocationsScreen::clearSelection() {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/state/Providers.h"
+#include "features/warehouse/data/WarehouseNotifier.h"
 #include "features/warehouse/domain/BinLocation.h"
 #include "features/warehouse/presentation/locations/BinLabelDialog.h"
 #include "features/warehouse/presentation/locations/LocationColumns.h"
 #include "features/warehouse/presentation/locations/LocationFilterDrawer.h"
 #include "features/warehouse/presentation/locations/LocationListQuery.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -31,6 +33,10 @@ class LocationsScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr int defaultRowsPerPage = 50;
+    static constexpr qsizetype maxRefusalsListed = 5;
+
+    // What a delete of asked bins says when the service kept some of them.
+    static QString deleteRefusalText(const BinDeleteResult& result, int asked);
 
     explicit LocationsScreen(state::ProviderContainer& container, QWidget* parent = nullptr);
     ~LocationsScreen() override;
@@ -60,6 +66,7 @@ private:
     void resetFilters();
     void showLabel(const BinLocation& bin);
     void deleteSelected();
+    void runDeletes(QCoro::Task<BinDeleteResult> deleting, int asked, const QString& doneText);
     void clearSelection();
     void noteSelected(const QString& id, bool selected);
     void scrollToTop();
@@ -80,7 +87,6 @@ private:
     // The selected ids in the order they were ticked.
     QStringList m_selectionOrder;
     std::optional<QString> m_storeId;
-    bool m_holdRenders = false;
 
     ListPageFrame* m_frame = nullptr;
     BarcodeScannerField* m_search = nullptr;

@@ -32,6 +32,11 @@ inline const QString labelEntry = QStringLiteral("View QR label");
 inline const QString deleteEntry = QStringLiteral("Delete Bin");
 inline const QString binDeleted = QStringLiteral("Bin \"%1\" deleted.");
 inline const QString selectedDeleted = QStringLiteral("Selected bins deleted.");
+inline const QString binNotDeleted = QStringLiteral("Bin \"%1\" was not deleted: %2");
+inline const QString binsNotDeleted = QStringLiteral("%1 of %2 selected bins were not deleted.");
+inline const QString refusedBinLine = QStringLiteral("Bin \"%1\": %2");
+inline const QString moreRefused = QStringLiteral("... and %1 more.");
+inline const QString binsNoun = QStringLiteral("bins");
 
 inline const QString labelTitle = QStringLiteral("Bin QR Label");
 inline const QString closeLabel = QStringLiteral("Close");

@@ -192,27 +192,40 @@ private Q_SLOTS:
         QCOMPARE(storedBinOf(f, binId(102))->warehouseId, warehouseId(2));
     }
 
-    // Every refusal keeps the user on the form with what was typed.
+    // Every refusal keeps the user on the form with what was typed; only a taken code reads
+    // as a code conflict, any other refusal in the service's words.
     void refusedSavesKeepTheForm_data() {
-        QTest::addColumn<QString>("binId"); // empty: a new bin
-        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("binId");  // empty: a new bin
+        QTest::addColumn<QString>("code");   // empty: as stored
+        QTest::addColumn<QString>("moveTo"); // another warehouse chosen; empty: none
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("message");
         QTest::newRow("new bin with a taken code")
             << ""
-            << "CDC-01-2" << 0 << WarehouseConflictException::conflictMessage;
+            << "CDC-01-2"
+            << "" << 0 << WarehouseConflictException::conflictMessage;
         QTest::newRow("edit to a taken code")
-            << binId(101) << "CDC-01-2" << 0 << WarehouseConflictException::conflictMessage;
+            << binId(101) << "CDC-01-2"
+            << "" << 0 << WarehouseConflictException::conflictMessage;
+        QTest::newRow("stocked bin moved to another warehouse")
+            << binId(1) << "" << warehouseId(2) << 0
+            << QStringLiteral("This location still holds stock and cannot move to another "
+                              "warehouse. Transfer the stock out first.");
         QTest::newRow("server error") << ""
-                                      << "D-09-1" << 500 << bintexts::notSaved;
+                                      << "D-09-1"
+                                      << "" << 500 << bintexts::notSaved;
         QTest::newRow("no answer") << ""
-                                   << "D-09-1" << -1 << bintexts::notSaved;
-        QTest::newRow("an id the store does not have") << "no-such-bin"
-                                                       << "D-09-1" << 0 << bintexts::notSaved;
+                                   << "D-09-1"
+                                   << "" << -1 << bintexts::notSaved;
+        QTest::newRow("an id the store does not have")
+            << "no-such-bin"
+            << "D-09-1"
+            << "" << 0 << QStringLiteral("Location not found.");
     }
     void refusedSavesKeepTheForm() {
         QFETCH(QString, binId);
         QFETCH(QString, code);
+        QFETCH(QString, moveTo);
         QFETCH(int, fault);
         QFETCH(QString, message);
         WarehousePagesFixture f;
@@ -229,7 +242,15 @@ private Q_SLOTS:
         } else {
             if (binId.isEmpty())
                 fillNewBin(f, code);
-            f.type(bintexts::codeField, code);
+            if (!code.isEmpty())
+                f.type(bintexts::codeField, code);
+        }
+        if (!moveTo.isEmpty()) {
+            QTRY_COMPARE(page->values().warehouseId, warehouseId(1)); // filled from the bin
+            auto* warehouse = f.find<QComboBox>(bintexts::warehouseBox);
+            const int other = warehouse->findData(moveTo);
+            warehouse->setCurrentIndex(other);
+            Q_EMIT warehouse->activated(other);
         }
         const QString path = warehousesPath + "/" + warehouseId(1) + "/locations";
         if (fault > 0)
@@ -239,6 +260,7 @@ private Q_SLOTS:
         const BinFormValues typed = page->values();
         pressBinSave(f);
         QCOMPARE(f.toast(), message);
+        QCOMPARE(SnackBarHost::of(&f.window)->current()->kind(), SnackKind::Error);
         QVERIFY(f.visited.isEmpty());
         QCOMPARE(page->values(), typed);
         QVERIFY(binSaveButton(f)->isEnabled());

@@ -464,6 +464,30 @@ private Q_SLOTS:
                  QByteArray(R"({"action":"write_off","reason":"Crushed"})"));
     }
 
+    // A return received by the service whose answer is lost: the page does not say that stock
+    // was not received, and the replay of its draft receives nothing more.
+    void lostAnswerIsReceivedOnce() {
+        ExceptionPageFixture p(ExceptionPageFixture::Session::OfflineStarted);
+        QVERIFY(p.open());
+        const double before = onHandAt(p.f, paperVariantId, quarantineCage);
+        p.f.server.addFault("POST", InventoryExceptionRepository::returnsPath,
+                            StandInFault::dropAnswer());
+        FieldDialog* dialog = p.openReceive("DSP-1006");
+        QVERIFY(dialog);
+        p.type(dialog, names::quantity, "3");
+        p.type(dialog, names::reason, "Torn");
+        QVERIFY(p.confirm(dialog));
+        QVERIFY(p.waitToast(text::returnQueuedUnconfirmed));
+        QCOMPARE(onHandAt(p.f, paperVariantId, quarantineCage), before + 3);
+        const std::size_t returns = p.f.server.state().workspace()["customer_returns"].size();
+
+        runToEnd(p.f.continuity().replay());
+        QCOMPARE(p.f.state().commands.size(), 1);
+        QCOMPARE(p.f.state().commands[0].state, QStringLiteral("applied"));
+        QCOMPARE(onHandAt(p.f, paperVariantId, quarantineCage), before + 3);
+        QCOMPARE(p.f.server.state().workspace()["customer_returns"].size(), returns);
+    }
+
     // Refused by the service, or by the offline continuity: the dialog stays open with what
     // was typed and says why; nothing is captured or received.
     void refusalsKeepTheDialogOpen() {

@@ -192,6 +192,13 @@ private Q_SLOTS:
         QCOMPARE(tileFootnote(LayoutMode::Space, bin, {&a}), QStringLiteral("USB-C Cable"));
         QCOMPARE(tileFootnote(LayoutMode::Finding, bin, {&a, &b, &c}),
                  QStringLiteral("USB-C Cable +2"));
+        // Names holding placeholders are shown as they are.
+        const Product percentOne = product("p4", "Cable 50%1", "CAB");
+        const Product percentTwo = product("p5", "Paper 100%2ply", "PAP");
+        QCOMPARE(tileFootnote(LayoutMode::Finding, bin, {&percentOne, &b}),
+                 QStringLiteral("Cable 50%1 +1"));
+        QCOMPARE(tileFootnote(LayoutMode::Finding, bin, {&percentTwo, &b}),
+                 QStringLiteral("Paper 100%2ply +1"));
     }
 
     // A bin lists the stock that names it as its location, not whatever its code is part of.

@@ -79,7 +79,8 @@ private Q_SLOTS:
         QCOMPARE(p.stored(bin)->mapY, 140.0);
     }
 
-    // A refused save puts the tile back where the state has it and says so in the error look.
+    // A refused save puts the tile back where the state has it and gives the service's reason
+    // in the error look.
     void refusedDropGoesBack() {
         DragPage p;
         const QString bin = binId(3);
@@ -91,7 +92,7 @@ private Q_SLOTS:
                                                       {"message", "map_x is out of range."}}}}));
         p.dragTo(bin, QPointF(1503, 907));
         QCOMPARE(*p.page->tilePosition(bin), QPointF(1500, 900));
-        QTRY_COMPARE_WITH_TIMEOUT(p.f.toast(), positionNotSaved, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.f.toast(), QStringLiteral("map_x is out of range."), 8000);
         QCOMPARE(SnackBarHost::of(&p.f.window)->current()->kind(), SnackKind::Error);
         QCOMPARE(*p.page->tilePosition(bin), before);
         QCOMPARE(p.stored(bin)->mapX, before.x());

@@ -96,19 +96,18 @@ CatalogState heldProducts() {
 
 struct HeldPage {
     explicit HeldPage(const WarehouseState& state, QSize size = {1440, 900}) {
+        // The warehouse first: the held stock reads the warehouse state.
+        holdWarehouse(container).hold(state);
         holdCatalogStates(container);
         holdInventory(container, heldStock());
         holdCatalog(container, heldProducts());
-        holdWarehouse(container).hold(state);
         window.resize(size);
         page = new WarehouseLayoutScreen(container, &window);
         page->resize(window.size());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
-    HeldWarehouse& held() {
-        return static_cast<HeldWarehouse&>(warehouseProvider.notifier(container));
-    }
+    HeldWarehouse& held() { return heldWarehouse(container); }
     template <class T> T* find(const QString& name) { return window.findChild<T*>(name); }
     LayoutMapView* map() { return page->map(); }
     QPoint centreOf(const QString& binId) {

@@ -14,6 +14,7 @@
 #include "features/warehouse/presentation/locations/BinLabelDialog.h"
 #include "features/warehouse/presentation/locations/LocationsScreen.h"
 #include "features/warehouse/presentation/locations/LocationsTexts.h"
+#include "standin/StandInFault.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 
 using namespace kiv;
 using namespace kiv::testing;
+using standin::StandInFault;
 namespace texts = kiv::locations;
 
 namespace {
@@ -62,9 +64,7 @@ struct HeldPage {
         page->resize(window.size());
         window.show();
     }
-    HeldWarehouse& held() {
-        return static_cast<HeldWarehouse&>(warehouseProvider.notifier(container));
-    }
+    HeldWarehouse& held() { return heldWarehouse(container); }
     template <class T> T* find(const QString& name) { return window.findChild<T*>(name); }
     QStringList shownIds() const {
         QStringList ids;
@@ -195,8 +195,7 @@ private Q_SLOTS:
         HeldPage p(heldBins(101));
         p.page->list()->setPage(2);
         QCOMPARE(p.shownIds(), QStringList{"bin-100"});
-        p.page->runAction(p.page->pageRows().first(), BinAction::Delete);
-        QCOMPARE(p.toast(), texts::binDeleted.arg("Zone B - 10 - R0 - B-100"));
+        p.held().hold(heldBins(100)); // the state a delete of bin-100 leaves
         QCOMPARE(p.page->list()->pageIndex(), 1);
         QCOMPARE(p.pager()->totalPages(), 2);
         QCOMPARE(p.shownIds().last(), QStringLiteral("bin-99"));
@@ -295,17 +294,73 @@ private Q_SLOTS:
         QTest::qWait(20); // the menus of the rows searched away are gone
         f.server.clearRequests();
         ListPageDriver driver(page);
-        QVERIFY(driver.chooseRowAction(texts::rowMenuButton, 0, "delete"));
-        QCOMPARE(f.toast(), texts::binDeleted.arg("R - 00 - R1 - RCV-01"));
-        QCOMPARE(page->matchingCount(), 0);
         const QString path = warehousesPath + "/" + warehouseId(1) + "/locations/" + binId(2);
-        QTRY_VERIFY(f.requestLines().contains("DELETE " + path));
+        f.server.addFault("DELETE", path, StandInFault::delay(300));
+        QVERIFY(driver.chooseRowAction(texts::rowMenuButton, 0, "delete"));
+        QCOMPARE(page->matchingCount(), 0);
+        QTest::qWait(100);
+        QCOMPARE(f.toast(), QString()); // the message waits for the answer
+        QTRY_COMPARE(f.toast(), texts::binDeleted.arg("R - 00 - R1 - RCV-01"));
+        QVERIFY(f.requestLines().contains("DELETE " + path));
         QTest::qWait(100);
         QCOMPARE(page->matchingCount(), 0); // no reload brought it back
     }
 
-    // A bulk delete goes on past a refusal; the refused bin (it holds stock) comes back with
-    // the reload that follows.
+    // How a delete from the row menu ends: the message follows the service's answer; a bin
+    // the service keeps (it holds stock) or cannot be named in a path comes back at once.
+    void rowDeleteFollowsTheAnswer_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<int>("deletes"); // DELETE requests sent
+        QTest::newRow("deleted") << binId(2) << "RCV-01"
+                                 << texts::binDeleted.arg("R - 00 - R1 - RCV-01") << false << 1;
+        QTest::newRow("holds stock, refused")
+            << binId(1) << "A-01-01"
+            << texts::binNotDeleted.arg(
+                   "A - 01 - R1 - A-01-01",
+                   "This location still holds stock. Transfer or adjust the stock out before "
+                   "deleting it.")
+            << true << 1;
+        QTest::newRow("id of two dots, nothing sent")
+            << ".."
+            << "RCV-01"
+            << texts::binNotDeleted.arg("R - 00 - R1 - RCV-01", WarehouseNotifier::invalidIdMessage)
+            << true << 0;
+    }
+    void rowDeleteFollowsTheAnswer() {
+        QFETCH(QString, id);
+        QFETCH(QString, search);
+        QFETCH(QString, toast);
+        QFETCH(bool, error);
+        QFETCH(int, deletes);
+        WarehousePagesFixture f;
+        QVERIFY(f.storeLoaded());
+        if (id == "..") {
+            // The service lists a bin whose id cannot form a path.
+            for (Json& bin : f.server.state().workspace()["warehouse"]["locations"])
+                if (bin.value("id", std::string()) == binId(2).toStdString())
+                    bin["id"] = "..";
+            runToEnd(f.notifier().refresh());
+        }
+        auto* page = f.show(new LocationsScreen(f.container));
+        page->setSearchText(search);
+        QCOMPARE(page->matchingCount(), 1);
+        QTest::qWait(20);
+        f.server.clearRequests();
+        ListPageDriver driver(page);
+        QVERIFY(driver.chooseRowAction(texts::rowMenuButton, 0, "delete"));
+        QTRY_COMPARE(f.toast(), toast);
+        QCOMPARE(SnackBarHost::of(&f.window)->current()->kind(),
+                 error ? SnackKind::Error : SnackKind::Success);
+        QCOMPARE(f.requestLines().filter("DELETE ").size(), deletes);
+        QCOMPARE(page->matchingCount(), error ? 1 : 0);
+        QVERIFY(!f.requestLines().contains("GET " + warehousesPath)); // no reload needed
+    }
+
+    // A bulk delete goes on past a refusal and says which bin the service kept and why; the
+    // kept bin is back at once, without a reload.
     void bulkDeleteWithOneRefusal() {
         WarehousePagesFixture f;
         QVERIFY(f.storeLoaded());
@@ -314,24 +369,83 @@ private Q_SLOTS:
         page->list()->setRowSelected(binId(1), true);
         page->list()->setRowSelected(binId(2), true);
         f.server.clearRequests();
+        int states = 0;
+        QObject counter;
+        f.container.listen(warehouseProvider, &counter, [&states] { ++states; });
+        const int before = page->matchingCount();
+        const auto ids = [&f] {
+            QStringList out;
+            for (const BinLocation& bin : f.warehouse().bins)
+                out << bin.id;
+            return out;
+        };
+        QStringList expectedIds = ids();
+        expectedIds.removeAll(binId(2));
+        expectedIds.removeAll(binId(102));
         QTest::mouseClick(f.find<ToolbarActionButton>(texts::deleteSelectedButton), Qt::LeftButton);
-        QCOMPARE(f.toast(), texts::selectedDeleted);
         QVERIFY(page->list()->selectedIds().isEmpty());
+        QCOMPARE(page->matchingCount(), before - 3); // all three gone at once
+        const QString expected =
+            texts::binsNotDeleted.arg(1).arg(3) + "\n" +
+            texts::refusedBinLine.arg("A - 01 - R1 - A-01-01",
+                                      "This location still holds stock. Transfer or adjust the "
+                                      "stock out before deleting it.");
+        QTRY_COMPARE(f.toast(), expected);
+        QCOMPARE(SnackBarHost::of(&f.window)->current()->kind(), SnackKind::Error);
+        QCOMPARE(states, 2); // removed in one replacement, the kept one put back in another
         const QString locations = warehousesPath + "/" + warehouseId(1) + "/locations/";
-        QTRY_VERIFY(f.requestLines().contains("GET " + warehousesPath)); // the reload
-        QVERIFY(f.waitFor([](const WarehouseState& s) { return !s.isLoading; }));
         const QStringList lines = f.requestLines();
         QVERIFY(lines.contains("DELETE " + locations + binId(102)));
         QVERIFY(lines.contains("DELETE " + locations + binId(1)));
         QVERIFY(lines.contains("DELETE " + locations + binId(2)));
-        QStringList left;
-        for (const BinLocation& bin : f.warehouse().bins)
-            left << bin.id;
-        QVERIFY(left.contains(binId(1)));
-        QVERIFY(!left.contains(binId(2)));
-        QVERIFY(!left.contains(binId(102)));
+        QVERIFY(!lines.contains("GET " + warehousesPath));
+        QCOMPARE(ids(), expectedIds); // the kept one back in its place
         page->setSearchText("A-01-01");
         QTRY_COMPARE(page->matchingCount(), 1);
+    }
+
+    // A bulk delete sends its requests a few at a time, not all at once.
+    void bulkDeleteSendsAFewAtATime() {
+        WarehousePagesFixture f;
+        QVERIFY(f.storeLoaded());
+        auto* page = f.show(new LocationsScreen(f.container));
+        page->list()->setPage(0);
+        page->list()->setPageSelected(true); // fifty bins
+        f.server.clearRequests();
+        f.server.addFault("DELETE", locationsPattern + "/:binId",
+                          StandInFault::delay(400).persistent());
+        QTest::mouseClick(f.find<ToolbarActionButton>(texts::deleteSelectedButton), Qt::LeftButton);
+        QTest::qWait(250);
+        QCOMPARE(f.requestLines().filter("DELETE ").size(),
+                 int(WarehouseNotifier::deleteBatchSize));
+        QTest::qWait(400);
+        QCOMPARE(f.requestLines().filter("DELETE ").size(),
+                 int(2 * WarehouseNotifier::deleteBatchSize));
+    }
+
+    // A store switch during a bulk delete: the batch on its way ends, nothing more is sent,
+    // and the page says how many were not sent.
+    void bulkDeleteStopsAtAStoreSwitch() {
+        WarehousePagesFixture f;
+        QVERIFY(f.storeLoaded());
+        auto* page = f.show(new LocationsScreen(f.container));
+        page->list()->setPage(0);
+        page->list()->setPageSelected(true);
+        const int selected = int(page->list()->selectedIds().size());
+        f.server.clearRequests();
+        f.server.addFault("DELETE", locationsPattern + "/:binId",
+                          StandInFault::delay(400).persistent());
+        QTest::mouseClick(f.find<ToolbarActionButton>(texts::deleteSelectedButton), Qt::LeftButton);
+        QTRY_COMPARE(f.requestLines().filter("DELETE ").size(),
+                     int(WarehouseNotifier::deleteBatchSize));
+        f.grantFor(f.container, northCompany, northStore);
+        const QString unsent =
+            QStringLiteral("The store was switched: %1 of %2 bins were not sent.")
+                .arg(selected - int(WarehouseNotifier::deleteBatchSize))
+                .arg(selected);
+        QTRY_COMPARE_WITH_TIMEOUT(f.toast(), unsent, 3000);
+        QCOMPARE(f.requestLines().filter("DELETE ").size(),
+                 int(WarehouseNotifier::deleteBatchSize));
     }
 
     // After a store switch nothing chosen under the previous store stays selected.

@@ -87,10 +87,11 @@ int main(int argc, char** argv) {
                 StockLevel{.stockLocationId = QStringLiteral("bin-%1").arg(i),
                            .productId = QStringLiteral("p-%1").arg((i + k) % 40),
                            .warehouseId = "wh-1"});
-    testing::holdCatalog(container, catalog);
-    testing::holdInventory(container, stock);
+    // The warehouse first: the held stock reads the warehouse state.
     testing::holdWarehouse(container).hold(
         args.contains(QStringLiteral("--empty")) ? WarehouseState{} : galleryFloor(count));
+    testing::holdCatalog(container, catalog);
+    testing::holdInventory(container, stock);
 
     QWidget window;
     window.setAutoFillBackground(true);

@@ -1,0 +1,145 @@
+// The cycle counts page's "Online stocktakes" tab with N stocktakes (one in ten being counted,
+// with five lines each): the tab built with the list at hand and painted, and the list loaded
+// again with nothing changed, with one stocktake's progress changed, and without its first
+// stocktake (every later card one place up). Prints the median, the worst and the first (in
+// the process) of the runs in milliseconds, wall clock and CPU time, and what a reload costs
+// per stocktake, which should not grow with N.
+#include "../common/ActionTiming.h"
+#include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
+
+#include "core/state/Providers.h"
+#include "features/inventory/data/StocktakeRepository.h"
+#include "features/inventory/presentation/cyclecount/OnlineStocktakesTab.h"
+#include "features/inventory/presentation/cyclecount/StocktakeCard.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace kiv;
+
+namespace {
+
+constexpr int runs = 9;
+
+std::vector<StocktakeSummary> benchStocktakes(int count) {
+    static const QStringList statuses{"submitted", "approved", "posted", "cancelled"};
+    std::vector<StocktakeSummary> out;
+    out.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const bool counting = i % 10 == 0;
+        out.push_back(
+            StocktakeSummary{QStringLiteral("st-%1").arg(i),
+                             QStringLiteral("COUNT-2026-%1").arg(i, 5, 10, QChar('0')),
+                             i % 2 ? QStringLiteral("blind") : QStringLiteral("guided"),
+                             counting ? QStringLiteral("counting") : statuses[i % statuses.size()],
+                             QStringLiteral("wh-%1").arg(i % 4), 5, counting ? 2 : 5, i % 3});
+    }
+    return out;
+}
+
+StocktakeDetail benchDetail() {
+    StocktakeDetail detail;
+    for (int l = 0; l < 5; ++l)
+        detail.lines.push_back(StocktakeLine{
+            .stockLocationId = QStringLiteral("loc-%1").arg(l),
+            .locationCode = QStringLiteral("A-01-%1").arg(l),
+            .productVariantId = QStringLiteral("var-%1").arg(l),
+            .variantSku = QStringLiteral("SKU-%1").arg(1000 + l),
+            .productName = QStringLiteral("Stock item %1").arg(l),
+            .expectedQuantity = 4.0 + l,
+            .countedQuantity = l < 2 ? std::optional<double>(4.0 + l) : std::nullopt});
+    return detail;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bench::OffscreenApplication app(argc, argv);
+    const int count = bench::countArgument(argc, argv, 1000);
+
+    state::ProviderContainer container;
+    auto listed = std::make_shared<std::vector<StocktakeSummary>>(benchStocktakes(count));
+    container.overrideWith(stocktakesProvider,
+                           [listed](state::Ref&) -> QCoro::Task<std::vector<StocktakeSummary>> {
+                               std::vector<StocktakeSummary> copy = *listed;
+                               co_return copy;
+                           });
+    for (const StocktakeSummary& stocktake : *listed) {
+        if (stocktake.status != QLatin1String("counting"))
+            continue;
+        container.overrideWith(stocktakeDetailProvider(stocktake.id),
+                               [](state::Ref&) -> QCoro::Task<StocktakeDetail> {
+                                   StocktakeDetail detail = benchDetail();
+                                   co_return detail;
+                               });
+    }
+
+    QWidget window;
+    window.resize(1440, 900);
+    window.show();
+    QCoreApplication::processEvents();
+
+    // The list and the details at hand before the tab is built, as when the page is entered
+    // again while they are still held.
+    container.read(stocktakesProvider);
+    QCoreApplication::processEvents();
+
+    cyclecount::OnlineStocktakesTab* tab = nullptr;
+    const bench::ActionSpread build = bench::stepSpreadMs(
+        [&](int) {
+            tab = new cyclecount::OnlineStocktakesTab(container, &window);
+            tab->resize(window.size());
+            tab->show();
+            QCoreApplication::processEvents();
+            window.repaint();
+        },
+        runs,
+        [&](int) {
+            delete tab;
+            tab = nullptr;
+            QCoreApplication::processEvents();
+        });
+    if (tab->cards().size() != count) {
+        std::fprintf(stderr, "%d cards of %d stocktakes\n", int(tab->cards().size()), count);
+        return 1;
+    }
+
+    const auto reload = [&](const std::function<void(int run)>& change) {
+        return bench::stepSpreadMs(
+            [&](int) {
+                container.invalidate(stocktakesProvider);
+                QCoreApplication::processEvents();
+                window.repaint();
+            },
+            runs, change);
+    };
+    const std::vector<StocktakeSummary> all = *listed;
+    const bench::ActionSpread same = reload([&](int) {});
+    const bench::ActionSpread progress = reload([&](int run) {
+        StocktakeSummary& changed = (*listed)[size_t(run * 37 % count)];
+        changed.countedCount = changed.countedCount == 5 ? 4 : 5;
+    });
+    const bench::ActionSpread firstGone = reload([&](int run) {
+        *listed = all;
+        if (run % 2 == 0)
+            listed->erase(listed->begin());
+    });
+
+    std::printf("cycle counts, online stocktakes tab, %d stocktakes (%d runs; ms of UI-thread "
+                "work including the repaint)\n",
+                count, runs);
+    bench::printSpreadHeader();
+    const auto print = bench::printSpreadRow;
+    print("tab built and painted", build);
+    print("list loaded again, unchanged", same);
+    print("  one stocktake's progress", progress);
+    print("  first stocktake gone or back", firstGone);
+    std::printf("  %-30s %8.2f us a stocktake (median of the first-gone reload)\n", "  of it",
+                firstGone.median.wallMs * 1000.0 / count);
+    bench::printPageFooter();
+    return 0;
+}

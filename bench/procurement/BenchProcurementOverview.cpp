@@ -1,0 +1,176 @@
+// The procurement overview's work on the UI thread with N purchase orders of three lines and
+// N products: the page built with the lists at hand, a loading flag replaced, the orders loaded
+// again with one of them changed, a card opened (its items laid out) and the catalog
+// replaced. Prints the median, the worst and the first (in the process) of the runs in
+// milliseconds, wall clock and CPU time, and what the build and a reload cost per order, which
+// should not grow with N.
+#include "../../tests/features/catalog/HeldCatalogStates.h"
+#include "../../tests/features/procurement/HeldProcurementStates.h"
+#include "../common/ActionTiming.h"
+#include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
+
+#include "core/widgets/ExpandableCard.h"
+#include "features/procurement/presentation/overview/ProcurementOverviewTexts.h"
+#include "features/procurement/presentation/overview/ProcurementScreen.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace kiv;
+
+namespace {
+
+constexpr int runs = 9;
+
+const QStringList benchStatuses{"Draft", "Sent", "Received", "Cancelled", "Sent", "Approved"};
+
+ProcurementState benchOrders(int count, int productCount) {
+    ProcurementState state;
+    for (int s = 0; s < 200; ++s)
+        state.suppliers.append(Supplier{.id = QStringLiteral("sup-%1").arg(s),
+                                        .name = QStringLiteral("Supplier %1 Trading").arg(s),
+                                        .address = QStringLiteral("%1 Harbour Road").arg(s)});
+    state.purchaseOrders.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        PurchaseOrder order{
+            .id = QStringLiteral("po-id-%1").arg(i),
+            .orderNumber = QStringLiteral("PO-2026-%1").arg(i, 5, 10, QLatin1Char('0')),
+            .supplierId = QStringLiteral("sup-%1").arg(i % 200),
+            .status = benchStatuses[i % benchStatuses.size()],
+            .expectedDelivery = QDateTime(QDate(2026, 1, 1).addDays(i % 365), QTime(0, 0)),
+            .currencyCode = QStringLiteral("USD")};
+        for (int l = 0; l < 3; ++l)
+            order.items.append(PurchaseOrderItem{
+                .id = QStringLiteral("line-%1-%2").arg(i).arg(l),
+                .productId = QStringLiteral("p-%1").arg((i * 3 + l) % productCount),
+                .quantity = 10.0 + l,
+                .unitCost = 2.5 + l});
+        state.purchaseOrders.append(std::move(order));
+    }
+    return state;
+}
+
+CatalogState benchProducts(int count) {
+    CatalogState state;
+    state.products.reserve(count);
+    for (int i = 0; i < count; ++i)
+        state.products.append(Product{.id = QStringLiteral("p-%1").arg(i),
+                                      .name = QStringLiteral("Catalog product %1").arg(i)});
+    return state;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bench::OffscreenApplication app(argc, argv);
+    const int count = bench::countArgument(argc, argv, 10000);
+
+    state::ProviderContainer container;
+    testing::holdCatalogStates(container);
+    testing::holdProcurementStates(container);
+    testing::holdCatalog(container, benchProducts(count));
+    testing::holdProcurement(container, benchOrders(count, count));
+
+    QWidget window;
+    window.resize(1440, 900);
+    window.show();
+    QCoreApplication::processEvents();
+
+    // Each run builds the page anew; the one before goes before the timing starts.
+    ProcurementScreen* page = nullptr;
+    const bench::ActionSpread build = bench::stepSpreadMs(
+        [&](int) {
+            page = new ProcurementScreen(container, &window);
+            page->resize(window.size());
+            page->show();
+            bench::deliverPostedWork();
+            window.repaint();
+        },
+        runs,
+        [&](int) {
+            delete page;
+            page = nullptr;
+            QCoreApplication::processEvents();
+        });
+
+    bool loading = false;
+    const bench::ActionSpread flag = bench::actionSpreadMs(
+        [&] {
+            loading = !loading;
+            testing::holdProcurement(
+                container,
+                container.read(procurementProvider).copyWith({.isLoadingPurchaseOrders = loading}));
+            bench::deliverPostedWork();
+        },
+        runs);
+
+    // The orders loaded again, one of them changed: a new list, equal but for that order.
+    int reloads = 0;
+    ProcurementState pending;
+    const bench::ActionSpread reload = bench::stepSpreadMs(
+        [&](int) {
+            testing::holdProcurement(container, std::move(pending));
+            bench::deliverPostedWork();
+            window.repaint();
+        },
+        runs,
+        [&](int run) {
+            ProcurementState next = container.read(procurementProvider);
+            QList<PurchaseOrder> orders;
+            orders.reserve(next.purchaseOrders.size());
+            for (const PurchaseOrder& order : std::as_const(next.purchaseOrders))
+                orders.append(order);
+            orders[(run * 997) % orders.size()].status =
+                ++reloads % 2 ? QStringLiteral("Received") : QStringLiteral("Sent");
+            next.purchaseOrders = orders;
+            pending = std::move(next);
+        });
+
+    QList<ExpandableCard*> cards =
+        page->findChildren<ExpandableCard*>(procurement_overview::orderCard);
+    int opened = 0;
+    const bench::ActionSpread open = bench::actionSpreadMs(
+        [&] {
+            ExpandableCard* card = cards.value(opened++ % 8);
+            card->setExpanded(!card->isExpanded());
+            bench::deliverPostedWork();
+            window.repaint();
+        },
+        runs);
+
+    int renamed = 0;
+    CatalogState nextCatalog;
+    const bench::ActionSpread catalog = bench::stepSpreadMs(
+        [&](int) {
+            testing::holdCatalog(container, std::move(nextCatalog));
+            bench::deliverPostedWork();
+            window.repaint();
+        },
+        runs,
+        [&](int) {
+            nextCatalog = container.read(catalogProvider);
+            nextCatalog.products[0].name = QStringLiteral("Renamed product %1").arg(++renamed);
+        });
+
+    std::printf("procurement overview, %d orders of 3 lines, %d products (%d runs; ms of UI-thread "
+                "work including the repaint)\n",
+                count, count, runs);
+    bench::printSpreadHeader();
+    const auto print = bench::printSpreadRow;
+    print("page built and painted", build);
+    std::printf("  %-30s %8.2f us an order (median)\n", "  of it",
+                build.median.wallMs * 1000.0 / count);
+    print("loading flag replaced", flag);
+    print("orders again, one changed", reload);
+    std::printf("  %-30s %8.2f us an order (median)\n", "  of it",
+                reload.median.wallMs * 1000.0 / count);
+    print("card opened or closed", open);
+    print("catalog replaced", catalog);
+    bench::printPageFooter();
+    return 0;
+}

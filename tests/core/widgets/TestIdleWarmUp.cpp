@@ -1,0 +1,52 @@
+#include "core/widgets/IdleWarmUp.h"
+
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+
+#include <stdexcept>
+
+using namespace kiv;
+
+class TestIdleWarmUp : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Not while the page is being built: once its window has shown a frame, and once only.
+    void runsOnceAfterTheFirstFrame() {
+        QWidget window;
+        auto* page = new QWidget(&window);
+        int runs = 0;
+        warmUpWhenIdle(page, [&runs] { ++runs; });
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 0);
+        window.show();
+        QTRY_COMPARE(runs, 1);
+        QTest::qWait(50);
+        QCOMPARE(runs, 1);
+    }
+
+    void nothingRunsForAPageGoneFirst() {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPointer<QWidget> page = new QWidget(&window);
+        bool ran = false;
+        warmUpWhenIdle(page, [&ran] { ran = true; });
+        delete page;
+        QTest::qWait(100);
+        QVERIFY(!ran);
+    }
+
+    // Warming is never needed: a failure in it stays inside it.
+    void aThrowStaysInside() {
+        QWidget window;
+        bool after = false;
+        warmUpWhenIdle(&window, [] { throw std::runtime_error("no font"); });
+        warmUpWhenIdle(&window, [&after] { after = true; });
+        window.show();
+        QTRY_VERIFY(after);
+    }
+};
+
+QTEST_MAIN(TestIdleWarmUp)
+#include "TestIdleWarmUp.moc"
