@@ -228,6 +228,27 @@ private Q_SLOTS:
         QCOMPARE(p.visited.last(), listing::editLocation.arg(created.id));
     }
 
+    // A creation answered with success but a body that cannot be read was made: the page says
+    // so, goes to the list loaded again, and a second press sends nothing.
+    void createdWithAnUnreadableAnswer() {
+        SupplierPagesFixture p;
+        QVERIFY(p.loaded());
+        AddSupplierScreen* add = p.editor();
+        p.fillSupplier("Varga Components");
+        p.f.server.addFault("POST", supplierPaths, StandInFault::malformedAnswer());
+        const int loads = p.f.requestCount("GET", supplierPaths);
+        p.save();
+        QVERIFY(p.saved(add));
+        QTRY_COMPARE(p.toast(), editor::registeredAnswerUnread.arg("Varga Components"));
+        QCOMPARE(p.toastKind(), std::optional<SnackKind>(SnackKind::Warning));
+        QCOMPARE(p.visited, QStringList{editor::listLocation});
+        QCOMPARE(p.f.requestCount("GET", supplierPaths), loads + 1);
+        QVERIFY(p.f.supplier("Varga Components"));
+        p.save();
+        QTest::qWait(200);
+        QCOMPARE(p.supplierWrites(), 1);
+    }
+
     void refusedWritesKeepWhatWasTyped_data() {
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("message");

@@ -94,6 +94,7 @@ void OnlineStocktakesTab::clear() {
     for (StocktakeCard* card : std::as_const(m_cards))
         retireWidget(card);
     m_cards.clear();
+    m_storeLeft = true;
     m_pending.clear();
     m_filed.clear();
     m_container.invalidate(pendingStocktakeRequestsProvider);
@@ -102,6 +103,12 @@ void OnlineStocktakesTab::clear() {
 void OnlineStocktakesTab::render() {
     const state::AsyncValue<std::vector<StocktakeSummary>>& list =
         m_container.read(stocktakesProvider);
+    // The list kept while the next store's loads is the store left's: none of it is shown.
+    if (m_storeLeft && list.isLoading()) {
+        m_states->setCurrentIndex(OnlineLoadingPage);
+        return;
+    }
+    m_storeLeft = false;
     // A reload keeps the cards on screen until the new list arrives.
     if (list.hasValue()) {
         const std::vector<StocktakeSummary>& stocktakes = *list.value();

@@ -54,6 +54,8 @@ private:
     QSet<QString> m_pending;
     // Filed here since the pending requests last loaded.
     QSet<QString> m_filed;
+    // Cleared for a store switch: the list on hand is the previous store's until it reloads.
+    bool m_storeLeft = false;
 };
 
 } // namespace kiv::cyclecount
