@@ -248,8 +248,11 @@ private Q_SLOTS:
         QVERIFY(holdsId(c.page->inbox(), seededRequest));
         f.server.addFault("GET", ApprovalRepository::inboxPath, StandInFault::delay(800));
         const qsizetype loads = f.requestsTo(ApprovalRepository::inboxPath).size();
+        const qsizetype mine = f.requestsTo(ApprovalRepository::minePath).size();
         QTest::mouseClick(c.find<QWidget>(name::refresh), Qt::LeftButton);
+        // Both requests of the reload were sent before the switch; wait until both arrived.
         QTRY_COMPARE(f.requestsTo(ApprovalRepository::inboxPath).size(), loads + 1);
+        QTRY_COMPARE(f.requestsTo(ApprovalRepository::minePath).size(), mine + 1);
         QVERIFY(c.page->isLoading());
         const int switchedAt = int(f.server.requests().size());
         const QString northStore = QStringLiteral("c1000000-0000-4000-8000-000000000003");
