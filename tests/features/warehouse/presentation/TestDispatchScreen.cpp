@@ -205,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(int(p.f.warehouse().dispatchTasks.size()), shown);
         QCOMPARE(p.f.warehouse().bins, bins);
         QVERIFY(!p.f.warehouse().loadError);
-        QTest::mouseClick(p.find<AppButton>(names::retry), Qt::LeftButton);
+        QTest::mouseClick(p.find<QPushButton>(names::retry), Qt::LeftButton);
         QVERIFY(p.wait([&] { return !p.f.warehouse().isLoading; }));
         QTRY_VERIFY(!p.find<QWidget>(names::errorCard)->isVisible());
     }
