@@ -132,16 +132,26 @@ void ListPageFrame::showBody(QWidget* rows) {
 QWidget* ListPageFrame::viewWidget(ListPageView view) const {
     switch (view) {
     case ListPageView::Loading:
-        // With the strip the bar above the card says it loads; the card shows what it has.
-        return m_errorStrip ? m_empty : m_loading;
+        // With the strip the bar above the card says it loads; the card shows no rows yet.
+        return m_errorStrip ? blankView() : m_loading;
     case ListPageView::LoadFailed:
-        return m_loadFailed ? m_loadFailed : m_empty;
+        // The strip says why nothing is shown; the empty state's words would claim no rows.
+        return m_loadFailed ? m_loadFailed : m_errorStrip ? blankView() : m_empty;
     case ListPageView::Empty:
         return m_empty;
     case ListPageView::Rows:
         return m_rows;
     }
     return m_rows;
+}
+
+QWidget* ListPageFrame::blankView() const {
+    if (!m_blank) {
+        m_blank = new QWidget(m_views);
+        m_blank->setObjectName(m_names.card + QStringLiteral("Blank"));
+        m_views->addWidget(m_blank);
+    }
+    return m_blank;
 }
 
 void ListPageFrame::show(ListPageView view) {

@@ -66,7 +66,8 @@ public:
     // failure's text (set at every render on the card) below it, and "Retry".
     LoadFailureCard* setLoadFailureCard(const QString& title, std::function<void()> retry);
     // Instead of the load-failed view: a thin loading bar and an error strip with "Retry"
-    // above the card, which keeps showing the rows loaded before (or the empty view). The
+    // above the card, which keeps showing the rows loaded before (no empty words while nothing
+    // has loaded, since then whether there are rows is unknown). The
     // bar takes names.loading; set both through showLoadStatus at every render.
     void setLoadErrorStrip(const QString& title, std::function<void()> retry);
     void showLoadStatus(bool loading, const std::optional<QString>& error);
@@ -82,6 +83,7 @@ public:
     void show(ListPageView view);
     ListPageView shown() const { return m_shown; }
     QWidget* viewWidget(ListPageView view) const;
+    QWidget* blankView() const;
 
 private:
     ListPageNames m_names;
@@ -96,6 +98,7 @@ private:
     QWidget* m_loading = nullptr;
     QWidget* m_loadFailed = nullptr;
     QWidget* m_empty = nullptr;
+    mutable QWidget* m_blank = nullptr; // made when first shown
     QWidget* m_rows = nullptr;
     TablePagination* m_pager = nullptr;
     ListPageView m_shown = ListPageView::Loading;

@@ -291,7 +291,8 @@ private Q_SLOTS:
         frame.showLoadStatus(true, std::nullopt);
         frame.show(listPageViewFor(true, false, 0, 0));
         QVERIFY(bar->isVisible());
-        QVERIFY(empty->isVisible());
+        QVERIFY(!empty->isVisible()); // nothing loaded yet: no words saying there is nothing
+        QVERIFY(!rows->isVisible());
         QVERIFY(!frame.errorStrip()->isVisible());
 
         frame.showLoadStatus(false, QStringLiteral("Offline"));
@@ -303,10 +304,16 @@ private Q_SLOTS:
         QTest::mouseClick(frame.errorStrip()->retryButton(), Qt::LeftButton);
         QCOMPARE(retries, 1);
 
+        // A failed load is no empty list: only the strip speaks.
         frame.show(listPageViewFor(false, true, 0, 0));
-        QVERIFY(empty->isVisible());
+        QVERIFY(!empty->isVisible());
+        QVERIFY(frame.errorStrip()->isVisible());
         frame.showLoadStatus(true, QStringLiteral("Offline"));
         QVERIFY(!frame.errorStrip()->retryButton()->isEnabled());
+
+        frame.showLoadStatus(false, std::nullopt);
+        frame.show(listPageViewFor(false, false, 0, 0));
+        QVERIFY(empty->isVisible());
     }
 
     // The kit's failure notices: the page's title is the headline, the service's text sits

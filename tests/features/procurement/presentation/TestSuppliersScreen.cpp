@@ -173,6 +173,16 @@ private Q_SLOTS:
         QVERIFY(strip && strip->isVisible());
         QCOMPARE(p.page->table()->rows().size(), 25);
     }
+
+    // A first load that failed is no empty list: no words say there are no suppliers.
+    void failedFirstLoadShowsNoEmptyText() {
+        ProcurementState state;
+        state.suppliersError = "Service resting.";
+        HeldSuppliersPage p(state);
+        auto* strip = p.window.findChild<QWidget*>(listTexts::errorStrip);
+        QVERIFY(strip && strip->isVisible());
+        QVERIFY(!p.window.findChild<QWidget*>(listTexts::empty)->isVisible());
+    }
 };
 
 QTEST_MAIN(TestSuppliersScreen)

@@ -184,15 +184,17 @@ void SupplierPaymentsScreen::render() {
     m_bills->setRows(state.bills);
     const ListPageView billView = listPageViewFor(state.isLoading, state.error.has_value(),
                                                   int(state.bills.size()), int(state.bills.size()));
+    // After a failed load the strip says why: the lists show what they hold, never "none".
     m_billViews->setCurrentWidget(billView == ListPageView::Loading ? m_billsLoading
-                                  : billView == ListPageView::Rows  ? m_bills
-                                                                    : m_billsEmpty);
+                                  : billView == ListPageView::Empty ? m_billsEmpty
+                                                                    : m_bills);
 
     const ProcurementState& procurement = m_container.read(procurementProvider);
     const bool lookupsChanged = m_lookups->hold(procurement.purchaseOrders, procurement.suppliers);
     if (lookupsChanged || !m_payments->rows().isSharedWith(state.payments))
         m_payments->setRows(state.payments);
-    m_paymentViews->setCurrentWidget(state.payments.isEmpty() ? m_paymentsEmpty : m_payments);
+    m_paymentViews->setCurrentWidget(state.payments.isEmpty() && !state.error ? m_paymentsEmpty
+                                                                              : m_payments);
 }
 
 void SupplierPaymentsScreen::newBill() {

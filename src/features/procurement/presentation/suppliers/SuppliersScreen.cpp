@@ -125,8 +125,9 @@ void SuppliersScreen::render() {
     // Ticking boxes keeps the rows: the cells are not made again.
     if (rows != m_table->rows())
         m_table->setRows(rows);
-    // With no match the card shows only its text, also while a load runs or after it failed.
-    m_frame->show(matchingCount > 0 ? ListPageView::Rows : ListPageView::Empty);
+    // Under the failure strip no words say the list is empty: it is unknown.
+    m_frame->show(listPageViewFor(state.isLoadingSuppliers, state.suppliersError.has_value(),
+                                  int(suppliers.size()), matchingCount));
     m_frame->showLoadStatus(state.isLoadingSuppliers, state.suppliersError);
 
     const int selected = int(m_list->selectedIds().size());
