@@ -27,6 +27,18 @@ using Kind = TransportFailure::Kind;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
 // The short receive time-out of these tests; scripted pauses are a multiple of it.
 constexpr auto shortTimeout = 300ms;
 constexpr int longPauseMs = 1200;
@@ -747,7 +759,9 @@ private Q_SLOTS:
             QCOMPARE(ApiException::fromHttpError(*failure).message,
                      QStringLiteral("The service's answer is larger than 32 MB and was not read."));
             const long limitKiB = long(ApiExchange::answerBodyLimit / 1024);
-            QVERIFY2(grownKiB < limitKiB + 48 * 1024, qPrintable(QString::number(grownKiB)));
+            // AddressSanitizer keeps freed pieces in its quarantine: there the figure says nothing.
+            if (!underAddressSanitizer)
+                QVERIFY2(grownKiB < limitKiB + 48 * 1024, qPrintable(QString::number(grownKiB)));
         } else {
             const QString text = toQString(failure->response()->body.get<std::string>());
             QVERIFY(!text.isEmpty());

@@ -182,8 +182,8 @@ private Q_SLOTS:
             return StocktakeSummary{id, QStringLiteral("REF-") + id, "blind", status, "wh-1", 4, 1,
                                     0};
         };
-        for (const QString& id : {"a", "b", "c", "d", "e"})
-            listed->push_back(summary(id, QStringLiteral("submitted")));
+        for (const char* id : {"a", "b", "c", "d", "e"})
+            listed->push_back(summary(QString::fromLatin1(id), QStringLiteral("submitted")));
         container.overrideWith(stocktakesProvider,
                                [listed](state::Ref&) -> QCoro::Task<std::vector<StocktakeSummary>> {
                                    std::vector<StocktakeSummary> copy = *listed;

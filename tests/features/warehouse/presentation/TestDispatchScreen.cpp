@@ -468,12 +468,12 @@ private Q_SLOTS:
                             StandInFault::dropAnswer());
         p.f.server.addFault("POST", dispatchesPath + "/:id/pack", StandInFault::dropAnswer());
         QVERIFY(p.press(1, DispatchAction::ProcessPicking));
-        PickingDialog* dialog = p.picking();
+        QPointer<PickingDialog> dialog = p.picking(); // a finished dialog deletes itself
         p.tick(dialog->lineBox(0));
         QVERIFY(p.wait([&] { return p.f.state().pending() == 1; }));
         QVERIFY(dialog->completeButton()->isActive());
         QTest::mouseClick(dialog->completeButton(), Qt::LeftButton);
-        QVERIFY(p.wait([&] { return dialog->isFinished(); }));
+        QVERIFY(p.wait([&] { return !dialog || dialog->isFinished(); }));
         QCOMPARE(p.f.state().pending(), 2);
         QVERIFY(serviceDispatch(p.f, 1)["status"] == Json("packed"));
 
