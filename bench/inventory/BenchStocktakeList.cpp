@@ -44,14 +44,15 @@ std::vector<StocktakeSummary> benchStocktakes(int count) {
 StocktakeDetail benchDetail() {
     StocktakeDetail detail;
     for (int l = 0; l < 5; ++l)
-        detail.lines.push_back(StocktakeLine{
-            .stockLocationId = QStringLiteral("loc-%1").arg(l),
-            .locationCode = QStringLiteral("A-01-%1").arg(l),
-            .productVariantId = QStringLiteral("var-%1").arg(l),
-            .variantSku = QStringLiteral("SKU-%1").arg(1000 + l),
-            .productName = QStringLiteral("Stock item %1").arg(l),
-            .expectedQuantity = 4.0 + l,
-            .countedQuantity = l < 2 ? std::optional<double>(4.0 + l) : std::nullopt});
+        detail.lines.push_back(
+            StocktakeLine{.stockLocationId = QStringLiteral("loc-%1").arg(l),
+                          .locationCode = QStringLiteral("A-01-%1").arg(l),
+                          .productVariantId = QStringLiteral("var-%1").arg(l),
+                          .variantSku = QStringLiteral("SKU-%1").arg(1000 + l),
+                          .productName = QStringLiteral("Stock item %1").arg(l),
+                          .expectedQuantity = 4.0 + l,
+                          .countedQuantity = l < 2 ? std::optional<double>(4.0 + l) : std::nullopt,
+                          .note = std::nullopt});
     return detail;
 }
 
