@@ -46,7 +46,7 @@ ProcurementState benchOrders(int count, int productCount) {
             .currencyCode = QStringLiteral("USD")};
         for (int l = 0; l < 3; ++l)
             order.items.append(PurchaseOrderItem{
-                .id = QStringLiteral("line-%1-%2").arg(i).arg(l),
+                .id = QStringLiteral("line-%1-%2").arg(QString::number(i), QString::number(l)),
                 .productId = QStringLiteral("p-%1").arg((i * 3 + l) % productCount),
                 .quantity = 10.0 + l,
                 .unitCost = 2.5 + l});

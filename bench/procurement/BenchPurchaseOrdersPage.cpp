@@ -51,7 +51,7 @@ ProcurementState ordersOf(int count, int productCount) {
             .warehouseId = QStringLiteral("wh-%1").arg(i % 4)};
         for (int l = 0; l < 5; ++l)
             order.items.append(PurchaseOrderItem{
-                .id = QStringLiteral("line-%1-%2").arg(i).arg(l),
+                .id = QStringLiteral("line-%1-%2").arg(QString::number(i), QString::number(l)),
                 .productId = QStringLiteral("p-%1").arg((i * 5 + l) % productCount),
                 .quantity = 10.0 + l,
                 .unitCost = 2.5 + l,

@@ -299,7 +299,8 @@ QString LocationsScreen::deleteRefusalText(const BinDeleteResult& result, int as
     if (asked == 1 && result.refused.size() == 1)
         return locations::binNotDeleted.arg(result.refused.first().name,
                                             result.refused.first().message);
-    QStringList lines{locations::binsNotDeleted.arg(result.refused.size()).arg(asked)};
+    QStringList lines{locations::binsNotDeleted.arg(QString::number(result.refused.size()),
+                                                    QString::number(asked))};
     const qsizetype listed = std::min<qsizetype>(result.refused.size(), maxRefusalsListed);
     for (qsizetype i = 0; i < listed; ++i)
         lines.append(

@@ -386,7 +386,7 @@ private Q_SLOTS:
         QVERIFY(page->list()->selectedIds().isEmpty());
         QCOMPARE(page->matchingCount(), before - 3); // all three gone at once
         const QString expected =
-            texts::binsNotDeleted.arg(1).arg(3) + "\n" +
+            texts::binsNotDeleted.arg(QStringLiteral("1"), QStringLiteral("3")) + "\n" +
             texts::refusedBinLine.arg("A - 01 - R1 - A-01-01",
                                       "This location still holds stock. Transfer or adjust the "
                                       "stock out before deleting it.");
