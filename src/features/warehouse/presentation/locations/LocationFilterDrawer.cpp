@@ -47,8 +47,9 @@ LocationFilterDrawer::LocationFilterDrawer(const LocationFilters& filters,
     setObjectName(locations::drawer);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(20, 20, 20, 20);
-    // Rows touch, as in the products drawer, so every row shows at once in a 900-pixel window.
+    // Rows touch, as in the products drawer, and the shell's gap above its footer is most of
+    // the room under the last one, so every row shows at once in a 900-pixel window.
+    column->setContentsMargins(20, 20, 20, 8);
     column->setSpacing(0);
 
     column->addWidget(filterSectionCaption(locations::warehouseCaption, body));
