@@ -15,8 +15,9 @@ namespace kiv {
 // written one after another into large blocks whose pages are made ready in one call. Each
 // text is a QString or QByteArray of its own that holds a reference to its block, so a
 // thousand texts cost a few allocations instead of a thousand, and no first-touched page each;
-// a block goes when its last text goes. A text changed later detaches as any shared text does,
-// or, once it is its block's last holder, grows into the block's room.
+// a block goes when its last text goes (one text kept alone keeps at most 32 KiB). A text changed
+// later detaches as any shared text does, or, once it is its block's last holder, grows into the
+// block's room.
 template <class String> class TextBlocks {
 public:
     using Char = std::conditional_t<std::is_same_v<String, QString>, char16_t, char>;
@@ -74,7 +75,7 @@ private:
     Char* room(qsizetype size);
 
     static constexpr qsizetype firstBlockChars = 2048;
-    static constexpr qsizetype largestBlockChars = 128 * 1024;
+    static constexpr qsizetype largestBlockChars = 16 * 1024;
     typename String::DataPointer m_block;
     qsizetype m_used = 0;
     qsizetype m_nextBlockChars = firstBlockChars;
