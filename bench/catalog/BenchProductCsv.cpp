@@ -148,10 +148,11 @@ int main(int argc, char** argv) {
                 decode.median.wallMs, repeats, decode.worst.wallMs, decode.first.wallMs);
     std::printf("  decode: %8.1f ms of CPU time (median), worst %.1f, first %.1f\n",
                 decode.median.cpuMs, decode.worst.cpuMs, decode.first.cpuMs);
-    std::printf("  decode per row: %6.2f us (median), %6.2f us of CPU time (median), %6.2f us "
-                "(first)\n",
-                decode.median.wallMs * 1000 / rows, decode.median.cpuMs * 1000 / rows,
-                decode.first.cpuMs * 1000 / rows);
+    std::printf("  decode per row: %6.2f us (median), worst %.2f, first %.2f; of CPU time %.2f "
+                "us (median), worst %.2f, first %.2f\n",
+                decode.median.wallMs * 1000 / rows, decode.worst.wallMs * 1000 / rows,
+                decode.first.wallMs * 1000 / rows, decode.median.cpuMs * 1000 / rows,
+                decode.worst.cpuMs * 1000 / rows, decode.first.cpuMs * 1000 / rows);
     std::printf("  decode: %8.0f page faults (median), %.0f per row\n", median(decodeFaults),
                 median(decodeFaults) / rows);
     std::printf("  split alone (parseRows): %8.1f ms (median of %d)\n", median(splitTimes),

@@ -1,6 +1,7 @@
 // Offline continuity cache at N commands: saving it (and where that time goes), loading it at
 // start-up, one capture (which writes the whole encrypted cache again on the cache's thread)
-// with the UI thread's share of it, and the request text of a replay of every command.
+// with the UI thread's share of it, and the request text of a replay of every command. The
+// save, the load and the load at start-up print their median, worst and first-in-process runs.
 // Prints figures, asserts nothing.
 // Usage: bench_continuity_cache <commands>; run once per size, since peak memory only grows
 // (bench/run-continuity-cache.sh runs 1, 100 and 10,000).
@@ -27,6 +28,7 @@
 
 #include <cstdio>
 #include <map>
+#include <vector>
 
 using namespace kiv;
 
@@ -128,6 +130,7 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100;
     constexpr int measuredCaptures = 10;
     constexpr int measuredSaves = 5;
+    constexpr int measuredLoads = 5;
     QTemporaryDir directory;
     const QString path = QDir(directory.path()).filePath(ContinuityCacheFile::fileName);
     const auto keys = std::make_shared<BenchKeyStore>();
@@ -190,33 +193,35 @@ int main(int argc, char** argv) {
             measuredSaves);
     }
 
-    // The load as the cache's thread takes it, then its steps apart: reading the file, and
-    // reading it with the decryption.
-    double loadPhaseMs = 0;
+    // The load as the cache's thread takes it, several times (the first pays for what the
+    // process touches for the first time), then its steps apart: reading the file, and reading
+    // it with the decryption.
+    bench::ActionSpread loads{};
+    long loadFaults = 0;
     double readMs = 0;
     double openMs = 0;
-    double loadCpuMs = 0;
-    long loadFaults = 0;
     double valueMs = 0;
     double replayMs = 0;
     qsizetype replayBytes = 0;
     {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuBefore = bench::threadCpuMillis();
-        const long faultsBefore = bench::pagesFirstTouched();
-        const std::unique_ptr<QIODevice> device = ContinuityCacheFile(path).openToRead();
-        const ContinuityCacheDocument document =
-            ContinuityCacheDocument::readSealed(*device, cipher);
-        loadPhaseMs = millisSince(timer);
-        loadCpuMs = bench::threadCpuMillis() - cpuBefore;
-        loadFaults = bench::pagesFirstTouched() - faultsBefore;
-        if (document.commands.size() != count - 1)
-            std::fprintf(stderr, "read %lld commands\n", qlonglong(document.commands.size()));
+        loads = bench::stepSpreadMs(
+            [&](int run) {
+                const long faultsBefore = bench::pagesFirstTouched();
+                const std::unique_ptr<QIODevice> device = ContinuityCacheFile(path).openToRead();
+                const ContinuityCacheDocument document =
+                    ContinuityCacheDocument::readSealed(*device, cipher);
+                if (run == 0)
+                    loadFaults = bench::pagesFirstTouched() - faultsBefore;
+                if (document.commands.size() != count - 1)
+                    std::fprintf(stderr, "read %lld commands\n",
+                                 qlonglong(document.commands.size()));
+            },
+            measuredLoads);
 
         QByteArray piece(64 * 1024, Qt::Uninitialized);
         QByteArray plaintext;
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         const std::unique_ptr<QIODevice> again = ContinuityCacheFile(path).openToRead();
         while (again->read(piece.data(), piece.size()) > 0) {
         }
@@ -233,40 +238,49 @@ int main(int argc, char** argv) {
         openMs = millisSince(timer) - readMs;
     }
 
-    double loadMs = 0;
-    double notifierCpuMs = 0;
+    // Start-up as the application makes it, a new notifier each run: the first of the process
+    // is the one a user waits for, with the cache's thread and its memory all new.
+    bench::ActionSpread notifierLoads{};
     long notifierFaults = 0;
     double captureMs = 0;
     double uiThreadMs = 0;
     qsizetype loaded = 0;
     {
-        state::ProviderContainer container;
-        configure(container, keys, path);
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuBefore = bench::processorMillisUsed();
-        const long faultsBefore = bench::pagesFirstTouched();
-        ContinuityNotifier& continuity = continuityProvider.notifier(container);
-        wait(continuity.whenStarted());
-        loadMs = millisSince(timer);
-        notifierCpuMs = bench::processorMillisUsed() - cpuBefore;
-        notifierFaults = bench::pagesFirstTouched() - faultsBefore;
-        loaded = container.read(continuityProvider).commands.size();
+        std::vector<double> wall;
+        std::vector<double> cpu;
+        for (int run = 0; run < measuredLoads; ++run) {
+            state::ProviderContainer container;
+            configure(container, keys, path);
+            QElapsedTimer timer;
+            timer.start();
+            const double cpuBefore = bench::processorMillisUsed();
+            const long faultsBefore = bench::pagesFirstTouched();
+            ContinuityNotifier& continuity = continuityProvider.notifier(container);
+            wait(continuity.whenStarted());
+            wall.push_back(millisSince(timer));
+            cpu.push_back(bench::processorMillisUsed() - cpuBefore);
+            if (run == 0)
+                notifierFaults = bench::pagesFirstTouched() - faultsBefore;
+            loaded = container.read(continuityProvider).commands.size();
+            if (run + 1 < measuredLoads)
+                continue;
 
-        // Each capture writes the whole cache: the cost of one capture at this size, and of it
-        // the UI thread's share.
-        for (int i = 0; i < measuredCaptures; ++i) {
-            timer.restart();
-            const double cpuBefore = bench::threadCpuMillis();
-            wait(continuity.capture(
-                {.commandType = QStringLiteral("cycle_count_observation"),
-                 .resourceType = QStringLiteral("stocktake_session"),
-                 .resourceId = QStringLiteral("a5000000-0000-4000-8000-000000000001"),
-                 .lastKnownVersion = 7,
-                 .payload = Json{{"countedQuantity", "118.0"}}}));
-            captureMs += millisSince(timer);
-            uiThreadMs += bench::threadCpuMillis() - cpuBefore;
+            // Each capture writes the whole cache: the cost of one capture at this size, and
+            // of it the UI thread's share.
+            for (int i = 0; i < measuredCaptures; ++i) {
+                timer.restart();
+                const double captureCpuBefore = bench::threadCpuMillis();
+                wait(continuity.capture(
+                    {.commandType = QStringLiteral("cycle_count_observation"),
+                     .resourceType = QStringLiteral("stocktake_session"),
+                     .resourceId = QStringLiteral("a5000000-0000-4000-8000-000000000001"),
+                     .lastKnownVersion = 7,
+                     .payload = Json{{"countedQuantity", "118.0"}}}));
+                captureMs += millisSince(timer);
+                uiThreadMs += bench::threadCpuMillis() - captureCpuBefore;
+            }
         }
+        notifierLoads = bench::spreadOf(std::move(wall), std::move(cpu));
     }
 
     // For comparison, last, since it raises the peak: the same text read as one JSON value
@@ -293,26 +307,34 @@ int main(int argc, char** argv) {
     }
 
     std::printf("commands: %d, cache file: %.1f KiB\n", count, QFileInfo(path).size() / 1024.0);
-    std::printf("save of %d commands (text, encryption, write, sync and rename), over the file "
-                "before: median %.1f ms (processor %.1f ms), worst %.1f ms, of %d\n",
-                count - 1, saves.median.wallMs, saves.median.cpuMs, saves.worst.wallMs,
-                measuredSaves);
+    std::printf("  %-44s %8s %8s %8s   %8s %8s %8s\n", "ms", "median", "worst", "first", "cpu",
+                "worst", "first");
+    // The save's first ran into a folder without the file; its median and worst over the file
+    // before, as every capture's save writes it.
+    const bench::ActionSpread saveRow{saves.median, saves.worst, {firstSaveMs, saveCpuMs}};
+    const auto row = [](const char* label, const bench::ActionSpread& figure) {
+        std::printf("  %-44s %8.1f %8.1f %8.1f   %8.1f %8.1f %8.1f\n", label, figure.median.wallMs,
+                    figure.worst.wallMs, figure.first.wallMs, figure.median.cpuMs,
+                    figure.worst.cpuMs, figure.first.cpuMs);
+    };
+    row("save (text, encryption, write, sync, rename)", saveRow);
+    row("load (read, decrypt, read the text)", loads);
+    row("load at start-up through the notifier", notifierLoads);
+    std::printf("save of %d commands over the file before: %d runs; the first into a folder "
+                "without the file (%.1f ms of it in the kernel; %ld pages first touched)\n",
+                count - 1, measuredSaves, saveKernelMs, saveFaults);
     std::printf("  of it, measured apart (medians): JSON text %.1f ms, encryption and base64 %.1f "
                 "ms, the rest (write, sync and rename) %.1f ms\n",
                 texts.median.wallMs, seals.median.wallMs - texts.median.wallMs,
                 saves.median.wallMs - seals.median.wallMs);
-    std::printf("  the first, into a folder without the file: %.1f ms (processor %.1f ms, %.1f of "
-                "it in the kernel; %ld pages first touched)\n",
-                firstSaveMs, saveCpuMs, saveKernelMs, saveFaults);
-    std::printf("load of %d commands (read, decrypt, read the text): %.1f ms (processor %.1f ms, "
-                "%ld pages first touched)\n",
-                count - 1, loadPhaseMs, loadCpuMs, loadFaults);
+    std::printf("load of %d commands: %d runs, %ld pages first touched by the first\n", count - 1,
+                measuredLoads, loadFaults);
     std::printf("  of it, measured apart: read %.1f ms, base64 and decryption %.1f ms, the rest "
                 "(commands) %.1f ms (as one JSON value first: %.1f ms)\n",
-                readMs, openMs, loadPhaseMs - readMs - openMs, valueMs);
-    std::printf("load at start-up of %lld commands, through the notifier: %.1f ms (processor %.1f "
-                "ms, %ld pages first touched)\n",
-                qlonglong(loaded), loadMs, notifierCpuMs, notifierFaults);
+                readMs, openMs, loads.median.wallMs - readMs - openMs, valueMs);
+    std::printf("load at start-up of %lld commands through the notifier (processor time of all "
+                "threads): %d runs, %ld pages first touched by the first\n",
+                qlonglong(loaded), measuredLoads, notifierFaults);
     std::printf("replay body of %d commands (JSON and its text, %.1f KiB): %.1f ms\n", count - 1,
                 replayBytes / 1024.0, replayMs);
     std::printf("capture with its save at this size: %.2f ms (mean of %d)\n",

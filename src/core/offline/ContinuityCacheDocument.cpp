@@ -8,6 +8,7 @@
 #include "core/utils/IsoTime.h"
 #include "core/utils/JsonEvents.h"
 #include "core/utils/StrictJson.h"
+#include "core/utils/TextBlocks.h"
 
 #include <QIODevice>
 
@@ -513,10 +514,13 @@ public:
         if (m_level != Level::commands || element.get_object().get(object) != simdjson::SUCCESS)
             return false;
         m_keys = {};
+        m_commandId = std::nullopt;
         for (const simdjson::dom::key_value_pair member : object) {
             if (!commandValue(slotFor(member.key), member.value))
                 return false;
         }
+        if (m_commandId)
+            m_keys.commandId.setText(commandIdText(*m_commandId));
         endCommand();
         return true;
     }
@@ -706,8 +710,8 @@ private:
             // The payload is one level below the command, two below the list.
             if (!payloadValue(value, m_depth + 2))
                 return false;
-            m_keys.payload = CommandPayload::fromCompactText(
-                QByteArray(m_payloadBuffer.data(), qsizetype(m_payloadBuffer.size())));
+            m_keys.payload = CommandPayload::fromCompactText(m_payloadTexts.text(
+                QByteArrayView(m_payloadBuffer.data(), qsizetype(m_payloadBuffer.size()))));
             return true;
         }
         if (slot == Slot::payload) {
@@ -716,9 +720,16 @@ private:
         }
         if (slot != Slot::value)
             return true;
+        if (m_value == &m_keys.commandId)
+            m_commandId = std::nullopt; // a later value of the key counts, whatever it is
         switch (type) {
         case Type::STRING:
-            m_value->setText(text(value.get_string().value_unsafe()));
+            if (m_value == &m_keys.commandId)
+                m_commandId = value.get_string().value_unsafe(); // made once the key is known
+            else if (m_value == &m_keys.idempotencyKey)
+                m_value->setText(blockText(value.get_string().value_unsafe()));
+            else
+                m_value->setText(text(value.get_string().value_unsafe()));
             break;
         case Type::INT64:
             m_value->setInteger(value.get_int64().value_unsafe());
@@ -845,6 +856,28 @@ private:
         return read;
     }
 
+    // A command's own text in the blocks of the load's texts: an ASCII text (ids and keys are)
+    // straight from its bytes, any other through the decoder first.
+    QString blockText(std::string_view value) {
+        if (!std::all_of(value.begin(), value.end(), [](char c) { return uchar(c) < 0x80; }))
+            return m_commandTexts.text(toQString(value));
+        m_wide.assign(value.begin(), value.end());
+        return m_commandTexts.text(QStringView(m_wide));
+    }
+    // The usual command id is its idempotency key's tail ("offline:" and the id): the two
+    // share one text.
+    QString commandIdText(std::string_view id) {
+        const QString& key = m_keys.idempotencyKey.text;
+        const qsizetype prefix = key.size() - qsizetype(id.size());
+        const bool ascii =
+            std::all_of(id.begin(), id.end(), [](char c) { return uchar(c) < 0x80; });
+        if (m_keys.idempotencyKey.kind == Value::Kind::text && ascii && prefix == 8 &&
+            QStringView(key).first(8) == u"offline:" &&
+            QStringView(key).sliced(8) == QLatin1StringView(id.data(), qsizetype(id.size())))
+            return StringBlocks::tail(key, 8);
+        return blockText(id);
+    }
+
     Level m_level = Level::start;
     int m_depth = 0;
     Json m_head = Json::object();
@@ -870,6 +903,12 @@ private:
     std::unordered_map<std::string, QString, TextHash, std::equal_to<>> m_texts;
     Json m_ignored;
     std::optional<Copy> m_copy;
+    // The commands' ids, keys and payloads: a few large blocks rather than three allocations a
+    // command, each a first-touched page or two of the cache thread's memory.
+    StringBlocks m_commandTexts;
+    ByteBlocks m_payloadTexts;
+    std::u16string m_wide;
+    std::optional<std::string_view> m_commandId; // of the command being read directly
     // The payload being read, as text; its memory serves every command.
     int m_payloadDepth = 0;
     std::string m_payloadBuffer;

@@ -484,6 +484,21 @@ private Q_SLOTS:
         edited("a command's nulls", R"("resourceId":"po-1")",
                R"("resourceId":null,"state":null,"state":null)");
         edited("a command's state a number", R"("state":"pending")", R"("state":7)");
+        // A command's id and key share one text when the key is "offline:" and the id.
+        edited("a key of another id", R"("idempotencyKey":"offline:c1")",
+               R"("idempotencyKey":"offline:c10")");
+        edited("a key without its prefix", R"("idempotencyKey":"offline:c1")",
+               R"("idempotencyKey":"online::c1")");
+        edited("an id beyond ASCII", R"("commandId":"c1","idempotencyKey":"offline:c1")",
+               "\"commandId\":\"c\\u00e91\",\"idempotencyKey\":\"offline:c\xc3\xa9"
+               "1\"");
+        edited("an id twice, the last a number", R"("commandId":"c1")",
+               R"("commandId":"c1","commandId":7)");
+        edited("an id twice, the last another text", R"("commandId":"c1")",
+               R"("commandId":"c1","commandId":"c9")");
+        edited("the key before the id", R"("commandId":"c1","idempotencyKey":"offline:c1")",
+               R"("idempotencyKey":"offline:c1","commandId":"c1")");
+        edited("the key a number", R"("idempotencyKey":"offline:c1")", R"("idempotencyKey":1)");
         edited("a payload twice, the last a number", R"("payload":{"lines":[]})",
                R"("payload":{"lines":[]},"payload":5)");
         edited("a payload twice, the last an object", R"("payload":{"lines":[]})",

@@ -1,6 +1,7 @@
 #include "features/catalog/utils/ProductCsvCodec.h"
 
 #include "core/utils/DecimalText.h"
+#include "core/utils/TextBlocks.h"
 #include "features/catalog/domain/ProductIdentifierRules.h"
 #include "features/catalog/utils/CsvRecordReader.h"
 
@@ -530,10 +531,10 @@ public:
         // row pays for working out the default one.
         m_result.products.append(Product{
             .id = importId(i),
-            .name = name.toString(),
-            .sku = sku.toString(),
-            .barcode = cell(columns.barcode).toString(),
-            .description = cell(columns.description).toString(),
+            .name = m_texts.text(name),
+            .sku = m_texts.text(sku),
+            .barcode = m_texts.text(cell(columns.barcode)),
+            .description = m_texts.text(cell(columns.description)),
             .primaryCategoryId = categoryIds.constFirst(),
             .categoryIds = std::move(categoryIds),
             .brandName = brand,
@@ -543,8 +544,8 @@ public:
             .lowThreshold = *low,
             .criticalThreshold = *critical,
             .supplierName = supplier,
-            .supplierSku = cell(columns.supplierSku).toString(),
-            .manufacturerPartNumber = cell(columns.manufacturerPartNumber).toString(),
+            .supplierSku = m_texts.text(cell(columns.supplierSku)),
+            .manufacturerPartNumber = m_texts.text(cell(columns.manufacturerPartNumber)),
             .attributes = m_attributes[status],
             .createdAt = m_now,
         });
@@ -552,17 +553,18 @@ public:
     }
 
 private:
-    // "import-", the import's epoch milliseconds, "-" and i, written in one allocation.
-    QString importId(int i) const {
+    // "import-", the import's epoch milliseconds, "-" and i.
+    QString importId(int i) {
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
-        const qsizetype count = end - digits;
-        QString id(m_idPrefix.size() + count, Qt::Uninitialized);
-        QChar* out = std::copy(m_idPrefix.cbegin(), m_idPrefix.cend(), id.data());
-        for (qsizetype d = 0; d < count; ++d)
-            out[d] = QLatin1Char(digits[d]);
-        return id;
+        char16_t wide[16];
+        std::copy(digits, end, wide);
+        return m_texts.joined({m_idPrefix, QStringView(wide, end - digits)});
     }
+
+    // The texts of the accepted rows: a few large blocks instead of seven allocations a row,
+    // which at a hundred thousand rows mostly waited in malloc's slow paths.
+    StringBlocks m_texts;
 
     CaseFreeLookup<QString> m_brands;
     CaseFreeLookup<QString> m_suppliers;

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <cstring>
+#include <initializer_list>
+#include <type_traits>
+
+namespace kiv {
+
+// Many short texts made at once (the rows of an import, the commands of a loaded cache),
+// written one after another into large blocks whose pages are made ready in one call. Each
+// text is a QString or QByteArray of its own that holds a reference to its block, so a
+// thousand texts cost a few allocations instead of a thousand, and no first-touched page each;
+// a block goes when its last text goes (one text kept alone keeps at most 32 KiB). A text changed
+// later detaches as any shared text does, or, once it is its block's last holder, grows into the
+// block's room.
+template <class String> class TextBlocks {
+public:
+    using Char = std::conditional_t<std::is_same_v<String, QString>, char16_t, char>;
+    using View = std::conditional_t<sizeof(Char) == 2, QStringView, QByteArrayView>;
+
+    TextBlocks() = default;
+    TextBlocks(const TextBlocks&) = delete;
+    TextBlocks& operator=(const TextBlocks&) = delete;
+
+    // The parts one after another as one text. No characters make no block: null, or for a
+    // lone part what its toString() gives (null for a null view, else empty).
+    String joined(std::initializer_list<View> parts) {
+        qsizetype size = 0;
+        for (const View part : parts)
+            size += part.size();
+        if (size == 0)
+            return parts.size() == 1 ? copied(*parts.begin()) : String();
+        Char* out = room(size);
+        Char* at = out;
+        for (const View part : parts) {
+            if (!part.isEmpty())
+                std::memcpy(static_cast<void*>(at), part.data(),
+                            size_t(part.size()) * sizeof(Char));
+            at += part.size();
+        }
+        *at = Char(0); // every text ends as Qt's own do, for readers of utf16() or constData()
+        m_used += size + 1;
+        typename String::DataPointer piece = m_block; // one more reference to the block
+        piece.setBegin(out);
+        piece.size = size;
+        return String(std::move(piece));
+    }
+    String text(View value) { return joined({value}); }
+
+    // The characters of text from `from` on, sharing its memory (and its terminator) when it
+    // has a block of its own; a copy otherwise.
+    static String tail(const String& text, qsizetype from) {
+        String shared = text;
+        typename String::DataPointer& data = shared.data_ptr();
+        if (!data.isMutable() || from <= 0 || from >= text.size())
+            return text.sliced(qBound<qsizetype>(0, from, text.size()));
+        data.setBegin(data.data() + from);
+        data.size -= from;
+        return shared;
+    }
+
+private:
+    static String copied(View value) {
+        if constexpr (sizeof(Char) == 2)
+            return value.toString();
+        else
+            return value.toByteArray();
+    }
+    // Room for size characters and a terminator in the current block, or in a new one.
+    Char* room(qsizetype size);
+
+    static constexpr qsizetype firstBlockChars = 2048;
+    static constexpr qsizetype largestBlockChars = 16 * 1024;
+    typename String::DataPointer m_block;
+    qsizetype m_used = 0;
+    qsizetype m_nextBlockChars = firstBlockChars;
+};
+
+using StringBlocks = TextBlocks<QString>;
+using ByteBlocks = TextBlocks<QByteArray>;
+
+extern template class TextBlocks<QString>;
+extern template class TextBlocks<QByteArray>;
+
+} // namespace kiv
