@@ -276,7 +276,13 @@ private Q_SLOTS:
         QVERIFY(first && first->isExpanded());
         QCOMPARE(first->findChild<QLabel*>(QStringLiteral("expandableCardSubtitle"))->text(),
                  QStringLiteral("Supplier: Renamed Supplier • Expected: 2026-3-5"));
+        // The catalog loaded again with the same names keeps the items laid out; a renamed
+        // product lays out the items that name it.
         CatalogState catalog = o.container.read(catalogProvider);
+        catalog.products.detach();
+        const QWidget* items = first->body();
+        holdCatalog(o.container, catalog);
+        QCOMPARE(first->body(), items);
         catalog.products[0].name = QStringLiteral("Renamed Product");
         holdCatalog(o.container, catalog);
         QCOMPARE(first->body()->findChild<QLabel*>(QStringLiteral("orderItemName"))->text(),

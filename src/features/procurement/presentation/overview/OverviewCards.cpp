@@ -24,7 +24,7 @@ namespace {
 const QColor overviewReceiveGreen(0x10, 0xB9, 0x81);
 const QColor overviewRatingAmber(0xF5, 0x9E, 0x0B);
 
-QWidget* overviewOrderItems(const PurchaseOrder& order, const QHash<QString, QString>& productNames,
+QWidget* overviewOrderItems(const PurchaseOrder& order, const FirstNamesById& productNames,
                             std::function<void()> onReceive) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -89,10 +89,19 @@ bool OverviewOrderCard::showOrder(const PurchaseOrder& order, const QString& sup
     return true;
 }
 
-void OverviewOrderCard::showItems(const QHash<QString, QString>& productNames,
-                                  quint64 productsShown, std::function<void()> onReceive) {
+void OverviewOrderCard::showItems(const FirstNamesById& productNames, quint64 productsShown,
+                                  std::function<void()> onReceive) {
     setBody(overviewOrderItems(m_order, productNames, std::move(onReceive)));
     m_hasItems = true;
+    m_productsShown = productsShown;
+}
+
+void OverviewOrderCard::keepItems(quint64 productsShown, const QSet<QString>& renamed) {
+    if (!m_hasItems || m_productsShown + 1 != productsShown)
+        return;
+    for (const PurchaseOrderItem& item : std::as_const(m_order.items))
+        if (renamed.contains(item.productId))
+            return;
     m_productsShown = productsShown;
 }
 

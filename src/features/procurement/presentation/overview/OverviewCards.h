@@ -3,9 +3,10 @@
 #include "core/widgets/ExpandableCard.h"
 #include "features/procurement/domain/PurchaseOrder.h"
 #include "features/procurement/domain/Supplier.h"
+#include "features/procurement/presentation/FirstNames.h"
 
 #include <QFrame>
-#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -28,12 +29,15 @@ public:
     const PurchaseOrder& order() const { return m_order; }
 
     // The items laid out with the names of the catalog's showing productsShown.
-    void showItems(const QHash<QString, QString>& productNames, quint64 productsShown,
+    void showItems(const FirstNamesById& productNames, quint64 productsShown,
                    std::function<void()> onReceive);
     void dropItems();
     bool hasItemsOf(quint64 productsShown) const {
         return m_hasItems && m_productsShown == productsShown;
     }
+    // Items laid out for the catalog before, none of whose products changed name since, hold
+    // for the catalog productsShown.
+    void keepItems(quint64 productsShown, const QSet<QString>& renamed);
 
 private:
     StatusChip* m_chip;

@@ -120,10 +120,14 @@ void ProcurementScreen::render() {
         !m_rendered || !m_shownSuppliers.isSharedWith(procurement.suppliers);
     const bool productsChanged = !m_rendered || !m_shownProducts.isSharedWith(products);
     m_rendered = true;
+    bool renamed = false;
     if (productsChanged) {
         m_shownProducts = products;
-        m_productNames = firstNamesById(m_shownProducts);
-        ++m_productsShown;
+        // A catalog that names its products as the last one did redraws nothing.
+        m_renamedProducts = m_productNames.update(m_shownProducts);
+        renamed = !m_renamedProducts.isEmpty();
+        if (renamed)
+            ++m_productsShown;
     }
     if (suppliersChanged) {
         m_shownSuppliers = procurement.suppliers;
@@ -143,7 +147,7 @@ void ProcurementScreen::render() {
             ids.append(order.id);
         m_ordersEmpty->setVisible(m_shownOrders.isEmpty());
         m_orders->setKeys(ids);
-    } else if (suppliersChanged || productsChanged) {
+    } else if (suppliersChanged || renamed) {
         m_orders->showAgain();
     }
 }
@@ -174,6 +178,7 @@ void ProcurementScreen::showOrder(OverviewOrderCard* card, int index) {
         card->setExpanded(open);
     }
     // Items already laid out name the products again: at once when open, else when opened.
+    card->keepItems(m_productsShown, m_renamedProducts);
     if (open && !card->hasItemsOf(m_productsShown))
         showItems(card);
     else if (!open && !card->hasItemsOf(m_productsShown))

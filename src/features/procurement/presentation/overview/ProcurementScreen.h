@@ -3,6 +3,7 @@
 #include "features/catalog/domain/Product.h"
 #include "features/procurement/domain/PurchaseOrder.h"
 #include "features/procurement/domain/Supplier.h"
+#include "features/procurement/presentation/FirstNames.h"
 
 #include <QHash>
 #include <QList>
@@ -63,9 +64,11 @@ private:
     QList<Supplier> m_shownSuppliers;
     QList<Product> m_shownProducts;
     QHash<QString, QString> m_supplierNames;
-    QHash<QString, QString> m_productNames;
-    // Counts the catalogs shown, so a card's items tell whose names they carry.
+    FirstNamesById m_productNames;
+    // Counts the catalogs whose names differed from the last, so a card's items tell whose
+    // names they carry; and the products renamed, added or gone in the last of them.
     quint64 m_productsShown = 0;
+    QSet<QString> m_renamedProducts;
     bool m_showingOrder = false;
 };
 
