@@ -114,6 +114,12 @@ void VirtualCardList::setKeys(const QStringList& keys) {
     std::sort(kept.begin(), kept.end(),
               [](const Placed& a, const Placed& b) { return a.index < b.index; });
     m_placed = std::move(kept);
+    // An emptied list keeps no hidden cards of what it showed (another store's, say).
+    if (m_source.empty()) {
+        for (QWidget* spare : m_spare)
+            retireWidget(spare);
+        m_spare.clear();
+    }
     ++m_showing;
     m_topsDirty = true;
     ensureTops();

@@ -152,6 +152,11 @@ private Q_SLOTS:
         QCOMPARE(s.inView().constLast(), QStringLiteral("k9999"));
         QVERIFY(s.inOrder());
         QVERIFY(s.made <= first + 12);
+
+        // Emptied, it keeps no card, shown or hidden.
+        s.list->setKeys({});
+        QVERIFY(s.list->cards().isEmpty());
+        QVERIFY(s.list->viewport()->findChildren<ListTestCard*>().isEmpty());
     }
 
     // A change of the list keeps the view on its top item, the cards with their keys and the

@@ -45,7 +45,7 @@ QList<ExpandableCard*> orderCards(QWidget* window) {
 }
 
 // The orders the list holds, whether their cards are in view or not.
-qsizetype listedOrders(QWidget* window) {
+qsizetype overviewListedOrders(QWidget* window) {
     return qsizetype(window->findChild<VirtualCardList*>(overview::orderList)->count());
 }
 
@@ -394,7 +394,7 @@ private Q_SLOTS:
         ProcurementFixture& f = o.f;
         QWidget& window = o.window;
         ProcurementScreen* page = o.page;
-        QTRY_COMPARE(listedOrders(&window), f.procurement().purchaseOrders.size());
+        QTRY_COMPARE(overviewListedOrders(&window), f.procurement().purchaseOrders.size());
 
         QTest::mouseClick(window.findChild<AppButton*>(overview::newOrderButton), Qt::LeftButton);
         FieldDialog* dialog = page->draftDialog();
@@ -432,8 +432,8 @@ private Q_SLOTS:
         QCOMPARE(body.at("items").at(0).at("unitCost").dump(), std::string("\"7.25\""));
         QCOMPARE(body.at("items").at(0).at("quantity").dump(), std::string("\"3.0\""));
         QCOMPARE(overviewToast(&window), overview::created.arg(number));
-        QTRY_COMPARE_WITH_TIMEOUT(listedOrders(&window), f.procurement().purchaseOrders.size(),
-                                  20000);
+        QTRY_COMPARE_WITH_TIMEOUT(overviewListedOrders(&window),
+                                  f.procurement().purchaseOrders.size(), 20000);
         QVERIFY(f.order(number));
     }
 
