@@ -1,4 +1,5 @@
 // kiv-standin: the stand-in for the inventory service, for tests and demos.
+#include "standin/BulkSeed.h"
 #include "standin/StandInServer.h"
 
 #include <QCommandLineParser>
@@ -50,7 +51,16 @@ int main(int argc, char** argv) {
         QStringLiteral("update-signing-key"),
         QStringLiteral("PEM Ed25519 key that signs release manifests (optional)."),
         QStringLiteral("path"));
-    parser.addOptions({portOption, certOption, keyOption, passwordOption, signingKeyOption});
+    const QCommandLineOption bulkRowsOption(
+        QStringLiteral("bulk-rows"),
+        QStringLiteral("Rows to add to every list the pages show (default: 0)."),
+        QStringLiteral("count"), QStringLiteral("0"));
+    const QCommandLineOption bulkNameLengthOption(
+        QStringLiteral("bulk-name-length"),
+        QStringLiteral("Characters of the added rows' names and texts (default: short ones)."),
+        QStringLiteral("length"), QStringLiteral("0"));
+    parser.addOptions({portOption, certOption, keyOption, passwordOption, signingKeyOption,
+                       bulkRowsOption, bulkNameLengthOption});
     parser.process(app);
 
     bool portOk = false;
@@ -67,6 +77,14 @@ int main(int argc, char** argv) {
         return failWith(
             QStringLiteral("the demo password file %1 is empty.").arg(passwordFile.fileName()));
 
+    bool bulkOk = false;
+    const int bulkRows = parser.value(bulkRowsOption).toInt(&bulkOk);
+    if (!bulkOk || bulkRows < 0 || bulkRows > 100000)
+        return failWith(QStringLiteral("--bulk-rows must be a number from 0 to 100000."));
+    const int bulkNameLength = parser.value(bulkNameLengthOption).toInt(&bulkOk);
+    if (!bulkOk || bulkNameLength < 0 || bulkNameLength > 1000)
+        return failWith(QStringLiteral("--bulk-name-length must be a number from 0 to 1000."));
+
     StandInOptions options;
     options.certificatePath = parser.value(certOption);
     options.privateKeyPath = parser.value(keyOption);
@@ -74,6 +92,11 @@ int main(int argc, char** argv) {
     options.updateSigningKeyPath = parser.value(signingKeyOption);
 
     StandInServer server(options);
+    const int bulkLists =
+        kiv::standin::seedBulkRows(server.state().workspace(), bulkRows, bulkNameLength);
+    if (bulkRows > 0)
+        QTextStream(stdout) << "kiv-standin: " << bulkRows << " more rows in each of " << bulkLists
+                            << " lists" << Qt::endl;
     if (!server.start(quint16(port)))
         return failWith(server.errorString());
     QTextStream(stdout) << "kiv-standin listening on " << server.baseUrl().toString()

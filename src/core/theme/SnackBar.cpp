@@ -86,15 +86,37 @@ std::optional<int> actionBarTopUnder(const QWidget* window, const QRect& toast) 
     return top;
 }
 
-// A word wraps only at a blank, so a long file path would be cut at the toast's edge: a
-// zero-width space after each path separator lets it wrap there too.
+// A word wraps only at a blank, so a long file path or file name would be cut at the toast's
+// edge: in a word with a path separator, or one too long for a line, a zero-width space after
+// each separator, hyphen, underscore and dot lets it wrap there too. Short words such as
+// amounts keep their dots.
 QString breakableText(const QString& message) {
+    constexpr qsizetype longWord = 24;
+    const auto isSeparator = [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('\\');
+    };
+    const auto breaksAfter = [&isSeparator](QChar c) {
+        return isSeparator(c) || c == QLatin1Char('-') || c == QLatin1Char('_') ||
+               c == QLatin1Char('.');
+    };
     QString text;
     text.reserve(message.size() + 16);
-    for (const QChar c : message) {
-        text.append(c);
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
-            text.append(QChar(0x200B));
+    qsizetype start = 0;
+    while (start < message.size()) {
+        qsizetype end = start;
+        while (end < message.size() && !message[end].isSpace())
+            ++end;
+        const QStringView word = QStringView(message).mid(start, end - start);
+        const bool breakable =
+            word.size() > longWord || std::any_of(word.begin(), word.end(), isSeparator);
+        for (const QChar c : word) {
+            text.append(c);
+            if (breakable && breaksAfter(c))
+                text.append(QChar(0x200B));
+        }
+        while (end < message.size() && message[end].isSpace())
+            text.append(message[end++]);
+        start = end;
     }
     return text;
 }

@@ -28,6 +28,16 @@ bool cutCorners() {
 AppComboBox::AppComboBox(QWidget* parent)
     : QComboBox(parent) {}
 
+QSize AppComboBox::sizeHint() const {
+    const QSize hint = QComboBox::sizeHint();
+    return {std::min(hint.width(), int(maxPopupWidth)), hint.height()};
+}
+
+QSize AppComboBox::minimumSizeHint() const {
+    const QSize hint = QComboBox::minimumSizeHint();
+    return {std::min(hint.width(), int(maxMinimumWidth)), hint.height()};
+}
+
 void AppComboBox::preparePopup() {
     if (m_popupPrepared)
         return;

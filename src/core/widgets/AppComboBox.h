@@ -12,10 +12,15 @@ class AppComboBox : public QComboBox {
 public:
     static constexpr int popupRadius = 10;
     static constexpr int maxPopupWidth = 480;
+    // However long its choices, the box asks no more width of its layout than this; the open
+    // list shows them whole.
+    static constexpr int maxMinimumWidth = 160;
 
     explicit AppComboBox(QWidget* parent = nullptr);
 
     void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // The open list's window; null before the list was first opened.
     QWidget* popupWindow() const;

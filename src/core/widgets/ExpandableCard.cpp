@@ -3,14 +3,18 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/ElidedLabel.h"
 #include "core/widgets/FocusRing.h"
 #include "core/widgets/RoundedBox.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace kiv {
@@ -27,6 +31,8 @@ public:
     explicit CardHeader(QWidget* parent)
         : QAbstractButton(parent) {
         setObjectName(QStringLiteral("expandableCardHeader"));
+        // A button asks for its whole text; the header gives way to its card's width instead.
+        setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
         setCheckable(true);
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
@@ -37,7 +43,22 @@ public:
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
     QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
 
+    // Lets the pointer through to the header, so the header shows its whole text when cut.
+    QPointer<ElidedLabel> title;
+
 protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip && title && toolTip().isEmpty()) {
+            if (title->text() != title->fullText())
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), title->fullText(),
+                                   this);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QAbstractButton::event(event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         const WidgetTheme theme = WidgetTheme::of(this);
         QPainter p(this);
@@ -66,20 +87,22 @@ protected:
 ExpandableCard::ExpandableCard(const QString& title, QWidget* parent)
     : QWidget(parent)
     , m_header(new CardHeader(this))
-    , m_title(new QLabel(title))
+    , m_title(new ElidedLabel(title))
     , m_subtitle(new QLabel)
     , m_trailing(new QHBoxLayout)
     , m_column(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("expandableCard"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_title->setObjectName(QStringLiteral("expandableCardTitle"));
-    m_title->setTextFormat(Qt::PlainText);
+    // As wide as its text where there is room, cut with an ellipsis where there is not.
+    m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    static_cast<CardHeader*>(m_header)->title = m_title;
     setTextRole(m_title, TextRole::TitleMedium);
     m_subtitle->setObjectName(QStringLiteral("expandableCardSubtitle"));
     m_subtitle->setTextFormat(Qt::PlainText);
     setTextRole(m_subtitle, TextRole::BodySmall);
     m_subtitle->hide();
-    for (QLabel* label : {m_title, m_subtitle})
+    for (QLabel* label : {static_cast<QLabel*>(m_title), m_subtitle})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_titleLine = new QHBoxLayout;
@@ -106,7 +129,7 @@ ExpandableCard::ExpandableCard(const QString& title, QWidget* parent)
 }
 
 void ExpandableCard::setTitle(const QString& title) {
-    m_title->setText(title);
+    m_title->setFullText(title);
     m_header->setAccessibleName(title);
 }
 

@@ -10,6 +10,8 @@ class QVBoxLayout;
 
 namespace kiv {
 
+class ElidedLabel;
+
 // A card whose header row (title, optional subtitle, trailing widgets such as a chip or an
 // amount, and a chevron) shows or hides its body. The header takes the keyboard focus;
 // Space or Enter toggles it.
@@ -43,7 +45,7 @@ protected:
 
 private:
     QWidget* m_header;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QHBoxLayout* m_titleLine;
     QHBoxLayout* m_row;
     QLabel* m_subtitle;

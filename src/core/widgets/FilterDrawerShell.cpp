@@ -47,7 +47,7 @@ private:
     bool m_top;
 };
 
-// The footer's soft shadow cast upwards over the end of the body.
+// The footer's soft shadow cast upwards over the gap between body and footer.
 class FooterShadow : public QWidget {
 public:
     explicit FooterShadow(QWidget* parent)
@@ -154,6 +154,8 @@ FilterDrawerShell::FilterDrawerShell(QWidget* body, FilterDrawerActionFooter* fo
     column->setSpacing(0);
     column->addWidget(m_header);
     column->addWidget(m_scroll, 1);
+    // The footer's shadow falls on this gap, never on the body's last row.
+    column->addSpacing(shadowHeight);
     column->addWidget(m_footerStrip);
 
     m_footerShadow = new FooterShadow(this);
@@ -264,7 +266,7 @@ bool FilterDrawerShell::eventFilter(QObject* watched, QEvent* event) {
         placeOverHost();
     if (watched == m_footerStrip &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-        // The footer's shadow lies over the body, just above the footer.
+        // The footer's shadow lies just above the footer, below the body.
         m_footerShadow->setGeometry(0, m_footerStrip->y() - shadowHeight, width(), shadowHeight);
         m_footerShadow->raise();
     }

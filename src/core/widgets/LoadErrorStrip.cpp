@@ -21,6 +21,8 @@ namespace kiv {
 LoadErrorStrip::LoadErrorStrip(const QString& title, std::function<void()> onRetry, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("loadErrorStrip"));
+    // As high as its texts, also on a page with nothing else to fill the height.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_icon = new QLabel(this);
     m_title = new WrappedLabel(title, this);
     m_title->setObjectName(QStringLiteral("loadErrorTitle"));

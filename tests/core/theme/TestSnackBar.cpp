@@ -316,11 +316,22 @@ private Q_SLOTS:
     }
 
     // A file's path has no blanks to wrap at; it wraps at its separators and shows whole.
-    void longPathWrapsWhole() {
-        Window w(1000);
-        const QString path = QStringLiteral(
+    void longPathWrapsWhole_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("words") << QStringLiteral(
             "Report saved to /home/warehouse-user/Documents/KIV Reports/inventory-valuation/"
             "2026-12-17/inventory-valuation-central-store.pdf");
+        // Hyphens before digits and the dot before the extension offer no break of their own.
+        QTest::newRow("time stamped file")
+            << QStringLiteral("Valuation report saved to /tmp/ui-check/home/Documents/"
+                              "kiv-inventory-valuation-2026-12-17T11-47-14.806720Z.pdf");
+        QTest::newRow("underscores")
+            << QStringLiteral("Report saved to C:\\Users\\ops\\Documents\\"
+                              "stock_aging_central_store_2026_12_17_114714_806720.csv");
+    }
+    void longPathWrapsWhole() {
+        QFETCH(QString, path);
+        Window w(1000);
         showAppSnackBar(w.button, path, SnackKind::Success);
         const SnackBar* toast = w.host()->current();
         const QLabel* label = messageLabel(toast);

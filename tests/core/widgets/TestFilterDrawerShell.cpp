@@ -3,6 +3,8 @@
 #include "core/widgets/FilterDrawerActionFooter.h"
 #include "core/widgets/FilterDrawerShell.h"
 
+#include "DrawerChecks.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
@@ -98,6 +100,38 @@ private Q_SLOTS:
             else
                 QCOMPARE(group->checkedButton(), choice);
         }
+    }
+
+    // A body taller than the drawer scrolls; at its end its last row lies wholly in view, with
+    // nothing of the drawer (footer, its shadow) over it, even with no margin under the row.
+    void lastRowClearsTheFooter_data() {
+        QTest::addColumn<int>("height");
+        QTest::newRow("low window") << 420;
+        QTest::newRow("800x700 window") << 632;
+    }
+    void lastRowClearsTheFooter() {
+        QFETCH(int, height);
+        QWidget page;
+        page.resize(1000, height);
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(20, 20, 20, 0);
+        column->setSpacing(0);
+        QCheckBox* last = nullptr;
+        for (int i = 0; i < 16; ++i) {
+            last = new FilterCheckRow(QStringLiteral("Choice %1").arg(i), {}, body);
+            column->addWidget(last);
+        }
+        auto* drawer = new FilterDrawerShell(body, new FilterDrawerActionFooter,
+                                             QStringLiteral("Filters"), 300, &page);
+        drawer->setAnimationDuration(0);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        drawer->open(&page);
+        QTRY_COMPARE(drawer->height(), height);
+        auto* scroll = drawer->findChild<QScrollArea*>(QStringLiteral("filterDrawerBody"));
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        kiv::testing::checkLastRowClearsTheFooter(drawer, last);
     }
 
     // A chosen row looks unlike the same row not chosen.

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace kiv;
@@ -257,6 +259,43 @@ private Q_SLOTS:
         QVERIFY(!card->isExpanded());
         QVERIFY(!card->body()->isVisible());
         QCOMPARE(toggled.count(), 2);
+    }
+
+    // A title longer than the card ends in an ellipsis inside it, its chip and trailing widget
+    // stay in view, and the header tells the whole title on hover; a short one is left whole.
+    void longCardTitleEndsInAnEllipsis() {
+        QWidget page;
+        page.resize(600, 200);
+        auto* column = new QVBoxLayout(&page);
+        const QString title =
+            QStringLiteral("CC-BULK 00001 Northwind Harbour Distribution Company Limited ")
+                .repeated(4);
+        auto* card = new ExpandableCard(title);
+        auto* chip = new StatusChip(QStringLiteral("Counting"), StatusPalette::blue());
+        card->addBesideTitle(chip);
+        auto* trailing = new QToolButton;
+        trailing->setText(QStringLiteral("Submit"));
+        card->addTrailing(trailing);
+        column->addWidget(card);
+        auto* other = new ExpandableCard(QStringLiteral("CC-2026-001"));
+        column->addWidget(other);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* label = card->findChild<QLabel*>(QStringLiteral("expandableCardTitle"));
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        QVERIFY(label->width() < label->fontMetrics().horizontalAdvance(title));
+        for (QWidget* shown : {static_cast<QWidget*>(label), static_cast<QWidget*>(chip),
+                               static_cast<QWidget*>(trailing)}) {
+            const QRect at(shown->mapTo(card, QPoint()), shown->size());
+            QVERIFY2(card->rect().contains(at), shown->metaObject()->className());
+        }
+        QHelpEvent hover(QEvent::ToolTip, QPoint(20, 10),
+                         card->header()->mapToGlobal(QPoint(20, 10)));
+        QApplication::sendEvent(card->header(), &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), title);
+        QCOMPARE(other->findChild<QLabel*>(QStringLiteral("expandableCardTitle"))->text(),
+                 QStringLiteral("CC-2026-001"));
     }
 
     void buttonInTheHeaderKeepsItsClick() {

@@ -234,6 +234,28 @@ private Q_SLOTS:
         QVERIFY(p.find<TablePagination>(name::pager)->isVisible());
     }
 
+    // Catalog and warehouses that never loaded (a failed load leaves their lists empty): the
+    // adjustments held still show under the table's headings, with the lists' fallbacks.
+    void rowsWithoutCatalogOrWarehouses() {
+        state::ProviderContainer container;
+        holdCatalogStates(container);
+        holdCatalog(container, CatalogState{});
+        InventoryState inventory;
+        inventory.movements = {movementOf(QStringLiteral("Manual Adjustment"), std::nullopt,
+                                          QStringLiteral("w-1"), 4)};
+        holdInventory(container, inventory);
+        AdjustmentPageDriver p;
+        p.open(container);
+        auto* table = p.find<StickyResizableTable<StockMovement>>(name::table);
+        QVERIFY(table);
+        QAbstractItemModel* model = table->model();
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->columnCount(), 6);
+        QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), text::productColumn);
+        QCOMPARE(cellText(model, 0, 1), text::unknownProduct);
+        QCOMPARE(cellText(model, 0, 2), text::unknownWarehouse);
+    }
+
     // A product changed in place in the catalog's list, as a saved edit is, reaches the
     // columns, which keep only names and SKUs and tell lists apart by buffer.
     void productChangedInPlaceIsShown() {

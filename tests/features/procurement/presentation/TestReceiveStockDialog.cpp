@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace kiv;
@@ -195,6 +197,42 @@ private Q_SLOTS:
             QCOMPARE(dialog->entries()[1].binId, std::optional<QString>("b1"));
             QVERIFY(dialog->postButton()->isEnabled());
         }
+    }
+
+    // A bin named at length (or a product) widens nothing: every field of every line stays
+    // inside the dialog, before the check and after its messages moved the focus.
+    void longNamesStayInside() {
+        QWidget window;
+        window.resize(800, 700);
+        ReceiveStockDialog::Inputs inputs = dialogInputs();
+        const QString longName =
+            QStringLiteral("Northwind Harbour Distribution Company Limited ").repeated(5).left(200);
+        inputs.bins.append(BinLocation{.id = "b-long", .warehouseId = "wh-1", .code = longName});
+        inputs.productNames.insert("p-cable", longName);
+        auto* dialog = new ReceiveStockDialog(&window, inputs, {});
+        window.show();
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("receiveLines"));
+        QVERIFY(scroll);
+        const auto fieldsInside = [&] {
+            QWidget* viewport = scroll->viewport();
+            for (int line = 0; line < 3; ++line) {
+                for (const QString& name : {texts::acceptedField, texts::binField,
+                                            texts::rejectedField, texts::reasonField}) {
+                    auto* field = fieldOf<QWidget>(dialog, name, line);
+                    const QRect at(field->mapTo(viewport, QPoint()), field->size());
+                    if (at.left() < 0 || at.right() >= viewport->width())
+                        return false;
+                }
+            }
+            return true;
+        };
+        QTRY_VERIFY(fieldsInside());
+        QTest::mouseClick(dialog->postButton(), Qt::LeftButton);
+        QVERIFY(!shownMessages(dialog, 0).isEmpty());
+        QVERIFY(fieldsInside());
+        QCOMPARE(scroll->horizontalScrollBar()->value(), 0);
     }
 
     // A long order shows its first lines at once and the rest soon after, in Tab order.

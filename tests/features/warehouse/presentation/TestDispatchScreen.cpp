@@ -181,6 +181,12 @@ private Q_SLOTS:
         QCOMPARE(p.find<QLabel>(names::errorText)->text(),
                  QStringLiteral("Warehouses are resting."));
         QVERIFY(!p.find<QWidget>(names::empty)->isVisible()); // a failure is no empty queue
+        // With nothing listed below it, the strip keeps its own height under the header; the
+        // room left stays empty instead of spreading header and strip over the page.
+        auto* strip = p.find<QWidget>(names::errorCard);
+        p.page->layout()->activate();
+        QVERIFY(strip->height() <= strip->sizeHint().height() + 1);
+        QVERIFY(strip->y() < p.page->height() / 3);
         QTest::mouseClick(p.find<QPushButton>(names::retry), Qt::LeftButton);
         QVERIFY(p.wait([&] { return !p.f.warehouse().isLoading; }));
         QVERIFY(!p.find<QWidget>(names::errorCard)->isVisible());

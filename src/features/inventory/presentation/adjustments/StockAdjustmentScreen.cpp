@@ -93,8 +93,10 @@ void StockAdjustmentScreen::render() {
                                           : [this] { showAdjustmentDialog(); });
     m_newAdjustment->setToolTip(blocker.value_or(QString()));
 
-    if (!catalog.products.isSharedWith(m_productsSeen) ||
+    // Two empty lists count as shared: the first render makes the columns whatever the lists.
+    if (!m_columnsMade || !catalog.products.isSharedWith(m_productsSeen) ||
         !inventory.warehouses.isSharedWith(m_warehousesSeen)) {
+        m_columnsMade = true;
         m_productsSeen = catalog.products;
         m_warehousesSeen = inventory.warehouses;
         m_table->setColumns(stockadjustment::adjustmentColumns(

@@ -47,6 +47,7 @@ private:
     // The lists the columns look up; rebuilt only when one of them changed. Held, so that
     // the same buffer means the same rows.
     QList<Product> m_productsSeen;
+    bool m_columnsMade = false;
     QList<WarehouseLocation> m_warehousesSeen;
 
     AppButton* m_newAdjustment;

@@ -137,6 +137,8 @@ DispatchScreen::DispatchScreen(state::ProviderContainer& container, QWidget* par
     m_list->setObjectName(dispatchpage::names::list);
     m_list->setDispatchModel(m_model);
     column->addWidget(m_list, 1);
+    // Takes the height that list and empty words leave when a failure hides both.
+    column->addStretch();
     connect(m_list, &DispatchListView::actionTriggered, this, &DispatchScreen::runAction);
     // The first list to arrive would otherwise pay for the cards' faces and emoji.
     warmUpWhenIdle(this, [list = m_list] { list->warmUp(); });

@@ -47,6 +47,8 @@ constexpr int pageMargin = 24;
 constexpr int panelWidth = 292;
 // The map buttons stacked: four 32 px buttons, the lines between them and the frame.
 constexpr int stackedControlsHeight = 4 * 32 + 3 * 5 + 8;
+// The map above the panel is never lower than this; the page scrolls instead.
+constexpr int narrowMapMinimumHeight = 2 * stackedControlsHeight + 16;
 
 // The map's frame: lays the floating pieces over the view whenever it changes size.
 class MapArea : public QWidget {
@@ -108,7 +110,18 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     : QWidget(parent)
     , m_container(container) {
     setObjectName(layoutmap::page);
-    auto* column = new QVBoxLayout(this);
+    // A window too low for the map and the panel below it scrolls the page, not the map away.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_pageScroll = new QScrollArea(this);
+    m_pageScroll->setObjectName(QStringLiteral("layoutPageScroll"));
+    m_pageScroll->setFrameShape(QFrame::NoFrame);
+    m_pageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pageScroll->setWidgetResizable(true);
+    m_pageScroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget(m_pageScroll);
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     column->setSpacing(16);
     buildHeader(column);
@@ -127,6 +140,8 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     m_body->addWidget(m_panel);
     card->setContent(body);
     column->addWidget(card, 1);
+    m_pageScroll->setWidget(content);
+    outer->addWidget(m_pageScroll);
 
     setTabOrder(m_warehouses->combo(), m_search->lineEdit());
 
@@ -524,6 +539,7 @@ void WarehouseLayoutScreen::arrange() {
     if (narrow != m_narrowBody || !m_body->count()) {
         m_narrowBody = narrow;
         m_body->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        m_mapArea->setMinimumHeight(narrow ? narrowMapMinimumHeight : 0);
         if (narrow) {
             m_divider->setFixedSize(QWIDGETSIZE_MAX, 1);
             m_divider->setMinimumWidth(0);

@@ -123,6 +123,7 @@ private:
     layoutmap::LayoutFigures m_figures;
 
     // Widgets.
+    QScrollArea* m_pageScroll = nullptr;
     QBoxLayout* m_header = nullptr;
     LabelledComboBox* m_warehouses = nullptr;
     QBoxLayout* m_toolbar = nullptr;

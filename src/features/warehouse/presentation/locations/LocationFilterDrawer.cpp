@@ -48,7 +48,8 @@ LocationFilterDrawer::LocationFilterDrawer(const LocationFilters& filters,
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(2);
+    // Rows touch, as in the products drawer, so every row shows at once in a 900-pixel window.
+    column->setSpacing(0);
 
     column->addWidget(filterSectionCaption(locations::warehouseCaption, body));
     column->addSpacing(8);

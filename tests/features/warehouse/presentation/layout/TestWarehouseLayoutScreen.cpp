@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -254,6 +255,25 @@ private Q_SLOTS:
         const QStringList panel = p.page->sidePanel()->texts();
         QVERIFY(panel.contains(QStringLiteral("• Product 3 (SKU-3)")));
         QVERIFY(!panel.contains(QStringLiteral("• Product 4 (SKU-4)"))); // three in rows
+    }
+
+    // The page of an 800x700 window beside the rail: the map stays a map, its buttons cover
+    // a corner of it, and the panel below is reached by scrolling the page.
+    void lowWindowKeepsTheMapInView() {
+        HeldPage p(heldFloor(), {722, 632});
+        const QRect map(p.map()->mapTo(p.page, QPoint()), p.map()->size());
+        QVERIFY2(map.height() >= 300, qPrintable(QString::number(map.height())));
+        auto* controls = p.find<QFrame>(QStringLiteral("layoutMapControls"));
+        QVERIFY(controls && controls->isVisible());
+        const QSize covered = controls->size();
+        QVERIFY(covered.width() * covered.height() * 8 < map.width() * map.height());
+        auto* scroll = p.find<QScrollArea>(QStringLiteral("layoutPageScroll"));
+        QVERIFY(scroll);
+        scroll->ensureWidgetVisible(p.page->sidePanel(), 0, 0);
+        const QRect panel(p.page->sidePanel()->mapTo(scroll->viewport(), QPoint()),
+                          p.page->sidePanel()->size());
+        QVERIFY(scroll->viewport()->rect().intersects(panel));
+        QVERIFY(panel.top() >= 0);
     }
 
     void zoomButtonsStepWithinTheLimits() {

@@ -4,6 +4,8 @@
 #include "features/warehouse/presentation/locations/LocationFilterDrawer.h"
 #include "features/warehouse/presentation/locations/LocationsTexts.h"
 
+#include "DrawerChecks.h"
+
 #include <QCheckBox>
 #include <QPointer>
 #include <QPushButton>
@@ -16,8 +18,8 @@ namespace {
 
 // A page-sized host with an open drawer that records what it hands back.
 struct DrawerHost {
-    DrawerHost(const LocationFilters& filters) {
-        host.resize(1200, 800);
+    DrawerHost(const LocationFilters& filters, int height = 800) {
+        host.resize(1200, height);
         host.show();
         drawer = new LocationFilterDrawer(
             filters, warehouses, [this](LocationFilters f) { applied = f; }, [this] { ++resets; },
@@ -144,6 +146,31 @@ private Q_SLOTS:
         h.drawer->setSources(LocationFilters{}, h.warehouses);
         QCOMPARE(h.drawer->pending(), LocationFilters{});
         QVERIFY(!h.row(texts::statusRow, "Active")->isChecked());
+    }
+
+    // The page of a 1440x900 window shows every row at once; in a lower one the body scrolls,
+    // and scrolled to its end the last row lies wholly in view above the footer, with nothing
+    // of the drawer drawn over it.
+    void lastRowClearsTheFooter_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("800x500 window") << 432 << true;
+        QTest::newRow("800x700 window") << 632 << true;
+        QTest::newRow("1440x900 window") << 832 << false;
+    }
+    void lastRowClearsTheFooter() {
+        QFETCH(int, height);
+        QFETCH(bool, scrolls);
+        DrawerHost h(LocationFilters{}, height);
+        QVERIFY(QTest::qWaitForWindowExposed(&h.host));
+        QTRY_COMPARE(h.drawer->shell()->height(), height);
+        auto* scroll = h.find<QScrollArea>(QStringLiteral("filterDrawerBody"));
+        QVERIFY(scroll);
+        QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
+        QCheckBox* last = h.row(texts::statusRow, binStatusLabels().last());
+        QVERIFY(last);
+        QCOMPARE(last->text(), QStringLiteral("Restricted"));
+        kiv::testing::checkLastRowClearsTheFooter(h.drawer->shell(), last);
     }
 };
 
