@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QEventLoop>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,6 +43,23 @@ inline void idleAfterFirstFrame(int ms = 300) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// A list scrolled a screen down at each step, from the top again every third step: the cards
+// leaving the view go to the items coming into it. The step includes the window's repaint.
+inline ActionSpread screenScrollSpreadMs(QScrollBar* bar, QWidget& window, int runs) {
+    return stepSpreadMs(
+        [&](int) {
+            bar->setValue(bar->value() + bar->pageStep());
+            deliverPostedWork();
+            window.repaint();
+        },
+        runs,
+        [&](int run) {
+            if (run % 3 == 0)
+                bar->setValue(0);
+            deliverPostedWork();
+        });
 }
 
 // The lines under a page benchmark's table: the frame it is held to, the process's peak

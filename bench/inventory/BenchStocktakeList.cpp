@@ -1,14 +1,16 @@
 // The cycle counts page's "Online stocktakes" tab with N stocktakes (one in ten being counted,
 // with five lines each): the tab built with the list at hand and painted, and the list loaded
-// again with nothing changed, with one stocktake's progress changed, and without its first
-// stocktake (every later card one place up). Prints the median, the worst and the first (in
-// the process) of the runs in milliseconds, wall clock and CPU time, and what a reload costs
-// per stocktake, which should not grow with N.
+// again with nothing changed, with one stocktake's progress changed, without its first
+// stocktake (every later card one place up) and narrowed to every other stocktake, then a
+// screen scrolled. Prints the median, the worst and the first (in the process) of the runs in
+// milliseconds, wall clock and CPU time, and what a reload costs per stocktake, which should
+// not grow with N.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 #include "../common/PageBench.h"
 
 #include "core/state/Providers.h"
+#include "core/widgets/VirtualCardList.h"
 #include "features/inventory/data/StocktakeRepository.h"
 #include "features/inventory/presentation/cyclecount/OnlineStocktakesTab.h"
 #include "features/inventory/presentation/cyclecount/StocktakeCard.h"
@@ -104,8 +106,9 @@ int main(int argc, char** argv) {
             tab = nullptr;
             QCoreApplication::processEvents();
         });
-    if (tab->cards().size() != count) {
-        std::fprintf(stderr, "%d cards of %d stocktakes\n", int(tab->cards().size()), count);
+    if (tab->list()->count() != count || tab->cards().isEmpty()) {
+        std::fprintf(stderr, "%d cards for %d of %d stocktakes\n", int(tab->cards().size()),
+                     tab->list()->count(), count);
         return 1;
     }
 
@@ -130,6 +133,19 @@ int main(int argc, char** argv) {
             listed->erase(listed->begin());
     });
 
+    const bench::ActionSpread scroll =
+        bench::screenScrollSpreadMs(tab->list()->verticalScrollBar(), window, runs);
+    // The list narrowed to every other stocktake and back, as a filter would narrow it.
+    const bench::ActionSpread narrowed = reload([&](int run) {
+        *listed = all;
+        if (run % 2 == 0) {
+            std::vector<StocktakeSummary> half;
+            for (size_t i = 0; i < all.size(); i += 2)
+                half.push_back(all[i]);
+            *listed = std::move(half);
+        }
+    });
+
     std::printf("cycle counts, online stocktakes tab, %d stocktakes (%d runs; ms of UI-thread "
                 "work including the repaint)\n",
                 count, runs);
@@ -141,6 +157,8 @@ int main(int argc, char** argv) {
     print("  first stocktake gone or back", firstGone);
     std::printf("  %-30s %8.2f us a stocktake (median of the first-gone reload)\n", "  of it",
                 firstGone.median.wallMs * 1000.0 / count);
+    print("  every other one, or all", narrowed);
+    print("scrolled a screen", scroll);
     bench::printPageFooter();
     return 0;
 }

@@ -1,9 +1,9 @@
 // The procurement overview's work on the UI thread with N purchase orders of three lines and
 // N products: the page built with the lists at hand, a loading flag replaced, the orders loaded
-// again with one of them changed, a card opened (its items laid out) and the catalog
-// replaced. Prints the median, the worst and the first (in the process) of the runs in
-// milliseconds, wall clock and CPU time, and what the build and a reload cost per order, which
-// should not grow with N.
+// again with one of them changed, a card opened (its items laid out), the catalog replaced, a
+// screen scrolled and the orders narrowed to every other one. Prints the median, the worst and the
+// first (in the process) of the runs in milliseconds, wall clock and CPU time, and what the build
+// and a reload cost per order, which should not grow with N.
 #include "../../tests/features/catalog/HeldCatalogStates.h"
 #include "../../tests/features/procurement/HeldProcurementStates.h"
 #include "../common/ActionTiming.h"
@@ -11,6 +11,7 @@
 #include "../common/PageBench.h"
 
 #include "core/widgets/ExpandableCard.h"
+#include "core/widgets/VirtualCardList.h"
 #include "features/procurement/presentation/overview/ProcurementOverviewTexts.h"
 #include "features/procurement/presentation/overview/ProcurementScreen.h"
 
@@ -157,6 +158,34 @@ int main(int argc, char** argv) {
             nextCatalog.products[0].name = QStringLiteral("Renamed product %1").arg(++renamed);
         });
 
+    const bench::ActionSpread scroll = bench::screenScrollSpreadMs(
+        page->findChild<VirtualCardList*>(procurement_overview::orderList)->verticalScrollBar(),
+        window, runs);
+
+    // The orders narrowed to every other one and back, as a filter would narrow them.
+    const QList<PurchaseOrder> allOrders = container.read(procurementProvider).purchaseOrders;
+    ProcurementState narrowedState;
+    const bench::ActionSpread narrowed = bench::stepSpreadMs(
+        [&](int) {
+            testing::holdProcurement(container, std::move(narrowedState));
+            bench::deliverPostedWork();
+            window.repaint();
+        },
+        runs,
+        [&](int run) {
+            narrowedState = container.read(procurementProvider);
+            QList<PurchaseOrder> orders;
+            if (run % 2 == 0) {
+                orders.reserve(allOrders.size() / 2 + 1);
+                for (qsizetype i = 0; i < allOrders.size(); i += 2)
+                    orders.append(allOrders[i]);
+            } else {
+                orders = allOrders;
+                orders.detach();
+            }
+            narrowedState.purchaseOrders = orders;
+        });
+
     std::printf("procurement overview, %d orders of 3 lines, %d products (%d runs; ms of UI-thread "
                 "work including the repaint)\n",
                 count, count, runs);
@@ -171,6 +200,10 @@ int main(int argc, char** argv) {
                 reload.median.wallMs * 1000.0 / count);
     print("card opened or closed", open);
     print("catalog replaced", catalog);
+    print("scrolled a screen", scroll);
+    print("every other order, or all", narrowed);
+    std::printf("  %-30s %8.2f us an order (median)\n", "  of it",
+                narrowed.median.wallMs * 1000.0 / count);
     bench::printPageFooter();
     return 0;
 }

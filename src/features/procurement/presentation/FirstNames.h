@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace kiv {
@@ -16,5 +17,58 @@ template <typename T> QHash<QString, QString> firstNamesById(const QList<T>& ent
             names.insert(entry.id, entry.name);
     return names;
 }
+
+// The same table kept from one list to the next, changed in place: a list that names its ids as
+// the last one did costs a lookup per entry and no new table, and the ids whose name came,
+// changed or went are told.
+class FirstNamesById {
+public:
+    QString value(const QString& id, const QString& fallback) const {
+        const auto entry = m_entries.constFind(id);
+        return entry == m_entries.cend() ? fallback : entry->name;
+    }
+
+    template <typename T> QSet<QString> update(const QList<T>& entries) {
+        QSet<QString> changed;
+        ++m_round;
+        qsizetype seen = 0;
+        for (const T& entry : entries) {
+            const auto at = m_entries.find(entry.id);
+            if (at == m_entries.end()) {
+                m_entries.insert(entry.id, Entry{entry.name, m_round});
+                changed.insert(entry.id);
+                ++seen;
+                continue;
+            }
+            if (at->round == m_round)
+                continue; // the same id again: its first name holds
+            at->round = m_round;
+            ++seen;
+            if (at->name != entry.name) {
+                at->name = entry.name;
+                changed.insert(entry.id);
+            }
+        }
+        if (seen == m_entries.size())
+            return changed;
+        for (auto at = m_entries.begin(); at != m_entries.end();) {
+            if (at->round == m_round) {
+                ++at;
+                continue;
+            }
+            changed.insert(at.key());
+            at = m_entries.erase(at);
+        }
+        return changed;
+    }
+
+private:
+    struct Entry {
+        QString name;
+        quint64 round = 0;
+    };
+    QHash<QString, Entry> m_entries;
+    quint64 m_round = 0;
+};
 
 } // namespace kiv

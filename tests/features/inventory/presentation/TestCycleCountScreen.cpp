@@ -6,6 +6,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/FieldDialog.h"
 #include "core/widgets/IconTabBar.h"
+#include "core/widgets/VirtualCardList.h"
 #include "features/inventory/data/StocktakeRepository.h"
 #include "features/inventory/presentation/cyclecount/CountRowList.h"
 #include "features/inventory/presentation/cyclecount/CycleCountScreen.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace kiv;
@@ -205,6 +207,78 @@ private Q_SLOTS:
         QCOMPARE(e->actionButton()->text(), cctext::requestPosting);
         QVERIFY(!tab->cardOf(QStringLiteral("a")) && !tab->cardOf(QStringLiteral("c")));
         QCOMPARE(window.findChildren<cc::StocktakeCard*>().size(), 4);
+    }
+
+    // Of 300 stocktakes only the cards around the view exist. A card handed on to another
+    // stocktake shows nothing of the last one (open, busy); a reload keeps the view, the cards
+    // and the focus; Tab goes from a card's header to its button, then to the next card.
+    void aLongListKeepsItsPlaceAndFocus() {
+        state::ProviderContainer container;
+        auto listed = std::make_shared<std::vector<StocktakeSummary>>();
+        for (int i = 0; i < 300; ++i)
+            listed->push_back(StocktakeSummary{QStringLiteral("s%1").arg(i),
+                                               QStringLiteral("REF-%1").arg(i), "blind",
+                                               "submitted", "wh-1", 4, 4, 0});
+        container.overrideWith(stocktakesProvider,
+                               [listed](state::Ref&) -> QCoro::Task<std::vector<StocktakeSummary>> {
+                                   std::vector<StocktakeSummary> copy = *listed;
+                                   co_return copy;
+                               });
+        QWidget window;
+        window.resize(900, 700);
+        auto* tab = new cc::OnlineStocktakesTab(container, &window);
+        tab->resize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(tab->cardOf(QStringLiteral("s0")));
+        QVERIFY(tab->cards().size() < 60);
+        tab->setActionBusy(QStringLiteral("s0"), true);
+        tab->cardOf(QStringLiteral("s1"))->setExpanded(true);
+
+        // The focused card would stay however far the list scrolls.
+        if (QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
+        QScrollBar* bar = tab->list()->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        QCoreApplication::processEvents();
+        const QStringList shown = cardIds(tab->cards());
+        QVERIFY(!shown.contains(QStringLiteral("s0")));
+        const int top = shown.first().mid(1).toInt();
+        for (int i = 0; i < shown.size(); ++i) {
+            QCOMPARE(shown.at(i), QStringLiteral("s%1").arg(top + i));
+            cc::StocktakeCard* card = tab->cardOf(shown.at(i));
+            QCOMPARE(card->findChild<QLabel*>("expandableCardTitle")->text(),
+                     QStringLiteral("REF-%1").arg(top + i));
+            QVERIFY(!card->isExpanded());
+            QVERIFY(!card->actionButton()->isLoading());
+        }
+        bar->setValue(0);
+        QCoreApplication::processEvents();
+        QVERIFY(tab->cardOf(QStringLiteral("s0"))->actionButton()->isLoading());
+        QVERIFY(tab->cardOf(QStringLiteral("s1"))->isExpanded());
+        QVERIFY(!tab->cardOf(QStringLiteral("s2"))->isExpanded());
+
+        tab->list()->scrollToKey(QStringLiteral("s150"));
+        QCoreApplication::processEvents();
+        cc::StocktakeCard* focused = tab->cardOf(QStringLiteral("s150"));
+        focused->actionButton()->setFocus();
+        const int y = focused->y();
+        listed->erase(listed->begin() + 3);
+        (*listed)[150].status = QStringLiteral("approved"); // s151
+        container.invalidate(stocktakesProvider);
+        QTRY_COMPARE(tab->cardOf(QStringLiteral("s151"))->actionButton()->text(),
+                     cctext::requestPosting);
+        QCOMPARE(tab->cardOf(QStringLiteral("s150")), focused);
+        QVERIFY(focused->actionButton()->hasFocus());
+        QCOMPARE(focused->y(), y);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        cc::StocktakeCard* next = tab->cardOf(QStringLiteral("s151"));
+        QCOMPARE(QApplication::focusWidget(), next->header());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next->actionButton());
     }
 
     // The seeded blind count: progress, a disabled "Submit", lines without expected quantities.

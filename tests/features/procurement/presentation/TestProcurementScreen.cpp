@@ -10,12 +10,14 @@
 #include "core/widgets/FieldDialog.h"
 #include "core/widgets/IconTabBar.h"
 #include "core/widgets/StatusChip.h"
+#include "core/widgets/VirtualCardList.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/procurement/presentation/overview/ProcurementOverviewTexts.h"
 #include "features/procurement/presentation/overview/ProcurementScreen.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -40,6 +42,11 @@ QList<ExpandableCard*> orderCards(QWidget* window) {
             cards << card;
     }
     return cards;
+}
+
+// The orders the list holds, whether their cards are in view or not.
+qsizetype overviewListedOrders(QWidget* window) {
+    return qsizetype(window->findChild<VirtualCardList*>(overview::orderList)->count());
 }
 
 ExpandableCard* cardOf(QWidget* window, const QString& orderId) {
@@ -245,8 +252,9 @@ private Q_SLOTS:
         QCOMPARE(o.shownOrderIds().size(), orders.size());
         QCOMPARE(cardOf(&o.window, QStringLiteral("po-0")), first);
         QVERIFY(first->isExpanded());
+        // A changed order keeps its card, which shows it anew.
         ExpandableCard* changed = cardOf(&o.window, QStringLiteral("po-1"));
-        QVERIFY(changed && changed != second);
+        QCOMPARE(changed, second);
         QCOMPARE(changed->findChild<StatusChip*>()->label(), QStringLiteral("Received"));
 
         // The same orders in the opposite order: every card moves, none is made again.
@@ -268,11 +276,116 @@ private Q_SLOTS:
         QVERIFY(first && first->isExpanded());
         QCOMPARE(first->findChild<QLabel*>(QStringLiteral("expandableCardSubtitle"))->text(),
                  QStringLiteral("Supplier: Renamed Supplier • Expected: 2026-3-5"));
+        // The catalog loaded again with the same names keeps the items laid out; a renamed
+        // product lays out the items that name it.
         CatalogState catalog = o.container.read(catalogProvider);
+        catalog.products.detach();
+        const QWidget* items = first->body();
+        holdCatalog(o.container, catalog);
+        QCOMPARE(first->body(), items);
         catalog.products[0].name = QStringLiteral("Renamed Product");
         holdCatalog(o.container, catalog);
         QCOMPARE(first->body()->findChild<QLabel*>(QStringLiteral("orderItemName"))->text(),
                  QStringLiteral("Renamed Product (2 units)"));
+    }
+
+    // Of 2,000 orders only the cards around the view exist; scrolled, they show the orders
+    // now in view, in order, each its own.
+    void aLongListShowsTheOrdersInView() {
+        HeldOverview o(2000);
+        QVERIFY(QTest::qWaitForWindowExposed(&o.window));
+        const QStringList first = o.shownOrderIdsInOrder();
+        QVERIFY(first.size() > 3);
+        QVERIFY(first.size() < 60);
+        QCOMPARE(first.first(), QStringLiteral("po-0"));
+        auto* list = o.window.findChild<VirtualCardList*>(overview::orderList);
+        QScrollBar* bar = list->verticalScrollBar();
+        for (int screen = 0; screen < 20; ++screen) {
+            bar->setValue(bar->value() + bar->pageStep());
+            QCoreApplication::processEvents();
+        }
+        const QStringList shown = o.shownOrderIdsInOrder();
+        QVERIFY(shown.size() < 60);
+        const int top = shown.first().mid(3).toInt();
+        QVERIFY(top > 100);
+        for (int i = 0; i < shown.size(); ++i) {
+            const QString id = QStringLiteral("po-%1").arg(top + i);
+            QCOMPARE(shown.at(i), id);
+            ExpandableCard* card = cardOf(&o.window, id);
+            QCOMPARE(card->findChild<QLabel*>(QStringLiteral("expandableCardTitle"))->text(),
+                     QStringLiteral("PO-2026-%1").arg(top + i, 4, 10, QLatin1Char('0')));
+            QVERIFY(!card->isExpanded());
+        }
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        QCOMPARE(o.shownOrderIdsInOrder().constLast(), QStringLiteral("po-1999"));
+    }
+
+    // A reload and a loading flag keep the view where it was, the cards with their orders and
+    // the keyboard focus on its card; an order opened far above is still open when back.
+    void aReloadKeepsTheScrollPlaceAndTheFocus() {
+        HeldOverview o(2000);
+        QVERIFY(QTest::qWaitForWindowExposed(&o.window));
+        cardOf(&o.window, QStringLiteral("po-1"))->setExpanded(true);
+        auto* list = o.window.findChild<VirtualCardList*>(overview::orderList);
+        list->scrollToKey(QStringLiteral("po-700"));
+        QCoreApplication::processEvents();
+        ExpandableCard* focused = cardOf(&o.window, QStringLiteral("po-700"));
+        QVERIFY(focused);
+        focused->header()->setFocus();
+        const int y = focused->y();
+        const int scroll = list->verticalScrollBar()->value();
+
+        holdProcurement(
+            o.container,
+            o.container.read(procurementProvider).copyWith({.isLoadingPurchaseOrders = true}));
+        QList<PurchaseOrder> orders = o.container.read(procurementProvider).purchaseOrders;
+        orders[701].status = QStringLiteral("Received");
+        orders.removeAt(5);
+        holdProcurement(o.container, o.container.read(procurementProvider)
+                                         .copyWith({.purchaseOrders = orders,
+                                                    .isLoadingPurchaseOrders = false}));
+        QCoreApplication::processEvents();
+        QCOMPARE(cardOf(&o.window, QStringLiteral("po-700")), focused);
+        QVERIFY(focused->header()->hasFocus());
+        QCOMPARE(focused->y(), y);
+        QVERIFY(list->verticalScrollBar()->value() < scroll);
+        QCOMPARE(cardOf(&o.window, QStringLiteral("po-701"))->findChild<StatusChip*>()->label(),
+                 QStringLiteral("Received"));
+
+        list->verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        ExpandableCard* open = cardOf(&o.window, QStringLiteral("po-1"));
+        QVERIFY(open && open->isExpanded());
+        QCOMPARE(open->body()->findChild<QLabel*>(QStringLiteral("orderItemName"))->text(),
+                 QStringLiteral("Product 1 (2 units)"));
+        QVERIFY(!cardOf(&o.window, QStringLiteral("po-2"))->isExpanded());
+    }
+
+    // Tab goes from a card's header to the controls of its open items, then to the next card.
+    void tabReachesTheCardsControls() {
+        HeldOverview o(300);
+        QVERIFY(QTest::qWaitForWindowExposed(&o.window));
+        o.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&o.window));
+        ExpandableCard* second = cardOf(&o.window, QStringLiteral("po-1"));
+        second->setExpanded(true);
+        QCoreApplication::processEvents();
+        cardOf(&o.window, QStringLiteral("po-0"))->header()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), second->header());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(),
+                 second->body()->findChild<AppButton*>(overview::receiveButton));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), cardOf(&o.window, QStringLiteral("po-2"))->header());
+        // On down the list, past the cards there were at first.
+        for (int i = 3; i < 60; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ExpandableCard* far = cardOf(&o.window, QStringLiteral("po-59"));
+        QVERIFY(far);
+        QCOMPARE(QApplication::focusWidget(), far->header());
+        QCOMPARE(far->header()->visibleRegion().boundingRect().size(), far->header()->size());
     }
 
     void draftsAnOrderOnTheService() {
@@ -281,7 +394,7 @@ private Q_SLOTS:
         ProcurementFixture& f = o.f;
         QWidget& window = o.window;
         ProcurementScreen* page = o.page;
-        QTRY_COMPARE(orderCards(&window).size(), f.procurement().purchaseOrders.size());
+        QTRY_COMPARE(overviewListedOrders(&window), f.procurement().purchaseOrders.size());
 
         QTest::mouseClick(window.findChild<AppButton*>(overview::newOrderButton), Qt::LeftButton);
         FieldDialog* dialog = page->draftDialog();
@@ -319,8 +432,8 @@ private Q_SLOTS:
         QCOMPARE(body.at("items").at(0).at("unitCost").dump(), std::string("\"7.25\""));
         QCOMPARE(body.at("items").at(0).at("quantity").dump(), std::string("\"3.0\""));
         QCOMPARE(overviewToast(&window), overview::created.arg(number));
-        QTRY_COMPARE_WITH_TIMEOUT(orderCards(&window).size(), f.procurement().purchaseOrders.size(),
-                                  20000);
+        QTRY_COMPARE_WITH_TIMEOUT(overviewListedOrders(&window),
+                                  f.procurement().purchaseOrders.size(), 20000);
         QVERIFY(f.order(number));
     }
 

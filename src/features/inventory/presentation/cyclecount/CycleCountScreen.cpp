@@ -97,8 +97,7 @@ void CycleCountScreen::stocktakesChanged() {
         return;
     for (const QString& id : std::as_const(m_settling)) {
         m_busy.remove(id);
-        if (cyclecount::StocktakeCard* card = m_online->cardOf(id))
-            card->setActionBusy(false);
+        m_online->setActionBusy(id, false);
     }
     m_settling.clear();
 }
@@ -194,8 +193,7 @@ QCoro::Task<> CycleCountScreen::act(StocktakeSummary stocktake) {
     const std::optional<QString> store = m_storeId;
     const bool submitting = stocktake.status == QLatin1String("counting");
     m_busy.insert(stocktake.id);
-    if (cyclecount::StocktakeCard* card = m_online->cardOf(stocktake.id))
-        card->setActionBusy(true);
+    m_online->setActionBusy(stocktake.id, true);
     std::optional<QString> failure;
     bool unreadable = false;
     try {
@@ -212,13 +210,13 @@ QCoro::Task<> CycleCountScreen::act(StocktakeSummary stocktake) {
     }
     if (!self)
         co_return;
-    cyclecount::StocktakeCard* card = m_online->cardOf(stocktake.id);
+    // The card's stocktake is still listed (its card may be out of view).
+    const bool listed = m_online->lists(stocktake.id);
     // A step that was taken keeps its button busy until the list shows the new status, so a
     // press arriving between the answer and the reload sends nothing.
     if (failure && !unreadable) {
         m_busy.remove(stocktake.id);
-        if (card)
-            card->setActionBusy(false);
+        m_online->setActionBusy(stocktake.id, false);
     } else {
         m_settling.insert(stocktake.id);
     }
@@ -230,7 +228,7 @@ QCoro::Task<> CycleCountScreen::act(StocktakeSummary stocktake) {
         m_online->markFiled(stocktake);
     if (!failure || unreadable)
         m_container.invalidate(stocktakesProvider);
-    if (!card)
+    if (!listed)
         co_return;
     if (failure)
         showMessage(*failure);

@@ -2,7 +2,7 @@
 
 #include "core/state/Providers.h"
 #include "core/widgets/ListCard.h"
-#include "core/widgets/RetireWidget.h"
+#include "core/widgets/VirtualCardList.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/inventory/data/StocktakeRepository.h"
 #include "features/inventory/presentation/cyclecount/CentredMessage.h"
@@ -10,10 +10,12 @@
 #include "features/inventory/presentation/cyclecount/StocktakeCard.h"
 
 #include <QLabel>
-#include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kiv::cyclecount {
 
@@ -34,20 +36,14 @@ OnlineStocktakesTab::OnlineStocktakesTab(state::ProviderContainer& container, QW
     addListLoadingView(m_states, name::onlineLoading);
     m_message = addCentredMessage(m_states, name::onlineMessage);
 
-    m_scroll = new QScrollArea(m_states);
-    m_scroll->setObjectName(name::stocktakeCards);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    m_column = new QVBoxLayout(content);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(10);
-    m_column->addStretch();
-    m_scroll->setWidget(content);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_states->addWidget(m_scroll);
+    m_list = new VirtualCardList(
+        [this](int index, QWidget* parent) { return makeCard(index, parent); },
+        [this](QWidget* card, int index) { showCard(static_cast<StocktakeCard*>(card), index); },
+        m_states);
+    m_list->setObjectName(name::stocktakeCards);
+    m_list->setCardMargins(QMargins(0, 0, 0, 0));
+    m_list->setSpacing(10);
+    m_states->addWidget(m_list);
 
     container.listen(stocktakesProvider, this, [this] { render(); });
     container.listen(pendingStocktakeRequestsProvider, this, [this] { pendingChanged(); });
@@ -64,7 +60,7 @@ bool OnlineStocktakesTab::isPending(const StocktakeSummary& stocktake) const {
 void OnlineStocktakesTab::markFiled(const StocktakeSummary& stocktake) {
     m_filed.insert(StocktakeRepository::pendingRequestKey(
         StocktakeRepository::approvalOperation(stocktake), stocktake.id));
-    if (StocktakeCard* card = m_cards.value(stocktake.id))
+    if (StocktakeCard* card = cardOf(stocktake.id))
         card->setRequestPending(isPending(card->stocktake()));
     m_container.invalidate(pendingStocktakeRequestsProvider);
 }
@@ -77,23 +73,38 @@ void OnlineStocktakesTab::pendingChanged() {
     // A load that failed says nothing about what is pending: the buttons stay.
     m_pending = pending.hasValue() ? *pending.value() : QSet<QString>();
     m_filed.clear();
-    for (StocktakeCard* card : std::as_const(m_cards))
+    for (StocktakeCard* card : cards())
         card->setRequestPending(isPending(card->stocktake()));
+}
+
+StocktakeCard* OnlineStocktakesTab::cardOf(const QString& stocktakeId) const {
+    return static_cast<StocktakeCard*>(m_list->cardOf(stocktakeId));
 }
 
 QList<StocktakeCard*> OnlineStocktakesTab::cards() const {
     QList<StocktakeCard*> out;
-    for (int i = 0; i < m_column->count(); ++i) {
-        if (auto* card = qobject_cast<StocktakeCard*>(m_column->itemAt(i)->widget()))
-            out.append(card);
-    }
+    for (QWidget* card : m_list->cards())
+        out.append(static_cast<StocktakeCard*>(card));
     return out;
 }
 
+bool OnlineStocktakesTab::lists(const QString& stocktakeId) const {
+    return m_list->contains(stocktakeId);
+}
+
+void OnlineStocktakesTab::setActionBusy(const QString& stocktakeId, bool busy) {
+    if (busy)
+        m_busy.insert(stocktakeId);
+    else
+        m_busy.remove(stocktakeId);
+    if (StocktakeCard* card = cardOf(stocktakeId))
+        card->setActionBusy(busy);
+}
+
 void OnlineStocktakesTab::clear() {
-    for (StocktakeCard* card : std::as_const(m_cards))
-        retireWidget(card);
-    m_cards.clear();
+    showCards({});
+    m_expanded.clear();
+    m_busy.clear();
     m_storeLeft = true;
     m_pending.clear();
     m_filed.clear();
@@ -132,49 +143,37 @@ void OnlineStocktakesTab::render() {
 }
 
 void OnlineStocktakesTab::showCards(const std::vector<StocktakeSummary>& stocktakes) {
-    // Cards of stocktakes no longer listed go first, so the others keep their places in the
-    // column and each is checked at its own place instead of searched for.
-    QSet<QString> listed;
-    listed.reserve(qsizetype(stocktakes.size()));
+    m_stocktakes = stocktakes;
+    QStringList ids;
+    ids.reserve(qsizetype(stocktakes.size()));
     for (const StocktakeSummary& stocktake : stocktakes)
-        listed.insert(stocktake.id);
-    for (auto it = m_cards.begin(); it != m_cards.end();) {
-        if (listed.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        retireWidget(*it);
-        it = m_cards.erase(it);
-    }
-    QHash<QString, StocktakeCard*> kept;
-    kept.reserve(qsizetype(stocktakes.size()));
-    int at = 0;
-    for (const StocktakeSummary& stocktake : stocktakes) {
-        if (kept.contains(stocktake.id))
-            continue; // the same id twice: one card
-        StocktakeCard* card = m_cards.take(stocktake.id);
-        if (card) {
-            if (!(card->stocktake() == stocktake))
-                card->setStocktake(stocktake);
-            card->setRequestPending(isPending(stocktake));
-        } else {
-            card = new StocktakeCard(m_container, stocktake);
-            connect(card, &StocktakeCard::actionRequested, this,
-                    &OnlineStocktakesTab::actionRequested);
-            connect(card, &StocktakeCard::countRequested, this,
-                    &OnlineStocktakesTab::countRequested);
-            card->setRequestPending(isPending(stocktake));
-        }
-        const QLayoutItem* item = m_column->itemAt(at);
-        if (!item || item->widget() != card) {
-            m_column->removeWidget(card);
-            m_column->insertWidget(at, card);
-        }
-        card->show();
-        kept.insert(stocktake.id, card);
-        ++at;
-    }
-    m_cards = std::move(kept);
+        ids.append(stocktake.id);
+    m_list->setKeys(ids);
+}
+
+StocktakeCard* OnlineStocktakesTab::makeCard(int index, QWidget* parent) {
+    auto* card = new StocktakeCard(m_container, m_stocktakes.at(size_t(index)), parent);
+    connect(card, &StocktakeCard::actionRequested, this, &OnlineStocktakesTab::actionRequested);
+    connect(card, &StocktakeCard::countRequested, this, &OnlineStocktakesTab::countRequested);
+    connect(card, &ExpandableCard::expandedChanged, this, [this, card](bool open) {
+        if (m_showingCard)
+            return;
+        if (open)
+            m_expanded.insert(card->stocktake().id);
+        else
+            m_expanded.remove(card->stocktake().id);
+    });
+    return card;
+}
+
+void OnlineStocktakesTab::showCard(StocktakeCard* card, int index) {
+    const StocktakeSummary& stocktake = m_stocktakes.at(size_t(index));
+    if (!(card->stocktake() == stocktake))
+        card->setStocktake(stocktake);
+    const QScopedValueRollback showing(m_showingCard, true);
+    card->setExpanded(m_expanded.contains(stocktake.id));
+    card->setActionBusy(m_busy.contains(stocktake.id));
+    card->setRequestPending(isPending(stocktake));
 }
 
 } // namespace kiv::cyclecount

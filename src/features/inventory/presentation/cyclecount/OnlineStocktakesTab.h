@@ -8,28 +8,36 @@
 #include <QWidget>
 
 class QLabel;
-class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
 
-namespace kiv::state {
+namespace kiv {
+class VirtualCardList;
+namespace state {
 class ProviderContainer;
 }
+} // namespace kiv
 
 namespace kiv::cyclecount {
 
 class StocktakeCard;
 
-// The "Online stocktakes" tab: one card per stocktake of the list, in the service's order.
-// Cards are kept by id across reloads, so an open card keeps its lines and scroll position
-// while the list loads again after a count.
+// The "Online stocktakes" tab: one card per stocktake of the list, in the service's order, of
+// which only those in view exist (VirtualCardList). A card keeps its stocktake across reloads
+// while in view, so an open card keeps its lines and scroll position while the list loads again
+// after a count; what a card shows besides its stocktake (open, busy, filed) is kept here by id.
 class OnlineStocktakesTab : public QWidget {
     Q_OBJECT
 public:
     explicit OnlineStocktakesTab(state::ProviderContainer& container, QWidget* parent = nullptr);
 
-    StocktakeCard* cardOf(const QString& stocktakeId) const { return m_cards.value(stocktakeId); }
+    // The card of a stocktake in view; null when it is out of view or not listed.
+    StocktakeCard* cardOf(const QString& stocktakeId) const;
+    // The cards that exist, in the list's order.
     QList<StocktakeCard*> cards() const;
+    bool lists(const QString& stocktakeId) const;
+    VirtualCardList* list() const { return m_list; }
+    // While the stocktake's action runs its button is busy.
+    void setActionBusy(const QString& stocktakeId, bool busy);
     // Drops every card at once (the list belonged to another store).
     void clear();
     // The request was filed: the card shows it pending until the requests load again.
@@ -42,15 +50,19 @@ Q_SIGNALS:
 private:
     void render();
     void showCards(const std::vector<StocktakeSummary>& stocktakes);
+    StocktakeCard* makeCard(int index, QWidget* parent);
+    void showCard(StocktakeCard* card, int index);
     void pendingChanged();
     bool isPending(const StocktakeSummary& stocktake) const;
 
     state::ProviderContainer& m_container;
     QStackedWidget* m_states;
     QLabel* m_message;
-    QScrollArea* m_scroll;
-    QVBoxLayout* m_column;
-    QHash<QString, StocktakeCard*> m_cards;
+    VirtualCardList* m_list;
+    std::vector<StocktakeSummary> m_stocktakes; // as the list shows them
+    QSet<QString> m_expanded;
+    QSet<QString> m_busy;
+    bool m_showingCard = false;
     QSet<QString> m_pending;
     // Filed here since the pending requests last loaded.
     QSet<QString> m_filed;

@@ -41,13 +41,22 @@ StocktakeCard::StocktakeCard(state::ProviderContainer& container, const Stocktak
 
 void StocktakeCard::setStocktake(const StocktakeSummary& stocktake) {
     const bool wasCounting = showsLines(m_stocktake);
+    // Handed to another stocktake as the list scrolls: its own lines, nothing of the last one.
+    const bool another = stocktake.id != m_stocktake.id;
     m_stocktake = stocktake;
+    if (another) {
+        setObjectName(name::card + stocktake.id);
+        m_busy = false;
+        m_requestPending = false;
+    }
     showHeader();
-    if (wasCounting != showsLines(stocktake))
+    if (another || wasCounting != showsLines(stocktake))
         followDetail();
 }
 
 void StocktakeCard::setActionBusy(bool busy) {
+    if (m_busy == busy)
+        return;
     m_busy = busy;
     showHeader();
 }
@@ -77,39 +86,52 @@ void StocktakeCard::showHeader() {
 }
 
 void StocktakeCard::followDetail() {
-    m_lines = nullptr;
-    m_error = nullptr;
+    // The last stocktake's lines are no longer followed (nor kept loaded).
+    delete m_following;
     m_shownLines.clear();
     m_linesShown = false;
     if (!showsLines(m_stocktake)) {
-        setBody(new QWidget);
+        if (m_body || !body()) {
+            m_body = nullptr;
+            m_lines = nullptr;
+            m_error = nullptr;
+            setBody(new QWidget);
+        }
         return;
     }
-    auto* body = new QStackedWidget;
-    m_body = body;
-    addListLoadingView(body, name::cardLoading);
+    if (!m_body) {
+        auto* body = new QStackedWidget;
+        m_body = body;
+        addListLoadingView(body, name::cardLoading);
 
-    m_error = new QLabel(body);
-    m_error->setObjectName(name::cardError);
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->setContentsMargins(16, 12, 16, 16);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(WidgetTheme::of(this).error.name()));
-    body->addWidget(m_error);
+        m_error = new QLabel(body);
+        m_error->setObjectName(name::cardError);
+        m_error->setTextFormat(Qt::PlainText);
+        m_error->setWordWrap(true);
+        m_error->setAlignment(Qt::AlignCenter);
+        m_error->setContentsMargins(16, 12, 16, 16);
+        m_error->setStyleSheet(
+            QStringLiteral("color: %1;").arg(WidgetTheme::of(this).error.name()));
+        body->addWidget(m_error);
 
-    m_lines = new CountRowList(CountRowList::ButtonLook::Outlined, false, body);
-    m_lines->setObjectName(name::lines);
-    m_lines->setMaximumVisibleRows(visibleLineCount);
-    connect(m_lines, &CountRowList::countRequested, this, [this](int row) {
-        if (row >= 0 && size_t(row) < m_shownLines.size())
-            Q_EMIT countRequested(m_stocktake, m_shownLines[size_t(row)]);
-    });
-    body->addWidget(m_lines);
-    setBody(body);
+        m_lines = new CountRowList(CountRowList::ButtonLook::Outlined, false, body);
+        m_lines->setObjectName(name::lines);
+        m_lines->setMaximumVisibleRows(visibleLineCount);
+        connect(m_lines, &CountRowList::countRequested, this, [this](int row) {
+            if (row >= 0 && size_t(row) < m_shownLines.size())
+                Q_EMIT countRequested(m_stocktake, m_shownLines[size_t(row)]);
+        });
+        body->addWidget(m_lines);
+        setBody(body);
+    } else {
+        // Handed on from another counting stocktake: the same widgets, none of its lines.
+        m_lines->setRows({});
+    }
 
     // The subscription goes with the body: a card that stops counting stops loading lines.
-    m_container.listen(stocktakeDetailProvider(m_stocktake.id), body, [this] { showDetail(); });
+    m_following = new QObject(m_body);
+    m_container.listen(stocktakeDetailProvider(m_stocktake.id), m_following,
+                       [this] { showDetail(); });
     showDetail();
 }
 

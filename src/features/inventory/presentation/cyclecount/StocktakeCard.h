@@ -56,8 +56,9 @@ private:
     QLabel* m_pending;
     bool m_busy = false;
     bool m_requestPending = false;
-    // The body of a counting stocktake; it owns the subscription to the detail.
+    // The body of a counting stocktake; it owns the subscription to the detail, m_following.
     QPointer<QStackedWidget> m_body;
+    QPointer<QObject> m_following;
     QLabel* m_error = nullptr;
     CountRowList* m_lines = nullptr;
     std::vector<StocktakeLine> m_shownLines;

@@ -3,6 +3,7 @@
 #include "features/catalog/domain/Product.h"
 #include "features/procurement/domain/PurchaseOrder.h"
 #include "features/procurement/domain/Supplier.h"
+#include "features/procurement/presentation/FirstNames.h"
 
 #include <QHash>
 #include <QList>
@@ -14,7 +15,6 @@
 #include <optional>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace kiv {
 
@@ -22,14 +22,16 @@ namespace state {
 class ProviderContainer;
 }
 
-class ExpandableCard;
 class FieldDialog;
 class IconTabBar;
+class OverviewOrderCard;
+class VirtualCardList;
 
 // The procurement overview: the store's purchase orders as cards that expand to their items,
 // the supplier directory, and a short dialog that drafts a purchase order of one product.
-// Cards are kept by order id and only those whose order or supplier changed are made again;
-// an order's items are laid out when its card is first opened.
+// Only the cards in view exist (VirtualCardList); a card keeps its order while it is in view and
+// shows it again only when the order or its supplier's name changed; an order's items are laid
+// out when its card is first opened.
 class ProcurementScreen : public QWidget {
     Q_OBJECT
 public:
@@ -42,25 +44,18 @@ public:
     void showCreateOrderDialog();
 
 private:
-    struct OrderCard {
-        ExpandableCard* card = nullptr;
-        PurchaseOrder order;
-        QString supplierName;
-        bool hasItems = false; // the body is laid out
-    };
-
     void render();
-    void placeOrders();
-    ExpandableCard* makeOrderCard(const PurchaseOrder& order, const QString& supplierName);
-    void showItems(OrderCard& shown);
-    void renderSuppliers();
+    OverviewOrderCard* makeOrderCard(QWidget* parent);
+    void showOrder(OverviewOrderCard* card, int index);
+    void showItems(OverviewOrderCard* card);
 
     state::ProviderContainer& m_container;
     IconTabBar* m_tabs = nullptr;
-    QVBoxLayout* m_orders = nullptr;
+    VirtualCardList* m_orders = nullptr;
     QLabel* m_ordersEmpty = nullptr;
-    QVBoxLayout* m_suppliers = nullptr;
-    QSet<QString> m_expanded; // order ids whose card is open, kept across rebuilds
+    VirtualCardList* m_suppliers = nullptr;
+    QLabel* m_suppliersEmpty = nullptr;
+    QSet<QString> m_expanded; // order ids whose card is open, kept as cards come and go
     QPointer<FieldDialog> m_dialog;
 
     // The lists last shown (copies, so a list changed in place is told apart).
@@ -69,10 +64,12 @@ private:
     QList<Supplier> m_shownSuppliers;
     QList<Product> m_shownProducts;
     QHash<QString, QString> m_supplierNames;
-    QHash<QString, QString> m_productNames;
-    // Cards of the last placement, and those placed so far in the current one.
-    QHash<QString, OrderCard> m_cards;
-    QHash<QString, OrderCard> m_placed;
+    FirstNamesById m_productNames;
+    // Counts the catalogs whose names differed from the last, so a card's items tell whose
+    // names they carry; and the products renamed, added or gone in the last of them.
+    quint64 m_productsShown = 0;
+    QSet<QString> m_renamedProducts;
+    bool m_showingOrder = false;
 };
 
 } // namespace kiv

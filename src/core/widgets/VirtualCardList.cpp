@@ -1,0 +1,463 @@
+#include "core/widgets/VirtualCardList.h"
+
+#include "core/widgets/RetireWidget.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <utility>
+
+namespace kiv {
+
+namespace {
+
+// Cards kept hidden for the next items to come into reach; more go.
+constexpr size_t spareCardLimit = 32;
+// A card's height before any has been measured.
+constexpr int unmeasuredHeight = 72;
+
+} // namespace
+
+VirtualCardList::VirtualCardList(Make make, Show show, QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , m_make(std::move(make))
+    , m_show(std::move(show)) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A stop of its own before the cards, so that Tab from before the list enters at the
+    // first card in view; it hands the focus on at once.
+    setFocusPolicy(Qt::TabFocus);
+    viewport()->setAutoFillBackground(false);
+    m_focusFollowing = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget*, QWidget* now) { followFocus(now); });
+}
+
+VirtualCardList::~VirtualCardList() {
+    // The cards go after this part of the list: the focus leaving them must not reach it.
+    disconnect(m_focusFollowing);
+}
+
+void VirtualCardList::setSpacing(int spacing) {
+    m_spacing = spacing;
+    m_topsDirty = true;
+    arrange();
+}
+
+void VirtualCardList::setCardMargins(const QMargins& margins) {
+    m_margins = margins;
+    m_topsDirty = true;
+    arrange();
+}
+
+void VirtualCardList::setKeys(const QStringList& keys) {
+    QScrollBar* bar = verticalScrollBar();
+    QString anchorKey;
+    int anchorOffset = 0;
+    if (count() > 0) {
+        ensureTops();
+        const int anchor = indexAt(bar->value());
+        anchorKey = m_keys.at(m_source[size_t(anchor)]);
+        anchorOffset = bar->value() - topOf(anchor);
+    }
+    QWidget* focusCard = cardHolding(QApplication::focusWidget());
+    int focusIndex = -1;
+    // Nothing is arranged while the items and the cards disagree (a focus move may ask).
+    const bool wasArranging = std::exchange(m_arranging, true);
+
+    m_keys = keys;
+    m_source.clear();
+    m_source.reserve(size_t(keys.size()));
+    m_heights.clear();
+    m_heights.reserve(size_t(keys.size()));
+    QHash<QString, int> indexOf;
+    indexOf.reserve(keys.size());
+    QHash<QString, int> measured;
+    for (qsizetype at = 0; at < keys.size(); ++at) {
+        const QString& key = keys.at(at);
+        const qsizetype before = indexOf.size();
+        int& item = indexOf[key];
+        if (indexOf.size() == before)
+            continue; // listed before: shown there
+        item = int(m_source.size());
+        m_source.push_back(int(at));
+        int height = -1;
+        if (!m_measured.isEmpty()) {
+            const auto known = m_measured.constFind(key);
+            if (known != m_measured.cend()) {
+                height = *known;
+                measured.insert(key, height);
+            }
+        }
+        m_heights.push_back(height);
+    }
+    m_indexOf = std::move(indexOf);
+    m_measured = std::move(measured);
+
+    std::vector<Placed> kept;
+    kept.reserve(m_placed.size());
+    for (Placed& placed : m_placed) {
+        const auto now = m_indexOf.constFind(placed.key);
+        if (now == m_indexOf.cend()) {
+            if (placed.card == focusCard) {
+                focusIndex = placed.index;
+                QApplication::focusWidget()->clearFocus();
+            }
+            retireWidget(placed.card);
+            continue;
+        }
+        placed.index = *now;
+        kept.push_back(placed);
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const Placed& a, const Placed& b) { return a.index < b.index; });
+    m_placed = std::move(kept);
+    // An emptied list keeps no hidden cards of what it showed (another store's, say).
+    if (m_source.empty()) {
+        for (QWidget* spare : m_spare)
+            retireWidget(spare);
+        m_spare.clear();
+    }
+    ++m_showing;
+    m_topsDirty = true;
+    ensureTops();
+    updateScrollRange();
+    const auto anchor = m_indexOf.constFind(anchorKey);
+    if (anchor != m_indexOf.cend())
+        bar->setValue(std::clamp(topOf(*anchor) + anchorOffset, 0, bar->maximum()));
+    m_arranging = wasArranging;
+    arrange();
+
+    // The focused card's item went: the focus goes to the card now at its place.
+    if (focusIndex < 0)
+        return;
+    if (count() > 0) {
+        const int index = std::min(focusIndex, count() - 1);
+        for (const Placed& placed : m_placed) {
+            if (placed.index != index)
+                continue;
+            const QList<QWidget*> stops = tabStopsOf(placed.card);
+            if (!stops.isEmpty()) {
+                stops.first()->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void VirtualCardList::showAgain() {
+    ++m_showing;
+    arrange();
+}
+
+QWidget* VirtualCardList::cardOf(const QString& key) const {
+    for (const Placed& placed : m_placed)
+        if (placed.key == key)
+            return placed.card;
+    return nullptr;
+}
+
+QList<QWidget*> VirtualCardList::cards() const {
+    QList<QWidget*> out;
+    out.reserve(qsizetype(m_placed.size()));
+    for (const Placed& placed : m_placed)
+        out.append(placed.card);
+    return out;
+}
+
+void VirtualCardList::scrollToKey(const QString& key) {
+    const auto item = m_indexOf.constFind(key);
+    if (item == m_indexOf.cend())
+        return;
+    ensureTops();
+    updateScrollRange();
+    QScrollBar* bar = verticalScrollBar();
+    const int top = topOf(*item);
+    const int bottom = top + heightAt(*item);
+    const int view = viewport()->height();
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + view)
+        bar->setValue(std::min(top, bottom - view));
+    arrange();
+}
+
+bool VirtualCardList::viewportEvent(QEvent* event) {
+    // A card's size hint changed (opened, closed, its body arrived): measure again.
+    if (event->type() == QEvent::LayoutRequest) {
+        arrange();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void VirtualCardList::scrollContentsBy(int, int) {
+    arrange();
+}
+
+void VirtualCardList::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    arrange();
+}
+
+void VirtualCardList::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    arrange();
+}
+
+void VirtualCardList::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (event->reason() == Qt::BacktabFocusReason) {
+        // Back from the first card: on to what comes before the list.
+        focusNextPrevChild(false);
+        return;
+    }
+    for (const Placed& placed : m_placed) {
+        if (placed.card->geometry().bottom() < 0)
+            continue;
+        const QList<QWidget*> stops = tabStopsOf(placed.card);
+        if (stops.isEmpty())
+            continue;
+        stops.first()->setFocus(event->reason());
+        return;
+    }
+    if (event->reason() == Qt::TabFocusReason)
+        focusNextPrevChild(true);
+}
+
+void VirtualCardList::arrange() {
+    if (m_arranging) {
+        m_arrangeAgain = true;
+        return;
+    }
+    // Nothing is made for a list not on screen; it is arranged when shown.
+    if (!isVisible())
+        return;
+    m_arranging = true;
+    for (int round = 0; round < 4; ++round) {
+        m_arrangeAgain = false;
+        arrangeOnce();
+        if (!m_arrangeAgain)
+            break;
+    }
+    m_arranging = false;
+}
+
+void VirtualCardList::arrangeOnce() {
+    const int width = std::max(0, viewport()->width() - m_margins.left() - m_margins.right());
+    if (width != m_measuredWidth) {
+        m_measuredWidth = width;
+        m_measured.clear();
+        std::fill(m_heights.begin(), m_heights.end(), -1);
+        m_estimate = 0;
+        m_topsDirty = true;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    ensureTops();
+    updateScrollRange();
+    const int n = count();
+    // The item at the top of the view, and how far into it the view begins: kept in place as
+    // the heights of the items above it become known.
+    const int anchor = n > 0 ? indexAt(bar->value()) : 0;
+    const int anchorOffset = n > 0 ? bar->value() - topOf(anchor) : 0;
+    QWidget* focusCard = cardHolding(QApplication::focusWidget());
+
+    for (int pass = 0; pass < 3; ++pass) {
+        const int scroll = bar->value();
+        const int view = viewport()->height();
+        const int reach = std::max(view / 2, 200);
+        const int first = n > 0 ? indexAt(scroll - reach) : 0;
+        const int last = n > 0 ? indexAt(scroll + view + reach) : -1;
+
+        std::vector<Placed> kept;
+        kept.reserve(m_placed.size());
+        for (const Placed& placed : m_placed) {
+            if ((placed.index >= first && placed.index <= last) || placed.card == focusCard)
+                kept.push_back(placed);
+            else
+                release(placed.card);
+        }
+        std::vector<Placed> placed;
+        placed.reserve(kept.size() + size_t(std::max(0, last - first + 1)));
+        size_t k = 0;
+        for (int i = first; i <= last; ++i) {
+            while (k < kept.size() && kept[k].index < i)
+                placed.push_back(kept[k++]);
+            if (k < kept.size() && kept[k].index == i) {
+                placed.push_back(kept[k++]);
+                continue;
+            }
+            placed.push_back(Placed{i, m_keys.at(m_source[size_t(i)]), takeCard(i), 0});
+        }
+        while (k < kept.size())
+            placed.push_back(kept[k++]);
+        m_placed = std::move(placed);
+
+        bool changed = false;
+        for (Placed& shown : m_placed) {
+            if (shown.shown != m_showing) {
+                m_show(shown.card, m_source[size_t(shown.index)]);
+                shown.shown = m_showing;
+            }
+            const int height = measure(shown.card);
+            if (m_estimate == 0) {
+                m_estimate = height;
+                changed = true;
+            }
+            int& known = m_heights[size_t(shown.index)];
+            if (known != height) {
+                changed = changed || heightAt(shown.index) != height;
+                known = height;
+                m_measured.insert(shown.key, height);
+            }
+        }
+        if (!changed)
+            break;
+        m_topsDirty = true;
+        ensureTops();
+        updateScrollRange();
+        const int settled = std::clamp(topOf(anchor) + anchorOffset, 0, bar->maximum());
+        if (bar->value() != settled)
+            bar->setValue(settled);
+    }
+
+    const int scroll = bar->value();
+    for (const Placed& shown : m_placed) {
+        const QRect geometry(m_margins.left(), topOf(shown.index) - scroll, width,
+                             heightAt(shown.index));
+        if (shown.card->geometry() != geometry)
+            shown.card->setGeometry(geometry);
+        if (shown.card->isHidden())
+            shown.card->show();
+    }
+    orderTabStops();
+}
+
+int VirtualCardList::heightAt(int index) const {
+    const int known = m_heights[size_t(index)];
+    if (known >= 0)
+        return known;
+    return m_estimate > 0 ? m_estimate : unmeasuredHeight;
+}
+
+void VirtualCardList::ensureTops() {
+    if (!m_topsDirty && m_tops.size() == m_source.size() + 1)
+        return;
+    const size_t n = m_source.size();
+    m_tops.resize(n + 1);
+    int top = 0;
+    for (size_t i = 0; i < n; ++i) {
+        m_tops[i] = top;
+        top += heightAt(int(i)) + m_spacing;
+    }
+    m_tops[n] = top;
+    m_topsDirty = false;
+}
+
+int VirtualCardList::topOf(int index) const {
+    return m_margins.top() + m_tops[size_t(index)];
+}
+
+int VirtualCardList::indexAt(int y) const {
+    const int n = count();
+    if (n == 0)
+        return 0;
+    const auto after = std::upper_bound(m_tops.begin(), m_tops.begin() + n, y - m_margins.top());
+    return std::clamp(int(after - m_tops.begin()) - 1, 0, n - 1);
+}
+
+int VirtualCardList::contentHeight() const {
+    const int n = count();
+    if (n == 0)
+        return 0;
+    return m_margins.top() + m_tops[size_t(n)] - m_spacing + m_margins.bottom();
+}
+
+void VirtualCardList::updateScrollRange() {
+    QScrollBar* bar = verticalScrollBar();
+    const int view = viewport()->height();
+    bar->setPageStep(view);
+    bar->setSingleStep(std::max(20, (m_estimate > 0 ? m_estimate : unmeasuredHeight) / 3));
+    const int maximum = std::max(0, contentHeight() - view);
+    if (bar->maximum() != maximum || bar->minimum() != 0)
+        bar->setRange(0, maximum);
+}
+
+int VirtualCardList::measure(QWidget* card) const {
+    card->ensurePolished();
+    const int height = card->hasHeightForWidth() ? card->heightForWidth(m_measuredWidth)
+                                                 : card->sizeHint().height();
+    return std::clamp(height, card->minimumHeight(), std::max(1, card->maximumHeight()));
+}
+
+QWidget* VirtualCardList::takeCard(int index) {
+    if (!m_spare.empty()) {
+        QWidget* card = m_spare.back();
+        m_spare.pop_back();
+        return card;
+    }
+    return m_make(m_source[size_t(index)], viewport());
+}
+
+void VirtualCardList::release(QWidget* card) {
+    if (m_spare.size() >= spareCardLimit) {
+        retireWidget(card);
+        return;
+    }
+    card->hide();
+    m_spare.push_back(card);
+}
+
+QWidget* VirtualCardList::cardHolding(QWidget* widget) const {
+    for (QWidget* at = widget; at; at = at->parentWidget())
+        if (at->parentWidget() == viewport())
+            return at;
+    return nullptr;
+}
+
+QList<QWidget*> VirtualCardList::tabStopsOf(QWidget* card) const {
+    // Depth first in the order the children were added: the header before the body, each
+    // row's controls left to right.
+    QList<QWidget*> stops;
+    const std::function<void(QWidget*)> walk = [&](QWidget* widget) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+            stops.append(widget);
+        for (QObject* child : widget->children())
+            if (child->isWidgetType())
+                if (auto* inner = static_cast<QWidget*>(child); !inner->isWindow())
+                    walk(inner);
+    };
+    walk(card);
+    return stops;
+}
+
+void VirtualCardList::orderTabStops() {
+    if (!window())
+        return;
+    QWidget* previous = this;
+    for (const Placed& placed : m_placed) {
+        for (QWidget* stop : tabStopsOf(placed.card)) {
+            QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
+}
+
+void VirtualCardList::followFocus(QWidget* focused) {
+    if (!focused || !cardHolding(focused))
+        return;
+    const QRect inView(focused->mapTo(viewport(), QPoint(0, 0)), focused->size());
+    const int view = viewport()->height();
+    int by = 0;
+    if (inView.top() < 0)
+        by = inView.top() - m_spacing;
+    else if (inView.bottom() >= view)
+        by = std::min(inView.bottom() - view + 1 + m_spacing, inView.top());
+    if (by != 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + by);
+}
+
+} // namespace kiv

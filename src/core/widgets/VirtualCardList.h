@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QMargins>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace kiv {
+
+// A scrolling column of cards, one per key, of which only those in view and about half a
+// screen above and below it exist: a list of 10,000 opens, changes and scrolls at the cost of
+// one screen. A card scrolled out of reach is handed to the next key that comes into reach; a
+// card stays with its key across changes of the list while the key is listed and in reach,
+// and the card holding the keyboard focus stays however far the column scrolls. Tab walks the
+// cards' controls in the list's order, and the column follows the focus.
+class VirtualCardList : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // Makes a card for the item at index (of the keys last set), a child of parent; show()
+    // follows at once.
+    using Make = std::function<QWidget*(int index, QWidget* parent)>;
+    // Shows the item at index on card, which may have shown another item or an earlier state
+    // of this one. Called for every card in reach by setKeys() and showAgain(), so it should
+    // change only what differs.
+    using Show = std::function<void(QWidget* card, int index)>;
+
+    VirtualCardList(Make make, Show show, QWidget* parent = nullptr);
+    ~VirtualCardList() override;
+
+    void setSpacing(int spacing);
+    void setCardMargins(const QMargins& margins);
+
+    // The items, by key, in their order; a key listed twice shows once, at its first place.
+    // The view stays on the item it showed at its top while that item is listed.
+    void setKeys(const QStringList& keys);
+    // Shows every card in reach again: what the cards show besides their items changed.
+    void showAgain();
+
+    // The items shown (a key listed twice counts once).
+    int count() const { return int(m_source.size()); }
+    bool contains(const QString& key) const { return m_indexOf.contains(key); }
+    // The card of key; null while it is out of reach.
+    QWidget* cardOf(const QString& key) const;
+    // The cards that exist, in the list's order.
+    QList<QWidget*> cards() const;
+    // Scrolls so that the item of key is in view (and so has its card).
+    void scrollToKey(const QString& key);
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    struct Placed {
+        int index;
+        QString key;
+        QWidget* card;
+        quint64 shown; // the showing (m_showing) it is up to date with
+    };
+
+    void arrange();
+    void arrangeOnce();
+    int heightAt(int index) const;
+    void ensureTops();
+    int topOf(int index) const; // in content coordinates, margins included
+    int indexAt(int y) const;   // the item covering content y, clamped
+    int contentHeight() const;
+    void updateScrollRange();
+    int measure(QWidget* card) const;
+    QWidget* takeCard(int index);
+    void release(QWidget* card);
+    QWidget* cardHolding(QWidget* widget) const;
+    void orderTabStops();
+    QList<QWidget*> tabStopsOf(QWidget* card) const;
+    void followFocus(QWidget* focused);
+
+    Make m_make;
+    Show m_show;
+    int m_spacing = 12;
+    QMargins m_margins{0, 12, 4, 16};
+
+    QStringList m_keys;            // as given
+    std::vector<int> m_source;     // item -> index of its key in m_keys
+    QHash<QString, int> m_indexOf; // key -> item
+    std::vector<int> m_heights;    // per item; -1 until measured
+    std::vector<int> m_tops;       // per item and one past: prefix of heights and spacing
+    bool m_topsDirty = true;
+    QHash<QString, int> m_measured; // key -> height at m_measuredWidth
+    int m_measuredWidth = -1;
+    int m_estimate = 0; // the first measured card's height; 0 until then
+
+    std::vector<Placed> m_placed;  // sorted by index
+    std::vector<QWidget*> m_spare; // cards out of reach, hidden, for the next items
+    quint64 m_showing = 1;
+    bool m_arranging = false;
+    bool m_arrangeAgain = false;
+    QMetaObject::Connection m_focusFollowing;
+};
+
+} // namespace kiv

@@ -1,0 +1,275 @@
+#include "core/widgets/VirtualCardList.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <limits>
+
+using namespace kiv;
+
+namespace {
+
+// A card of two buttons and a body that opens below them.
+class ListTestCard : public QWidget {
+public:
+    explicit ListTestCard(QWidget* parent)
+        : QWidget(parent) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(8, 8, 8, 8);
+        open = new QPushButton(this);
+        open->setObjectName(QStringLiteral("openButton"));
+        action = new QPushButton(QStringLiteral("Act"), this);
+        action->setObjectName(QStringLiteral("actionButton"));
+        body = new QLabel(QStringLiteral("body"), this);
+        body->setFixedHeight(200);
+        body->hide();
+        column->addWidget(open);
+        column->addWidget(action);
+        column->addWidget(body);
+    }
+    QString key;
+    QPushButton* open;
+    QPushButton* action;
+    QLabel* body;
+};
+
+// A list of keys "k0".."k<n-1>" over cards that show their key, counting what it makes and
+// shows.
+struct ListOnScreen {
+    explicit ListOnScreen(int n) {
+        for (int i = 0; i < n; ++i)
+            keys.append(QStringLiteral("k%1").arg(i));
+        window.resize(600, 500);
+        auto* column = new QVBoxLayout(&window);
+        before = new QLineEdit(&window);
+        before->setObjectName(QStringLiteral("before"));
+        column->addWidget(before);
+        list = new VirtualCardList(
+            [this](int, QWidget* parent) {
+                ++made;
+                return new ListTestCard(parent);
+            },
+            [this](QWidget* widget, int index) {
+                ++shown;
+                auto* card = static_cast<ListTestCard*>(widget);
+                card->key = keys.at(index);
+                card->open->setText(card->key);
+                card->body->setVisible(opened.contains(card->key));
+            },
+            &window);
+        column->addWidget(list, 1);
+        after = new QLineEdit(&window);
+        after->setObjectName(QStringLiteral("after"));
+        column->addWidget(after);
+        list->setKeys(keys);
+        window.show();
+    }
+    ListTestCard* card(const QString& key) const {
+        return static_cast<ListTestCard*>(list->cardOf(key));
+    }
+    // The keys of the cards that meet the view, top to bottom.
+    QStringList inView() const {
+        QStringList out;
+        for (QWidget* widget : list->cards()) {
+            auto* card = static_cast<ListTestCard*>(widget);
+            if (card->isVisible() && card->geometry().intersects(list->viewport()->rect()))
+                out.append(card->key);
+        }
+        return out;
+    }
+    // Every card shows the key of its place, and the cards follow one another in order.
+    bool inOrder() const {
+        int lastY = std::numeric_limits<int>::min();
+        for (QWidget* widget : list->cards()) {
+            auto* card = static_cast<ListTestCard*>(widget);
+            if (card->open->text() != card->key || card->y() <= lastY)
+                return false;
+            lastY = card->y();
+        }
+        return true;
+    }
+    QString focusedKey() const {
+        for (QWidget* widget : list->cards())
+            if (widget->isAncestorOf(QApplication::focusWidget()))
+                return static_cast<ListTestCard*>(widget)->key;
+        return QString();
+    }
+
+    QWidget window;
+    QLineEdit* before;
+    QLineEdit* after;
+    VirtualCardList* list;
+    QStringList keys;
+    QSet<QString> opened;
+    int made = 0;
+    int shown = 0;
+};
+
+int cardStep(const ListOnScreen& s) {
+    const QList<QWidget*> cards = s.list->cards();
+    return cards.size() > 1 ? cards[1]->y() - cards[0]->y() : 0;
+}
+
+} // namespace
+
+class TestVirtualCardList : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Of 10,000 items only the cards around the view exist; scrolling hands them on, in order,
+    // down to the last item.
+    void makesOnlyTheCardsInReach() {
+        ListOnScreen s(10000);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        const int first = int(s.list->cards().size());
+        QVERIFY(first > 3);
+        QVERIFY(first < 40);
+        QCOMPARE(s.inView().value(0), QStringLiteral("k0"));
+        QVERIFY(s.inOrder());
+
+        QScrollBar* bar = s.list->verticalScrollBar();
+        const int step = cardStep(s);
+        QVERIFY(step > 0);
+        for (int screen = 0; screen < 50; ++screen) {
+            bar->setValue(bar->value() + bar->pageStep());
+            QCoreApplication::processEvents();
+            QVERIFY(s.inOrder());
+        }
+        // A screen further on shows the items a screen further on, with the cards it had.
+        const QStringList shown = s.inView();
+        QVERIFY(!shown.isEmpty());
+        const int top = shown.first().mid(1).toInt();
+        QCOMPARE(top, bar->value() / step);
+        QVERIFY(s.made <= first + 12);
+        QVERIFY(int(s.list->cards().size()) < 40);
+
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        QCOMPARE(s.inView().constLast(), QStringLiteral("k9999"));
+        QVERIFY(s.inOrder());
+        QVERIFY(s.made <= first + 12);
+
+        // Emptied, it keeps no card, shown or hidden.
+        s.list->setKeys({});
+        QVERIFY(s.list->cards().isEmpty());
+        QVERIFY(s.list->viewport()->findChildren<ListTestCard*>().isEmpty());
+    }
+
+    // A change of the list keeps the view on its top item, the cards with their keys and the
+    // focus where it was; only the cards in reach are shown again.
+    void aChangeKeepsTheScrollPlaceAndTheFocus() {
+        ListOnScreen s(2000);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        s.list->scrollToKey(QStringLiteral("k700"));
+        QCoreApplication::processEvents();
+        QVERIFY(s.inView().contains(QStringLiteral("k700")));
+        const QString top = s.inView().first();
+        const int topY = s.list->cardOf(top)->y();
+        ListTestCard* focused = s.card(QStringLiteral("k700"));
+        focused->action->setFocus();
+        QVERIFY(focused->action->hasFocus());
+
+        // Items above removed, one added at the head, one key listed twice.
+        QStringList next = s.keys;
+        next.removeAt(10);
+        next.removeAt(20);
+        next.prepend(QStringLiteral("new"));
+        next.append(QStringLiteral("k5"));
+        s.keys = next;
+        const int shownBefore = s.shown;
+        s.list->setKeys(next);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.list->count(), 1999);
+        QCOMPARE(s.inView().first(), top);
+        QCOMPARE(s.list->cardOf(top)->y(), topY);
+        QCOMPARE(s.card(QStringLiteral("k700")), focused);
+        QVERIFY(focused->action->hasFocus());
+        QVERIFY(s.shown - shownBefore <= int(s.list->cards().size()));
+        QVERIFY(s.inOrder());
+
+        // Scrolled far away, the focused card stays, and comes back with the focus.
+        s.list->verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.card(QStringLiteral("k700")), focused);
+        QVERIFY(focused->action->hasFocus());
+
+        // The focused item gone: the focus goes to the card now at its place.
+        s.list->scrollToKey(QStringLiteral("k700"));
+        next.removeAll(QStringLiteral("k700"));
+        s.keys = next;
+        s.list->setKeys(next);
+        QCoreApplication::processEvents();
+        QVERIFY(!s.list->cardOf(QStringLiteral("k700")));
+        QCOMPARE(s.focusedKey(), QStringLiteral("k701"));
+    }
+
+    // A card that grows pushes the ones below it down; one that shrinks pulls them up.
+    void aCardsNewHeightMovesTheOthers() {
+        ListOnScreen s(100);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        ListTestCard* first = s.card(QStringLiteral("k0"));
+        ListTestCard* second = s.card(QStringLiteral("k1"));
+        const int below = second->y();
+        s.opened.insert(QStringLiteral("k0"));
+        first->body->show();
+        QTRY_COMPARE(second->y(), below + 200 + first->layout()->spacing());
+        QVERIFY(first->height() >= first->body->height());
+        first->body->hide();
+        QTRY_COMPARE(second->y(), below);
+    }
+
+    // Tab walks every card's controls in the list's order, past the cards made at first, and
+    // the view follows; from the last it leaves the list, and Shift+Tab comes back.
+    void tabWalksTheCardsControls() {
+        ListOnScreen s(60);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        s.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        s.before->setFocus();
+        QTest::keyClick(s.before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s.card(QStringLiteral("k0"))->open);
+        for (int i = 0; i < 60; ++i) {
+            ListTestCard* card = s.card(QStringLiteral("k%1").arg(i));
+            QVERIFY2(card, qPrintable(QStringLiteral("k%1").arg(i)));
+            QCOMPARE(QApplication::focusWidget(), card->open);
+            QVERIFY(s.inView().contains(card->key));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), card->action);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), s.after);
+        QTest::keyClick(s.after, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), s.card(QStringLiteral("k59"))->action);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), s.card(QStringLiteral("k59"))->open);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), s.card(QStringLiteral("k58"))->action);
+
+        // From the first card back out of the list.
+        s.list->scrollToKey(QStringLiteral("k0"));
+        s.card(QStringLiteral("k0"))->open->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), s.before);
+    }
+
+    // An empty list is passed over by Tab.
+    void anEmptyListIsPassedOver() {
+        ListOnScreen s(0);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        s.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        s.before->setFocus();
+        QTest::keyClick(s.before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s.after);
+        QTest::keyClick(s.after, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), s.before);
+        QVERIFY(s.list->cards().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestVirtualCardList)
+#include "TestVirtualCardList.moc"
