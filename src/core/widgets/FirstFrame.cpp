@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -47,6 +48,43 @@ private:
     std::function<void()> m_run;
 };
 
+// Holds the global pool's limit for its window; a child of the window, so it goes with it.
+class RasterThreadLimit : public QObject {
+public:
+    explicit RasterThreadLimit(QWidget* window)
+        : QObject(window)
+        , m_window(window)
+        , m_previous(QThreadPool::globalInstance()->maxThreadCount()) {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        window->installEventFilter(this);
+    }
+
+    ~RasterThreadLimit() override { release(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::Show) {
+            m_window->removeEventFilter(this);
+            afterFirstFrame(m_window, [this] {
+                release();
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void release() {
+        if (!m_held)
+            return;
+        m_held = false;
+        QThreadPool::globalInstance()->setMaxThreadCount(m_previous);
+    }
+
+    QWidget* m_window;
+    int m_previous;
+    bool m_held = true;
+};
+
 } // namespace
 
 void afterFirstFrame(QWidget* widget, std::function<void()> run,
@@ -59,6 +97,11 @@ void afterFirstFrame(QWidget* widget, std::function<void()> run,
         return;
     }
     new FirstFrameWaiter(widget, window, std::move(run), fallback);
+}
+
+void oneRasterThreadUntilFirstFrame(QWidget* window) {
+    if (window)
+        new RasterThreadLimit(window);
 }
 
 } // namespace kiv
