@@ -48,14 +48,17 @@ private:
     std::function<void()> m_run;
 };
 
-// Holds the global pool's limit for its window; a child of the window, so it goes with it.
+// Holds the global pool at one thread for its window; a child of the window, so it goes with it.
+// Windows that overlap share one hold: the pool's own limit comes back when the last lets go.
 class RasterThreadLimit : public QObject {
 public:
     explicit RasterThreadLimit(QWidget* window)
         : QObject(window)
-        , m_window(window)
-        , m_previous(QThreadPool::globalInstance()->maxThreadCount()) {
-        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        , m_window(window) {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        if (holders++ == 0)
+            ownLimit = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
         window->installEventFilter(this);
     }
 
@@ -77,11 +80,15 @@ private:
         if (!m_held)
             return;
         m_held = false;
-        QThreadPool::globalInstance()->setMaxThreadCount(m_previous);
+        if (--holders == 0)
+            QThreadPool::globalInstance()->setMaxThreadCount(ownLimit);
     }
 
+    // UI thread only, as the windows are.
+    static inline int holders = 0;
+    static inline int ownLimit = 0;
+
     QWidget* m_window;
-    int m_previous;
     bool m_held = true;
 };
 

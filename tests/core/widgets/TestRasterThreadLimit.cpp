@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 using namespace kiv;
 
@@ -18,29 +19,46 @@ private Q_SLOTS:
     // once the first frame is out or the window went without one. Never left at one.
     void poolGetsItsLimitBack_data() {
         QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("secondWindow");
         QTest::addColumn<int>("ownLimit");
-        QTest::newRow("after the first frame") << true << 3;
-        QTest::newRow("window gone unshown") << false << 5;
+        QTest::newRow("after the first frame") << true << false << 3;
+        QTest::newRow("window gone unshown") << false << false << 5;
+        // The second window holds the pool from inside the first's hold.
+        QTest::newRow("two windows, each after its frame") << true << true << 3;
+        QTest::newRow("two windows gone unshown") << false << true << 5;
     }
 
     void poolGetsItsLimitBack() {
         QFETCH(bool, shown);
+        QFETCH(bool, secondWindow);
         QFETCH(int, ownLimit);
         QThreadPool* pool = QThreadPool::globalInstance();
         pool->setMaxThreadCount(ownLimit);
-        auto window = std::make_unique<QWidget>();
-        oneRasterThreadUntilFirstFrame(window.get());
+        std::vector<std::unique_ptr<QWidget>> windows;
+        windows.push_back(std::make_unique<QWidget>());
+        oneRasterThreadUntilFirstFrame(windows.back().get());
+        if (secondWindow) {
+            windows.push_back(std::make_unique<QWidget>());
+            oneRasterThreadUntilFirstFrame(windows.back().get());
+        }
         QCOMPARE(pool->maxThreadCount(), 1);
         QCoreApplication::processEvents();
         QCOMPARE(pool->maxThreadCount(), 1);
-        if (shown) {
-            window->show();
-            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-            QTRY_COMPARE(pool->maxThreadCount(), ownLimit);
-        } else {
-            window.reset();
-            QCOMPARE(pool->maxThreadCount(), ownLimit);
+        for (auto& window : windows) {
+            const bool last = &window == &windows.back();
+            if (shown) {
+                window->show();
+                QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+                if (!last) {
+                    QTest::qWait(50);
+                    QCOMPARE(pool->maxThreadCount(), 1);
+                }
+            } else {
+                window.reset();
+                QCOMPARE(pool->maxThreadCount(), last ? ownLimit : 1);
+            }
         }
+        QTRY_COMPARE(pool->maxThreadCount(), ownLimit);
         QTest::qWait(50);
         QCOMPARE(pool->maxThreadCount(), ownLimit);
     }
