@@ -10,10 +10,12 @@
 #include <QEventLoop>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace kiv::bench {
 
@@ -43,6 +45,25 @@ inline void idleAfterFirstFrame(int ms = 300) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Shows page at the window's size and lets it idle after its first frame, as on a first visit
+// before its data arrives; gives the UI thread's processor time of the idle (the page's
+// warm-up is in it).
+inline double shownAndIdleCpuMs(QWidget* page, const QWidget& window) {
+    page->resize(window.size());
+    page->show();
+    QCoreApplication::processEvents();
+    const double before = threadCpuMillis();
+    idleAfterFirstFrame();
+    return threadCpuMillis() - before;
+}
+
+// The line under a first visit's row: the processor time of the idles before it.
+inline void printIdleLine(const std::vector<double>& idleCpu) {
+    const ActionSpread idle = spreadOf(idleCpu, idleCpu);
+    std::printf("  %-30s %8.2f ms cpu median, %.2f first (the warm-up in it)\n",
+                "  idle after its first frame", idle.median.cpuMs, idle.first.cpuMs);
 }
 
 // A list scrolled a screen down at each step, from the top again every third step: the cards

@@ -1,9 +1,10 @@
 // The procurement overview's work on the UI thread with N purchase orders of three lines and
-// N products: the page built with the lists at hand, a loading flag replaced, the orders loaded
-// again with one of them changed, a card opened (its items laid out), the catalog replaced, a
-// screen scrolled and the orders narrowed to every other one. Prints the median, the worst and the
-// first (in the process) of the runs in milliseconds, wall clock and CPU time, and what the build
-// and a reload cost per order, which should not grow with N.
+// N products: the lists arriving at a page built while they load (the page idles after its
+// first frame, as on its first visit), the page built with the lists at hand, a loading flag
+// replaced, the orders loaded again with one of them changed, a card opened (its items laid out),
+// the catalog replaced, a screen scrolled and the orders narrowed to every other one. Prints the
+// median, the worst and the first (in the process) of the runs in milliseconds, wall clock and CPU
+// time, and what the build and a reload cost per order, which should not grow with N.
 #include "../../tests/features/catalog/HeldCatalogStates.h"
 #include "../../tests/features/procurement/HeldProcurementStates.h"
 #include "../common/ActionTiming.h"
@@ -80,6 +81,28 @@ int main(int argc, char** argv) {
     QWidget window;
     window.resize(1440, 900);
     window.show();
+    QCoreApplication::processEvents();
+
+    // The first visit: the page is built while the lists load and idles after its first frame,
+    // then they arrive. Each run builds the page anew.
+    const ProcurementState loaded = container.read(procurementProvider);
+    std::vector<double> idleCpu;
+    ProcurementScreen* visited = nullptr;
+    const bench::ActionSpread arrive = bench::stepSpreadMs(
+        [&](int) {
+            testing::holdProcurement(container, loaded);
+            bench::deliverPostedWork();
+            window.repaint();
+        },
+        runs,
+        [&](int) {
+            delete visited;
+            testing::holdProcurement(container, ProcurementState{.isLoadingSuppliers = true,
+                                                                 .isLoadingPurchaseOrders = true});
+            visited = new ProcurementScreen(container, &window);
+            idleCpu.push_back(bench::shownAndIdleCpuMs(visited, window));
+        });
+    delete visited;
     QCoreApplication::processEvents();
 
     // Each run builds the page anew; the one before goes before the timing starts.
@@ -191,6 +214,8 @@ int main(int argc, char** argv) {
                 count, count, runs);
     bench::printSpreadHeader();
     const auto print = bench::printSpreadRow;
+    print("lists arrive, first visit", arrive);
+    bench::printIdleLine(idleCpu);
     print("page built and painted", build);
     std::printf("  %-30s %8.2f us an order (median)\n", "  of it",
                 build.median.wallMs * 1000.0 / count);
