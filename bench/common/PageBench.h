@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScrollBar>
 #include <QTimer>
@@ -47,21 +48,36 @@ inline void idleAfterFirstFrame(int ms = 300) {
     loop.exec();
 }
 
-// Shows page at the window's size and lets it idle after its first frame, as on a first visit
-// before its data arrives; gives the UI thread's processor time of the idle (the page's
-// warm-up is in it).
-inline double shownAndIdleCpuMs(QWidget* page, const QWidget& window) {
-    page->resize(window.size());
-    page->show();
-    QCoreApplication::processEvents();
-    const double before = threadCpuMillis();
-    idleAfterFirstFrame();
-    return threadCpuMillis() - before;
-}
+// A first visit's page: built (by make) while its lists load, shown at the window's size and
+// painted, then left to idle after its first frame before the lists arrive. Keeps the build's
+// figures and the UI thread's processor time of the idle (the page's warm-up is in it).
+struct FirstVisits {
+    std::vector<double> buildWall;
+    std::vector<double> buildCpu;
+    std::vector<double> idleCpu;
+
+    template <class Make> auto visit(QWidget& window, Make&& make) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = threadCpuMillis();
+        auto* page = make();
+        page->resize(window.size());
+        page->show();
+        QCoreApplication::processEvents();
+        window.repaint();
+        buildCpu.push_back(threadCpuMillis() - cpuStart);
+        buildWall.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const double idleStart = threadCpuMillis();
+        idleAfterFirstFrame();
+        idleCpu.push_back(threadCpuMillis() - idleStart);
+        return page;
+    }
+    ActionSpread builds() const { return spreadOf(buildWall, buildCpu); }
+};
 
 // The line under a first visit's row: the processor time of the idles before it.
-inline void printIdleLine(const std::vector<double>& idleCpu) {
-    const ActionSpread idle = spreadOf(idleCpu, idleCpu);
+inline void printIdleLine(const FirstVisits& visits) {
+    const ActionSpread idle = spreadOf(visits.idleCpu, visits.idleCpu);
     std::printf("  %-30s %8.2f ms cpu median, %.2f first (the warm-up in it)\n",
                 "  idle after its first frame", idle.median.cpuMs, idle.first.cpuMs);
 }

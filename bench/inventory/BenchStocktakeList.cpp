@@ -1,12 +1,11 @@
 // The cycle counts page's "Online stocktakes" tab with N stocktakes (one in ten being counted,
-// with five lines each): the list arriving at a tab built while it loads (the tab idles after
-// its first frame, as on its first visit), the tab built with the list at hand and painted, and
-// the list loaded
-// again with nothing changed, with one stocktake's progress changed, without its first
-// stocktake (every later card one place up) and narrowed to every other stocktake, then a
-// screen scrolled. Prints the median, the worst and the first (in the process) of the runs in
-// milliseconds, wall clock and CPU time, and what a reload costs per stocktake, which should
-// not grow with N.
+// with five lines each): the first visit (the tab built while the list loads, left to idle
+// after its first frame, then the list arriving), the tab built with the list at hand and
+// painted, and the list loaded again with nothing changed, with one stocktake's progress
+// changed, without its first stocktake (every later card one place up) and narrowed to every
+// other stocktake, then a screen scrolled. Prints the median, the worst and the first (in the
+// process) of the runs in milliseconds, wall clock and CPU time, and what a reload costs per
+// stocktake, which should not grow with N.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 #include "../common/PageBench.h"
@@ -93,7 +92,7 @@ int main(int argc, char** argv) {
 
     // The first visit: the tab is built while the list loads and idles after its first frame,
     // then the list arrives. Each run in a container of its own, so that nothing is held yet.
-    std::vector<double> idleCpu;
+    bench::FirstVisits visits;
     std::unique_ptr<state::ProviderContainer> visit;
     std::unique_ptr<QTimer> arrival;
     cyclecount::OnlineStocktakesTab* visited = nullptr;
@@ -127,8 +126,8 @@ int main(int argc, char** argv) {
                                         co_return detail;
                                     });
             }
-            visited = new cyclecount::OnlineStocktakesTab(*visit, &window);
-            idleCpu.push_back(bench::shownAndIdleCpuMs(visited, window));
+            visited = visits.visit(
+                window, [&] { return new cyclecount::OnlineStocktakesTab(*visit, &window); });
         });
     delete visited;
     QCoreApplication::processEvents();
@@ -198,8 +197,9 @@ int main(int argc, char** argv) {
                 count, runs);
     bench::printSpreadHeader();
     const auto print = bench::printSpreadRow;
+    print("tab built while loading", visits.builds());
+    bench::printIdleLine(visits);
     print("list arrives, first visit", arrive);
-    bench::printIdleLine(idleCpu);
     print("tab built and painted", build);
     print("list loaded again, unchanged", same);
     print("  one stocktake's progress", progress);

@@ -1,10 +1,11 @@
 // The procurement overview's work on the UI thread with N purchase orders of three lines and
-// N products: the lists arriving at a page built while they load (the page idles after its
-// first frame, as on its first visit), the page built with the lists at hand, a loading flag
-// replaced, the orders loaded again with one of them changed, a card opened (its items laid out),
-// the catalog replaced, a screen scrolled and the orders narrowed to every other one. Prints the
-// median, the worst and the first (in the process) of the runs in milliseconds, wall clock and CPU
-// time, and what the build and a reload cost per order, which should not grow with N.
+// N products: the first visit (the page built while the lists load, left to idle after its
+// first frame, then the lists arriving), the page built with the lists at hand, a loading flag
+// replaced, the orders loaded again with one of them changed, a card opened (its items laid
+// out), the catalog replaced, a screen scrolled and the orders narrowed to every other one.
+// Prints the median, the worst and the first (in the process) of the runs in milliseconds, wall
+// clock and CPU time, and what the build and a reload cost per order, which should not grow
+// with N.
 #include "../../tests/features/catalog/HeldCatalogStates.h"
 #include "../../tests/features/procurement/HeldProcurementStates.h"
 #include "../common/ActionTiming.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     // The first visit: the page is built while the lists load and idles after its first frame,
     // then they arrive. Each run builds the page anew.
     const ProcurementState loaded = container.read(procurementProvider);
-    std::vector<double> idleCpu;
+    bench::FirstVisits visits;
     ProcurementScreen* visited = nullptr;
     const bench::ActionSpread arrive = bench::stepSpreadMs(
         [&](int) {
@@ -99,8 +100,8 @@ int main(int argc, char** argv) {
             delete visited;
             testing::holdProcurement(container, ProcurementState{.isLoadingSuppliers = true,
                                                                  .isLoadingPurchaseOrders = true});
-            visited = new ProcurementScreen(container, &window);
-            idleCpu.push_back(bench::shownAndIdleCpuMs(visited, window));
+            visited =
+                visits.visit(window, [&] { return new ProcurementScreen(container, &window); });
         });
     delete visited;
     QCoreApplication::processEvents();
@@ -214,8 +215,9 @@ int main(int argc, char** argv) {
                 count, count, runs);
     bench::printSpreadHeader();
     const auto print = bench::printSpreadRow;
+    print("page built while loading", visits.builds());
+    bench::printIdleLine(visits);
     print("lists arrive, first visit", arrive);
-    bench::printIdleLine(idleCpu);
     print("page built and painted", build);
     std::printf("  %-30s %8.2f us an order (median)\n", "  of it",
                 build.median.wallMs * 1000.0 / count);

@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -405,25 +406,25 @@ int VirtualCardList::heightOf(QWidget* card, int width) {
 }
 
 void VirtualCardList::warmUpWhenIdle(QWidget* page, std::vector<Sample> samples) {
+    auto shared = std::make_shared<const std::vector<Sample>>(std::move(samples));
     QPointer<VirtualCardList> list(this);
-    kiv::warmUpWhenIdle(page ? page : this, [list, samples = std::move(samples)] {
+    kiv::warmUpWhenIdle(page ? page : this, [list, shared] {
         if (list)
-            list->warmUp(samples);
+            list->warmUp(shared, 0);
     });
 }
 
-void VirtualCardList::warmUp(const std::vector<Sample>& samples) {
+void VirtualCardList::warmUp(const std::shared_ptr<const std::vector<Sample>>& samples,
+                             size_t next) {
     // Cards made for the items already paid for it.
-    if (!m_placed.empty() || !m_spare.empty())
+    if (next >= samples->size() || !m_placed.empty() || !m_spare.empty())
         return;
     const int width =
         std::max(viewport()->width() - m_margins.left() - m_margins.right(), leastWarmUpWidth);
     const qreal ratio = devicePixelRatioF();
-    for (const Sample& sample : samples) {
-        // Made hidden: a child made after its parent was shown stays hidden until shown.
-        const std::unique_ptr<QWidget> card(sample ? sample(viewport()) : nullptr);
-        if (!card)
-            continue;
+    // Made hidden: a child made after its parent was shown stays hidden until shown.
+    const Sample& sample = (*samples)[next];
+    if (const std::unique_ptr<QWidget> card{sample ? sample(viewport()) : nullptr}) {
         card->resize(width, heightOf(card.get(), width));
         if (QLayout* layout = card->layout())
             layout->activate();
@@ -432,6 +433,8 @@ void VirtualCardList::warmUp(const std::vector<Sample>& samples) {
         picture.fill(Qt::transparent);
         card->render(&picture);
     }
+    // One card a turn of the event loop, so that a click meanwhile waits for one card at most.
+    QTimer::singleShot(0, this, [this, samples, next] { warmUp(samples, next + 1); });
 }
 
 QWidget* VirtualCardList::takeCard(int index) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kiv {
@@ -83,7 +84,7 @@ private:
     void updateScrollRange();
     int measure(QWidget* card) const;
     static int heightOf(QWidget* card, int width);
-    void warmUp(const std::vector<Sample>& samples);
+    void warmUp(const std::shared_ptr<const std::vector<Sample>>& samples, size_t next);
     QWidget* takeCard(int index);
     void release(QWidget* card);
     QWidget* cardHolding(QWidget* widget) const;

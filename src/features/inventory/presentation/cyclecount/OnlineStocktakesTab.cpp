@@ -24,12 +24,11 @@ namespace {
 
 enum OnlinePage { OnlineLoadingPage, OnlineMessagePage, OnlineCardsPage };
 
-// A card of each status but counting, whose lines would be fetched, and the lines of a count
-// apart, for the list's warm-up.
+// A card with an action and one without (not a counting one, whose lines would be fetched), and
+// the lines of a count apart, for the list's warm-up.
 std::vector<VirtualCardList::Sample> sampleCards(state::ProviderContainer& container) {
     std::vector<VirtualCardList::Sample> samples;
-    for (const QString& status : {QStringLiteral("submitted"), QStringLiteral("approved"),
-                                  QStringLiteral("posted"), QStringLiteral("cancelled")}) {
+    for (const QString& status : {QStringLiteral("submitted"), QStringLiteral("posted")}) {
         samples.push_back([&container, status](QWidget* parent) -> QWidget* {
             const StocktakeSummary stocktake{QStringLiteral("st-sample"),
                                              QStringLiteral("COUNT-2026-00000"),

@@ -58,30 +58,22 @@ VirtualCardList* overviewCardList(QStackedWidget* stack, const QString& objectNa
     return list;
 }
 
-// An order of each status, opened on its items, and a supplier, for the lists' warm-up.
-std::vector<VirtualCardList::Sample> sampleOrders() {
-    std::vector<VirtualCardList::Sample> samples;
-    for (const QString& status :
-         {QStringLiteral("Draft"), QStringLiteral("Pending Approval"), QStringLiteral("Approved"),
-          QStringLiteral("Sent"), QStringLiteral("Partially Received"), QStringLiteral("Received"),
-          QStringLiteral("Cancelled")}) {
-        samples.push_back([status](QWidget* parent) -> QWidget* {
-            PurchaseOrder order{.id = QStringLiteral("po-sample"),
-                                .orderNumber = QStringLiteral("PO-2026-00000"),
-                                .status = status,
-                                .expectedDelivery = QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
-                                .currencyCode = QStringLiteral("USD")};
-            for (int line = 0; line < 3; ++line)
-                order.items.append(PurchaseOrderItem{
-                    .id = QString::number(line), .quantity = 10.0 + line, .unitCost = 2.5 + line});
-            auto* card = new OverviewOrderCard(parent);
-            card->showOrder(order, QStringLiteral("Supplier"));
-            card->showItems(FirstNamesById(), 0, [] {});
-            card->setExpanded(true);
-            return card;
-        });
-    }
-    return samples;
+// An order opened on its items (with the receive button of a sent one) and a supplier, for the
+// lists' warm-up.
+QWidget* sampleOrder(QWidget* parent) {
+    PurchaseOrder order{.id = QStringLiteral("po-sample"),
+                        .orderNumber = QStringLiteral("PO-2026-00000"),
+                        .status = QStringLiteral("Sent"),
+                        .expectedDelivery = QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                        .currencyCode = QStringLiteral("USD")};
+    for (int line = 0; line < 3; ++line)
+        order.items.append(PurchaseOrderItem{
+            .id = QString::number(line), .quantity = 10.0 + line, .unitCost = 2.5 + line});
+    auto* card = new OverviewOrderCard(parent);
+    card->showOrder(order, QStringLiteral("Supplier"));
+    card->showItems(FirstNamesById(), 0, [] {});
+    card->setExpanded(true);
+    return card;
 }
 
 QWidget* sampleSupplier(QWidget* parent) {
@@ -132,7 +124,7 @@ ProcurementScreen::ProcurementScreen(state::ProviderContainer& container, QWidge
     m_tabs->setCurrentIndex(0);
     column->addWidget(stack, 1);
     // The first lists to arrive would otherwise pay for the cards' first build.
-    m_orders->warmUpWhenIdle(this, sampleOrders());
+    m_orders->warmUpWhenIdle(this, {sampleOrder});
     m_suppliers->warmUpWhenIdle(this, {sampleSupplier});
 
     container.listen(procurementProvider, this, [this] { render(); });
