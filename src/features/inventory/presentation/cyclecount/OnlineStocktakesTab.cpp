@@ -48,7 +48,10 @@ std::vector<VirtualCardList::Sample> sampleCards(state::ProviderContainer& conta
             rows.push_back(CountRow{.key = QString::number(line),
                                     .title = QStringLiteral("Stock item"),
                                     .hint = QStringLiteral("SKU-1000 · A-01-01"),
-                                    .buttonLabel = line < 2 ? text::recount : text::count});
+                                    .detail = QString(),
+                                    .buttonLabel = line < 2 ? text::recount : text::count,
+                                    .countable = true,
+                                    .blockedReason = QString()});
         lines->setRows(std::move(rows));
         return lines;
     });
