@@ -269,19 +269,26 @@ void LocationsScreen::showLabel(const BinLocation& bin) {
 }
 
 void LocationsScreen::deleteSelected() {
-    QSet<QString> left = m_list->selectedIds();
-    std::vector<std::pair<quint64, QString>> ticked;
-    ticked.reserve(size_t(left.size()));
+    const QSet<QString> selected = m_list->selectedIds();
+    // The ids point into m_tickOf, which stays as it is until the selection is cleared.
+    std::vector<std::pair<quint64, const QString*>> ticked;
+    ticked.reserve(size_t(selected.size()));
     for (auto tick = m_tickOf.cbegin(); tick != m_tickOf.cend(); ++tick) {
-        if (left.remove(tick.key()))
-            ticked.emplace_back(tick.value(), tick.key());
+        if (selected.contains(tick.key()))
+            ticked.emplace_back(tick.value(), &tick.key());
     }
     std::sort(ticked.begin(), ticked.end());
     QStringList ids;
-    ids.reserve(qsizetype(ticked.size()) + left.size());
+    ids.reserve(selected.size());
     for (const auto& [tick, id] : ticked)
-        ids.append(id);
-    ids.append(QStringList(left.cbegin(), left.cend()));
+        ids.append(*id);
+    // Selected without a tick of their own go last.
+    if (ids.size() < selected.size()) {
+        for (const QString& id : selected) {
+            if (!m_tickOf.contains(id))
+                ids.append(id);
+        }
+    }
     clearSelection();
     runDeletes(warehouseProvider.notifier(m_container).deleteBins(ids), int(ids.size()),
                locations::selectedDeleted);
