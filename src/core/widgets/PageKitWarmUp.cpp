@@ -57,36 +57,55 @@ void warmFont(const QFont& font, qreal offset) {
 
 enum class SampleAction { Open };
 
-// A column of the controls every page shares, painted once off screen.
-void warmSharedControls() {
+// Lays out and paints one control off screen, made by make inside a hidden host.
+void warmControl(const std::function<QWidget*(QWidget* host)>& make) {
     QWidget host;
     host.setAttribute(Qt::WA_DontShowOnScreen);
     auto* column = new QVBoxLayout(&host);
-    auto* caption = new QLabel(QStringLiteral("Caption"), &host);
-    setTextRole(caption, TextRole::LabelMedium);
-    column->addWidget(caption);
-    column->addWidget(new QLineEdit(QStringLiteral("12.5"), &host));
-    auto* choice = new AppComboBox(&host);
-    choice->addItem(QStringLiteral("Choice"));
-    column->addWidget(choice);
-    auto* primary = new AppButton(QStringLiteral("Save"), nullptr, AppButtonVariant::Primary,
-                                  AppButtonSize::Normal, &host);
-    primary->setIcon(AppIcon::named(QStringLiteral("refresh")));
-    column->addWidget(primary);
-    column->addWidget(new AppButton(QStringLiteral("Cancel"), nullptr, AppButtonVariant::Text,
-                                    AppButtonSize::Normal, &host));
-    column->addWidget(rowMenuButton<SampleAction>(
-        QStringLiteral("sampleRowMenu"), QStringLiteral("Actions"),
-        {{SampleAction::Open, QStringLiteral("open"), QStringLiteral("Open"),
-          QStringLiteral("edit")}},
-        [](SampleAction) {}, &host));
-    auto* list = new QListView(&host);
-    list->setModel(new QStringListModel({QStringLiteral("Row")}, list));
-    column->addWidget(list);
-    host.resize(320, 480);
+    column->addWidget(make(&host));
+    host.resize(320, 160);
     QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     host.render(&picture);
+}
+
+// The controls every page shares, each a step of its own.
+QList<std::function<QWidget*(QWidget* host)>> sharedControls() {
+    return {
+        [](QWidget* host) {
+            auto* caption = new QLabel(QStringLiteral("Caption"), host);
+            setTextRole(caption, TextRole::LabelMedium);
+            return caption;
+        },
+        [](QWidget* host) { return new QLineEdit(QStringLiteral("12.5"), host); },
+        [](QWidget* host) {
+            auto* choice = new AppComboBox(host);
+            choice->addItem(QStringLiteral("Choice"));
+            return choice;
+        },
+        [](QWidget* host) {
+            auto* primary = new AppButton(QStringLiteral("Save"), nullptr,
+                                          AppButtonVariant::Primary, AppButtonSize::Normal, host);
+            primary->setIcon(AppIcon::named(QStringLiteral("refresh")));
+            return primary;
+        },
+        [](QWidget* host) {
+            return new AppButton(QStringLiteral("Cancel"), nullptr, AppButtonVariant::Text,
+                                 AppButtonSize::Normal, host);
+        },
+        [](QWidget* host) {
+            return rowMenuButton<SampleAction>(
+                QStringLiteral("sampleRowMenu"), QStringLiteral("Actions"),
+                {{SampleAction::Open, QStringLiteral("open"), QStringLiteral("Open"),
+                  QStringLiteral("edit")}},
+                [](SampleAction) {}, host);
+        },
+        [](QWidget* host) {
+            auto* list = new QListView(host);
+            list->setModel(new QStringListModel({QStringLiteral("Row")}, list));
+            return list;
+        },
+    };
 }
 
 } // namespace
@@ -102,7 +121,8 @@ QList<std::function<void()>> pageKitWarmUpSteps() {
             }
         }
     }
-    steps.append(warmSharedControls);
+    for (auto& make : sharedControls())
+        steps.append([make = std::move(make)] { warmControl(make); });
     return steps;
 }
 
