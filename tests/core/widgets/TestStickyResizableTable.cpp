@@ -6,6 +6,7 @@
 #include "core/widgets/StickyTableColors.h"
 #include "core/widgets/StickyTableDelegate.h"
 #include "core/widgets/StickyTableHeader.h"
+#include "core/widgets/StockIndicator.h"
 #include "core/widgets/TablePaging.h"
 #include "core/widgets/TintedBadge.h"
 #include "core/widgets/WidgetTheme.h"
@@ -791,31 +792,42 @@ private Q_SLOTS:
         QCOMPARE(table.visualRect(table.model()->index(0, 0)).left(), 0);
     }
 
-    // A header label or a status chip cut at its column's width shows whole as its tool tip.
+    // A header label, a status chip or a stock indicator cut at its column's width shows whole
+    // as its tool tip.
     void cutLabelAndChipShowWholeAsToolTip_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("chip");
+        // A stock indicator of this quantity instead of the chip; -1 for none.
+        QTest::addColumn<int>("stock");
         QTest::addColumn<bool>("labelCut");
-        QTest::addColumn<bool>("chipCut");
+        QTest::addColumn<QString>("tip");
         const QString longText = QStringLiteral("Awaiting the second approver's signature");
-        QTest::newRow("both fit") << QStringLiteral("Status") << QStringLiteral("OPEN") << false
-                                  << false;
-        QTest::newRow("label cut") << longText << QStringLiteral("OPEN") << true << false;
-        QTest::newRow("chip cut") << QStringLiteral("Status") << longText << false << true;
+        QTest::newRow("both fit") << QStringLiteral("Status") << QStringLiteral("OPEN") << -1
+                                  << false << QString();
+        QTest::newRow("label cut") << longText << QStringLiteral("OPEN") << -1 << true << QString();
+        QTest::newRow("chip cut") << QStringLiteral("Status") << longText << -1 << false
+                                  << longText;
+        QTest::newRow("stock quantity cut") << QStringLiteral("Status") << QString() << 1234567
+                                            << false << QStringLiteral("In Stock 1234567 units");
     }
     void cutLabelAndChipShowWholeAsToolTip() {
         QFETCH(QString, label);
         QFETCH(QString, chip);
+        QFETCH(int, stock);
         QFETCH(bool, labelCut);
-        QFETCH(bool, chipCut);
+        QFETCH(QString, tip);
         const QList<Column> columns{Column{
             label, 120, 120, 120, 0, Qt::AlignLeft | Qt::AlignVCenter,
             Qt::AlignLeft | Qt::AlignVCenter, [](const Item& item) {
                 return TableCell::painted(
-                    [text = item.name](QPainter& painter, const QRect& rect,
-                                       const TableCellContext& cell) {
+                    [item](QPainter& painter, const QRect& rect, const TableCellContext& cell) {
+                        if (item.quantity >= 0) {
+                            StockIndicator::paintCell(painter, rect, cell, item.quantity, 10, 5,
+                                                      QStringLiteral("units"));
+                            return;
+                        }
                         cell.paintBadge(painter,
-                                        TintedBadge{text, Qt::darkGreen,
+                                        TintedBadge{item.name, Qt::darkGreen,
                                                     WidgetTheme::font(TextRole::BodySmall, 700)},
                                         rect);
                     },
@@ -823,7 +835,7 @@ private Q_SLOTS:
             }}};
         StickyResizableTable<Item> table(columns);
         table.setSelectable(false);
-        table.setRows({{QStringLiteral("i0"), chip, 0}});
+        table.setRows({{QStringLiteral("i0"), chip, stock}});
         table.resize(400, 200);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -842,7 +854,7 @@ private Q_SLOTS:
         QHelpEvent chipHelp(QEvent::ToolTip, cell.center(),
                             table.viewport()->mapToGlobal(cell.center()));
         QApplication::sendEvent(table.viewport(), &chipHelp);
-        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), chipCut ? chip : QString());
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
         QToolTip::hideText();
     }
 };

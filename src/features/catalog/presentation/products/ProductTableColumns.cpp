@@ -167,9 +167,8 @@ productTableColumns(std::shared_ptr<const ProductRowContext> context) {
              return TableCell::painted(
                  [total, product](QPainter& painter, const QRect& rect,
                                   const TableCellContext& cell) {
-                     StockIndicator::paint(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, total,
-                                           product.lowThreshold, product.criticalThreshold,
-                                           QStringLiteral("units"), cell.dark, cell.textRuns);
+                     StockIndicator::paintCell(painter, rect, cell, total, product.lowThreshold,
+                                               product.criticalThreshold, QStringLiteral("units"));
                  },
                  label);
          }});
