@@ -137,68 +137,87 @@ private Q_SLOTS:
         // Pages that show their lists only, as they stand, with no word of a failed load.
         QTest::addColumn<bool>("tellsOfFailure");
         QTest::addColumn<QString>("nextUser");
+        // Lists of the page that load in the next session: a failed list leaves them be.
+        QTest::addColumn<QStringList>("loaded");
         const QString demo = demoEmail;
         const QString approver = approverEmail;
         QTest::newRow("purchase orders, same user")
             << "/procurement/orders" << QStringList{ordersPath}
-            << QStringList{QStringLiteral("purchaseOrdersTable")} << true << demo;
+            << QStringList{QStringLiteral("purchaseOrdersTable")} << true << demo << QStringList{};
         QTest::newRow("purchase orders, another user")
             << "/procurement/orders" << QStringList{ordersPath}
-            << QStringList{QStringLiteral("purchaseOrdersTable")} << true << approver;
+            << QStringList{QStringLiteral("purchaseOrdersTable")} << true << approver
+            << QStringList{};
         QTest::newRow("purchase requisitions, same user")
             << "/procurement/requests" << QStringList{requisitionsPath}
-            << QStringList{QStringLiteral("purchaseRequestsTable")} << true << demo;
+            << QStringList{QStringLiteral("purchaseRequestsTable")} << true << demo
+            << QStringList{};
         QTest::newRow("purchase requisitions, another user")
             << "/procurement/requests" << QStringList{requisitionsPath}
-            << QStringList{QStringLiteral("purchaseRequestsTable")} << true << approver;
+            << QStringList{QStringLiteral("purchaseRequestsTable")} << true << approver
+            << QStringList{};
         QTest::newRow("suppliers")
             << "/procurement/suppliers" << QStringList{suppliersPath}
-            << QStringList{QStringLiteral("suppliersTable")} << true << approver;
+            << QStringList{QStringLiteral("suppliersTable")} << true << approver << QStringList{};
         QTest::newRow("supplier bills and payments")
             << "/procurement/payments" << QStringList{billsPath, paymentsPath}
             << QStringList{QStringLiteral("paymentsBillsTable"),
                            QStringLiteral("paymentsHistoryTable")}
-            << true << demo;
+            << true << demo << QStringList{};
         QTest::newRow("procurement overview")
             << "/procurement" << QStringList{ordersPath, suppliersPath}
             << QStringList{QStringLiteral("procurementOrderList"),
                            QStringLiteral("procurementSupplierList")}
-            << false << approver;
-        QTest::newRow("stock overview")
-            << "/inventory/stock" << QStringList{balancesPath}
-            << QStringList{QStringLiteral("stockOverviewTable")} << false << approver;
+            << false << approver << QStringList{};
+        QTest::newRow("stock overview") << "/inventory/stock" << QStringList{balancesPath}
+                                        << QStringList{QStringLiteral("stockOverviewTable")}
+                                        << false << approver << QStringList{};
         QTest::newRow("low stock")
             << "/inventory/low-stock" << QStringList{balancesPath}
             << QStringList{QStringLiteral("lowStockCriticalTable"),
                            QStringLiteral("lowStockLowTable"), QStringLiteral("lowStockOutTable")}
-            << true << demo;
+            << true << demo << QStringList{};
         QTest::newRow("stock adjustments")
             << "/inventory/adjustments" << QStringList{movementsPath}
-            << QStringList{QStringLiteral("adjustmentsTable")} << false << demo;
-        QTest::newRow("warehouse list")
-            << "/warehouse/list" << QStringList{warehousesPath}
-            << QStringList{QStringLiteral("warehouseCardList")} << false << approver;
-        QTest::newRow("locations") << "/warehouse/locations" << QStringList{warehousesPath}
-                                   << QStringList{QStringLiteral("locationsTable")} << true << demo;
+            << QStringList{QStringLiteral("adjustmentsTable")} << false << demo << QStringList{};
+        QTest::newRow("warehouse list") << "/warehouse/list" << QStringList{warehousesPath}
+                                        << QStringList{QStringLiteral("warehouseCardList")} << false
+                                        << approver << QStringList{};
+        QTest::newRow("locations")
+            << "/warehouse/locations" << QStringList{warehousesPath}
+            << QStringList{QStringLiteral("locationsTable")} << true << demo << QStringList{};
         QTest::newRow("dispatch and picking")
             << "/warehouse/dispatch" << QStringList{dispatchesPath}
-            << QStringList{QStringLiteral("dispatchList")} << true << approver;
+            << QStringList{QStringLiteral("dispatchList")} << true << approver << QStringList{};
         QTest::newRow("settings, payment terms")
             << "/settings" << QStringList{termsPath}
-            << QStringList{QStringLiteral("paymentTermList")} << true << approver;
+            << QStringList{QStringLiteral("paymentTermList")} << true << approver << QStringList{};
+        QTest::newRow("supplier bills fail, payments load")
+            << "/procurement/payments" << QStringList{billsPath}
+            << QStringList{QStringLiteral("paymentsBillsTable")} << true << demo
+            << QStringList{QStringLiteral("paymentsHistoryTable")};
+        QTest::newRow("procurement overview, suppliers fail")
+            << "/procurement" << QStringList{suppliersPath}
+            << QStringList{QStringLiteral("procurementSupplierList")} << false << approver
+            << QStringList{QStringLiteral("procurementOrderList")};
+        QTest::newRow("purchase orders fail, suppliers load")
+            << "/procurement/suppliers" << QStringList{ordersPath} << QStringList{} << false << demo
+            << QStringList{QStringLiteral("suppliersTable")};
     }
+
     void pagesStartAfreshInTheNextSession() {
         QFETCH(QString, route);
         QFETCH(QStringList, failing);
         QFETCH(QStringList, views);
         QFETCH(bool, tellsOfFailure);
         QFETCH(QString, nextUser);
+        QFETCH(QStringList, loaded);
         SessionPages f;
         QVERIFY(f.storeLoaded());
         QWidget* first = f.open(route);
         QVERIFY(first);
-        QVERIFY(rowsIn(first, views) >= 0);
-        QTRY_VERIFY_WITH_TIMEOUT(rowsIn(first, views) > 0, 8000);
+        QVERIFY(rowsIn(first, views + loaded) >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(rowsIn(first, views + loaded) > 0, 8000);
 
         f.signOut();
         f.failEvery(failing);
@@ -215,6 +234,7 @@ private Q_SLOTS:
             QTest::qWait(200);
         }
         QCOMPARE(rowsIn(next, views), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(rowsIn(next, loaded) > 0 || loaded.isEmpty(), 8000);
 
         if (!tellsOfFailure)
             return;
