@@ -12,6 +12,7 @@
 #include "features/settings/data/PaymentTermsNotifier.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -86,6 +87,16 @@ QStringList failureTexts(QWidget* page) {
     return texts;
 }
 
+// Those of the words that a label of the page shows.
+QStringList shownWords(QWidget* page, const QStringList& words) {
+    QStringList shown;
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(page) && words.contains(label->text()))
+            shown.append(label->text());
+    }
+    return shown;
+}
+
 // The demo session of Central Store with the pages of the client as the router builds them,
 // one at a time in a window; sign-out and sign-in go through the sign-in state as the shell's
 // button and the sign-in screen do.
@@ -134,75 +145,87 @@ private Q_SLOTS:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QStringList>("failing"); // the lists that fail in the next session
         QTest::addColumn<QStringList>("views");   // where the page lists them
-        // Pages that show their lists only, as they stand, with no word of a failed load.
+        // Whether the page tells of the failed load (pages that show their lists only, as
+        // they stand, do not).
         QTest::addColumn<bool>("tellsOfFailure");
         QTest::addColumn<QString>("nextUser");
         // Lists of the page that load in the next session: a failed list leaves them be.
         QTest::addColumn<QStringList>("loaded");
+        // The page's words for an empty list, which must not show under a failure.
+        QTest::addColumn<QStringList>("emptyWords");
         const QString demo = demoEmail;
         const QString approver = approverEmail;
         QTest::newRow("purchase orders, same user")
             << "/procurement/orders" << QStringList{ordersPath}
-            << QStringList{QStringLiteral("purchaseOrdersTable")} << true << demo << QStringList{};
+            << QStringList{QStringLiteral("purchaseOrdersTable")} << true << demo << QStringList{}
+            << QStringList{};
         QTest::newRow("purchase orders, another user")
             << "/procurement/orders" << QStringList{ordersPath}
             << QStringList{QStringLiteral("purchaseOrdersTable")} << true << approver
-            << QStringList{};
+            << QStringList{} << QStringList{};
         QTest::newRow("purchase requisitions, same user")
             << "/procurement/requests" << QStringList{requisitionsPath}
-            << QStringList{QStringLiteral("purchaseRequestsTable")} << true << demo
+            << QStringList{QStringLiteral("purchaseRequestsTable")} << true << demo << QStringList{}
             << QStringList{};
         QTest::newRow("purchase requisitions, another user")
             << "/procurement/requests" << QStringList{requisitionsPath}
             << QStringList{QStringLiteral("purchaseRequestsTable")} << true << approver
-            << QStringList{};
+            << QStringList{} << QStringList{};
         QTest::newRow("suppliers")
             << "/procurement/suppliers" << QStringList{suppliersPath}
-            << QStringList{QStringLiteral("suppliersTable")} << true << approver << QStringList{};
+            << QStringList{QStringLiteral("suppliersTable")} << true << approver << QStringList{}
+            << QStringList{QStringLiteral("No suppliers match your search.")};
         QTest::newRow("supplier bills and payments")
             << "/procurement/payments" << QStringList{billsPath, paymentsPath}
             << QStringList{QStringLiteral("paymentsBillsTable"),
                            QStringLiteral("paymentsHistoryTable")}
-            << true << demo << QStringList{};
+            << true << demo << QStringList{} << QStringList{};
         QTest::newRow("procurement overview")
             << "/procurement" << QStringList{ordersPath, suppliersPath}
             << QStringList{QStringLiteral("procurementOrderList"),
                            QStringLiteral("procurementSupplierList")}
-            << false << approver << QStringList{};
-        QTest::newRow("stock overview") << "/inventory/stock" << QStringList{balancesPath}
-                                        << QStringList{QStringLiteral("stockOverviewTable")}
-                                        << false << approver << QStringList{};
+            << true << approver << QStringList{}
+            << QStringList{QStringLiteral("No purchase orders yet."),
+                           QStringLiteral("No suppliers yet.")};
+        QTest::newRow("stock overview")
+            << "/inventory/stock" << QStringList{balancesPath}
+            << QStringList{QStringLiteral("stockOverviewTable")} << true << approver
+            << QStringList{} << QStringList{QStringLiteral("No stock levels available.")};
         QTest::newRow("low stock")
             << "/inventory/low-stock" << QStringList{balancesPath}
             << QStringList{QStringLiteral("lowStockCriticalTable"),
                            QStringLiteral("lowStockLowTable"), QStringLiteral("lowStockOutTable")}
-            << true << demo << QStringList{};
+            << true << demo << QStringList{} << QStringList{};
         QTest::newRow("stock adjustments")
             << "/inventory/adjustments" << QStringList{movementsPath}
-            << QStringList{QStringLiteral("adjustmentsTable")} << false << demo << QStringList{};
+            << QStringList{QStringLiteral("adjustmentsTable")} << true << demo << QStringList{}
+            << QStringList{QStringLiteral("No manual adjustments recorded.")};
         QTest::newRow("warehouse list") << "/warehouse/list" << QStringList{warehousesPath}
-                                        << QStringList{QStringLiteral("warehouseCardList")} << false
-                                        << approver << QStringList{};
-        QTest::newRow("locations")
-            << "/warehouse/locations" << QStringList{warehousesPath}
-            << QStringList{QStringLiteral("locationsTable")} << true << demo << QStringList{};
+                                        << QStringList{QStringLiteral("warehouseCardList")} << true
+                                        << approver << QStringList{} << QStringList{};
+        QTest::newRow("locations") << "/warehouse/locations" << QStringList{warehousesPath}
+                                   << QStringList{QStringLiteral("locationsTable")} << true << demo
+                                   << QStringList{} << QStringList{};
         QTest::newRow("dispatch and picking")
             << "/warehouse/dispatch" << QStringList{dispatchesPath}
-            << QStringList{QStringLiteral("dispatchList")} << true << approver << QStringList{};
+            << QStringList{QStringLiteral("dispatchList")} << true << approver << QStringList{}
+            << QStringList{};
         QTest::newRow("settings, payment terms")
             << "/settings" << QStringList{termsPath}
-            << QStringList{QStringLiteral("paymentTermList")} << true << approver << QStringList{};
+            << QStringList{QStringLiteral("paymentTermList")} << true << approver << QStringList{}
+            << QStringList{};
         QTest::newRow("supplier bills fail, payments load")
             << "/procurement/payments" << QStringList{billsPath}
             << QStringList{QStringLiteral("paymentsBillsTable")} << true << demo
-            << QStringList{QStringLiteral("paymentsHistoryTable")};
+            << QStringList{QStringLiteral("paymentsHistoryTable")} << QStringList{};
         QTest::newRow("procurement overview, suppliers fail")
             << "/procurement" << QStringList{suppliersPath}
-            << QStringList{QStringLiteral("procurementSupplierList")} << false << approver
-            << QStringList{QStringLiteral("procurementOrderList")};
+            << QStringList{QStringLiteral("procurementSupplierList")} << true << approver
+            << QStringList{QStringLiteral("procurementOrderList")}
+            << QStringList{QStringLiteral("No suppliers yet.")};
         QTest::newRow("purchase orders fail, suppliers load")
             << "/procurement/suppliers" << QStringList{ordersPath} << QStringList{} << false << demo
-            << QStringList{QStringLiteral("suppliersTable")};
+            << QStringList{QStringLiteral("suppliersTable")} << QStringList{};
     }
 
     void pagesStartAfreshInTheNextSession() {
@@ -212,6 +235,7 @@ private Q_SLOTS:
         QFETCH(bool, tellsOfFailure);
         QFETCH(QString, nextUser);
         QFETCH(QStringList, loaded);
+        QFETCH(QStringList, emptyWords);
         SessionPages f;
         QVERIFY(f.storeLoaded());
         QWidget* first = f.open(route);
@@ -230,6 +254,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(failureTexts(next).contains(failure), 8000);
             for (const ShownFailure& shown : shownFailures(next))
                 QVERIFY(shown.errorLook);
+            QCOMPARE(shownWords(next, emptyWords), QStringList());
         } else {
             QTest::qWait(200);
         }

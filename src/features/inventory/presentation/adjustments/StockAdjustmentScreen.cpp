@@ -6,6 +6,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/ListPageFrame.h"
+#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
@@ -38,6 +39,9 @@ StockAdjustmentScreen::StockAdjustmentScreen(state::ProviderContainer& container
                                 text::title, m_newAdjustment, this);
     m_frame->subtitle()->setText(text::subtitle);
     column->addWidget(m_frame);
+    m_frame->setLoadErrorStrip(text::loadFailed,
+                               [this] { inventoryProvider.notifier(m_container).refresh(); });
+    m_frame->errorStrip()->setObjectName(name::errorStrip);
 
     m_table = new StickyResizableTable<StockMovement>({}, this);
     m_table->setObjectName(name::table);
@@ -107,8 +111,10 @@ void StockAdjustmentScreen::render() {
     m_paging = m_page.paging;
     m_table->setRows(m_page.rows);
     m_pager->setState(m_paging.pageIndex(), m_page.pageCount, m_paging.pageSize(), 0);
-    // Loads and their failures are not shown: the page shows what the states hold.
-    m_frame->show(listPageViewFor(false, false, m_page.total, m_page.total));
+    // Under the failure strip no words say nothing was adjusted: it is unknown.
+    m_frame->show(listPageViewFor(inventory.isLoading, inventory.errorMessage.has_value(),
+                                  m_page.total, m_page.total));
+    m_frame->showLoadStatus(inventory.isLoading, inventory.errorMessage);
 }
 
 void StockAdjustmentScreen::showAdjustmentDialog() {

@@ -12,6 +12,7 @@ inline const QString title = QStringLiteral("Stock Adjustments");
 inline const QString subtitle = QStringLiteral("Record manual inventory adjustments.");
 inline const QString newAdjustment = QStringLiteral("New Adjustment");
 inline const QString empty = QStringLiteral("No manual adjustments recorded.");
+inline const QString loadFailed = QStringLiteral("Adjustments could not be loaded");
 inline const QString needProductAndWarehouse =
     QStringLiteral("Create a product and warehouse before recording a stock adjustment.");
 inline const QString needProduct =
@@ -50,6 +51,7 @@ inline const QString newAdjustment = QStringLiteral("newAdjustmentButton");
 inline const QString table = QStringLiteral("adjustmentsTable");
 inline const QString pager = QStringLiteral("adjustmentsPager");
 inline const QString empty = QStringLiteral("adjustmentsEmpty");
+inline const QString errorStrip = QStringLiteral("adjustmentsErrorStrip");
 inline const QString& dialog = stockdialog::name::adjustmentDialog;
 inline const QString& product = stockdialog::name::adjustmentProduct;
 inline const QString& warehouse = stockdialog::name::adjustmentWarehouse;

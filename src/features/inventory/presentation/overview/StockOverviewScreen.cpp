@@ -47,6 +47,7 @@ StockOverviewScreen::StockOverviewScreen(state::ProviderContainer& container, QW
     setup.emptyText = [](const QString& query) {
         return query.isEmpty() ? overviewtext::noStock : overviewtext::noMatch;
     };
+    setup.loadFailedTitle = overviewtext::loadFailed;
     m_panel = new StockLevelsPanel(
         container, setup,
         [this](const StockLevel& level, stocklevels::StockRowAction action) {

@@ -13,6 +13,7 @@ inline const QString searchHint = QStringLiteral("e.g. SKU-PROD-001");
 inline const QString selected = QStringLiteral("%1 selected");
 inline const QString noMatch = QStringLiteral("No stock levels matching your search.");
 inline const QString noStock = QStringLiteral("No stock levels available.");
+inline const QString loadFailed = QStringLiteral("Stock levels could not be loaded");
 
 inline const QString skusTile = QStringLiteral("Total SKUs");
 inline const QString skusCaption = QStringLiteral("Active products in stock");
@@ -36,6 +37,7 @@ inline const QString search = QStringLiteral("stockOverviewSearch");
 inline const QString selection = QStringLiteral("stockOverviewSelection");
 inline const QString table = QStringLiteral("stockOverviewTable");
 inline const QString empty = QStringLiteral("stockOverviewEmpty");
+inline const QString errorStrip = QStringLiteral("stockOverviewErrorStrip");
 inline const QString pager = QStringLiteral("stockOverviewPager");
 } // namespace name
 

@@ -4,6 +4,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/widgets/BarcodeScannerField.h"
 #include "core/widgets/ListPageFrame.h"
+#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/PagedListState.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
@@ -51,6 +52,11 @@ StockLevelsPanel::StockLevelsPanel(state::ProviderContainer& container,
     m_selection->setTextFormat(Qt::PlainText);
     m_frame->toolbar()->addWidget(m_selection);
     m_frame->toolbar()->addStretch(1);
+    if (!m_setup.loadFailedTitle.isEmpty()) {
+        m_frame->setLoadErrorStrip(m_setup.loadFailedTitle,
+                                   [this] { inventoryProvider.notifier(m_container).refresh(); });
+        m_frame->errorStrip()->setObjectName(prefix + QStringLiteral("ErrorStrip"));
+    }
 
     m_empty = new QLabel(m_frame);
     m_empty->setObjectName(prefix + QStringLiteral("Empty"));
@@ -108,8 +114,12 @@ void StockLevelsPanel::render() {
         m_matchingCount, [&matching](int i) { return *matching.at(i); }, selectionKey);
     m_table->setRows(m_pageRows);
     m_empty->setText(m_setup.emptyText ? m_setup.emptyText(m_query.search) : QString());
-    // Loads and their failures are not shown: the panel shows what the states hold.
-    m_frame->show(listPageViewFor(false, false, m_matchingCount, m_matchingCount));
+    // Under the failure strip no words say there is no stock: whether there is, is unknown.
+    const bool tellsLoads = !m_setup.loadFailedTitle.isEmpty();
+    m_frame->show(listPageViewFor(tellsLoads && inventory.isLoading,
+                                  tellsLoads && inventory.errorMessage.has_value(),
+                                  int(inventory.stockLevels.size()), m_matchingCount));
+    m_frame->showLoadStatus(inventory.isLoading, inventory.errorMessage);
 
     const int selected = int(m_list->selectedIds().size());
     // Set only when it changes: a new style sheet re-polishes the label.

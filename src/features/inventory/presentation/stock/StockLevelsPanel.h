@@ -39,13 +39,17 @@ struct StockLevelsSetup {
     QString selectedText;
     // What the empty card says for the query typed.
     std::function<QString(const QString& query)> emptyText;
+    // The headline of the strip a failed stock load shows over the card; with none the panel
+    // leaves loads and their failures to the page around it.
+    QString loadFailedTitle;
 };
 
 } // namespace stocklevels
 
 // The stock levels of the selected store with the scanner search, a selection by product and
 // warehouse that survives paging and searches, and the row menu, in pages of 25 by default.
-// Shows what the states hold: no loading or load-failed view of its own.
+// With a load-failed headline it shows the loading bar and the failure strip of the stock load;
+// without one it shows what the states hold.
 class StockLevelsPanel : public QWidget {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "core/widgets/ExpandableCard.h"
 #include "core/widgets/FieldDialog.h"
 #include "core/widgets/IconTabBar.h"
+#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/PageNavigator.h"
 #include "core/widgets/VirtualCardList.h"
@@ -23,6 +24,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -99,6 +101,27 @@ ProcurementScreen::ProcurementScreen(state::ProviderContainer& container, QWidge
     auto* add = addButton(
         overview::newOrder, overview::newOrderButton, [this] { showCreateOrderDialog(); }, this);
     addPageHeader(column, this, overview::title, overview::subtitle, add);
+    // One strip for both lists, above the tabs: the orders name their suppliers, so a failed
+    // supplier list matters on either tab.
+    m_loading = thinLoadingBar(overview::loading, this);
+    column->addWidget(m_loading);
+    m_loadError = new LoadErrorStrip(
+        overview::loadFailed,
+        [this] {
+            // Whichever of the two failed loads again.
+            // Read before either starts: a started load replaces the state.
+            const ProcurementState& procurement = m_container.read(procurementProvider);
+            const bool orders = procurement.purchaseOrdersError.has_value();
+            const bool suppliers = procurement.suppliersError.has_value();
+            ProcurementNotifier& notifier = procurementProvider.notifier(m_container);
+            if (orders)
+                notifier.refreshPurchaseOrders();
+            if (suppliers)
+                notifier.refreshSuppliers();
+        },
+        this);
+    m_loadError->setObjectName(overview::loadError);
+    column->addWidget(m_loadError);
 
     m_tabs = new IconTabBar(this);
     m_tabs->setObjectName(overview::tabs);
@@ -145,7 +168,7 @@ FieldDialog* ProcurementScreen::draftDialog() const {
 void ProcurementScreen::render() {
     const ProcurementState& procurement = m_container.read(procurementProvider);
     const QList<Product>& products = m_container.read(catalogProvider).products;
-    // Loading flags and messages are not shown here: only a changed list redraws.
+    // Only a changed list redraws; the notices and the empty words follow every state.
     const bool ordersChanged =
         !m_rendered || !m_shownOrders.isSharedWith(procurement.purchaseOrders);
     const bool suppliersChanged =
@@ -168,7 +191,6 @@ void ProcurementScreen::render() {
         ids.reserve(m_shownSuppliers.size());
         for (const Supplier& supplier : std::as_const(m_shownSuppliers))
             ids.append(supplier.id);
-        m_suppliersEmpty->setVisible(m_shownSuppliers.isEmpty());
         m_suppliers->setKeys(ids);
     }
     if (ordersChanged) {
@@ -177,11 +199,21 @@ void ProcurementScreen::render() {
         ids.reserve(m_shownOrders.size());
         for (const PurchaseOrder& order : std::as_const(m_shownOrders))
             ids.append(order.id);
-        m_ordersEmpty->setVisible(m_shownOrders.isEmpty());
         m_orders->setKeys(ids);
     } else if (suppliersChanged || renamed) {
         m_orders->showAgain();
     }
+    // A list that is loading or failed may well hold rows: no words say it is empty.
+    const bool ordersUnknown =
+        procurement.isLoadingPurchaseOrders || procurement.purchaseOrdersError.has_value();
+    const bool suppliersUnknown =
+        procurement.isLoadingSuppliers || procurement.suppliersError.has_value();
+    m_ordersEmpty->setVisible(m_shownOrders.isEmpty() && !ordersUnknown);
+    m_suppliersEmpty->setVisible(m_shownSuppliers.isEmpty() && !suppliersUnknown);
+    showLoadNotices(m_loading, m_loadError,
+                    procurement.isLoadingPurchaseOrders || procurement.isLoadingSuppliers,
+                    procurement.purchaseOrdersError ? procurement.purchaseOrdersError
+                                                    : procurement.suppliersError);
 }
 
 OverviewOrderCard* ProcurementScreen::makeOrderCard(QWidget* parent) {

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QLabel;
+class QProgressBar;
 
 namespace kiv {
 
@@ -24,6 +25,7 @@ class ProviderContainer;
 
 class FieldDialog;
 class IconTabBar;
+class LoadErrorStrip;
 class OverviewOrderCard;
 class VirtualCardList;
 
@@ -51,6 +53,8 @@ private:
 
     state::ProviderContainer& m_container;
     IconTabBar* m_tabs = nullptr;
+    QProgressBar* m_loading = nullptr;
+    LoadErrorStrip* m_loadError = nullptr;
     VirtualCardList* m_orders = nullptr;
     QLabel* m_ordersEmpty = nullptr;
     VirtualCardList* m_suppliers = nullptr;

@@ -6,6 +6,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/BrowserLauncher.h"
+#include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/PageNavigator.h"
 #include "features/inventory/data/InventoryNotifier.h"
@@ -13,6 +14,7 @@
 #include "features/warehouse/presentation/warehouses/WarehousePageTexts.h"
 
 #include <QPointer>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace kiv {
@@ -32,6 +34,13 @@ WarehouseListScreen::WarehouseListScreen(state::ProviderContainer& container, QW
     m_portal->setIcon(AppIcon::named(QStringLiteral("open-in-new")));
     m_portal->setButtonWidth(220);
     addPageHeader(column, this, warehousepages::listTitle, warehousepages::listSubtitle, m_portal);
+    m_loading = thinLoadingBar(warehousepages::listLoading, this);
+    column->addWidget(m_loading);
+    m_loadError = new LoadErrorStrip(
+        warehousepages::loadFailedTitle,
+        [this] { warehouseProvider.notifier(m_container).refresh(); }, this);
+    m_loadError->setObjectName(warehousepages::listLoadError);
+    column->addWidget(m_loadError);
 
     m_cards = new WarehouseCardList(
         [this](const WarehouseCardRow& row, WarehouseAction action) { runAction(row, action); },
@@ -49,6 +58,7 @@ void WarehouseListScreen::render() {
     const InventoryState& inventory = m_container.read(inventoryProvider);
     m_cards->setRows(
         warehouseCardRows(warehouses.warehouses, warehouses.bins, inventory.stockLevels));
+    showLoadNotices(m_loading, m_loadError, warehouses.isLoading, warehouses.loadError);
 }
 
 void WarehouseListScreen::runAction(const WarehouseCardRow& row, WarehouseAction action) {

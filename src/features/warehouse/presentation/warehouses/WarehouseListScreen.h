@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QProgressBar;
+
 namespace kiv {
 
 namespace state {
@@ -11,11 +13,12 @@ class ProviderContainer;
 }
 
 class AppButton;
+class LoadErrorStrip;
 
 // The warehouses of the selected store as cards with their status, stock, bins and docks,
 // leading to the bins and, once a warehouse has bins, to its editor. New warehouses are made
 // in the web portal, which the header button opens. Rebuilt on every change of the warehouse
-// or the inventory state; it loads nothing itself.
+// or the inventory state; it loads nothing itself but Retry after a failed load.
 class WarehouseListScreen : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +36,8 @@ private:
     state::ProviderContainer& m_container;
     WarehouseCardList* m_cards = nullptr;
     AppButton* m_portal = nullptr;
+    QProgressBar* m_loading = nullptr;
+    LoadErrorStrip* m_loadError = nullptr;
 };
 
 } // namespace kiv

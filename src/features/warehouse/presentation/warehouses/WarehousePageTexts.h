@@ -43,6 +43,8 @@ inline const QString listPage = QStringLiteral("WarehouseListScreen");
 inline const QString portalButton = QStringLiteral("warehousePortalButton");
 inline const QString cardList = QStringLiteral("warehouseCardList");
 inline const QString cardMenuButton = QStringLiteral("warehouseCardMenuButton");
+inline const QString listLoading = QStringLiteral("warehouseListLoading");
+inline const QString listLoadError = QStringLiteral("warehouseListLoadError");
 
 inline const QString editorPage = QStringLiteral("WarehouseMasterScreen");
 inline const QString editorPrefix = QStringLiteral("warehouseEditor");
