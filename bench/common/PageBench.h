@@ -7,13 +7,16 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace kiv::bench {
 
@@ -43,6 +46,40 @@ inline void idleAfterFirstFrame(int ms = 300) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// A first visit's page: built (by make) while its lists load, shown at the window's size and
+// painted, then left to idle after its first frame before the lists arrive. Keeps the build's
+// figures and the UI thread's processor time of the idle (the page's warm-up is in it).
+struct FirstVisits {
+    std::vector<double> buildWall;
+    std::vector<double> buildCpu;
+    std::vector<double> idleCpu;
+
+    template <class Make> auto visit(QWidget& window, Make&& make) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = threadCpuMillis();
+        auto* page = make();
+        page->resize(window.size());
+        page->show();
+        QCoreApplication::processEvents();
+        window.repaint();
+        buildCpu.push_back(threadCpuMillis() - cpuStart);
+        buildWall.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const double idleStart = threadCpuMillis();
+        idleAfterFirstFrame();
+        idleCpu.push_back(threadCpuMillis() - idleStart);
+        return page;
+    }
+    ActionSpread builds() const { return spreadOf(buildWall, buildCpu); }
+};
+
+// The line under a first visit's row: the processor time of the idles before it.
+inline void printIdleLine(const FirstVisits& visits) {
+    const ActionSpread idle = spreadOf(visits.idleCpu, visits.idleCpu);
+    std::printf("  %-30s %8.2f ms cpu median, %.2f first (the warm-up in it)\n",
+                "  idle after its first frame", idle.median.cpuMs, idle.first.cpuMs);
 }
 
 // A list scrolled a screen down at each step, from the top again every third step: the cards

@@ -1,10 +1,11 @@
 // The cycle counts page's "Online stocktakes" tab with N stocktakes (one in ten being counted,
-// with five lines each): the tab built with the list at hand and painted, and the list loaded
-// again with nothing changed, with one stocktake's progress changed, without its first
-// stocktake (every later card one place up) and narrowed to every other stocktake, then a
-// screen scrolled. Prints the median, the worst and the first (in the process) of the runs in
-// milliseconds, wall clock and CPU time, and what a reload costs per stocktake, which should
-// not grow with N.
+// with five lines each): the first visit (the tab built while the list loads, left to idle
+// after its first frame, then the list arriving), the tab built with the list at hand and
+// painted, and the list loaded again with nothing changed, with one stocktake's progress
+// changed, without its first stocktake (every later card one place up) and narrowed to every
+// other stocktake, then a screen scrolled. Prints the median, the worst and the first (in the
+// process) of the runs in milliseconds, wall clock and CPU time, and what a reload costs per
+// stocktake, which should not grow with N.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 #include "../common/PageBench.h"
@@ -16,6 +17,9 @@
 #include "features/inventory/presentation/cyclecount/StocktakeCard.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <QCoroSignal>
 
 #include <cstdio>
 #include <memory>
@@ -86,6 +90,48 @@ int main(int argc, char** argv) {
     window.show();
     QCoreApplication::processEvents();
 
+    // The first visit: the tab is built while the list loads and idles after its first frame,
+    // then the list arrives. Each run in a container of its own, so that nothing is held yet.
+    bench::FirstVisits visits;
+    std::unique_ptr<state::ProviderContainer> visit;
+    std::unique_ptr<QTimer> arrival;
+    cyclecount::OnlineStocktakesTab* visited = nullptr;
+    const bench::ActionSpread arrive = bench::stepSpreadMs(
+        [&](int) {
+            arrival->start(0);
+            while (!visited->list()->count())
+                QCoreApplication::processEvents();
+            bench::deliverPostedWork();
+            window.repaint();
+        },
+        runs,
+        [&](int) {
+            delete visited;
+            visit = std::make_unique<state::ProviderContainer>();
+            arrival = std::make_unique<QTimer>();
+            arrival->setSingleShot(true);
+            visit->overrideWith(stocktakesProvider,
+                                [listed, gate = arrival.get()](
+                                    state::Ref&) -> QCoro::Task<std::vector<StocktakeSummary>> {
+                                    co_await qCoro(gate, &QTimer::timeout);
+                                    std::vector<StocktakeSummary> copy = *listed;
+                                    co_return copy;
+                                });
+            for (const StocktakeSummary& stocktake : *listed) {
+                if (stocktake.status != QLatin1String("counting"))
+                    continue;
+                visit->overrideWith(stocktakeDetailProvider(stocktake.id),
+                                    [](state::Ref&) -> QCoro::Task<StocktakeDetail> {
+                                        StocktakeDetail detail = benchDetail();
+                                        co_return detail;
+                                    });
+            }
+            visited = visits.visit(
+                window, [&] { return new cyclecount::OnlineStocktakesTab(*visit, &window); });
+        });
+    delete visited;
+    QCoreApplication::processEvents();
+
     // The list and the details at hand before the tab is built, as when the page is entered
     // again while they are still held.
     container.read(stocktakesProvider);
@@ -151,6 +197,9 @@ int main(int argc, char** argv) {
                 count, runs);
     bench::printSpreadHeader();
     const auto print = bench::printSpreadRow;
+    print("tab built while loading", visits.builds());
+    bench::printIdleLine(visits);
+    print("list arrives, first visit", arrive);
     print("tab built and painted", build);
     print("list loaded again, unchanged", same);
     print("  one stocktake's progress", progress);

@@ -1,7 +1,9 @@
 // Offline continuity cache at N commands: saving it (and where that time goes), loading it at
 // start-up, one capture (which writes the whole encrypted cache again on the cache's thread)
 // with the UI thread's share of it, and the request text of a replay of every command. The
-// save, the load and the load at start-up print their median, worst and first-in-process runs.
+// save, the load and the load at start-up print their median, worst and first-in-process runs,
+// and for the load at start-up and the capture the UI thread's processor time apart: the disk
+// work runs on the cache's thread, and the window waits only for the UI thread's share.
 // Prints figures, asserts nothing.
 // Usage: bench_continuity_cache <commands>; run once per size, since peak memory only grows
 // (bench/run-continuity-cache.sh runs 1, 100 and 10,000).
@@ -241,24 +243,29 @@ int main(int argc, char** argv) {
     // Start-up as the application makes it, a new notifier each run: the first of the process
     // is the one a user waits for, with the cache's thread and its memory all new.
     bench::ActionSpread notifierLoads{};
+    bench::ActionSpread notifierUiThread{};
+    bench::ActionSpread captures{};
     long notifierFaults = 0;
-    double captureMs = 0;
-    double uiThreadMs = 0;
     qsizetype loaded = 0;
     {
         std::vector<double> wall;
         std::vector<double> cpu;
+        std::vector<double> uiCpu;
+        std::vector<double> captureWall;
+        std::vector<double> captureUiCpu;
         for (int run = 0; run < measuredLoads; ++run) {
             state::ProviderContainer container;
             configure(container, keys, path);
             QElapsedTimer timer;
             timer.start();
             const double cpuBefore = bench::processorMillisUsed();
+            const double uiCpuBefore = bench::threadCpuMillis();
             const long faultsBefore = bench::pagesFirstTouched();
             ContinuityNotifier& continuity = continuityProvider.notifier(container);
             wait(continuity.whenStarted());
             wall.push_back(millisSince(timer));
             cpu.push_back(bench::processorMillisUsed() - cpuBefore);
+            uiCpu.push_back(bench::threadCpuMillis() - uiCpuBefore);
             if (run == 0)
                 notifierFaults = bench::pagesFirstTouched() - faultsBefore;
             loaded = container.read(continuityProvider).commands.size();
@@ -276,11 +283,13 @@ int main(int argc, char** argv) {
                      .resourceId = QStringLiteral("a5000000-0000-4000-8000-000000000001"),
                      .lastKnownVersion = 7,
                      .payload = Json{{"countedQuantity", "118.0"}}}));
-                captureMs += millisSince(timer);
-                uiThreadMs += bench::threadCpuMillis() - captureCpuBefore;
+                captureWall.push_back(millisSince(timer));
+                captureUiCpu.push_back(bench::threadCpuMillis() - captureCpuBefore);
             }
         }
         notifierLoads = bench::spreadOf(std::move(wall), std::move(cpu));
+        notifierUiThread = bench::spreadOf(uiCpu, uiCpu);
+        captures = bench::spreadOf(std::move(captureWall), std::move(captureUiCpu));
     }
 
     // For comparison, last, since it raises the peak: the same text read as one JSON value
@@ -320,6 +329,8 @@ int main(int argc, char** argv) {
     row("save (text, encryption, write, sync, rename)", saveRow);
     row("load (read, decrypt, read the text)", loads);
     row("load at start-up through the notifier", notifierLoads);
+    row("  of it, the UI thread's processor time", notifierUiThread);
+    row("capture with its save (cpu: the UI thread)", captures);
     std::printf("save of %d commands over the file before: %d runs; the first into a folder "
                 "without the file (%.1f ms of it in the kernel; %ld pages first touched)\n",
                 count - 1, measuredSaves, saveKernelMs, saveFaults);
@@ -337,9 +348,9 @@ int main(int argc, char** argv) {
                 qlonglong(loaded), measuredLoads, notifierFaults);
     std::printf("replay body of %d commands (JSON and its text, %.1f KiB): %.1f ms\n", count - 1,
                 replayBytes / 1024.0, replayMs);
-    std::printf("capture with its save at this size: %.2f ms (mean of %d)\n",
-                captureMs / measuredCaptures, measuredCaptures);
-    std::printf("  of it on the UI thread: %.2f ms\n", uiThreadMs / measuredCaptures);
+    std::printf("capture with its save at this size: %d runs, the first of the process first; the "
+                "UI thread's share in the processor columns\n",
+                measuredCaptures);
     std::printf("peak memory: %.1f MiB\n", peakMiB);
     bench::printReferenceWorkload();
     return 0;

@@ -1,9 +1,11 @@
 // The procurement overview's work on the UI thread with N purchase orders of three lines and
-// N products: the page built with the lists at hand, a loading flag replaced, the orders loaded
-// again with one of them changed, a card opened (its items laid out), the catalog replaced, a
-// screen scrolled and the orders narrowed to every other one. Prints the median, the worst and the
-// first (in the process) of the runs in milliseconds, wall clock and CPU time, and what the build
-// and a reload cost per order, which should not grow with N.
+// N products: the first visit (the page built while the lists load, left to idle after its
+// first frame, then the lists arriving), the page built with the lists at hand, a loading flag
+// replaced, the orders loaded again with one of them changed, a card opened (its items laid
+// out), the catalog replaced, a screen scrolled and the orders narrowed to every other one.
+// Prints the median, the worst and the first (in the process) of the runs in milliseconds, wall
+// clock and CPU time, and what the build and a reload cost per order, which should not grow
+// with N.
 #include "../../tests/features/catalog/HeldCatalogStates.h"
 #include "../../tests/features/procurement/HeldProcurementStates.h"
 #include "../common/ActionTiming.h"
@@ -80,6 +82,28 @@ int main(int argc, char** argv) {
     QWidget window;
     window.resize(1440, 900);
     window.show();
+    QCoreApplication::processEvents();
+
+    // The first visit: the page is built while the lists load and idles after its first frame,
+    // then they arrive. Each run builds the page anew.
+    const ProcurementState loaded = container.read(procurementProvider);
+    bench::FirstVisits visits;
+    ProcurementScreen* visited = nullptr;
+    const bench::ActionSpread arrive = bench::stepSpreadMs(
+        [&](int) {
+            testing::holdProcurement(container, loaded);
+            bench::deliverPostedWork();
+            window.repaint();
+        },
+        runs,
+        [&](int) {
+            delete visited;
+            testing::holdProcurement(container, ProcurementState{.isLoadingSuppliers = true,
+                                                                 .isLoadingPurchaseOrders = true});
+            visited =
+                visits.visit(window, [&] { return new ProcurementScreen(container, &window); });
+        });
+    delete visited;
     QCoreApplication::processEvents();
 
     // Each run builds the page anew; the one before goes before the timing starts.
@@ -191,6 +215,9 @@ int main(int argc, char** argv) {
                 count, count, runs);
     bench::printSpreadHeader();
     const auto print = bench::printSpreadRow;
+    print("page built while loading", visits.builds());
+    bench::printIdleLine(visits);
+    print("lists arrive, first visit", arrive);
     print("page built and painted", build);
     std::printf("  %-30s %8.2f us an order (median)\n", "  of it",
                 build.median.wallMs * 1000.0 / count);

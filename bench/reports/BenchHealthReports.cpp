@@ -1,10 +1,11 @@
 // The six health report tabs and the reservation report with a large store: reading a
-// 10,000-line answer of each from its bytes as the load does (the goal: under 20 ms; beside
-// it the reading by way of the JSON tree), putting the read lines on screen, and
-// scrolling the table (the goal: within one 60 Hz frame). Prints milliseconds, median and worst
-// of several runs.
+// 10,000-line answer of each from its bytes as the load does, in turns of the event loop (the
+// goal: every turn within one 60 Hz frame; beside it the reading in one go and by way of the
+// JSON tree), putting the read lines on screen, and scrolling the table (the goal: within one
+// frame). Prints milliseconds, median, worst and first of several runs.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "ReadingInTurns.h"
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/IconTabBar.h"
@@ -137,11 +138,13 @@ QByteArray answerOf(int count, Json (*line)(int)) {
 }
 
 void print(const char* label, ActionSpread figure) {
-    std::printf("  %-34s %8.2f %8.2f   %8.2f %8.2f\n", label, figure.median.wallMs,
-                figure.worst.wallMs, figure.median.cpuMs, figure.worst.cpuMs);
+    std::printf("  %-38s %8.2f %8.2f %8.2f   %8.2f %8.2f %8.2f\n", label, figure.median.wallMs,
+                figure.worst.wallMs, figure.first.wallMs, figure.median.cpuMs, figure.worst.cpuMs,
+                figure.first.cpuMs);
 }
 
 struct Figures {
+    bench::TurnFigures inTurns;
     ActionSpread decode;
     ActionSpread records;
     ActionSpread treeRead;
@@ -164,6 +167,8 @@ Figures measure(const QByteArray& answer,
                 const QString& tableName) {
     const auto readAnswer = [&answer] { return *readReportText<Line>(answer); };
     Figures figures;
+    // First: a report's first reading in the process pays for what it touches first.
+    figures.inTurns = bench::readingInTurnsMs<Line>(answer);
     figures.decode = bench::actionSpreadMs([&] { (void)parseJson(answer); }, 15);
     const Json decoded = *parseJson(answer);
     figures.records =
@@ -294,7 +299,7 @@ int main(int argc, char** argv) {
     };
 
     std::printf("health and reservation reports, %d lines each (ms on the UI thread: wall clock "
-                "median, worst; processor time median, worst)\n",
+                "median, worst, first; processor time median, worst, first)\n",
                 count);
     double worstRead = 0;
     double worstFrame = 0;
@@ -305,17 +310,20 @@ int main(int argc, char** argv) {
         print("tree: decode the answer's JSON", f.decode);
         print("tree: read the line records from it", f.records);
         print("tree: both, bytes to line records", f.treeRead);
-        print("bytes to line records (as loaded)", f.read);
+        print("bytes to line records in one go", f.read);
+        std::printf("  in turns, as loaded (%d turns)\n", f.inTurns.turns);
+        print("  the longest turn", f.inTurns.longestTurn);
+        print("  all turns", f.inTurns.whole);
         print("on screen once read (repaint)", f.shown);
         print("scroll a page (table repaint)", f.scrollPage);
         print("scroll three lines (table repaint)", f.scrollLines);
-        worstRead = std::max(worstRead, f.read.median.wallMs);
+        worstRead = std::max(worstRead, f.inTurns.longestTurn.worst.cpuMs);
         worstFrame =
             std::max(worstFrame, worstOf({f.shown.median.wallMs, f.scrollPage.median.wallMs,
                                           f.scrollLines.median.wallMs}));
     }
-    std::printf("slowest median read %.2f ms (goal 20 ms), slowest median frame %.2f ms (budget "
-                "%.2f ms at 60 Hz)\n",
+    std::printf("longest turn of a reading %.2f ms of processor time, slowest median frame %.2f "
+                "ms (budget %.2f ms at 60 Hz)\n",
                 worstRead, worstFrame, 1000.0 / 60);
     std::printf("  %-34s %8.1f MiB\n", "peak memory", double(bench::peakResidentKiB()) / 1024.0);
     bench::printReferenceWorkload();

@@ -1,16 +1,19 @@
 // The valuation report and the dashboard with a large store: reading a 10,000-line valuation
-// answer, putting it on screen once read, scrolling it, and the dashboard's first paint once
+// answer (in turns of the event loop, as the load reads it, and in one go), putting it on
+// screen once read, scrolling it, and the dashboard's first paint once
 // its figures are read. Prints milliseconds (median and worst of several runs) against the
 // 60 Hz frame budget.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 #include "../common/PageBench.h"
+#include "ReadingInTurns.h"
 
 #include "core/theme/AppTheme.h"
 #include "core/widgets/ReadOnlyReportTable.h"
 #include "features/dashboard/data/DashboardMetricsProvider.h"
 #include "features/dashboard/presentation/DashboardScreen.h"
 #include "features/reports/data/InventoryValuationProvider.h"
+#include "features/reports/data/ReportAnswerReader.h"
 #include "features/reports/data/ReportLoad.h"
 #include "features/reports/presentation/valuation/InventoryReportScreen.h"
 
@@ -48,14 +51,15 @@ ActionSpread measure(const std::function<void()>& action, int runs = 15) {
     return bench::actionSpreadMs(action, runs);
 }
 
+// The lines as the load reads them, straight from the answer's text.
 QList<InventoryValuationLine> readAnswer(const QByteArray& bytes) {
-    const std::optional<Json> parsed = parseJson(bytes);
-    return readReportList<InventoryValuationLine>(*parsed, &InventoryValuationLine::fromJson);
+    return *readReportText<InventoryValuationLine>(bytes);
 }
 
 void print(const char* label, ActionSpread figure) {
-    std::printf("  %-40s %8.2f %8.2f   %8.2f %8.2f\n", label, figure.median.wallMs,
-                figure.worst.wallMs, figure.median.cpuMs, figure.worst.cpuMs);
+    std::printf("  %-40s %8.2f %8.2f %8.2f   %8.2f %8.2f %8.2f\n", label, figure.median.wallMs,
+                figure.worst.wallMs, figure.first.wallMs, figure.median.cpuMs, figure.worst.cpuMs,
+                figure.first.cpuMs);
 }
 
 } // namespace
@@ -65,11 +69,17 @@ int main(int argc, char** argv) {
     initWidgetResources();
     const int count = bench::countArgument(argc, argv, 10000);
     const QByteArray answer = valuationAnswer(count);
+    // First: the first reading in the process pays for what it touches first.
+    const bench::TurnFigures inTurns = bench::readingInTurnsMs<InventoryValuationLine>(answer);
 
     const ActionSpread parse = measure([&] { (void)parseJson(answer); });
     const Json decoded = *parseJson(answer);
     const ActionSpread records = measure([&] {
         (void)readReportList<InventoryValuationLine>(decoded, &InventoryValuationLine::fromJson);
+    });
+    const ActionSpread treeRead = measure([&] {
+        (void)readReportList<InventoryValuationLine>(*parseJson(answer),
+                                                     &InventoryValuationLine::fromJson);
     });
     const ActionSpread read = measure([&] { (void)readAnswer(answer); });
 
@@ -156,11 +166,15 @@ int main(int argc, char** argv) {
     });
 
     std::printf("valuation report, %d lines, answer %.1f MiB (ms on the UI thread: wall clock "
-                "median, worst; processor time median, worst)\n",
+                "median, worst, first; processor time median, worst, first)\n",
                 count, double(answer.size()) / (1024.0 * 1024.0));
     print("decode the answer's JSON (the client)", parse);
     print("read the line records from it", records);
-    print("both: bytes to line records", read);
+    print("both: bytes to line records by the tree", treeRead);
+    print("bytes to line records in one go", read);
+    std::printf("  in turns, as loaded (%d turns)\n", inTurns.turns);
+    print("  the longest turn", inTurns.longestTurn);
+    print("  all turns", inTurns.whole);
     print("on screen once read (rows set, repaint)", shown);
     print("scroll a page (table repaint)", scroll);
     print("scroll three lines (table repaint)", wheelStep);

@@ -4,6 +4,7 @@
 #include "core/shell/WindowEdgeResizer.h"
 #include "core/theme/ThemeController.h"
 #include "core/update/presentation/DesktopUpdateGate.h"
+#include "core/widgets/FirstFrame.h"
 #include "core/widgets/PageNavigator.h"
 
 #include <QApplication>
@@ -20,6 +21,9 @@ MyApp::MyApp(state::ProviderContainer& container, QWidget* parent)
     // The client draws its own title bars; the edges still resize the window.
     setWindowFlag(Qt::FramelessWindowHint);
     new WindowEdgeResizer(this);
+    // The first frame's large fills (the sign-in card's face and outline) are cheaper on one
+    // worker than with a thread started for each processor.
+    oneRasterThreadUntilFirstFrame(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_gate);

@@ -48,8 +48,7 @@ enum class Loss { AnswerDropped, TimedOut };
 struct ReplayFixture : ContinuityFixture {
     // A time-out needs a client that gives up soon; loads take the service's own time.
     explicit ReplayFixture(Loss loss)
-        : ContinuityFixture(loss == Loss::TimedOut ? receiveTimeout
-                                                   : std::chrono::milliseconds(10000)) {
+        : ContinuityFixture(std::chrono::milliseconds(10000)) {
         signIn();
         startContinuity();
         catalogProvider.notifier(container);
@@ -66,6 +65,8 @@ struct ReplayFixture : ContinuityFixture {
                        !i.stockLevels.isEmpty();
             },
             20000);
+        if (loss == Loss::TimedOut)
+            useReceiveTimeout(receiveTimeout);
     }
 
     standin::Json& workspace() { return server.state().workspace(); }

@@ -449,7 +449,9 @@ void setTextRole(QWidget* widget, TextRole role) {
 bool ensureInterFont() {
     waitForFontDatabaseLookAhead();
     static const bool available = [] {
-        if (QFontDatabase::hasFamily(interFamily))
+        // The installed families as they are: hasFamily would first run the name through the
+        // system's alias rules, a font match of its own, for a name no rule replaces.
+        if (QFontDatabase::families().contains(interFamily, Qt::CaseInsensitive))
             return true;
         const QStringList dirs{QStringLiteral(":/fonts"),
                                QStringLiteral("/usr/share/fonts/opentype/inter"),

@@ -88,8 +88,20 @@ void ThemeController::releaseStyleSheet() {
     if (m_heldFor)
         disconnect(m_heldFor, &QObject::destroyed, this, &ThemeController::releaseStyleSheet);
     m_heldFor = nullptr;
-    if (m_installed)
+    if (m_installed) {
+        m_app->setFont(applicationFont());
         m_app->setStyleSheet(m_theme.styleSheet());
+    }
+}
+
+QFont ThemeController::applicationFont() const {
+    QFont font = m_theme.defaultFont();
+    // The page shown while the sheet is held sets its own faces, all without OpenType shaping;
+    // a line edit still lays out its empty text in the application's font as it is made, which
+    // would load the shaping face for that alone. Fonts are the same in both modes.
+    if (m_held)
+        font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
 }
 
 void ThemeController::markDrawnWithoutStyleSheet(QWidget* page) {
@@ -170,7 +182,7 @@ void ThemeController::install(ThemeMode mode) {
         // Fusion draws from the palette on every platform; native styles ignore it.
         if (auto* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
             m_app->setStyle(fusion);
-        m_app->setFont(m_theme.defaultFont());
+        m_app->setFont(applicationFont());
     }
     m_installed = true;
     m_app->setPalette(m_theme.palette());

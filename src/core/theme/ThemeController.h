@@ -39,7 +39,8 @@ public:
 
     // Holds the style sheet back until window has painted its first frame, for a first page
     // that looks complete without it: the sheet's first styling of every widget then comes
-    // after that frame, not before it. Palette and font are installed as usual. Call before
+    // after that frame, not before it. The palette is installed as usual, the font without
+    // OpenType shaping until the sheet comes (such a page sets its own faces). Call before
     // follow().
     void holdStyleSheetUntilFirstFrame(QWidget* window);
     // Installs the style sheet held back, at once; does nothing when none is held.
@@ -66,6 +67,7 @@ protected:
 
 private:
     void install(ThemeMode mode);
+    QFont applicationFont() const;
     void finishTransition();
 
     QApplication* m_app;

@@ -263,21 +263,30 @@ std::optional<Json> readWithSimdjson(QByteArrayView text) {
 
 } // namespace
 
-bool readJsonDocument(QByteArrayView text,
-                      const std::function<void(simdjson::dom::element root)>& read) {
+std::optional<simdjson::dom::element> parseJsonDocument(QByteArrayView text,
+                                                        simdjson::dom::parser& parser) {
     // An empty view's data() may be null, which simdjson's copy must never be handed.
     if (text.isEmpty())
-        return false;
+        return std::nullopt;
     const std::string_view view(text.data(), std::size_t(text.size()));
     if (jsonevents::holdsMinusZero(view))
-        return false;
-    thread_local simdjson::dom::parser shared(sharedParserBytes);
-    std::optional<simdjson::dom::parser> own;
-    simdjson::dom::parser& parser = view.size() <= sharedParserBytes ? shared : own.emplace();
+        return std::nullopt;
     simdjson::dom::element root;
     if (parser.parse(view.data(), view.size()).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    return root;
+}
+
+bool readJsonDocument(QByteArrayView text,
+                      const std::function<void(simdjson::dom::element root)>& read) {
+    thread_local simdjson::dom::parser shared(sharedParserBytes);
+    std::optional<simdjson::dom::parser> own;
+    simdjson::dom::parser& parser =
+        std::size_t(text.size()) <= sharedParserBytes ? shared : own.emplace();
+    const std::optional<simdjson::dom::element> root = parseJsonDocument(text, parser);
+    if (!root)
         return false;
-    read(root);
+    read(*root);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -47,6 +48,50 @@ private:
     std::function<void()> m_run;
 };
 
+// Holds the global pool at one thread for its window; a child of the window, so it goes with it.
+// Windows that overlap share one hold: the pool's own limit comes back when the last lets go.
+class RasterThreadLimit : public QObject {
+public:
+    explicit RasterThreadLimit(QWidget* window)
+        : QObject(window)
+        , m_window(window) {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        if (holders++ == 0)
+            ownLimit = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        window->installEventFilter(this);
+    }
+
+    ~RasterThreadLimit() override { release(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::Show) {
+            m_window->removeEventFilter(this);
+            afterFirstFrame(m_window, [this] {
+                release();
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void release() {
+        if (!m_held)
+            return;
+        m_held = false;
+        if (--holders == 0)
+            QThreadPool::globalInstance()->setMaxThreadCount(ownLimit);
+    }
+
+    // UI thread only, as the windows are.
+    static inline int holders = 0;
+    static inline int ownLimit = 0;
+
+    QWidget* m_window;
+    bool m_held = true;
+};
+
 } // namespace
 
 void afterFirstFrame(QWidget* widget, std::function<void()> run,
@@ -59,6 +104,11 @@ void afterFirstFrame(QWidget* widget, std::function<void()> run,
         return;
     }
     new FirstFrameWaiter(widget, window, std::move(run), fallback);
+}
+
+void oneRasterThreadUntilFirstFrame(QWidget* window) {
+    if (window)
+        new RasterThreadLimit(window);
 }
 
 } // namespace kiv

@@ -16,4 +16,12 @@ namespace kiv {
 void afterFirstFrame(QWidget* widget, std::function<void()> run,
                      std::chrono::milliseconds fallback = std::chrono::seconds(2));
 
+// Keeps Qt's global thread pool at one thread until window has shown its first frame (as
+// afterFirstFrame tells it), then gives the pool back the limit it had. The raster engine spreads
+// every fill of more than about a hundred rows over that pool, starting a thread a processor for
+// the first of them: on a first frame those starts and hand-overs cost more processor time than
+// the fills they share. The pool's limit comes back as well when window goes without being
+// shown. Call before window is shown, on the UI thread.
+void oneRasterThreadUntilFirstFrame(QWidget* window);
+
 } // namespace kiv

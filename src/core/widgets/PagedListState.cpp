@@ -40,12 +40,12 @@ void PagedListState::setRowsPerPage(int rows) {
 }
 
 void PagedListState::setRowSelected(const QString& id, bool selected) {
-    m_selected = PageSelection::withRow(m_selected, id, selected);
+    m_selected = PageSelection::withRow(std::move(m_selected), id, selected);
     m_render();
 }
 
 void PagedListState::setPageSelected(bool selected) {
-    m_selected = PageSelection::withPage(m_selected, m_pageIds, selected);
+    m_selected = PageSelection::withPage(std::move(m_selected), m_pageIds, selected);
     m_render();
 }
 

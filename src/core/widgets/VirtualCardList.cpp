@@ -1,13 +1,19 @@
 #include "core/widgets/VirtualCardList.h"
 
+#include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/RetireWidget.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QImage>
+#include <QLayout>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace kiv {
@@ -18,6 +24,8 @@ namespace {
 constexpr size_t spareCardLimit = 32;
 // A card's height before any has been measured.
 constexpr int unmeasuredHeight = 72;
+// The narrowest a card is warmed up at: a list never shown has no width of its own yet.
+constexpr int leastWarmUpWidth = 640;
 
 } // namespace
 
@@ -387,10 +395,46 @@ void VirtualCardList::updateScrollRange() {
 }
 
 int VirtualCardList::measure(QWidget* card) const {
+    return heightOf(card, m_measuredWidth);
+}
+
+int VirtualCardList::heightOf(QWidget* card, int width) {
     card->ensurePolished();
-    const int height = card->hasHeightForWidth() ? card->heightForWidth(m_measuredWidth)
-                                                 : card->sizeHint().height();
+    const int height =
+        card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
     return std::clamp(height, card->minimumHeight(), std::max(1, card->maximumHeight()));
+}
+
+void VirtualCardList::warmUpWhenIdle(QWidget* page, std::vector<Sample> samples) {
+    auto shared = std::make_shared<const std::vector<Sample>>(std::move(samples));
+    QPointer<VirtualCardList> list(this);
+    kiv::warmUpWhenIdle(page ? page : this, [list, shared] {
+        if (list)
+            list->warmUp(shared, 0);
+    });
+}
+
+void VirtualCardList::warmUp(const std::shared_ptr<const std::vector<Sample>>& samples,
+                             size_t next) {
+    // Cards made for the items already paid for it.
+    if (next >= samples->size() || !m_placed.empty() || !m_spare.empty())
+        return;
+    const int width =
+        std::max(viewport()->width() - m_margins.left() - m_margins.right(), leastWarmUpWidth);
+    const qreal ratio = devicePixelRatioF();
+    // Made hidden: a child made after its parent was shown stays hidden until shown.
+    const Sample& sample = (*samples)[next];
+    if (const std::unique_ptr<QWidget> card{sample ? sample(viewport()) : nullptr}) {
+        card->resize(width, heightOf(card.get(), width));
+        if (QLayout* layout = card->layout())
+            layout->activate();
+        QImage picture(card->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        card->render(&picture);
+    }
+    // One card a turn of the event loop, so that a click meanwhile waits for one card at most.
+    QTimer::singleShot(0, this, [this, samples, next] { warmUp(samples, next + 1); });
 }
 
 QWidget* VirtualCardList::takeCard(int index) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kiv {
@@ -26,6 +27,8 @@ public:
     // of this one. Called for every card in reach by setKeys() and showAgain(), so it should
     // change only what differs.
     using Show = std::function<void(QWidget* card, int index)>;
+    // Makes a card that shows an example item, a child of parent (see warmUpWhenIdle()).
+    using Sample = std::function<QWidget*(QWidget* parent)>;
 
     VirtualCardList(Make make, Show show, QWidget* parent = nullptr);
     ~VirtualCardList() override;
@@ -48,6 +51,13 @@ public:
     QList<QWidget*> cards() const;
     // Scrolls so that the item of key is in view (and so has its card).
     void scrollToKey(const QString& key);
+
+    // Once page (the page that holds the list, which may show it only later) is shown and its
+    // window has shown its first frame, and unless the list has made a card by then, makes a
+    // card of each sample, lays it out at the list's width, paints it off screen and deletes
+    // it: what a card type's first build costs in a new process (its first polish, faces,
+    // glyphs and icons) is then paid before the first items arrive. Nothing is shown.
+    void warmUpWhenIdle(QWidget* page, std::vector<Sample> samples);
 
 protected:
     bool viewportEvent(QEvent* event) override;
@@ -73,6 +83,8 @@ private:
     int contentHeight() const;
     void updateScrollRange();
     int measure(QWidget* card) const;
+    static int heightOf(QWidget* card, int width);
+    void warmUp(const std::shared_ptr<const std::vector<Sample>>& samples, size_t next);
     QWidget* takeCard(int index);
     void release(QWidget* card);
     QWidget* cardHolding(QWidget* widget) const;

@@ -75,6 +75,12 @@ public:
         container.invalidate(apiClientOptionsProvider);
         container.invalidate(apiClientProvider);
     }
+    // From now on the shared client gives up after receiveTimeout without a byte: a test loads
+    // with the service's own time and runs only the write it looks at into the short one.
+    void useReceiveTimeout(std::chrono::milliseconds receiveTimeout) {
+        m_receiveTimeout = receiveTimeout;
+        acceptConnections();
+    }
     standin::StandInSessions& sessions() { return *standin::StandInSessions::of(server); }
 
     // The recorded requests as "METHOD path".

@@ -291,11 +291,17 @@ private Q_SLOTS:
         QVERIFY(app()->styleSheet().isEmpty());
         QCOMPARE(QApplication::palette().color(QPalette::Window),
                  AppTheme::darkTheme().scaffoldBackgroundColor);
+        // The face without shaping until then; shaping (kerning) everywhere after it.
+        QFont unshaped = AppTheme::darkTheme().defaultFont();
+        unshaped.setStyleStrategy(QFont::PreferNoShaping);
+        QCOMPARE(QApplication::font(), unshaped);
 
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(!controller.holdsStyleSheet());
         QCOMPARE(app()->styleSheet(), AppTheme::darkTheme().styleSheet());
+        QCOMPARE(QApplication::font(), AppTheme::darkTheme().defaultFont());
+        QCOMPARE(QApplication::font().styleStrategy() & QFont::PreferNoShaping, 0);
         QTRY_COMPARE(label->font().pixelSize(), 22);
     }
 
@@ -318,6 +324,7 @@ private Q_SLOTS:
             window.reset();
         QVERIFY(!controller.holdsStyleSheet());
         QCOMPARE(app()->styleSheet(), AppTheme::lightTheme().styleSheet());
+        QCOMPARE(QApplication::font(), AppTheme::lightTheme().defaultFont());
         // Nothing is held any more: a later frame or release changes nothing.
         controller.releaseStyleSheet();
         QCOMPARE(app()->styleSheet(), AppTheme::lightTheme().styleSheet());

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <stdexcept>
@@ -21,6 +22,27 @@ private Q_SLOTS:
         QCOMPARE(runs, 0);
         window.show();
         QTRY_COMPARE(runs, 1);
+        QTest::qWait(50);
+        QCOMPARE(runs, 1);
+    }
+
+    // A page is made before it is put in its window, and a tab's content is shown only when
+    // its tab is chosen: nothing runs until the widget is shown, then after the first frame.
+    void waitsForTheWidgetToBeShown() {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* page = new QWidget;
+        int runs = 0;
+        warmUpWhenIdle(page, [&runs] { ++runs; });
+        QTest::qWait(100);
+        QCOMPARE(runs, 0);
+        column->addWidget(page);
+        page->show();
+        QTRY_COMPARE(runs, 1);
+        page->hide();
+        page->show();
         QTest::qWait(50);
         QCOMPARE(runs, 1);
     }

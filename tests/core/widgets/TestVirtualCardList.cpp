@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -108,6 +109,24 @@ struct ListOnScreen {
     QSet<QString> opened;
     int made = 0;
     int shown = 0;
+};
+
+// A sample card for the warm-up, counting its paints and its shows.
+class SampleCard : public QWidget {
+public:
+    SampleCard(QWidget* parent, int* painted, int* shown)
+        : QWidget(parent)
+        , m_painted(painted)
+        , m_shown(shown) {}
+    QSize sizeHint() const override { return {400, 90}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++*m_painted; }
+    void showEvent(QShowEvent*) override { ++*m_shown; }
+
+private:
+    int* m_painted;
+    int* m_shown;
 };
 
 int cardStep(const ListOnScreen& s) {
@@ -268,6 +287,55 @@ private Q_SLOTS:
         QTest::keyClick(s.after, Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), s.before);
         QVERIFY(s.list->cards().isEmpty());
+    }
+
+    // A list with no card yet after its page's first frame paints each sample once off screen
+    // and keeps none of them, also while its page keeps it hidden (a tab not chosen, a loading
+    // state in its place); one whose items came first has paid already and is not warmed. The
+    // items that come later get cards of their own.
+    void warmsUpOnlyWithoutCards_data() {
+        QTest::addColumn<int>("itemsFirst");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<int>("painted");
+        QTest::newRow("no items yet") << 0 << false << 2;
+        QTest::newRow("hidden in its page") << 0 << true << 2;
+        QTest::newRow("items first") << 40 << false << 0;
+    }
+    void warmsUpOnlyWithoutCards() {
+        QFETCH(int, itemsFirst);
+        QFETCH(bool, hidden);
+        QFETCH(int, painted);
+        ListOnScreen s(itemsFirst);
+        s.list->setVisible(!hidden);
+        const int cardsBefore = int(s.list->cards().size());
+        int paints = 0;
+        int shows = 0;
+        QList<QPointer<QWidget>> samples;
+        const VirtualCardList::Sample sample = [&](QWidget* parent) -> QWidget* {
+            auto* card = new SampleCard(parent, &paints, &shows);
+            samples.append(card);
+            return card;
+        };
+        s.list->warmUpWhenIdle(&s.window, {sample, sample});
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        if (painted > 0)
+            QTRY_COMPARE(paints, painted);
+        QTest::qWait(100);
+        QCOMPARE(paints, painted);
+        QCOMPARE(samples.size(), painted);
+        QCOMPARE(shows, 0);
+        for (const QPointer<QWidget>& card : samples)
+            QVERIFY(!card);
+        QCOMPARE(int(s.list->cards().size()), cardsBefore);
+        QCOMPARE(s.made, cardsBefore);
+
+        s.keys.clear();
+        for (int i = 0; i < 40; ++i)
+            s.keys.append(QStringLiteral("n%1").arg(i));
+        s.list->setKeys(s.keys);
+        s.list->show();
+        QCOMPARE(s.inView().value(0), QStringLiteral("n0"));
+        QVERIFY(s.inOrder());
     }
 };
 

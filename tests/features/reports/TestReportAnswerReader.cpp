@@ -3,11 +3,13 @@
 #include "core/utils/IsoTime.h"
 #include "core/utils/StrictJson.h"
 #include "features/reports/data/InventoryHealthProviders.h"
+#include "features/reports/data/InventoryValuationProvider.h"
 #include "features/reports/data/ReportAnswerReader.h"
 #include "features/reports/data/ReportLoad.h"
 #include "features/reports/data/ReservationReportProvider.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <ctime>
 #include <typeinfo>
@@ -46,6 +48,19 @@ template <class Line> Outcome<Line> formerReading(const QByteArray& text) {
 template <class Line> Outcome<Line> directReading(const QByteArray& text) {
     try {
         std::optional<QList<Line>> lines = readReportText<Line>(text);
+        if (!lines)
+            return {std::nullopt, QStringLiteral("not JSON")};
+        return {std::move(*lines), QString()};
+    } catch (const std::exception& failure) {
+        return {std::nullopt, failureOf(failure)};
+    }
+}
+
+// The reading the load makes: linesPerTurn lines in each turn of the event loop.
+template <class Line> Outcome<Line> readingInTurns(const QByteArray& text, qsizetype linesPerTurn) {
+    try {
+        std::optional<QList<Line>> lines =
+            runToEnd(readReportTextInTurns<Line>(text, linesPerTurn));
         if (!lines)
             return {std::nullopt, QStringLiteral("not JSON")};
         return {std::move(*lines), QString()};
@@ -101,15 +116,21 @@ template <class Line> QString differenceOf(const Outcome<Line>& former, const Ou
     return {};
 }
 
-// Each report's difference between the former reading and the direct one; "" when all agree.
+// Each report's difference between the former reading and the direct one, in one go and in
+// turns of one, two and the load's number of lines; "" when all agree.
 QString differencesOf(const QByteArray& text) {
     QStringList out;
     const auto compare = [&](const char* report, auto line) {
         using Line = decltype(line);
-        const QString difference =
-            differenceOf(formerReading<Line>(text), directReading<Line>(text));
-        if (!difference.isEmpty())
-            out << QStringLiteral("%1: %2").arg(QLatin1String(report), difference);
+        const Outcome<Line> former = formerReading<Line>(text);
+        const auto note = [&](const QString& reading, const QString& difference) {
+            if (!difference.isEmpty())
+                out << QStringLiteral("%1, %2: %3").arg(QLatin1String(report), reading, difference);
+        };
+        note(QStringLiteral("in one go"), differenceOf(former, directReading<Line>(text)));
+        for (const qsizetype linesPerTurn : {qsizetype(1), qsizetype(2), reportLinesPerTurn})
+            note(QStringLiteral("%1 a turn").arg(linesPerTurn),
+                 differenceOf(former, readingInTurns<Line>(text, linesPerTurn)));
     };
     compare("stock aging", StockAgingLine{});
     compare("expiry", ExpiryReportLine{});
@@ -118,6 +139,7 @@ QString differencesOf(const QByteArray& text) {
     compare("lot trace", LotTraceReportLine{});
     compare("serial trace", SerialTraceReportLine{});
     compare("reservations", ReservationReportLine{});
+    compare("valuation", InventoryValuationLine{});
     return out.join(QStringLiteral("; "));
 }
 
@@ -166,7 +188,11 @@ QByteArray everyKeyHolding(const QByteArray& value) {
                                        "demand_type",
                                        "demand_reference",
                                        "remaining_quantity",
-                                       "created_at"};
+                                       "created_at",
+                                       "product_sku",
+                                       "functional_currency_code",
+                                       "weighted_unit_cost",
+                                       "value"};
     QByteArray line = "{";
     for (const char* key : keys)
         line += (line.size() > 1 ? ", \"" : "\"") + QByteArray(key) + "\": " + value;
@@ -333,7 +359,9 @@ private Q_SLOTS:
                 "last_movement_at": "2026-03-05T13:07:09.250Z", "serial_number": "SN-1",
                 "received_movement_id": "M-1", "dispatched_movement_id": null, "id": "r-1",
                 "demand_type": "dispatch", "demand_reference": "DSP-1001",
-                "remaining_quantity": "1.5", "created_at": "2026-03-05T13:07:09.250Z"},
+                "remaining_quantity": "1.5", "created_at": "2026-03-05T13:07:09.250Z",
+                "product_sku": "CAB", "functional_currency_code": "USD",
+                "weighted_unit_cost": "2.25", "value": 270},
                 {"product_name": "Lamp", "quantity": 2.5, "expiry_date": "2026-06-30",
                  "created_at": "2026-03-05T13:07:09Z"}])");
     }
@@ -350,6 +378,41 @@ private Q_SLOTS:
         QCOMPARE(lines.first().lotNumber, QStringLiteral("L-1"));
         QCOMPARE(lines.first().expiryDate.timeSpec(), Qt::LocalTime);
         QCOMPARE(lines.first().expiryDate.date(), QDate(2026, 6, 30));
+    }
+
+    // A reading in turns lets the event loop run between its turns, and keeps its document
+    // while other answers are read meanwhile: another reading in turns, and any answer the
+    // client decodes.
+    void readingsInTurnsLetOthersRun() {
+        const QByteArray expiry = R"([{"lot_number": "L-1", "expiry_date": "2026-06-30"},
+                                      {"lot_number": "L-2"}, {"lot_number": "L-3"},
+                                      {"lot_number": "L-4", "days_to_expiry": 4}])";
+        const QByteArray reservations = R"([{"id": "r-1", "status": "active"}, 5,
+                                            {"id": "r-2", "created_at": "2026-03-05T13:07:09Z"},
+                                            {"id": "r-3", "quantity": "2.5"}])";
+        int turnsSeen = 0;
+        bool expiryDoneEarly = false;
+        QCoro::Task<std::optional<QList<ExpiryReportLine>>> first =
+            readReportTextInTurns<ExpiryReportLine>(expiry, 1);
+        QCoro::Task<std::optional<QList<ReservationReportLine>>> second =
+            readReportTextInTurns<ReservationReportLine>(reservations, 1);
+        QTimer::singleShot(0, [&] {
+            ++turnsSeen;
+            expiryDoneEarly = first.isReady();
+            // Decoded between two turns, with the parser parseJson keeps for the thread.
+            QVERIFY(parseJson(R"([{"lot_number": "other"}, [1, 2, {"a": [3]}]])").has_value());
+        });
+        const std::optional<QList<ExpiryReportLine>> expiryLines = runToEnd(std::move(first));
+        const std::optional<QList<ReservationReportLine>> reservationLines =
+            runToEnd(std::move(second));
+        QCOMPARE(turnsSeen, 1);
+        QVERIFY(!expiryDoneEarly);
+        QCOMPARE(differenceOf(formerReading<ExpiryReportLine>(expiry),
+                              Outcome<ExpiryReportLine>{expiryLines, QString()}),
+                 QString());
+        QCOMPARE(differenceOf(formerReading<ReservationReportLine>(reservations),
+                              Outcome<ReservationReportLine>{reservationLines, QString()}),
+                 QString());
     }
 
     // The whole load, from the service's answer to the lines or the failure shown, as the load

@@ -8,6 +8,7 @@
 #include "features/reports/data/ReportLoad.h"
 #include "features/reports/domain/CountVarianceReportLine.h"
 #include "features/reports/domain/ExpiryReportLine.h"
+#include "features/reports/domain/InventoryValuationLine.h"
 #include "features/reports/domain/LotTraceReportLine.h"
 #include "features/reports/domain/ReplenishmentReportLine.h"
 #include "features/reports/domain/ReportFields.h"
@@ -15,7 +16,10 @@
 #include "features/reports/domain/SerialTraceReportLine.h"
 #include "features/reports/domain/StockAgingLine.h"
 
+#include <QCoroTimer>
+
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -248,77 +252,194 @@ private:
     AnswerReading& m_reading;
 };
 
-// The lines of the document's root into lines; false when the answer is left to the tree
-// (an object, or a value nested below a line, whose depth and text form the tree decides).
-template <class Line> bool readLines(Element root, QList<Line>& lines) {
-    if (root.is_null())
-        return true;
-    if (root.type() == Type::OBJECT)
-        return false;
-    if (root.type() != Type::ARRAY)
-        throw reportAnswerNotAList();
-    const simdjson::dom::array items = root.get_array().value_unsafe();
-    lines.reserve(qsizetype(items.size()));
-    AnswerReading reading;
-    auto& members = reading.members();
-    // A failing line fails the load, unless a later item leaves the answer to the tree.
-    std::optional<strictjson::ReadError> failure;
-    for (const Element item : items) {
-        if (item.type() == Type::ARRAY)
-            return false;
-        if (item.type() != Type::OBJECT)
-            continue;
-        members.clear();
-        // Copied: value_unsafe() of a temporary result refers into it.
-        const simdjson::dom::object object = item.get_object().value_unsafe();
-        for (const simdjson::dom::key_value_pair member : object) {
-            if (isContainer(member.value))
-                return false;
-            members.emplace_back(member.key, member.value);
+// The lines of a document's root, read a number of items at a time. An answer that is an
+// object, or holds a value nested below a line, is left to the tree, whose depth and text
+// forms decide.
+template <class Line> class LineReading {
+public:
+    // root lives as long as the reading.
+    explicit LineReading(Element root) {
+        if (root.is_null())
+            return;
+        if (root.type() == Type::OBJECT) {
+            m_leftToTree = true;
+            return;
         }
-        if (failure)
-            continue;
-        try {
-            lines.append(Line::read(DocumentFields(reading)));
-        } catch (const strictjson::ReadError& error) {
-            failure = error;
-        }
+        if (root.type() != Type::ARRAY)
+            throw reportAnswerNotAList();
+        const simdjson::dom::array items = root.get_array().value_unsafe();
+        m_lines.reserve(qsizetype(items.size()));
+        m_next = items.begin();
+        m_end = items.end();
     }
-    if (failure)
-        throw *failure;
-    return true;
-}
 
-} // namespace
+    // Reads up to count more items; false once all are read or the answer is left to the tree.
+    bool readSome(qsizetype count) {
+        if (m_leftToTree || !m_next)
+            return false;
+        auto& members = m_reading.members();
+        for (; count > 0 && *m_next != *m_end; ++*m_next, --count) {
+            const Element item = **m_next;
+            if (item.type() == Type::ARRAY)
+                return leaveToTree();
+            if (item.type() != Type::OBJECT)
+                continue;
+            members.clear();
+            // Copied: value_unsafe() of a temporary result refers into it.
+            const simdjson::dom::object object = item.get_object().value_unsafe();
+            for (const simdjson::dom::key_value_pair member : object) {
+                if (isContainer(member.value))
+                    return leaveToTree();
+                members.emplace_back(member.key, member.value);
+            }
+            // A failing line fails the load, unless a later item leaves the answer to the tree.
+            if (m_failure)
+                continue;
+            try {
+                m_lines.append(Line::read(DocumentFields(m_reading)));
+            } catch (const strictjson::ReadError& error) {
+                m_failure = error;
+            }
+        }
+        return *m_next != *m_end;
+    }
 
-template <class Line> std::optional<QList<Line>> readReportText(QByteArrayView text) {
-    QList<Line> lines;
-    bool decided = false;
-    readJsonDocument(text, [&](Element root) { decided = readLines(root, lines); });
-    if (decided)
-        return lines;
-    // What the direct reading leaves undecided is read from the tree, as it always was.
+    bool leftToTree() const { return m_leftToTree; }
+
+    // The lines once all are read; throws the failure of a line.
+    QList<Line> takeLines() {
+        if (m_failure)
+            throw *m_failure;
+        return std::move(m_lines);
+    }
+
+private:
+    bool leaveToTree() {
+        m_leftToTree = true;
+        return false;
+    }
+
+    std::optional<simdjson::dom::array::iterator> m_next;
+    std::optional<simdjson::dom::array::iterator> m_end;
+    AnswerReading m_reading;
+    std::optional<strictjson::ReadError> m_failure;
+    QList<Line> m_lines;
+    bool m_leftToTree = false;
+};
+
+template <class Line> std::optional<QList<Line>> readFromTree(QByteArrayView text) {
     const std::optional<Json> parsed = parseJson(text);
     if (!parsed)
         return std::nullopt;
     return readReportList<Line>(*parsed, &Line::fromJson);
 }
 
-template <class Line> QList<Line> readReportAnswer(const ApiResponse& answer) {
+// Answers up to this size, read in turns, share one parser per thread, whose memory is then
+// touched only once; parseJson's own may serve any answer that arrives between two turns.
+constexpr qsizetype turnParserBytes = 4 * 1024 * 1024;
+
+// The parser of one reading in turns: the thread's, or one of its own while another reading
+// holds that one.
+class TurnParser {
+public:
+    explicit TurnParser(qsizetype textSize) {
+        thread_local Slot slot;
+        if (slot.busy || textSize > turnParserBytes) {
+            m_parser = &m_own.emplace();
+            return;
+        }
+        slot.busy = true;
+        m_slot = &slot;
+        m_parser = &slot.parser;
+    }
+    ~TurnParser() {
+        if (m_slot)
+            m_slot->busy = false;
+    }
+    TurnParser(const TurnParser&) = delete;
+    TurnParser& operator=(const TurnParser&) = delete;
+
+    simdjson::dom::parser& parser() { return *m_parser; }
+
+private:
+    struct Slot {
+        simdjson::dom::parser parser{std::size_t(turnParserBytes)};
+        bool busy = false;
+    };
+    std::optional<simdjson::dom::parser> m_own;
+    Slot* m_slot = nullptr;
+    simdjson::dom::parser* m_parser = nullptr;
+};
+
+// The answer's bytes as the client gives them to a report: no body gives no lines, any body
+// but JSON is no list.
+bool holdsJsonBody(const ApiResponse& answer) {
     if (answer.bytes.isEmpty())
-        return {};
-    // The client gives any other body as a JSON text value.
+        return false;
     if (!isJsonContentType(answer.header("Content-Type")))
         throw reportAnswerNotAList();
+    return true;
+}
+
+} // namespace
+
+template <class Line> std::optional<QList<Line>> readReportText(QByteArrayView text) {
+    std::optional<QList<Line>> lines;
+    readJsonDocument(text, [&](Element root) {
+        LineReading<Line> reading(root);
+        while (reading.readSome(std::numeric_limits<qsizetype>::max())) {
+        }
+        if (!reading.leftToTree())
+            lines = reading.takeLines();
+    });
+    if (lines)
+        return lines;
+    // What the direct reading leaves undecided is read from the tree, as it always was.
+    return readFromTree<Line>(text);
+}
+
+template <class Line>
+QCoro::Task<std::optional<QList<Line>>> readReportTextInTurns(QByteArray text,
+                                                              qsizetype linesPerTurn) {
+    {
+        TurnParser turns(text.size());
+        if (const std::optional<Element> root = parseJsonDocument(text, turns.parser())) {
+            LineReading<Line> reading(*root);
+            while (reading.readSome(linesPerTurn))
+                co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!reading.leftToTree())
+                co_return reading.takeLines();
+        }
+    }
+    co_return readFromTree<Line>(text);
+}
+
+template <class Line> QList<Line> readReportAnswer(const ApiResponse& answer) {
+    if (!holdsJsonBody(answer))
+        return {};
     std::optional<QList<Line>> lines = readReportText<Line>(answer.bytes);
     if (!lines)
         throw unreadableReportAnswer(answer);
     return std::move(*lines);
 }
 
+template <class Line>
+QCoro::Task<QList<Line>> readReportAnswerInTurns(ApiResponse answer, qsizetype linesPerTurn) {
+    if (!holdsJsonBody(answer))
+        co_return QList<Line>();
+    std::optional<QList<Line>> lines =
+        co_await readReportTextInTurns<Line>(answer.bytes, linesPerTurn);
+    if (!lines)
+        throw unreadableReportAnswer(answer);
+    co_return std::move(*lines);
+}
+
 #define KIV_REPORT_ANSWER_READER(Line)                                                             \
     template std::optional<QList<Line>> readReportText<Line>(QByteArrayView);                      \
-    template QList<Line> readReportAnswer<Line>(const ApiResponse&);
+    template QCoro::Task<std::optional<QList<Line>>> readReportTextInTurns<Line>(QByteArray,       \
+                                                                                 qsizetype);       \
+    template QList<Line> readReportAnswer<Line>(const ApiResponse&);                               \
+    template QCoro::Task<QList<Line>> readReportAnswerInTurns<Line>(ApiResponse, qsizetype);
 
 KIV_REPORT_ANSWER_READER(StockAgingLine)
 KIV_REPORT_ANSWER_READER(ExpiryReportLine)
@@ -327,6 +448,7 @@ KIV_REPORT_ANSWER_READER(ReplenishmentReportLine)
 KIV_REPORT_ANSWER_READER(LotTraceReportLine)
 KIV_REPORT_ANSWER_READER(SerialTraceReportLine)
 KIV_REPORT_ANSWER_READER(ReservationReportLine)
+KIV_REPORT_ANSWER_READER(InventoryValuationLine)
 
 #undef KIV_REPORT_ANSWER_READER
 

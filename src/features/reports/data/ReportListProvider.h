@@ -13,12 +13,14 @@ namespace kiv {
 
 template <class Line> using ReportListNotifier = SessionReportNotifier<QList<Line>>;
 
-// GETs path and reads the answer as a report list of Line records, straight from its text.
+// GETs path and reads the answer as a report list of Line records, straight from its text,
+// a slice of lines in each turn of the event loop.
 template <class Line>
 QCoro::Task<QList<Line>> loadReportList(std::shared_ptr<ApiClient> client, QString path) {
     QCoro::Task<ApiResponse> fetching = fetchReportBytes(std::move(client), std::move(path));
-    const ApiResponse answer = co_await std::move(fetching);
-    co_return readReportAnswer<Line>(answer);
+    ApiResponse answer = co_await std::move(fetching);
+    QCoro::Task<QList<Line>> reading = readReportAnswerInTurns<Line>(std::move(answer));
+    co_return co_await std::move(reading);
 }
 
 // The notifier of a report list provider: loads path once when created and is discarded with

@@ -437,21 +437,24 @@ QCoro::Task<BinDeleteResult> WarehouseNotifier::deleteBin(QString id) {
 QCoro::Task<BinDeleteResult> WarehouseNotifier::deleteBins(QStringList ids) {
     QPointer<WarehouseNotifier> self(this);
     const std::optional<QString> storeId = currentStoreId();
-    const QList<BinLocation> before = state().bins;
+    // The list as it was, to put kept bins back in their places; once the state holds a new
+    // list this is its only holder, and each deleted bin is let go when its answer lands, so
+    // that freeing thousands of bins is spread over the answers.
+    QList<BinLocation> before = state().bins;
     QHash<QString, qsizetype> indexOf;
     indexOf.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i)
-        indexOf.insert(before[i].id, i);
+        indexOf.insert(std::as_const(before)[i].id, i);
 
     BinDeleteResult result;
-    QList<BinLocation> sending;
-    QSet<QString> leaving;
+    QList<qsizetype> sending; // positions in before, in the order asked
+    std::vector<bool> leaving(size_t(before.size()), false);
     sending.reserve(ids.size());
     for (const QString& id : std::as_const(ids)) {
         const auto found = indexOf.constFind(id);
-        if (found == indexOf.cend() || leaving.contains(id))
+        if (found == indexOf.cend() || leaving[size_t(*found)])
             continue;
-        const BinLocation& bin = before[*found];
+        const BinLocation& bin = std::as_const(before)[*found];
         if (!isPathSegmentId(bin.warehouseId) || !isPathSegmentId(id)) {
             result.refused.append({id, bin.displayName(), invalidIdMessage});
             continue;
@@ -460,43 +463,65 @@ QCoro::Task<BinDeleteResult> WarehouseNotifier::deleteBins(QStringList ids) {
             result.refused.append({id, bin.displayName(), snapshotBinMessage});
             continue;
         }
-        sending.append(bin);
-        leaving.insert(id);
+        sending.append(*found);
+        leaving[size_t(*found)] = true;
     }
+    indexOf = {};
     if (sending.isEmpty() || !storeId)
         co_return result;
-    // One replacement for all of them, however many are selected.
-    changeState([&leaving](WarehouseState& next) noexcept {
-        next.bins.removeIf([&](const BinLocation& b) { return leaving.contains(b.id); });
+    // One replacement for all of them, however many are selected: the state still holds
+    // before. The bins that stay are copied into a list of their own; removing from the list
+    // shared with before would copy every bin first.
+    changeState([&](WarehouseState& next) noexcept {
+        QList<BinLocation> staying;
+        staying.reserve(before.size() - sending.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            if (!leaving[size_t(i)])
+                staying.append(std::as_const(before)[i]);
+        }
+        next.bins = std::move(staying);
     });
+    leaving = {};
 
     const auto client = ref().read(apiClientProvider);
     QSet<QString> kept; // refused or unanswered: the service still has them
+    std::vector<bool> gone(size_t(before.size()), false);
+    const auto letGo = [&](qsizetype at) {
+        gone[size_t(at)] = true;
+        // Only while nothing else holds the list: a write to a shared one copies it whole.
+        if (before.isDetached())
+            before[at] = BinLocation{};
+    };
     bool unknownOutcome = false;
     for (qsizetype first = 0; first < sending.size(); first += deleteBatchSize) {
         // Nothing of this store is sent once another is selected.
         if (currentStoreId() != storeId) {
             for (qsizetype i = first; i < sending.size(); ++i)
-                result.unsent.append(sending[i].id);
+                result.unsent.append(std::as_const(before)[sending[i]].id);
             co_return result;
         }
         const qsizetype last = std::min(first + deleteBatchSize, sending.size());
         std::vector<QCoro::Task<ApiResponse>> requests;
         requests.reserve(size_t(last - first));
-        for (qsizetype i = first; i < last; ++i)
-            requests.push_back(client->del(binPath(sending[i].warehouseId, sending[i].id),
-                                           std::nullopt, inStore(*storeId)));
         for (qsizetype i = first; i < last; ++i) {
-            const BinLocation& bin = sending[i];
+            const BinLocation& bin = std::as_const(before)[sending[i]];
+            requests.push_back(
+                client->del(binPath(bin.warehouseId, bin.id), std::nullopt, inStore(*storeId)));
+        }
+        for (qsizetype i = first; i < last; ++i) {
+            const qsizetype at = sending[i];
             try {
                 co_await requests[size_t(i - first)];
                 ++result.deleted;
+                letGo(at);
             } catch (const TransportFailure& error) {
                 if (isUnreadableAnswer(error)) {
                     ++result.deleted; // answered with success; its body is not read
+                    letGo(at);
                     continue;
                 }
                 unknownOutcome = unknownOutcome || gotNoAnswer(error);
+                const BinLocation& bin = std::as_const(before)[at];
                 kept.insert(bin.id);
                 result.refused.append(
                     {bin.id, bin.displayName(),
@@ -517,7 +542,10 @@ QCoro::Task<BinDeleteResult> WarehouseNotifier::deleteBins(QStringList ids) {
         QList<BinLocation> merged;
         merged.reserve(next.bins.size() + kept.size());
         QSet<QString> placed;
-        for (const BinLocation& bin : before) {
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            if (gone[size_t(i)])
+                continue;
+            const BinLocation& bin = std::as_const(before)[i];
             const auto now = current.constFind(bin.id);
             if (now != current.cend())
                 merged.append(next.bins[*now]);

@@ -223,6 +223,33 @@ private Q_SLOTS:
         QCOMPARE(rating->label(), QStringLiteral("★ 0.0"));
     }
 
+    // A page built while the lists load warms its cards up once it has shown a frame: nothing
+    // of it shows or stays, and the orders that arrive next get their own cards.
+    void aFirstVisitWarmsUpUnseen() {
+        state::ProviderContainer container;
+        holdProcurementStates(container);
+        holdProcurement(container, ProcurementState{.isLoadingSuppliers = true,
+                                                    .isLoadingPurchaseOrders = true});
+        QWidget window;
+        window.resize(1440, 900);
+        auto* page = new ProcurementScreen(container, &window);
+        page->resize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(200);
+        QVERIFY(window.findChildren<ExpandableCard*>().isEmpty());
+        QVERIFY(window.findChildren<QWidget*>(overview::supplierCard).isEmpty());
+
+        PurchaseOrder order;
+        order.id = QStringLiteral("po-a");
+        order.orderNumber = QStringLiteral("PO-2026-0001");
+        order.status = QStringLiteral("Sent");
+        holdProcurement(container, ProcurementState{.purchaseOrders = {order}});
+        QCOMPARE(orderCards(&window).size(), 1);
+        QCOMPARE(orderCards(&window).first()->property("orderId").toString(), order.id);
+        QVERIFY(!orderCards(&window).first()->isExpanded());
+    }
+
     // Only a changed list redraws, and then only the cards whose order or supplier changed.
     void keepsTheCardsOfUnchangedOrders() {
         HeldOverview o(6);

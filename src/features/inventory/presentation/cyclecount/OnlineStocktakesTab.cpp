@@ -6,6 +6,7 @@
 #include "core/widgets/WidgetTheme.h"
 #include "features/inventory/data/StocktakeRepository.h"
 #include "features/inventory/presentation/cyclecount/CentredMessage.h"
+#include "features/inventory/presentation/cyclecount/CountRowList.h"
 #include "features/inventory/presentation/cyclecount/CycleCountTexts.h"
 #include "features/inventory/presentation/cyclecount/StocktakeCard.h"
 
@@ -22,6 +23,40 @@ namespace kiv::cyclecount {
 namespace {
 
 enum OnlinePage { OnlineLoadingPage, OnlineMessagePage, OnlineCardsPage };
+
+// A card with an action and one without (not a counting one, whose lines would be fetched), and
+// the lines of a count apart, for the list's warm-up.
+std::vector<VirtualCardList::Sample> sampleCards(state::ProviderContainer& container) {
+    std::vector<VirtualCardList::Sample> samples;
+    for (const QString& status : {QStringLiteral("submitted"), QStringLiteral("posted")}) {
+        samples.push_back([&container, status](QWidget* parent) -> QWidget* {
+            const StocktakeSummary stocktake{QStringLiteral("st-sample"),
+                                             QStringLiteral("COUNT-2026-00000"),
+                                             QStringLiteral("guided"),
+                                             status,
+                                             QString(),
+                                             5,
+                                             5,
+                                             1};
+            return new StocktakeCard(container, stocktake, parent);
+        });
+    }
+    samples.push_back([](QWidget* parent) -> QWidget* {
+        auto* lines = new CountRowList(CountRowList::ButtonLook::Outlined, false, parent);
+        std::vector<CountRow> rows;
+        for (int line = 0; line < 5; ++line)
+            rows.push_back(CountRow{.key = QString::number(line),
+                                    .title = QStringLiteral("Stock item"),
+                                    .hint = QStringLiteral("SKU-1000 · A-01-01"),
+                                    .detail = QString(),
+                                    .buttonLabel = line < 2 ? text::recount : text::count,
+                                    .countable = true,
+                                    .blockedReason = QString()});
+        lines->setRows(std::move(rows));
+        return lines;
+    });
+    return samples;
+}
 
 } // namespace
 
@@ -44,6 +79,8 @@ OnlineStocktakesTab::OnlineStocktakesTab(state::ProviderContainer& container, QW
     m_list->setCardMargins(QMargins(0, 0, 0, 0));
     m_list->setSpacing(10);
     m_states->addWidget(m_list);
+    // The first list to arrive would otherwise pay for the cards' first build.
+    m_list->warmUpWhenIdle(this, sampleCards(container));
 
     container.listen(stocktakesProvider, this, [this] { render(); });
     container.listen(pendingStocktakeRequestsProvider, this, [this] { pendingChanged(); });

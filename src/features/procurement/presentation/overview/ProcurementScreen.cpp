@@ -58,6 +58,35 @@ VirtualCardList* overviewCardList(QStackedWidget* stack, const QString& objectNa
     return list;
 }
 
+// An order opened on its items (with the receive button of a sent one) and a supplier, for the
+// lists' warm-up.
+QWidget* sampleOrder(QWidget* parent) {
+    PurchaseOrder order{.id = QStringLiteral("po-sample"),
+                        .orderNumber = QStringLiteral("PO-2026-00000"),
+                        .status = QStringLiteral("Sent"),
+                        .expectedDelivery = QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                        .currencyCode = QStringLiteral("USD")};
+    for (int line = 0; line < 3; ++line)
+        order.items.append(PurchaseOrderItem{
+            .id = QString::number(line), .quantity = 10.0 + line, .unitCost = 2.5 + line});
+    auto* card = new OverviewOrderCard(parent);
+    card->showOrder(order, QStringLiteral("Supplier"));
+    card->showItems(FirstNamesById(), 0, [] {});
+    card->setExpanded(true);
+    return card;
+}
+
+QWidget* sampleSupplier(QWidget* parent) {
+    auto* card = new OverviewSupplierCard(parent);
+    card->showSupplier(Supplier{.id = QStringLiteral("sup-sample"),
+                                .name = QStringLiteral("Supplier"),
+                                .contactName = QStringLiteral("Contact"),
+                                .email = QStringLiteral("contact@example.com"),
+                                .address = QStringLiteral("1 Harbour Road"),
+                                .rating = 4.5});
+    return card;
+}
+
 } // namespace
 
 ProcurementScreen::ProcurementScreen(state::ProviderContainer& container, QWidget* parent)
@@ -94,6 +123,9 @@ ProcurementScreen::ProcurementScreen(state::ProviderContainer& container, QWidge
     m_tabs->bindStack(stack);
     m_tabs->setCurrentIndex(0);
     column->addWidget(stack, 1);
+    // The first lists to arrive would otherwise pay for the cards' first build.
+    m_orders->warmUpWhenIdle(this, {sampleOrder});
+    m_suppliers->warmUpWhenIdle(this, {sampleSupplier});
 
     container.listen(procurementProvider, this, [this] { render(); });
     container.listen(catalogProvider, this, [this] { render(); });

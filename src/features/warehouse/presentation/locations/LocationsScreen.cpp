@@ -29,6 +29,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace kiv {
 
 namespace {
@@ -164,8 +168,9 @@ void LocationsScreen::render() {
         m_matchingQuery = m_query;
         m_matchingValid = true;
     }
-    if (!m_knownWarehouses.isSharedWith(state.warehouses) ||
-        m_knownWarehouses.size() != state.warehouses.size()) {
+    const bool newWarehouses = !m_knownWarehouses.isSharedWith(state.warehouses) ||
+                               m_knownWarehouses.size() != state.warehouses.size();
+    if (newWarehouses) {
         m_knownWarehouses = state.warehouses;
         m_warehouses->clear();
         for (const WarehouseLocation& warehouse : std::as_const(m_knownWarehouses)) {
@@ -177,7 +182,9 @@ void LocationsScreen::render() {
     m_pageRows = m_list->takePage(
         int(m_matching.size()), [&](int i) -> const BinLocation& { return bins[m_matching[i]]; },
         locationRowId);
-    m_table->setRows(m_pageRows);
+    // A tick changes no row: the table keeps its rows and their menus, and shows the tints.
+    if (newWarehouses || !(m_table->rows() == m_pageRows))
+        m_table->setRows(m_pageRows);
     m_frame->showLoadStatus(state.isLoading, state.loadError);
     m_frame->show(listPageViewFor(state.isLoading, state.loadError.has_value(), int(bins.size()),
                                   int(m_matching.size())));
@@ -205,7 +212,7 @@ void LocationsScreen::setQuery(const LocationQuery& next) {
 
 void LocationsScreen::applyFilters(const LocationFilters& filters) {
     // Emptied without a render of its own: the new filters render once.
-    m_selectionOrder.clear();
+    m_tickOf.clear();
     const QSet<QString> selected = m_list->selectedIds();
     for (const QString& id : selected)
         m_list->deselect(id);
@@ -246,7 +253,7 @@ void LocationsScreen::runAction(BinLocation bin, BinAction action) {
         break;
     case BinAction::Delete:
         m_list->deselect(bin.id);
-        m_selectionOrder.removeAll(bin.id);
+        m_tickOf.remove(bin.id);
         runDeletes(warehouseProvider.notifier(m_container).deleteBin(bin.id), 1,
                    locations::binDeleted.arg(bin.displayName()));
         render();
@@ -262,13 +269,26 @@ void LocationsScreen::showLabel(const BinLocation& bin) {
 }
 
 void LocationsScreen::deleteSelected() {
-    QSet<QString> left = m_list->selectedIds();
-    QStringList ids;
-    for (const QString& id : std::as_const(m_selectionOrder)) {
-        if (left.remove(id))
-            ids.append(id);
+    const QSet<QString> selected = m_list->selectedIds();
+    // The ids point into m_tickOf, which stays as it is until the selection is cleared.
+    std::vector<std::pair<quint64, const QString*>> ticked;
+    ticked.reserve(size_t(selected.size()));
+    for (auto tick = m_tickOf.cbegin(); tick != m_tickOf.cend(); ++tick) {
+        if (selected.contains(tick.key()))
+            ticked.emplace_back(tick.value(), &tick.key());
     }
-    ids.append(QStringList(left.cbegin(), left.cend()));
+    std::sort(ticked.begin(), ticked.end());
+    QStringList ids;
+    ids.reserve(selected.size());
+    for (const auto& [tick, id] : ticked)
+        ids.append(*id);
+    // Selected without a tick of their own go last.
+    if (ids.size() < selected.size()) {
+        for (const QString& id : selected) {
+            if (!m_tickOf.contains(id))
+                ids.append(id);
+        }
+    }
     clearSelection();
     runDeletes(warehouseProvider.notifier(m_container).deleteBins(ids), int(ids.size()),
                locations::selectedDeleted);
@@ -311,14 +331,16 @@ QString LocationsScreen::deleteRefusalText(const BinDeleteResult& result, int as
 }
 
 void LocationsScreen::clearSelection() {
-    m_selectionOrder.clear();
+    m_tickOf.clear();
     m_list->clearSelection();
 }
 
 void LocationsScreen::noteSelected(const QString& id, bool selected) {
-    m_selectionOrder.removeAll(id);
+    // Ticked again, it goes last.
     if (selected)
-        m_selectionOrder.append(id);
+        m_tickOf.insert(id, ++m_ticks);
+    else
+        m_tickOf.remove(id);
 }
 
 void LocationsScreen::scrollToTop() {

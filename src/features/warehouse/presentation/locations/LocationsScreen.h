@@ -9,6 +9,7 @@
 #include "features/warehouse/presentation/locations/LocationListQuery.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -84,8 +85,9 @@ private:
     QList<WarehouseLocation> m_knownWarehouses;
     WarehousesById m_warehouses;
     QList<BinLocation> m_pageRows;
-    // The selected ids in the order they were ticked.
-    QStringList m_selectionOrder;
+    // When each selected id was last ticked: a bulk delete goes in that order.
+    QHash<QString, quint64> m_tickOf;
+    quint64 m_ticks = 0;
     std::optional<QString> m_storeId;
 
     ListPageFrame* m_frame = nullptr;

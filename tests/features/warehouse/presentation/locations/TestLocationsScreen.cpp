@@ -423,6 +423,66 @@ private Q_SLOTS:
                  int(2 * WarehouseNotifier::deleteBatchSize));
     }
 
+    // A bulk delete goes in the order the rows were ticked: a row ticked again goes last, one
+    // unticked not at all, and the header checkbox ticks its page's rows in the page's order.
+    // Each batch is sent once the one before has its answers, so the order shows batch by
+    // batch.
+    void bulkDeleteGoesInTheOrderOfTicking_data() {
+        QTest::addColumn<QStringList>("ticks"); // row of the first page, "-row" unticks, "page"
+        QTest::addColumn<QList<int>>("order");  // rows of the first page, as deleted
+        QTest::newRow("one by one")
+            << QStringList{"5", "1", "3", "7", "2"} << QList<int>{5, 1, 3, 7, 2};
+        QTest::newRow("ticked again goes last")
+            << QStringList{"5", "1", "3", "-1", "7", "2", "1"} << QList<int>{5, 3, 7, 2, 1};
+        QTest::newRow("unticked stays")
+            << QStringList{"4", "6", "-4", "0", "-6", "8"} << QList<int>{0, 8};
+        QTest::newRow("the header checkbox after single rows")
+            << QStringList{"9", "page", "-3", "3"} << [] {
+                   QList<int> rows;
+                   for (int row = 0; row < 50; ++row)
+                       if (row != 3)
+                           rows << row;
+                   return rows << 3;
+               }();
+    }
+    void bulkDeleteGoesInTheOrderOfTicking() {
+        QFETCH(QStringList, ticks);
+        QFETCH(QList<int>, order);
+        WarehousePagesFixture f;
+        QVERIFY(f.storeLoaded());
+        auto* page = f.show(new LocationsScreen(f.container));
+        page->list()->setPage(0);
+        const QList<BinLocation> rows = page->pageRows();
+        QAbstractItemModel* model = page->table()->model();
+        for (const QString& tick : ticks) {
+            if (tick == u"page") {
+                QTest::mouseClick(page->findChild<QCheckBox*>("selectAllCheckBox"), Qt::LeftButton);
+                continue;
+            }
+            const bool on = !tick.startsWith(u'-');
+            model->setHeaderData(std::abs(tick.toInt()), Qt::Vertical,
+                                 on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        }
+        QCOMPARE(page->list()->selectedIds().size(), order.size());
+        f.server.clearRequests();
+        QTest::mouseClick(f.find<ToolbarActionButton>(texts::deleteSelectedButton), Qt::LeftButton);
+        QTRY_VERIFY(!f.toast().isEmpty());
+        QStringList sent; // the bins' ids, in the order the service got them
+        for (const QString& line : f.requestLines().filter("DELETE "))
+            sent << line.section(u'/', -1);
+        QCOMPARE(sent.size(), order.size());
+        const qsizetype batch = WarehouseNotifier::deleteBatchSize;
+        for (qsizetype first = 0; first < order.size(); first += batch) {
+            QStringList expected;
+            for (qsizetype i = first; i < std::min(first + batch, order.size()); ++i)
+                expected << rows[order[i]].id;
+            QStringList got = sent.mid(first, batch);
+            expected.sort();
+            got.sort();
+            QCOMPARE(got, expected);
+        }
+    }
+
     // A store switch during a bulk delete: the batch on its way ends, nothing more is sent,
     // and the page says how many were not sent.
     void bulkDeleteStopsAtAStoreSwitch() {
