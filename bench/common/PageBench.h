@@ -4,6 +4,7 @@
 #include "BenchFigures.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/widgets/PageKitWarmUp.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -80,6 +81,13 @@ inline void printIdleLine(const FirstVisits& visits) {
     const ActionSpread idle = spreadOf(visits.idleCpu, visits.idleCpu);
     std::printf("  %-30s %8.2f ms cpu median, %.2f first (the warm-up in it)\n",
                 "  idle after its first frame", idle.median.cpuMs, idle.first.cpuMs);
+}
+
+// What the shell's window does once idle after its first frame, before anyone can open a
+// page: the page kit's warm-up, run here step by step. The spread is of its steps.
+inline ActionSpread shellIdleWarmUp() {
+    const QList<std::function<void()>> steps = pageKitWarmUpSteps();
+    return stepSpreadMs([&steps](int i) { steps[i](); }, int(steps.size()));
 }
 
 // A list scrolled a screen down at each step, from the top again every third step: the cards

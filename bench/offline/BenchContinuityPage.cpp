@@ -1,7 +1,8 @@
 // The offline activity page's work on the UI thread with 10,000 recorded commands: the page
 // built and first painted, the list arriving on a shown page, a scroll step, and one command's
 // state changing (the notifier's new state, the counts, the row and the repaint that shows
-// them). Prints milliseconds per step, median and worst of the runs, wall clock and CPU time.
+// them), after the warm-up the shell runs when idle. Prints milliseconds per step, median and
+// worst of the runs, wall clock and CPU time.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 #include "../common/PageBench.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     window.resize(1440, 900);
     window.show();
     QCoreApplication::processEvents();
+    const bench::ActionSpread warmUp = bench::shellIdleWarmUp();
 
     // Each run builds a new page over the held commands and paints it once.
     const bench::ActionSpread build = bench::stepSpreadMs(
@@ -153,6 +155,7 @@ int main(int argc, char** argv) {
                 count, runs);
     bench::printSpreadHeader();
     const auto print = bench::printSpreadRow;
+    print("shell's idle warm-up, a step", warmUp);
     print("page built, first paint", build);
     print("list arrives", arrive);
     print("scroll step", scroll);

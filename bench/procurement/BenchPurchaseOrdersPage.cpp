@@ -2,8 +2,9 @@
 // five lines each: a search keystroke, a filter apply, a page change and a bulk action's
 // selection (the header checkbox over a page and the orders the action would take), each
 // followed by the repaint that puts it on screen; and the receive dialog of an order of 200
-// lines, from the press to its first frame, and each later turn that adds lines. Prints the
-// median and the worst of several runs in milliseconds, wall clock and CPU time.
+// lines, from the press to its first frame, and each later turn that adds lines; all after the
+// warm-up the shell runs when idle. Prints the median and the worst of several runs in
+// milliseconds, wall clock and CPU time.
 #include "../../tests/features/catalog/HeldCatalogStates.h"
 #include "../../tests/features/procurement/HeldProcurementStates.h"
 #include "../common/ActionTiming.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     page->resize(window.size());
     window.show();
     QCoreApplication::processEvents();
+    const Figure warmUp = bench::shellIdleWarmUp();
 
     const auto onScreen = [&](const std::function<void()>& change) {
         return measure([&] {
@@ -202,6 +204,7 @@ int main(int argc, char** argv) {
                 count, productCount, runs);
     bench::printSpreadHeader();
     const auto print = bench::printSpreadRow;
+    print("shell's idle warm-up, a step", warmUp);
     print("search keystroke", keystroke);
     print("filter apply", filter);
     print("page change", pageChange);

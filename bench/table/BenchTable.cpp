@@ -113,7 +113,8 @@ QList<StickyTableColumn<Row>> columns() {
                        button->setToolTip(QStringLiteral("Product actions"));
                        return button;
                    });
-               }},
+               },
+               true},
     };
 }
 
@@ -150,6 +151,11 @@ struct Figures {
         for (double s : samples)
             sum += s;
         return sum / double(samples.size());
+    }
+    double median() const {
+        std::vector<double> sorted = samples;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
     }
     double cpuMax() const { return *std::max_element(cpu.begin(), cpu.end()); }
     double cpuMean() const {
@@ -315,6 +321,25 @@ int main(int argc, char** argv) {
         selectAll.add(clock);
     }
     report("select or clear all 10,000", selectAll);
+
+    // A narrow window: the name and the actions stay at the edges while the middle columns
+    // scroll sideways beneath them.
+    window.resize(640, 700);
+    finishFrame();
+    auto* across = table->horizontalScrollBar();
+    std::printf("narrow window: sideways range %d, pinned %d at the left and %d at the right\n",
+                across->maximum(), table->pinning().startWidth, table->pinning().endWidth);
+    Figures sideways;
+    for (int step = 0; step < 40; ++step) {
+        clock.restart();
+        across->setValue(across->value() + (step % 20 < 10 ? 12 : -12));
+        finishFrame();
+        sideways.add(clock);
+    }
+    report("scroll sideways, pinned columns", sideways);
+    std::printf("%-34s wall median %6.2f worst %6.2f first %6.2f ms\n",
+                "scroll sideways, pinned columns", sideways.median(), sideways.max(),
+                sideways.samples.front());
 
     std::printf("frames that painted nothing (should be 0): %d\n", framesWithoutPaint);
     std::printf("peak memory (VmHWM): %.1f MiB\n", bench::peakResidentKiB() / 1024.0);

@@ -1,7 +1,8 @@
 // The warehouse list's cards: 500 warehouses with 12 bins and 40 stock entries each. Times the
 // first build (rows derived, cards laid out and painted), a rebuild after a state change, and
-// scrolling by one card and by one screen, each with the repaint that shows it. Prints the
-// median and the worst step in milliseconds (wall clock and CPU time).
+// scrolling by one card and by one screen, each with the repaint that shows it, after the
+// warm-up the shell runs when idle. Prints the median, the worst and the first step in
+// milliseconds (wall clock and CPU time).
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 #include "../common/PageBench.h"
@@ -10,12 +11,9 @@
 #include "features/warehouse/presentation/warehouses/WarehouseCardList.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScrollBar>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 using namespace kiv;
 
@@ -56,34 +54,6 @@ Lists benchLists(int count) {
     return lists;
 }
 
-struct Steps {
-    double medianWall;
-    double worstWall;
-    double medianCpu;
-    double worstCpu;
-};
-
-Steps timeSteps(const std::function<void()>& step, int runs) {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuStart = bench::threadCpuMillis();
-        step();
-        cpu.push_back(bench::threadCpuMillis() - cpuStart);
-        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {wall[wall.size() / 2], wall.back(), cpu[cpu.size() / 2], cpu.back()};
-}
-
-void print(const char* label, const Steps& steps) {
-    std::printf("  %-22s median %7.2f ms (cpu %6.2f)   worst %7.2f ms (cpu %6.2f)\n", label,
-                steps.medianWall, steps.medianCpu, steps.worstWall, steps.worstCpu);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -95,9 +65,10 @@ int main(int argc, char** argv) {
     window.resize(1440, 900);
     window.show();
     QCoreApplication::processEvents();
+    const bench::ActionSpread warmUp = bench::shellIdleWarmUp();
 
     WarehouseCardList* list = nullptr;
-    const Steps build = timeSteps(
+    const bench::ActionSpread build = bench::actionSpreadMs(
         [&] {
             delete list;
             list = new WarehouseCardList([](const WarehouseCardRow&, WarehouseAction) {}, &window);
@@ -107,7 +78,7 @@ int main(int argc, char** argv) {
             list->repaint();
         },
         9);
-    const Steps rebuild = timeSteps(
+    const bench::ActionSpread rebuild = bench::actionSpreadMs(
         [&] {
             list->setRows(warehouseCardRows(lists.warehouses, lists.bins, lists.stock));
             list->repaint();
@@ -115,13 +86,13 @@ int main(int argc, char** argv) {
         9);
     QScrollBar* bar = list->verticalScrollBar();
     const int card = list->visualRect(list->model()->index(0, 0)).height();
-    const Steps scrollCard = timeSteps(
+    const bench::ActionSpread scrollCard = bench::actionSpreadMs(
         [&] {
             bar->setValue(bar->value() + card >= bar->maximum() ? 0 : bar->value() + card);
             list->repaint();
         },
         60);
-    const Steps scrollPage = timeSteps(
+    const bench::ActionSpread scrollPage = bench::actionSpreadMs(
         [&] {
             const int next = bar->value() + bar->pageStep();
             bar->setValue(next >= bar->maximum() ? 0 : next);
@@ -131,6 +102,9 @@ int main(int argc, char** argv) {
 
     std::printf("warehouse cards, %d warehouses (ms of UI-thread work including the repaint)\n",
                 count);
+    bench::printSpreadHeader();
+    const auto print = bench::printSpreadRow;
+    print("shell's idle warm-up, a step", warmUp);
     print("first build", build);
     print("rebuild on a change", rebuild);
     print("scroll one card", scrollCard);

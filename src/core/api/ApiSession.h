@@ -37,8 +37,13 @@ struct ApiSession {
     bool operator==(const ApiSession&) const = default;
 };
 
-// Nothing while signed out. Every set counts as a change, also one with equal values.
+// Nothing while signed out. Every set counts as a change, also one with equal values. A
+// session with another access token (or none) ends what was kept for the previous one; a store
+// switch or a new offline grant keeps the token and so keeps it.
 inline const state::StateProvider<std::optional<ApiSession>> apiSessionProvider{
-    "apiSession", [](state::Ref&) { return std::optional<ApiSession>(); }};
+    "apiSession", [](state::Ref&) { return std::optional<ApiSession>(); },
+    [](const std::optional<ApiSession>& session) {
+        return session ? session->accessToken : QString();
+    }};
 
 } // namespace kiv

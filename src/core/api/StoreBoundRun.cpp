@@ -6,11 +6,21 @@ namespace kiv {
 
 namespace {
 
-std::optional<QString> selectedStore(const QPointer<state::ProviderContainer>& container) {
+// The store selected in the signed-in session, with that session's token: a store chosen
+// again after the next sign-in is another place to write to.
+struct SelectedStore {
+    QString accessToken;
+    QString storeId;
+    bool operator==(const SelectedStore&) const = default;
+};
+
+std::optional<SelectedStore> selectedStore(const QPointer<state::ProviderContainer>& container) {
     if (!container)
         return std::nullopt;
     const auto& session = container->read(apiSessionProvider);
-    return session ? session->storeId : std::nullopt;
+    if (!session || !session->storeId)
+        return std::nullopt;
+    return SelectedStore{session->accessToken, *session->storeId};
 }
 
 } // namespace
@@ -19,7 +29,7 @@ QCoro::Task<StoreBoundRunOutcome>
 sendEachInStore(QPointer<state::ProviderContainer> container, QStringList ids,
                 std::function<QCoro::Task<bool>(QString id, QString storeId)> send) {
     StoreBoundRunOutcome outcome;
-    const std::optional<QString> store = selectedStore(container);
+    const std::optional<SelectedStore> store = selectedStore(container);
     for (qsizetype i = 0; i < ids.size(); ++i) {
         if (!store || selectedStore(container) != store) {
             outcome.storeLeft = true;
@@ -28,7 +38,7 @@ sendEachInStore(QPointer<state::ProviderContainer> container, QStringList ids,
         }
         bool accepted = false;
         try {
-            QCoro::Task<bool> sending = send(ids.at(i), *store);
+            QCoro::Task<bool> sending = send(ids.at(i), store->storeId);
             accepted = co_await std::move(sending);
         } catch (...) {
             accepted = false;

@@ -21,9 +21,11 @@ struct StoreBoundRunOutcome {
     bool storeLeft = false;
 };
 
-// A write of several requests bound to the store it began in: before each request it checks
-// that this store is still selected, and stops there otherwise. send(id, storeId) sends one
-// request (with inStore(storeId)) and yields whether it was accepted; a throw counts as refused.
+// A write of several requests bound to the store and the session it began in: before each
+// request it checks that this store is still selected in that session, and stops there
+// otherwise (a sign-out, or the next sign-in, ends the run as a store switch does). send(id,
+// storeId) sends one request (with inStore(storeId)) and yields whether it was accepted; a throw
+// counts as refused.
 QCoro::Task<StoreBoundRunOutcome>
 sendEachInStore(QPointer<state::ProviderContainer> container, QStringList ids,
                 std::function<QCoro::Task<bool>(QString id, QString storeId)> send);

@@ -5,6 +5,7 @@
 #include "core/shell/DesktopLayout.h"
 #include "core/shell/MobileLayout.h"
 #include "core/shell/TabletLayout.h"
+#include "core/widgets/PageKitWarmUp.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -38,6 +39,8 @@ ResponsiveLayout::ResponsiveLayout(state::ProviderContainer& container, PageFact
     // Without a placeholder time the page is wanted at once, so the layout is too.
     if (m_timings.placeholder.count() <= 0)
         ensureLayout();
+    // Fonts and shared controls get ready while the first page is still being chosen.
+    warmUpPageKitWhenIdle(this);
 }
 
 PageFactory ResponsiveLayout::recordingPage() {

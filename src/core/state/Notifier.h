@@ -31,6 +31,9 @@ public:
 
     void attach(std::function<void()> onReplaced) { m_onReplaced = std::move(onReplaced); }
 
+    // No load begun so far lands any more: the provider let this notifier go.
+    void supersedeAllLoads() { m_loads.supersede(); }
+
 protected:
     Ref& ref() const { return m_ref; }
 

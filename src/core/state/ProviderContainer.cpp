@@ -35,6 +35,12 @@ void ProviderElementBase::removeSubscriber() {
         m_container.scheduleDisposalCheck(m_provider);
 }
 
+void ProviderElementBase::retire() {
+    releaseDependencies();
+    disconnect(this, &ProviderElementBase::changed, nullptr, nullptr);
+    onRetired();
+}
+
 void ProviderElementBase::dependOn(ProviderElementBase& other, bool rebuildOnChange,
                                    std::function<void()> onChange) {
     QMetaObject::Connection connection;
@@ -117,9 +123,27 @@ void ProviderContainer::discard(const ProviderBase& p) {
         return;
     m_creationOrder.erase(std::remove(m_creationOrder.begin(), m_creationOrder.end(), &p),
                           m_creationOrder.end());
+    element->retire();
     // A child, so that it still goes with the container should no event loop run again.
     element->setParent(this);
     element->deleteLater();
+}
+
+void ProviderContainer::enterSession(const QString& identity) {
+    if (identity == m_session)
+        return;
+    if (!m_session.isEmpty() || m_hadSession) {
+        // Newest first, as the container itself goes.
+        std::vector<const ProviderBase*> ending;
+        for (auto it = m_creationOrder.rbegin(); it != m_creationOrder.rend(); ++it) {
+            if ((*it)->endsWithSession())
+                ending.push_back(*it);
+        }
+        for (const ProviderBase* p : ending)
+            discard(*p);
+    }
+    m_hadSession = m_hadSession || !m_session.isEmpty();
+    m_session = identity;
 }
 
 void ProviderContainer::scheduleDisposalCheck(const ProviderBase& p) {

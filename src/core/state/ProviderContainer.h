@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -14,27 +15,40 @@ class ProviderContainer;
 class ProviderElementBase;
 class Ref;
 
-// The description of one piece of application state: how to create it and whether it is
-// discarded once nothing watches it. Providers are constants; their values live in a
-// ProviderContainer, created on first read.
+// How long a provider's value is kept once made.
+enum class Lifetime {
+    // Until the container goes: the machinery of the client (session, client, theme, router).
+    run,
+    // Until the signed-in session it was made in ends (sign-out, a lost session, the next
+    // sign-in): what was loaded for one user in one workspace.
+    session,
+    // Until nothing watches it, and at the latest until its session ends.
+    whileWatched,
+};
+
+// The description of one piece of application state: how to create it and how long it is
+// kept. Providers are constants; their values live in a ProviderContainer, created on first
+// read.
 class ProviderBase {
 public:
-    ProviderBase(const char* name, bool autoDispose)
+    ProviderBase(const char* name, Lifetime lifetime)
         : m_name(name)
-        , m_autoDispose(autoDispose) {}
+        , m_lifetime(lifetime) {}
     virtual ~ProviderBase() = default;
     ProviderBase(const ProviderBase&) = delete;
     ProviderBase& operator=(const ProviderBase&) = delete;
 
     const char* name() const { return m_name; }
-    bool isAutoDispose() const { return m_autoDispose; }
+    Lifetime lifetime() const { return m_lifetime; }
+    bool isAutoDispose() const { return m_lifetime == Lifetime::whileWatched; }
+    bool endsWithSession() const { return m_lifetime != Lifetime::run; }
 
     virtual std::unique_ptr<ProviderElementBase>
     createElement(ProviderContainer& container) const = 0;
 
 private:
     const char* m_name;
-    bool m_autoDispose;
+    Lifetime m_lifetime;
 };
 
 // What a provider body or a notifier sees of the container: reading other providers,
@@ -80,12 +94,18 @@ public:
     void addSubscriber();
     void removeSubscriber();
 
+    // Silences a value the container no longer holds: it stops following what it was built
+    // from, its watchers hear no more of it, and what it still has running lands nowhere.
+    void retire();
+
 Q_SIGNALS:
     // Emitted on every replacement of the value, also with an equal one.
     void changed();
 
 protected:
     virtual void build() = 0;
+    // Called once by retire(), for a value that runs work of its own (a notifier's loads).
+    virtual void onRetired() {}
     void notifyChanged() { Q_EMIT changed(); }
 
 private:
@@ -143,9 +163,16 @@ public:
     // Throws away p's value (if any); the next read creates it again.
     void invalidate(const ProviderBase& p);
     // Throws away p's value without building it again; the next read creates it afresh.
-    // Safe from inside a callback of that value: the element itself goes later.
+    // The value is retired at once; the element itself goes later, so this is safe from
+    // inside a callback of that value.
     void discard(const ProviderBase& p);
     bool contains(const ProviderBase& p) const { return m_elements.contains(&p); }
+
+    // Tells the container which session is signed in ("" for none). On a change every value
+    // kept for the session is discarded, those made while nobody was signed in after a session
+    // included; only the values made before the first sign-in, when no session had shown
+    // anything yet, stay with it.
+    void enterSession(const QString& identity);
 
     // Replaces how p is created, for tests; must come before p is first read.
     template <class P> void overrideWith(const P& p, typename P::Factory factory) {
@@ -163,6 +190,8 @@ public:
 private:
     ProviderElementBase& elementFor(const ProviderBase& p);
 
+    QString m_session;
+    bool m_hadSession = false;
     QHash<const ProviderBase*, ProviderElementBase*> m_elements;
     std::vector<const ProviderBase*> m_creationOrder;
     QHash<const ProviderBase*, std::shared_ptr<void>> m_overrides;

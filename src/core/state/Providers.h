@@ -38,8 +38,8 @@ public:
         std::optional<T> m_value;
     };
 
-    Provider(const char* name, Factory factory, bool autoDispose = false)
-        : ProviderBase(name, autoDispose)
+    Provider(const char* name, Factory factory, Lifetime lifetime = Lifetime::run)
+        : ProviderBase(name, lifetime)
         , m_factory(std::move(factory)) {}
 
     std::unique_ptr<ProviderElementBase> createElement(ProviderContainer& c) const override {
@@ -54,6 +54,8 @@ private:
 template <class T> class StateProvider : public ProviderBase {
 public:
     using Factory = std::function<T(Ref&)>;
+    // Names the signed-in session a value stands for ("" for none).
+    using SessionOf = std::function<QString(const T&)>;
 
     class Element : public ProviderElementBase {
     public:
@@ -62,6 +64,9 @@ public:
             , m_p(p) {}
         const T& value() const { return *m_value; }
         void set(T value) {
+            // The previous session's values go before anyone hears of the new one.
+            if (m_p.m_sessionOf)
+                container().enterSession(m_p.m_sessionOf(value));
             m_value.emplace(std::move(value));
             notifyChanged();
         }
@@ -78,9 +83,15 @@ public:
         std::optional<T> m_value;
     };
 
-    StateProvider(const char* name, Factory initial, bool autoDispose = false)
-        : ProviderBase(name, autoDispose)
+    StateProvider(const char* name, Factory initial, Lifetime lifetime = Lifetime::run)
+        : ProviderBase(name, lifetime)
         , m_initial(std::move(initial)) {}
+    // The holder of the signed-in session: a value of another session ends the values kept
+    // for the previous one (ProviderContainer::enterSession).
+    StateProvider(const char* name, Factory initial, SessionOf sessionOf)
+        : ProviderBase(name, Lifetime::run)
+        , m_initial(std::move(initial))
+        , m_sessionOf(std::move(sessionOf)) {}
 
     std::unique_ptr<ProviderElementBase> createElement(ProviderContainer& c) const override {
         return std::make_unique<Element>(c, *this);
@@ -90,6 +101,7 @@ public:
 
 private:
     Factory m_initial;
+    SessionOf m_sessionOf;
 };
 
 // Owns one notifier N (a Notifier<S>); watchers see N's state and hear every replacement.
@@ -108,6 +120,10 @@ public:
         N& notifier() const { return *m_notifier; }
 
     protected:
+        void onRetired() override {
+            if (m_notifier)
+                m_notifier->supersedeAllLoads();
+        }
         void build() override {
             const auto* factory = container().overrideFor(m_p);
             m_notifier.reset();
@@ -122,11 +138,11 @@ public:
         std::unique_ptr<N> m_notifier;
     };
 
-    NotifierProvider(const char* name, bool autoDispose = false)
-        : ProviderBase(name, autoDispose)
+    NotifierProvider(const char* name, Lifetime lifetime = Lifetime::run)
+        : ProviderBase(name, lifetime)
         , m_factory([](Ref& ref) { return std::make_unique<N>(ref); }) {}
-    NotifierProvider(const char* name, Factory factory, bool autoDispose = false)
-        : ProviderBase(name, autoDispose)
+    NotifierProvider(const char* name, Factory factory, Lifetime lifetime = Lifetime::run)
+        : ProviderBase(name, lifetime)
         , m_factory(std::move(factory)) {}
 
     std::unique_ptr<ProviderElementBase> createElement(ProviderContainer& c) const override {
@@ -153,6 +169,7 @@ public:
         const AsyncValue<T>& value() const { return m_value; }
 
     protected:
+        void onRetired() override { ++m_generation; }
         void build() override {
             const int generation = ++m_generation;
             m_value = m_value.hasValue() ? AsyncValue<T>::reloading(*m_value.value())
@@ -188,8 +205,8 @@ public:
         int m_generation = 0;
     };
 
-    FutureProvider(const char* name, Factory factory, bool autoDispose = false)
-        : ProviderBase(name, autoDispose)
+    FutureProvider(const char* name, Factory factory, Lifetime lifetime = Lifetime::run)
+        : ProviderBase(name, lifetime)
         , m_factory(std::move(factory)) {}
 
     std::unique_ptr<ProviderElementBase> createElement(ProviderContainer& c) const override {
@@ -205,17 +222,17 @@ template <class T, class Arg> class FutureProviderFamily {
 public:
     using Factory = std::function<QCoro::Task<T>(Ref&, Arg)>;
 
-    FutureProviderFamily(const char* name, Factory factory, bool autoDispose = false)
+    FutureProviderFamily(const char* name, Factory factory, Lifetime lifetime = Lifetime::run)
         : m_name(name)
         , m_factory(std::move(factory))
-        , m_autoDispose(autoDispose) {}
+        , m_lifetime(lifetime) {}
 
     const FutureProvider<T>& operator()(const Arg& arg) const {
         auto it = m_members.find(arg);
         if (it == m_members.end()) {
             auto factory = m_factory;
             auto member = std::make_unique<FutureProvider<T>>(
-                m_name, [factory, arg](Ref& ref) { return factory(ref, arg); }, m_autoDispose);
+                m_name, [factory, arg](Ref& ref) { return factory(ref, arg); }, m_lifetime);
             it = m_members.emplace(arg, std::move(member)).first;
         }
         return *it->second;
@@ -224,7 +241,7 @@ public:
 private:
     const char* m_name;
     Factory m_factory;
-    bool m_autoDispose;
+    Lifetime m_lifetime;
     mutable std::map<Arg, std::unique_ptr<FutureProvider<T>>> m_members;
 };
 

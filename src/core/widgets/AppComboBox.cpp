@@ -28,8 +28,16 @@ bool cutCorners() {
 AppComboBox::AppComboBox(QWidget* parent)
     : QComboBox(parent) {}
 
+void AppComboBox::setSizedByChoices(bool sized) {
+    if (sized == m_sizedByChoices)
+        return;
+    m_sizedByChoices = sized;
+    updateGeometry();
+}
+
 QSize AppComboBox::sizeHint() const {
-    const QSize hint = QComboBox::sizeHint();
+    // With a minimum contents length Qt's minimum hint leaves the choices unmeasured.
+    const QSize hint = m_sizedByChoices ? QComboBox::sizeHint() : QComboBox::minimumSizeHint();
     return {std::min(hint.width(), int(maxPopupWidth)), hint.height()};
 }
 

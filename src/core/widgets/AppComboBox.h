@@ -18,6 +18,11 @@ public:
 
     explicit AppComboBox(QWidget* parent = nullptr);
 
+    // Whether the box asks its layout for the width of its longest choice (the default) or
+    // only for room for minimumContentsLength() characters: boxes by the hundred offering the
+    // same choices then never each measure them.
+    void setSizedByChoices(bool sized);
+
     void showPopup() override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -34,6 +39,7 @@ private:
     void shapePopup(QWidget* popup);
 
     bool m_popupPrepared = false;
+    bool m_sizedByChoices = true;
 };
 
 } // namespace kiv

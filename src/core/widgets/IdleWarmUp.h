@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include <functional>
 
 class QWidget;
@@ -12,5 +14,8 @@ namespace kiv {
 // memory) is paid before anyone asks for it. Nothing runs once widget is gone; a throw is
 // swallowed, since warming is never needed.
 void warmUpWhenIdle(QWidget* widget, std::function<void()> warm);
+// The same for work of several steps, one step per turn of the event loop, so that input
+// arriving meanwhile waits for one step at most.
+void warmUpWhenIdle(QWidget* widget, QList<std::function<void()>> steps);
 
 } // namespace kiv

@@ -66,7 +66,8 @@ private:
                 specs.append({c.label,
                               {c.width, c.minWidth, c.maxWidth, c.flex},
                               c.cellAlignment,
-                              c.headerAlignment});
+                              c.headerAlignment,
+                              c.pinnedAtEnd});
             m_columns = std::move(columns);
             setColumnSpecs(std::move(specs));
         }

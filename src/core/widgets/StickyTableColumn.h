@@ -22,6 +22,9 @@ template <typename T> struct StickyTableColumn {
     Qt::Alignment headerAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     // The content of this column's cell for a row.
     std::function<TableCell(const T&)> cellBuilder;
+    // Kept at the view's right edge while the middle columns scroll sideways (the row's
+    // actions); the first column stays at the left edge the same way.
+    bool pinnedAtEnd = false;
 };
 
 } // namespace kiv

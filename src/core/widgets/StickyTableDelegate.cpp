@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QTextLayout>
 #include <QToolTip>
 #include <QWidget>
@@ -73,6 +74,18 @@ void drawTextBlock(QPainter& p, const QStringList& lines, const QFont& font, con
     }
 }
 
+TableCellContext paintContext(const QWidget* widget, bool selected, int row) {
+    TableCellContext context;
+    context.palette = QApplication::palette(widget);
+    context.dark = context.palette.color(QPalette::Window).lightness() < 128;
+    context.selected = selected;
+    context.row = row;
+    context.view = widget;
+    if (auto* view = qobject_cast<const StickyTableView*>(widget))
+        context.textRuns = &view->textRuns();
+    return context;
+}
+
 } // namespace
 
 StickyTableDelegate::StickyTableDelegate(QObject* parent)
@@ -83,7 +96,8 @@ QRect StickyTableDelegate::contentRect(const QRect& cellRect) {
     return cellRect.adjusted(cellPadding, 0, -cellPadding, -1);
 }
 
-QString StickyTableDelegate::cutText(const TableCell& cell, const QRect& cellRect) {
+QString StickyTableDelegate::cutText(const TableCell& cell, const QRect& cellRect,
+                                     const QWidget* view) {
     const int width = contentRect(cellRect).width();
     const auto cuts = [width](const QString& text, const CellTextStyle& style) {
         if (text.isEmpty())
@@ -104,6 +118,15 @@ QString StickyTableDelegate::cutText(const TableCell& cell, const QRect& cellRec
                        ? cell.text()
                        : cell.text() + QLatin1Char('\n') + cell.secondText();
         return {};
+    case TableCell::Kind::Painted: {
+        QStringList cut;
+        QPicture unseen;
+        QPainter painter(&unseen);
+        TableCellContext context = paintContext(view, false, 0);
+        context.cutTexts = &cut;
+        invokeWidgetCallback(cell.painter(), painter, contentRect(cellRect), context);
+        return cut.join(QLatin1Char('\n'));
+    }
     default:
         return {};
     }
@@ -114,7 +137,7 @@ bool StickyTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     const auto* model = qobject_cast<const StickyTableModel*>(index.model());
     if (!event || !view || !model || event->type() != QEvent::ToolTip)
         return QAbstractItemDelegate::helpEvent(event, view, option, index);
-    const QString whole = cutText(model->cell(index.row(), index.column()), option.rect);
+    const QString whole = cutText(model->cell(index.row(), index.column()), option.rect, view);
     if (whole.isEmpty()) {
         QToolTip::hideText();
         event->ignore();
@@ -190,13 +213,8 @@ void StickyTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         break;
     }
     case TableCell::Kind::Painted: {
-        TableCellContext context;
-        context.palette = palette;
-        context.dark = palette.color(QPalette::Window).lightness() < 128;
-        context.selected = model->rowSelected(index.row());
-        context.row = index.row();
-        context.view = option.widget;
-        context.textRuns = runs;
+        const TableCellContext context =
+            paintContext(option.widget, model->rowSelected(index.row()), index.row());
         painter->setRenderHint(QPainter::Antialiasing);
         invokeWidgetCallback(cell.painter(), *painter, rect, context);
         break;

@@ -25,7 +25,9 @@ public:
     // The part of a cell's rectangle that holds its content.
     static QRect contentRect(const QRect& cellRect);
     // The cell's whole text when the cell at that rectangle cuts it; empty when all of it shows.
-    static QString cutText(const TableCell& cell, const QRect& cellRect);
+    // A painted cell is drawn once unseen to learn what it cuts (its chips, its lines).
+    static QString cutText(const TableCell& cell, const QRect& cellRect,
+                           const QWidget* view = nullptr);
 };
 
 } // namespace kiv

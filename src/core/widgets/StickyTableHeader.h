@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/StickyTableLayout.h"
+
 #include <QHeaderView>
 
 namespace kiv {
@@ -24,6 +26,18 @@ public:
     void setResizeHandlesShown(bool shown);
     bool isDragging() const { return m_dragSection >= 0; }
 
+    // Columns drawn at the viewport's edges whatever the sideways scroll; the table sets them
+    // at every layout.
+    void setPinning(const StickyTablePinning& pinning);
+    const StickyTablePinning& pinning() const { return m_pinning; }
+    // Where a column is drawn, in viewport coordinates: at its edge when pinned, else where
+    // the scroll puts it.
+    int sectionX(int logicalIndex) const;
+    // The column drawn at x (viewport coordinates), pinned ones over the others; -1 for none.
+    int sectionAtX(int x) const;
+    // The label's whole text when its cell cuts it; empty when all of it shows.
+    QString cutLabel(int logicalIndex) const;
+
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -40,11 +54,13 @@ protected:
 
 private:
     void updateCursor(const QPoint& pos);
+    QRect labelRect(int logicalIndex) const;
 
     int m_height = 56;
     int m_dragSection = -1;
     bool m_handlesShown = true;
     qreal m_lastX = 0;
+    StickyTablePinning m_pinning;
 };
 
 } // namespace kiv

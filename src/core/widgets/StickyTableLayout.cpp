@@ -48,6 +48,31 @@ StickyTableGeometry StickyTableLayout::compute(const QList<ColumnSizing>& column
     return g;
 }
 
+StickyTablePinning StickyTableLayout::pinning(const QList<int>& widths,
+                                              const QList<bool>& pinnedAtEnd, int viewWidth) {
+    const int count = int(widths.size());
+    StickyTablePinning none;
+    none.endFirst = count;
+    int total = 0;
+    for (const int width : widths)
+        total += width;
+    if (count < 2 || total <= viewWidth)
+        return none;
+    StickyTablePinning pinned;
+    pinned.viewWidth = viewWidth;
+    pinned.startCount = 1;
+    pinned.startWidth = widths[0];
+    pinned.endFirst = count;
+    while (pinned.endFirst > 1 && pinned.endFirst - 1 < pinnedAtEnd.size() &&
+           pinnedAtEnd[pinned.endFirst - 1]) {
+        --pinned.endFirst;
+        pinned.endWidth += widths[pinned.endFirst];
+    }
+    if (2 * (pinned.startWidth + pinned.endWidth) > viewWidth)
+        return none;
+    return pinned;
+}
+
 qreal StickyTableLayout::resized(const ColumnSizing& column, qreal current, qreal delta) {
     // A column whose maximum lies below its minimum is held at the minimum.
     return qMax(column.minWidth, qMin(column.maxWidth, current + delta));

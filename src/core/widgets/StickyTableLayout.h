@@ -30,6 +30,21 @@ struct StickyTableGeometry {
     bool overflows(qreal availableWidth) const { return tableWidth > availableWidth; }
 };
 
+// The columns that stay at the view's edges while the others scroll sideways between them:
+// the first startCount at the left, those from endFirst on at the right.
+struct StickyTablePinning {
+    int startCount = 0;
+    // The column count when none is pinned at the right.
+    int endFirst = 0;
+    int startWidth = 0;
+    int endWidth = 0;
+    // The view's width the pinning was made for: the right edge the end columns keep to.
+    int viewWidth = 0;
+
+    bool isPinned(int column) const { return column < startCount || column >= endFirst; }
+    bool operator==(const StickyTablePinning&) const = default;
+};
+
 // The table's column arithmetic, free of widgets.
 class StickyTableLayout {
 public:
@@ -43,6 +58,13 @@ public:
     static StickyTableGeometry compute(const QList<ColumnSizing>& columns,
                                        const QList<qreal>& currentWidths, qreal availableWidth,
                                        qreal selectionOffset);
+
+    // Which columns stay in view while a table whose columns are widths wide scrolls in a view
+    // viewWidth wide: the first column at the left and the trailing run of columns marked
+    // pinnedAtEnd at the right. None when nothing scrolls, or when together they would take
+    // more than half of the view: the middle would be too narrow to read.
+    static StickyTablePinning pinning(const QList<int>& widths, const QList<bool>& pinnedAtEnd,
+                                      int viewWidth);
 
     // A resize drag of delta pixels on a column whose current width is current.
     static qreal resized(const ColumnSizing& column, qreal current, qreal delta);

@@ -13,6 +13,7 @@ struct StickyColumnSpec {
     ColumnSizing sizing;
     Qt::Alignment cellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment headerAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool pinnedAtEnd = false;
 };
 
 // The table's rows as an item model. Cells come from the row type's columns on demand, for

@@ -9,6 +9,7 @@
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -130,6 +131,14 @@ StickyTableView::StickyTableView(QWidget* parent)
         m_selectAllBox->setChecked(m_allSelected);
     });
 
+    // Qt moves the focus on as by Tab when the focused widget is hidden or disabled (a row
+    // button spent by its action): that focus came from the code, not from the user.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now == this && m_userFocus && old && (!old->isVisible() || !old->isEnabled())) {
+            m_userFocus = false;
+            showFocusedRow();
+        }
+    });
     connect(m_header, &StickyTableHeader::resizeDragged, this, &StickyTableView::resizeColumnBy);
     connect(m_header, &QHeaderView::sectionResized, this, [this] {
         if (!m_inLayout)
@@ -249,7 +258,69 @@ void StickyTableView::relayout() {
         if (m_header->sectionSize(i) != pixels[i])
             m_header->resizeSection(i, pixels[i]);
     }
+    QList<int> shown;
+    QList<bool> atEnd;
+    for (int i = 0; i < m_header->count(); ++i) {
+        shown.append(m_header->sectionSize(i));
+        atEnd.append(i < m_model->columnSpecs().size() && m_model->columnSpecs()[i].pinnedAtEnd);
+    }
+    const StickyTablePinning before = m_header->pinning();
+    m_header->setPinning(StickyTableLayout::pinning(shown, atEnd, viewport()->width()));
+    if (!(m_header->pinning() == before))
+        viewport()->update();
     repositionCellWidgets();
+}
+
+const StickyTablePinning& StickyTableView::pinning() const {
+    return m_header->pinning();
+}
+
+QRect StickyTableView::scrollingArea() const {
+    const StickyTablePinning& pinned = pinning();
+    const int width = pinned.startCount > 0 ? pinned.viewWidth : viewport()->width();
+    return QRect(pinned.startWidth, 0, qMax(0, width - pinned.startWidth - pinned.endWidth),
+                 viewport()->height());
+}
+
+QRect StickyTableView::visualRect(const QModelIndex& index) const {
+    QRect rect = QTableView::visualRect(index);
+    if (index.isValid() && pinning().isPinned(index.column()))
+        rect.moveLeft(m_header->sectionX(index.column()));
+    return rect;
+}
+
+QModelIndex StickyTableView::indexAt(const QPoint& pos) const {
+    const StickyTablePinning& pinned = pinning();
+    if ((pinned.startCount == 0 && pinned.endWidth == 0) || !model())
+        return QTableView::indexAt(pos);
+    const int row = rowAt(pos.y());
+    const int column = m_header->sectionAtX(pos.x());
+    return row >= 0 && column >= 0 ? model()->index(row, column) : QModelIndex();
+}
+
+void StickyTableView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QScrollBar* bar = horizontalScrollBar();
+    const int before = bar->value();
+    QTableView::scrollTo(index, hint);
+    const StickyTablePinning& pinned = pinning();
+    if (!index.isValid() || (pinned.startCount == 0 && pinned.endWidth == 0))
+        return;
+    const int column = index.column();
+    if (pinned.isPinned(column)) {
+        // Always in view: only the rows move.
+        bar->setValue(before);
+        return;
+    }
+    // The column shows whole between the pinned ones, not beneath them.
+    const QRect middle = scrollingArea();
+    const int left = m_header->sectionPosition(column);
+    const int right = left + m_header->sectionSize(column);
+    int value = before;
+    if (left - value < middle.left())
+        value = left - middle.left();
+    else if (right - value > middle.left() + middle.width())
+        value = right - middle.left() - middle.width();
+    bar->setValue(value);
 }
 
 void StickyTableView::resizeColumnBy(int column, qreal delta) {
@@ -306,14 +377,21 @@ void StickyTableView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    const QModelIndex before = currentIndex();
     QTableView::keyPressEvent(event);
+    // The view scrolls only for the keyboard (not for drags): the cell moved to shows, beside
+    // the pinned columns rather than beneath them.
+    if (currentIndex() != before && currentIndex().isValid())
+        scrollTo(currentIndex());
 }
 
 void StickyTableView::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
+    // A click gives the focus too (on a row, or on a scroll bar, which passes it on), but the
+    // ring is for finding the place the keyboard acts on; the first key shows it.
     m_userFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                  reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+                  reason == Qt::ShortcutFocusReason;
     // A keyboard user always has a row to act on.
     if (!currentIndex().isValid() && m_model && m_model->rowCount() > 0 &&
         m_model->columnCount() > 0)
@@ -347,6 +425,13 @@ bool StickyTableView::viewportEvent(QEvent* event) {
 
 void StickyTableView::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
+    const StickyTablePinning& pinned = pinning();
+    if (dx != 0 && (pinned.startCount > 0 || pinned.endWidth > 0)) {
+        // The scroll moved the pinned cells' pixels and widgets along with the others.
+        viewport()->update();
+        m_header->viewport()->update();
+        repositionCellWidgets();
+    }
     if (dy != 0)
         syncCellWidgets();
 }
@@ -422,38 +507,84 @@ void StickyTableView::rebindCellWidgets(int firstRow, int lastRow) {
     syncCellWidgets();
 }
 
+std::pair<int, int> StickyTableView::rowsBetween(int top, int bottom) const {
+    const int rows = m_model ? m_model->rowCount() : 0;
+    const int first = rowAt(top);
+    const int last = rowAt(bottom);
+    // Past the last row: up to it.
+    return {qMax(0, first), last < 0 ? rows - 1 : last};
+}
+
+int StickyTableView::fillRows(QPainter& p, const QRect& area, int left, int width) const {
+    const StickyTableColors colors = StickyTableColors::of(this);
+    int rowsEnd = 0;
+    const int rows = m_model ? m_model->rowCount() : 0;
+    if (rows > 0) {
+        const auto [first, last] = rowsBetween(area.top(), area.bottom());
+        for (int row = first; row <= last; ++row) {
+            const int top = rowViewportPosition(row);
+            const int height = QTableView::rowHeight(row);
+            if (top > area.bottom())
+                break;
+            p.fillRect(QRect(left, top, width, height - 1),
+                       m_model->rowSelected(row) ? colors.selectedRow : colors.row);
+            p.fillRect(QRect(left, top + height - 1, width, 1), colors.divider);
+        }
+        rowsEnd = rowViewportPosition(rows - 1) + QTableView::rowHeight(rows - 1);
+    }
+    // Below the last row the body shows the surface.
+    if (rowsEnd <= area.bottom())
+        p.fillRect(QRect(left, qMax(rowsEnd, area.top()), width, area.bottom() + 1 - rowsEnd),
+                   colors.row);
+    return rowsEnd;
+}
+
+void StickyTableView::paintPinnedCells(QPainter& p, const QRect& area) {
+    const StickyTablePinning& pinned = pinning();
+    const int width = pinned.viewWidth;
+    const QScrollBar* bar = horizontalScrollBar();
+    const StickyTableColors colors = StickyTableColors::of(this);
+    // Drawn over whatever scrolled beneath, with a line where it passes under.
+    int rowsEnd = 0;
+    if (pinned.startWidth > 0) {
+        rowsEnd = fillRows(p, area, 0, pinned.startWidth);
+        if (bar->value() > bar->minimum())
+            p.fillRect(QRect(pinned.startWidth - 1, 0, 1, rowsEnd), colors.divider);
+    }
+    if (pinned.endWidth > 0) {
+        const int left = width - pinned.endWidth;
+        rowsEnd = fillRows(p, area, left, pinned.endWidth);
+        if (bar->value() < bar->maximum())
+            p.fillRect(QRect(left, 0, 1, rowsEnd), colors.divider);
+    }
+    if (!m_model || m_model->rowCount() == 0)
+        return;
+    const auto [first, last] = rowsBetween(area.top(), area.bottom());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        if (!pinned.isPinned(column))
+            continue;
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = m_model->index(row, column);
+            option.rect = visualRect(index);
+            if (option.rect.intersects(area))
+                itemDelegate()->paint(&p, option, index);
+        }
+    }
+}
+
 void StickyTableView::paintEvent(QPaintEvent* event) {
     {
         QPainter p(viewport());
-        const StickyTableColors colors = StickyTableColors::of(this);
-        const QRect area = event->rect();
-        const int width = viewport()->width();
-        int rowsEnd = 0;
-        const int rows = m_model ? m_model->rowCount() : 0;
-        if (rows > 0) {
-            int first = rowAt(area.top());
-            int last = rowAt(area.bottom());
-            if (first < 0)
-                first = 0;
-            if (last < 0)
-                last = rows - 1;
-            for (int row = first; row <= last; ++row) {
-                const int top = rowViewportPosition(row);
-                const int height = QTableView::rowHeight(row);
-                if (top > area.bottom())
-                    break;
-                p.fillRect(QRect(0, top, width, height - 1),
-                           m_model->rowSelected(row) ? colors.selectedRow : colors.row);
-                p.fillRect(QRect(0, top + height - 1, width, 1), colors.divider);
-            }
-            rowsEnd = rowViewportPosition(rows - 1) + QTableView::rowHeight(rows - 1);
-        }
-        // Below the last row the body shows the surface.
-        if (rowsEnd <= area.bottom())
-            p.fillRect(QRect(0, qMax(rowsEnd, area.top()), width, area.bottom() + 1 - rowsEnd),
-                       colors.row);
+        fillRows(p, event->rect(), 0, viewport()->width());
     }
     QTableView::paintEvent(event);
+    const StickyTablePinning& pinned = pinning();
+    if (pinned.startCount > 0 || pinned.endWidth > 0) {
+        QPainter p(viewport());
+        paintPinnedCells(p, event->rect());
+    }
     const int focused = currentRow();
     if (!m_selectable && showsFocusRing() && focused >= 0) {
         // Without checkboxes the focused row itself carries the ring.
@@ -489,12 +620,7 @@ void StickyTableView::syncCellWidgets() {
     int begin = 0;
     int end = 0;
     if (rows > 0 && columns > 0 && viewport()->height() > 0) {
-        int first = rowAt(0);
-        int last = rowAt(viewport()->height() - 1);
-        if (first < 0)
-            first = 0;
-        if (last < 0)
-            last = rows - 1;
+        const auto [first, last] = rowsBetween(0, viewport()->height() - 1);
         begin = qMax(0, first - widgetRowMargin);
         end = qMin(rows, last + 1 + widgetRowMargin);
     }
@@ -532,7 +658,6 @@ void StickyTableView::syncCellWidgets() {
             widget->setParent(viewport());
             m_cellWidgets.insert(cellKey(row, column), widget);
             placeCellWidget(widget, row, column);
-            widget->show();
         }
     }
     m_widgetFirstRow = begin;
@@ -549,7 +674,15 @@ void StickyTableView::placeCellWidget(QWidget* widget, int row, int column) cons
         size.setWidth(content.width());
     size = size.boundedTo(content.size()).expandedTo(widget->minimumSize());
     const Qt::Alignment alignment = m_model->columnSpecs()[column].cellAlignment;
-    widget->setGeometry(QStyle::alignedRect(layoutDirection(), alignment, size, content));
+    const QRect placed = QStyle::alignedRect(layoutDirection(), alignment, size, content);
+    widget->setGeometry(placed);
+    // A scrolling widget passing beneath a pinned column shows only beside it.
+    const QRect shown = pinning().isPinned(column) ? placed : placed & scrollingArea();
+    if (shown == placed)
+        widget->clearMask();
+    else if (!shown.isEmpty())
+        widget->setMask(QRegion(shown.translated(-placed.topLeft())));
+    widget->setVisible(!shown.isEmpty());
 }
 
 void StickyTableView::repositionCellWidgets() {

@@ -8,8 +8,10 @@
 #include <QTableView>
 
 #include <functional>
+#include <utility>
 
 class QCheckBox;
+class QPainter;
 class QScrollBar;
 
 namespace kiv {
@@ -34,8 +36,9 @@ public:
     StickyTableModel* tableModel() const { return m_model; }
 
     bool isSelectable() const { return m_selectable; }
-    // The focused row's ring shows only for a focus the user gave the table (Tab, a click, a
-    // key), not for one it got because a pressed row button went away or was disabled.
+    // The focused row's ring shows only for a focus the user gave the table from the keyboard
+    // (Tab, a shortcut, a key in it), not for one a click (on a row or a scroll bar) or the
+    // code gave it, nor for the one it got because a pressed row button went away.
     bool showsFocusRing() const { return hasFocus() && m_userFocus; }
     void setSelectable(bool selectable);
     int selectionColumnWidth() const { return m_selectionColumnWidth; }
@@ -59,6 +62,14 @@ public:
     const StickyTableGeometry& tableGeometry() const { return m_geometry; }
     // A resize drag on column's header edge.
     void resizeColumnBy(int column, qreal delta);
+    // The columns kept in view while the middle ones scroll sideways (see
+    // StickyTableLayout::pinning); none while nothing scrolls.
+    const StickyTablePinning& pinning() const;
+
+    // Pinned columns are drawn, hit and scrolled to at the viewport's edges.
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& pos) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     StickyTableHeader* header() const { return m_header; }
     StickySelectionColumn* selectionColumn() const { return m_selectionColumn; }
@@ -89,6 +100,15 @@ protected:
 private:
     void relayout();
     void placeVerticalBar();
+    // The first and last rows that lie between the viewport's top and bottom; last < first
+    // when there are none.
+    std::pair<int, int> rowsBetween(int top, int bottom) const;
+    // Row backgrounds and dividers across [left, left + width) inside area; gives where the
+    // rows end.
+    int fillRows(QPainter& painter, const QRect& area, int left, int width) const;
+    void paintPinnedCells(QPainter& painter, const QRect& area);
+    // The part of the viewport between the pinned columns, where the others show.
+    QRect scrollingArea() const;
     void showFocusedRow();
     void syncWidths();
     void updateSelectAll();

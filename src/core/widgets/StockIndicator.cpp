@@ -1,5 +1,7 @@
 #include "core/widgets/StockIndicator.h"
 
+#include "core/widgets/TableCell.h"
+
 #include "core/widgets/TextRunCache.h"
 #include "core/widgets/WidgetTheme.h"
 
@@ -134,7 +136,7 @@ static QPixmap pillPixmap(StockLevelState state, const QSizeF& size, qreal ratio
     return pixmap;
 }
 
-void StockIndicator::paint(QPainter& painter, const QRectF& rect, Qt::Alignment alignment,
+bool StockIndicator::paint(QPainter& painter, const QRectF& rect, Qt::Alignment alignment,
                            double quantity, double lowThreshold, double criticalThreshold,
                            const QString& unit, bool dark, TextRunCache* textRuns) {
     const auto state = stockLevelStateFor(quantity, lowThreshold, criticalThreshold);
@@ -158,13 +160,12 @@ void StockIndicator::paint(QPainter& painter, const QRectF& rect, Qt::Alignment 
     const qreal amountX = pillTopLeft.x() + parts.pill.width() + quantityGap;
     const qreal room = rect.right() + 1 - amountX;
     if (room <= 0)
-        return;
+        return true;
     const QColor ink = dark ? QColor(0xF8FAFC) : QColor(0x0F172A);
     if (textRuns) {
-        textRuns->draw(painter, amount, font, ink,
-                       QRect(int(amountX), int(rect.top()), int(room), int(rect.height())),
-                       Qt::AlignLeft | Qt::AlignVCenter);
-        return;
+        return textRuns->draw(painter, amount, font, ink,
+                              QRect(int(amountX), int(rect.top()), int(room), int(rect.height())),
+                              Qt::AlignLeft | Qt::AlignVCenter);
     }
     const QString shown =
         parts.quantityWidth <= room ? amount : fm.elidedText(amount, Qt::ElideRight, room);
@@ -173,6 +174,17 @@ void StockIndicator::paint(QPainter& painter, const QRectF& rect, Qt::Alignment 
     painter.setPen(ink);
     painter.drawText(QPointF(amountX, midY - fm.height() / 2 + fm.ascent()), shown);
     painter.restore();
+    return shown != amount;
+}
+
+void StockIndicator::paintCell(QPainter& painter, const QRect& rect, const TableCellContext& cell,
+                               double quantity, double lowThreshold, double criticalThreshold,
+                               const QString& unit) {
+    if (paint(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, quantity, lowThreshold,
+              criticalThreshold, unit, cell.dark, cell.textRuns))
+        cell.noteCut(
+            stockLevelLabel(stockLevelStateFor(quantity, lowThreshold, criticalThreshold)) +
+            QLatin1Char(' ') + quantityLine(quantity, unit));
 }
 
 QSize StockIndicator::sizeHint() const {

@@ -8,6 +8,8 @@ class QPainter;
 
 namespace kiv {
 
+struct TableCellContext;
+
 class TextRunCache;
 
 // A stock-level badge ("Low Stock" pill) followed by the rounded quantity and its unit.
@@ -26,10 +28,15 @@ public:
     QString quantityText() const;
 
     // The same drawing without a widget, for table cells: laid out in rect by alignment.
-    // With the table's text cache (TableCellContext::textRuns) repaints are cheaper.
-    static void paint(QPainter& painter, const QRectF& rect, Qt::Alignment alignment,
+    // With the table's text cache (TableCellContext::textRuns) repaints are cheaper. True
+    // when the quantity was cut.
+    static bool paint(QPainter& painter, const QRectF& rect, Qt::Alignment alignment,
                       double quantity, double lowThreshold, double criticalThreshold,
                       const QString& unit, bool dark, TextRunCache* textRuns = nullptr);
+    // A table cell's indicator at the left of rect; cut, its whole text is the cell's tool tip.
+    static void paintCell(QPainter& painter, const QRect& rect, const TableCellContext& cell,
+                          double quantity, double lowThreshold, double criticalThreshold,
+                          const QString& unit);
     static QSizeF paintedSize(double quantity, double lowThreshold, double criticalThreshold,
                               const QString& unit);
 

@@ -1,6 +1,7 @@
 #include "core/widgets/TableCell.h"
 
 #include "core/widgets/TextRunCache.h"
+#include "core/widgets/TintedBadge.h"
 #include "core/widgets/WidgetTheme.h"
 
 namespace kiv {
@@ -17,12 +18,20 @@ QFont CellTextStyle::font() const {
 void TableCellContext::drawText(QPainter& painter, const QString& text, const QFont& font,
                                 const QColor& color, const QRect& rect,
                                 Qt::Alignment alignment) const {
-    if (textRuns) {
-        textRuns->draw(painter, text, font, color, rect, alignment);
-        return;
-    }
     TextRunCache once(1);
-    once.draw(painter, text, font, color, rect, alignment);
+    if ((textRuns ? *textRuns : once).draw(painter, text, font, color, rect, alignment))
+        noteCut(text);
+}
+
+void TableCellContext::paintBadge(QPainter& painter, const TintedBadge& badge,
+                                  const QRectF& rect) const {
+    if (badge.paint(painter, rect))
+        noteCut(badge.text);
+}
+
+void TableCellContext::noteCut(const QString& whole) const {
+    if (cutTexts && !whole.isEmpty() && !cutTexts->contains(whole))
+        cutTexts->append(whole);
 }
 
 TableCell::TableCell(const QString& text)

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -57,6 +58,7 @@ private:
 };
 
 class TextRunCache;
+struct TintedBadge;
 
 // What a painted cell knows while it draws.
 struct TableCellContext {
@@ -67,12 +69,18 @@ struct TableCellContext {
     const QWidget* view = nullptr;
     // The table's cache of laid-out text; drawText uses it.
     TextRunCache* textRuns = nullptr;
+    // Where the whole texts that did not fit go, when the table asks what a cell cuts.
+    QStringList* cutTexts = nullptr;
 
     // One line of text in rect, cut with an ellipsis; far cheaper than QPainter::drawText
     // when the table repaints.
     void drawText(QPainter& painter, const QString& text, const QFont& font, const QColor& color,
                   const QRect& rect,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) const;
+    // A status chip or badge at the left of rect, cut to its width.
+    void paintBadge(QPainter& painter, const TintedBadge& badge, const QRectF& rect) const;
+    // Reports a text the cell had to cut, so it shows whole as the cell's tool tip.
+    void noteCut(const QString& whole) const;
 };
 
 // The content of one table cell, built by a column for a row. Text and painted cells are

@@ -36,17 +36,20 @@ qreal TextRunCache::width(const QString& text, const QFont& font) {
     return run(text, font, -1).width;
 }
 
-void TextRunCache::draw(QPainter& painter, const QString& text, const QFont& font,
+bool TextRunCache::draw(QPainter& painter, const QString& text, const QFont& font,
                         const QColor& color, const QRect& rect, Qt::Alignment alignment) {
-    if (text.isEmpty() || rect.width() <= 0)
-        return;
+    if (text.isEmpty())
+        return false;
+    if (rect.width() <= 0)
+        return true;
     // A static text places its font's lines wrongly under a translated painter (they land to the
     // left of the text in table cells): it is laid out without them and they are drawn here.
     QFont bare = font;
     bare.setStrikeOut(false);
     bare.setUnderline(false);
     Run* shown = &run(text, bare, -1);
-    if (shown->width > rect.width())
+    const bool cut = shown->width > rect.width();
+    if (cut)
         shown = &run(text, bare, rect.width());
     qreal x = rect.left();
     if (alignment & Qt::AlignRight)
@@ -84,6 +87,7 @@ void TextRunCache::draw(QPainter& painter, const QString& text, const QFont& fon
     }
     if (overflows)
         painter.restore();
+    return cut;
 }
 
 } // namespace kiv

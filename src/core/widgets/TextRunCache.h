@@ -19,8 +19,8 @@ public:
     explicit TextRunCache(int capacity = 2048);
 
     // Draws text in one line, vertically centred in rect and aligned horizontally by
-    // alignment, cut with an ellipsis when it is wider than rect.
-    void draw(QPainter& painter, const QString& text, const QFont& font, const QColor& color,
+    // alignment, cut with an ellipsis when it is wider than rect. True when it was cut.
+    bool draw(QPainter& painter, const QString& text, const QFont& font, const QColor& color,
               const QRect& rect, Qt::Alignment alignment);
     // The text's natural width in font.
     qreal width(const QString& text, const QFont& font);

@@ -26,17 +26,19 @@ QSizeF TintedBadge::size() const {
     return {sharedTextRuns().width(text, font) + 2 * horizontalPadding, height};
 }
 
-void TintedBadge::paint(QPainter& painter, const QRectF& rect) const {
+bool TintedBadge::paint(QPainter& painter, const QRectF& rect) const {
     const QSizeF wanted = size();
     const qreal width = std::min(wanted.width(), rect.width());
     const QRectF box(rect.left(), rect.center().y() - height / 2, width, height);
     painter.save();
     RoundedBox::paint(painter, box, radius, WidgetTheme::withAlpha(color, fillAlpha),
                       borderAlpha > 0 ? WidgetTheme::withAlpha(color, borderAlpha) : QColor());
-    sharedTextRuns().draw(painter, text, font, badgeText(color, fillAlpha),
-                          box.adjusted(horizontalPadding, 0, -horizontalPadding, 0).toAlignedRect(),
-                          Qt::AlignLeft | Qt::AlignVCenter);
+    const bool cut = sharedTextRuns().draw(
+        painter, text, font, badgeText(color, fillAlpha),
+        box.adjusted(horizontalPadding, 0, -horizontalPadding, 0).toAlignedRect(),
+        Qt::AlignLeft | Qt::AlignVCenter);
     painter.restore();
+    return cut;
 }
 
 } // namespace kiv

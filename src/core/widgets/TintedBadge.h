@@ -22,8 +22,9 @@ struct TintedBadge {
     qreal height = 22;
 
     QSizeF size() const;
-    // Drawn at the left of rect, centred vertically, cut to rect's width.
-    void paint(QPainter& painter, const QRectF& rect) const;
+    // Drawn at the left of rect, centred vertically, cut to rect's width. True when the text
+    // was cut.
+    bool paint(QPainter& painter, const QRectF& rect) const;
 };
 
 } // namespace kiv

@@ -40,6 +40,8 @@ void answerGrants(standin::StandInServer& server) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::optional<kiv::ApiSession>)
+
 class TestStoreSelection : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -63,8 +65,18 @@ private Q_SLOTS:
         QCOMPARE(f.requestsTo("/api/v1/echo").first().header("X-Store-Id"), central.id.toUtf8());
     }
 
-    // A run of several writes stops at a store switch and names what it did not send.
+    // A run of several writes stops when its store is left, also by a sign-out or the next
+    // sign-in into the same store, and names what it did not send.
+    void runOfWritesStopsAtASwitch_data() {
+        QTest::addColumn<std::optional<ApiSession>>("next");
+        ApiSession again = sessionIn(central);
+        again.accessToken = QStringLiteral("token-2");
+        QTest::newRow("store switch") << std::optional(sessionIn(north));
+        QTest::newRow("sign-out") << std::optional<ApiSession>();
+        QTest::newRow("next sign-in into the same store") << std::optional(again);
+    }
     void runOfWritesStopsAtASwitch() {
+        QFETCH(std::optional<ApiSession>, next);
         StandInFixture f;
         QVERIFY(f.started);
         apiSessionProvider.set(f.container, sessionIn(central));
@@ -72,7 +84,7 @@ private Q_SLOTS:
         const auto send = [&](QString id, QString store) -> QCoro::Task<bool> {
             sentIn << id + "@" + store;
             if (id == u"b")
-                apiSessionProvider.set(f.container, sessionIn(north));
+                apiSessionProvider.set(f.container, next);
             co_return id != u"a";
         };
         const StoreBoundRunOutcome outcome =

@@ -39,7 +39,8 @@ const Provider<int> doubledProvider{"doubled", [](Ref& ref) {
                                         return ref.watch(numberProvider) * 2;
                                     }};
 const NotifierProvider<CounterNotifier> counterProvider{"counter"};
-const NotifierProvider<CounterNotifier> disposableCounterProvider{"disposableCounter", true};
+const NotifierProvider<CounterNotifier> disposableCounterProvider{"disposableCounter",
+                                                                  Lifetime::whileWatched};
 const FutureProvider<int> slowProvider{"slow", [](Ref& ref) -> QCoro::Task<int> {
                                            const int base = ref.watch(numberProvider);
                                            QTimer timer;
@@ -69,7 +70,20 @@ const FutureProvider<int> refusedProvider{
 const FutureProviderFamily<QString, QString> detailProvider{
     "detail",
     [](Ref&, QString id) -> QCoro::Task<QString> { co_return QStringLiteral("detail of ") + id; },
-    true};
+    Lifetime::whileWatched};
+
+// Who is signed in, as the session holder tells the container ("" for nobody).
+const StateProvider<QString> signedInProvider{"signedIn", [](Ref&) { return QString(); },
+                                              [](const QString& session) { return session; }};
+const NotifierProvider<CounterNotifier> sessionCounterProvider{"sessionCounter", Lifetime::session};
+const FutureProvider<int> sessionSlowProvider{"sessionSlow",
+                                              [](Ref&) -> QCoro::Task<int> {
+                                                  QTimer timer;
+                                                  timer.start(5);
+                                                  co_await timer;
+                                                  co_return 7;
+                                              },
+                                              Lifetime::session};
 
 } // namespace
 
@@ -195,6 +209,74 @@ private Q_SLOTS:
         QCOMPARE(CounterNotifier::created, 2);
         container.discard(counterProvider);
         container.discard(counterProvider);
+    }
+
+    // A value kept for the session goes when the signed-in session changes; one kept for the
+    // run stays whatever happens.
+    void valuesOfASessionEndWithIt_data() {
+        QTest::addColumn<QStringList>("before"); // sessions entered before the values are made
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the first sign-in keeps what was made before it")
+            << QStringList{} << QStringList{"A"} << true;
+        QTest::newRow("sign-out") << QStringList{"A"} << QStringList{""} << false;
+        QTest::newRow("sign-in of another session")
+            << QStringList{"A"} << QStringList{"B"} << false;
+        QTest::newRow("the same session again")
+            << QStringList{"A"} << QStringList{"A", "A"} << true;
+        QTest::newRow("made while signed out between two sessions")
+            << QStringList{"A", ""} << QStringList{"B"} << false;
+        QTest::newRow("made while signed out, still signed out")
+            << QStringList{"A", ""} << QStringList{""} << true;
+        QTest::newRow("sign-out after sign-in of another session")
+            << QStringList{"A", "B"} << QStringList{""} << false;
+    }
+    void valuesOfASessionEndWithIt() {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(bool, kept);
+        ProviderContainer container;
+        QObject watcher;
+        for (const QString& session : before)
+            signedInProvider.set(container, session);
+        sessionCounterProvider.notifier(container).increment();
+        counterProvider.notifier(container).increment();
+        container.listen(disposableCounterProvider, &watcher, [] {});
+        disposableCounterProvider.notifier(container).increment();
+        for (const QString& session : after)
+            signedInProvider.set(container, session);
+        QCOMPARE(container.read(sessionCounterProvider).count, kept ? 1 : 0);
+        QCOMPARE(container.read(disposableCounterProvider).count, kept ? 1 : 0);
+        QCOMPARE(container.read(counterProvider).count, 1);
+    }
+
+    // The value of an ended session is silent: its watchers hear nothing more of it, what it
+    // still runs lands nowhere, and whoever hears of the new session reads a fresh value.
+    void anEndedSessionsValueIsSilent() {
+        ProviderContainer container;
+        signedInProvider.set(container, QStringLiteral("A"));
+        QObject watcher;
+        int heard = 0;
+        container.listen(sessionCounterProvider, &watcher, [&] { ++heard; });
+        int seenOnSignOut = -1;
+        container.listen(signedInProvider, &watcher,
+                         [&] { seenOnSignOut = container.read(sessionCounterProvider).count; });
+        QPointer<CounterNotifier> ended = &sessionCounterProvider.notifier(container);
+        ended->increment();
+        QCOMPARE(heard, 1);
+        int futureHeard = 0;
+        container.listen(sessionSlowProvider, &watcher, [&] { ++futureHeard; });
+        QVERIFY(container.read(sessionSlowProvider).isLoading());
+
+        signedInProvider.set(container, QString());
+        QCOMPARE(seenOnSignOut, 0);
+        QVERIFY(ended);
+        ended->increment();
+        QCOMPARE(heard, 1);
+        QTRY_VERIFY(!ended);
+        QTest::qWait(20); // past the ended session's load
+        QCOMPARE(futureHeard, 0);
+        QVERIFY(container.read(sessionSlowProvider).isLoading()); // made afresh, loading again
     }
 
     void overrideReplacesFactory() {

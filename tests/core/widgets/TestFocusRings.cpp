@@ -17,6 +17,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -221,6 +223,67 @@ private Q_SLOTS:
         QVERIFY(table->showsFocusRing());
         elsewhere->setFocus(Qt::TabFocusReason);
         table->setFocus(Qt::TabFocusReason);
+        QVERIFY(table->showsFocusRing());
+    }
+    // Focus the table was handed rather than given from the keyboard shows no ring: a click on
+    // its sideways scroll bar or on a row, or the focused button that its own action took
+    // away. Tab into the table then shows it.
+    void tableRingNotForHandedFocus_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click on the scroll bar") << QStringLiteral("scroll bar");
+        QTest::newRow("click on a row") << QStringLiteral("row");
+        QTest::newRow("button gone after its action") << QStringLiteral("button gone");
+    }
+    void tableRingNotForHandedFocus() {
+        QFETCH(QString, how);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* elsewhere = new QLineEdit(&window);
+        column->addWidget(elsewhere);
+        auto* action = new QPushButton(QStringLiteral("Approve"), &window);
+        column->addWidget(action);
+        auto* table = new StickyResizableTable<RingRow>(
+            {RingColumn{QStringLiteral("Name"), 300, 300, 300, 0, Qt::AlignLeft, Qt::AlignLeft,
+                        [](const RingRow& r) { return TableCell(r.name); }},
+             RingColumn{QStringLiteral("Note"), 300, 300, 300, 0, Qt::AlignLeft, Qt::AlignLeft,
+                        [](const RingRow& r) { return TableCell(r.name); }}},
+            &window);
+        table->setSelectable(false);
+        table->setRows({{QStringLiteral("One")}, {QStringLiteral("Two")}});
+        table->setFixedSize(400, 200);
+        column->addWidget(table);
+        QWidget::setTabOrder(elsewhere, action);
+        QWidget::setTabOrder(action, table);
+        QObject::connect(action, &QPushButton::clicked, action, &QWidget::hide);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(table->horizontalScrollBar()->isVisible());
+
+        if (how == QStringLiteral("scroll bar")) {
+            action->hide();
+            elsewhere->setFocus(Qt::TabFocusReason);
+            QScrollBar* bar = table->horizontalScrollBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              QPoint(bar->width() - 30, bar->height() / 2));
+        } else if (how == QStringLiteral("row")) {
+            action->hide();
+            elsewhere->setFocus(Qt::TabFocusReason);
+            const QRect row = table->visualRect(table->model()->index(1, 0));
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+        } else {
+            action->setFocus(Qt::TabFocusReason);
+            QTest::mouseClick(action, Qt::LeftButton);
+            QVERIFY(action->isHidden());
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(table->hasFocus());
+        QVERIFY(!table->showsFocusRing());
+
+        elsewhere->setFocus(Qt::TabFocusReason);
+        action->hide();
+        QTest::keyClick(elsewhere, Qt::Key_Tab);
+        QVERIFY(table->hasFocus());
         QVERIFY(table->showsFocusRing());
     }
 };

@@ -68,6 +68,45 @@ private Q_SLOTS:
         window.show();
         QTRY_VERIFY(after);
     }
+
+    // Work of several steps: in order, a failing step passing to the next, nothing once the
+    // page is gone.
+    void stepsRunOneAtATime_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("throwingAt");
+        QTest::addColumn<int>("pageGoneAfter");
+        QTest::addColumn<QList<int>>("ran");
+        QTest::newRow("every step") << 3 << -1 << -1 << QList<int>{0, 1, 2};
+        QTest::newRow("a step throws") << 3 << 1 << -1 << QList<int>{0, 2};
+        QTest::newRow("the page goes") << 4 << -1 << 1 << QList<int>{0, 1};
+    }
+    void stepsRunOneAtATime() {
+        QFETCH(int, count);
+        QFETCH(int, throwingAt);
+        QFETCH(int, pageGoneAfter);
+        QFETCH(QList<int>, ran);
+        QWidget window;
+        QPointer<QWidget> page = new QWidget(&window);
+        QList<int> done;
+        QList<std::function<void()>> steps;
+        for (int i = 0; i < count; ++i) {
+            steps.append([&, i] {
+                if (i == throwingAt)
+                    throw std::runtime_error("no font");
+                done.append(i);
+                if (i == pageGoneAfter)
+                    delete page;
+            });
+        }
+        warmUpWhenIdle(page, steps);
+        QCoreApplication::processEvents();
+        QVERIFY(done.isEmpty());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(done.size(), ran.size());
+        QTest::qWait(50);
+        QCOMPARE(done, ran);
+    }
 };
 
 QTEST_MAIN(TestIdleWarmUp)

@@ -6,7 +6,10 @@
 #include "core/widgets/StickyTableColors.h"
 #include "core/widgets/StickyTableDelegate.h"
 #include "core/widgets/StickyTableHeader.h"
+#include "core/widgets/StockIndicator.h"
 #include "core/widgets/TablePaging.h"
+#include "core/widgets/TintedBadge.h"
+#include "core/widgets/WidgetTheme.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -54,6 +57,42 @@ QList<Column> threeColumns() {
         Column{QStringLiteral("Qty"), 126, 72, 220, 0.3, Qt::AlignCenter, Qt::AlignCenter,
                [](const Item& item) { return TableCell(QString::number(item.quantity)); }},
     };
+}
+
+// A name, three fixed middle columns and a row button: 52 + 250 + 600 + 80 pixels.
+QList<Column> columnsWithActions(qreal nameWidth = 250) {
+    const auto fixed = [](const QString& label, qreal width) {
+        return Column{label,
+                      width,
+                      width,
+                      width,
+                      0,
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      [](const Item& item) { return TableCell(item.id); }};
+    };
+    QList<Column> columns{Column{QStringLiteral("Product"), nameWidth, 180, 600, 0,
+                                 Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter,
+                                 [](const Item& item) { return TableCell(item.name); }},
+                          fixed(QStringLiteral("SKU"), 200), fixed(QStringLiteral("Bin"), 200),
+                          fixed(QStringLiteral("Zone"), 200)};
+    Column actions{QStringLiteral("Actions"),
+                   80,
+                   80,
+                   80,
+                   0,
+                   Qt::AlignCenter,
+                   Qt::AlignCenter,
+                   [](const Item& item) {
+                       return TableCell::widget([name = item.name](QWidget* parent) {
+                           auto* button = new QPushButton(QStringLiteral("Open"), parent);
+                           button->setObjectName(QStringLiteral("open ") + name);
+                           return static_cast<QWidget*>(button);
+                       });
+                   }};
+    actions.pinnedAtEnd = true;
+    columns.append(actions);
+    return columns;
 }
 
 // A table the way a list page holds one: rows of the current page, the selection by id.
@@ -641,6 +680,180 @@ private Q_SLOTS:
         QWidget* viewport = table.viewport();
         QHelpEvent help(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
         QApplication::sendEvent(viewport, &help);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
+        QToolTip::hideText();
+    }
+    // In a narrow window the row's name and its actions stay in view and take the clicks at
+    // either end of the sideways scroll; in a wide one nothing scrolls.
+    void nameAndActionsStayInView_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("scrolledRight");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("800, scrolled left") << 800 << false << true;
+        QTest::newRow("800, scrolled right") << 800 << true << true;
+        QTest::newRow("1440") << 1440 << false << false;
+    }
+    void nameAndActionsStayInView() {
+        QFETCH(int, width);
+        QFETCH(bool, scrolledRight);
+        QFETCH(bool, scrolls);
+        StickyResizableTable<Item> table(columnsWithActions());
+        table.setRows(items(3));
+        table.resize(width, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QScrollBar* bar = table.horizontalScrollBar();
+        QCOMPARE(bar->maximum() > 0, scrolls);
+        bar->setValue(scrolledRight ? bar->maximum() : bar->minimum());
+        QCoreApplication::processEvents();
+
+        QWidget* viewport = table.viewport();
+        for (int row = 0; row < 3; ++row) {
+            const QRect name = table.visualRect(table.model()->index(row, 0));
+            const QRect actions = table.visualRect(table.model()->index(row, 4));
+            QVERIFY2(viewport->rect().contains(name), qPrintable(QString::number(name.left())));
+            QVERIFY2(viewport->rect().contains(actions),
+                     qPrintable(QString::number(actions.left())));
+            QCOMPARE(table.indexAt(name.center()), table.model()->index(row, 0));
+            QCOMPARE(table.indexAt(actions.center()), table.model()->index(row, 4));
+            auto* button = qobject_cast<QPushButton*>(table.cellWidget(row, 4));
+            QVERIFY(button);
+            QVERIFY(button->isVisible());
+            QCOMPARE(viewport->childAt(actions.center()), button);
+            QSignalSpy clicked(button, &QPushButton::clicked);
+            QTest::mouseClick(viewport->childAt(actions.center()), Qt::LeftButton);
+            QCOMPARE(clicked.count(), 1);
+        }
+        // The header's labels stay over their columns.
+        const StickyTableHeader* header = table.header();
+        QCOMPARE(header->sectionX(0), 0);
+        QCOMPARE(header->sectionX(4) + header->sectionSize(4),
+                 scrolls ? viewport->width() : 250 + 600 + 80);
+        QCOMPARE(header->sectionAtX(10), 0);
+        QCOMPARE(header->sectionAtX(header->sectionX(4) + 10), 4);
+        if (scrolledRight) {
+            // The middle scrolled beneath the name: a click there is the name's.
+            const QRect sku = table.QTableView::visualRect(table.model()->index(0, 1));
+            QVERIFY(sku.left() < header->sectionSize(0));
+            QCOMPARE(table.indexAt(QPoint(sku.left() + 1, sku.center().y())).column(), 0);
+        }
+    }
+
+    // Keyboard moves to a middle column scroll it out from beneath the pinned ones.
+    void keyboardShowsMiddleColumnsBesideThePinnedOnes() {
+        StickyResizableTable<Item> table(columnsWithActions());
+        table.setRows(items(3));
+        table.resize(800, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.setFocus(Qt::TabFocusReason);
+        table.setCurrentIndex(table.model()->index(0, 0));
+        const int pinnedLeft = table.header()->sectionSize(0);
+        const int pinnedRight = table.viewport()->width() - table.header()->sectionSize(4);
+        for (int column = 1; column <= 4; ++column) {
+            QTest::keyClick(&table, Qt::Key_Right);
+            QCOMPARE(table.currentIndex().column(), column);
+            const QRect cell = table.visualRect(table.currentIndex());
+            if (column < 4) {
+                QVERIFY2(cell.left() >= pinnedLeft && cell.right() < pinnedRight,
+                         qPrintable(QString::number(cell.left())));
+            }
+        }
+        for (int column = 3; column >= 0; --column) {
+            QTest::keyClick(&table, Qt::Key_Left);
+            const QRect cell = table.visualRect(table.currentIndex());
+            QVERIFY(cell.left() >= 0);
+            if (column > 0)
+                QVERIFY(cell.left() >= pinnedLeft && cell.right() < pinnedRight);
+        }
+        QCOMPARE(table.horizontalScrollBar()->value(), 0);
+    }
+
+    // Pinned columns that would take more than half of the view scroll with the others.
+    void widePinnedColumnsScrollAway() {
+        StickyResizableTable<Item> table(columnsWithActions(500));
+        table.setRows(items(3));
+        table.resize(800, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QCOMPARE(table.pinning().startCount, 0);
+        const QRect actions = table.visualRect(table.model()->index(0, 4));
+        QVERIFY2(actions.left() >= table.viewport()->width(),
+                 qPrintable(QString::number(actions.left())));
+        QScrollBar* bar = table.horizontalScrollBar();
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        const QRect name = table.visualRect(table.model()->index(0, 0));
+        QVERIFY2(name.left() < 0, qPrintable(QString::number(name.left())));
+        QCOMPARE(table.indexAt(QPoint(name.right() + 10, name.center().y())).column(), 1);
+        // Narrowed back under half, the name stays again.
+        table.resizeColumnBy(0, -300);
+        QCOMPARE(table.pinning().startCount, 1);
+        QCOMPARE(table.visualRect(table.model()->index(0, 0)).left(), 0);
+    }
+
+    // A header label, a status chip or a stock indicator cut at its column's width shows whole
+    // as its tool tip.
+    void cutLabelAndChipShowWholeAsToolTip_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("chip");
+        // A stock indicator of this quantity instead of the chip; -1 for none.
+        QTest::addColumn<int>("stock");
+        QTest::addColumn<bool>("labelCut");
+        QTest::addColumn<QString>("tip");
+        const QString longText = QStringLiteral("Awaiting the second approver's signature");
+        QTest::newRow("both fit") << QStringLiteral("Status") << QStringLiteral("OPEN") << -1
+                                  << false << QString();
+        QTest::newRow("label cut") << longText << QStringLiteral("OPEN") << -1 << true << QString();
+        QTest::newRow("chip cut") << QStringLiteral("Status") << longText << -1 << false
+                                  << longText;
+        QTest::newRow("stock quantity cut") << QStringLiteral("Status") << QString() << 1234567
+                                            << false << QStringLiteral("In Stock 1234567 units");
+    }
+    void cutLabelAndChipShowWholeAsToolTip() {
+        QFETCH(QString, label);
+        QFETCH(QString, chip);
+        QFETCH(int, stock);
+        QFETCH(bool, labelCut);
+        QFETCH(QString, tip);
+        const QList<Column> columns{Column{
+            label, 120, 120, 120, 0, Qt::AlignLeft | Qt::AlignVCenter,
+            Qt::AlignLeft | Qt::AlignVCenter, [](const Item& item) {
+                return TableCell::painted(
+                    [item](QPainter& painter, const QRect& rect, const TableCellContext& cell) {
+                        if (item.quantity >= 0) {
+                            StockIndicator::paintCell(painter, rect, cell, item.quantity, 10, 5,
+                                                      QStringLiteral("units"));
+                            return;
+                        }
+                        cell.paintBadge(painter,
+                                        TintedBadge{item.name, Qt::darkGreen,
+                                                    WidgetTheme::font(TextRole::BodySmall, 700)},
+                                        rect);
+                    },
+                    item.name);
+            }}};
+        StickyResizableTable<Item> table(columns);
+        table.setSelectable(false);
+        table.setRows({{QStringLiteral("i0"), chip, stock}});
+        table.resize(400, 200);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+
+        StickyTableHeader* header = table.header();
+        QCOMPARE(header->cutLabel(0), labelCut ? label : QString());
+        const QPoint onLabel(20, header->height() / 2);
+        QHelpEvent labelHelp(QEvent::ToolTip, onLabel, header->viewport()->mapToGlobal(onLabel));
+        QApplication::sendEvent(header->viewport(), &labelHelp);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(),
+                 labelCut ? label : QString());
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        const QRect cell = table.visualRect(table.model()->index(0, 0));
+        QHelpEvent chipHelp(QEvent::ToolTip, cell.center(),
+                            table.viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(table.viewport(), &chipHelp);
         QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
         QToolTip::hideText();
     }

@@ -179,6 +179,49 @@ private Q_SLOTS:
         }
         QCOMPARE(total, qRound(exact));
     }
+
+    // Which columns stay at the edges: the first, and the trailing ones marked for the end,
+    // while together they take at most half of the view and the table scrolls at all.
+    void pinningKeepsTheEdgeColumns_data() {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<QList<bool>>("atEnd");
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("startCount");
+        QTest::addColumn<int>("endFirst");
+        QTest::newRow("fits, nothing pinned")
+            << QList<int>{200, 200, 80} << QList<bool>{false, false, true} << 600 << 0 << 3;
+        QTest::newRow("first and actions")
+            << QList<int>{200, 300, 300, 80} << QList<bool>{false, false, false, true} << 600 << 1
+            << 3;
+        QTest::newRow("no actions column")
+            << QList<int>{200, 300, 300} << QList<bool>{false, false, false} << 600 << 1 << 3;
+        QTest::newRow("a marked column in the middle stays in the middle")
+            << QList<int>{200, 80, 300, 300} << QList<bool>{false, true, false, false} << 600 << 1
+            << 4;
+        QTest::newRow("two trailing columns")
+            << QList<int>{200, 300, 300, 60, 60} << QList<bool>{false, false, false, true, true}
+            << 700 << 1 << 3;
+        QTest::newRow("exactly half")
+            << QList<int>{220, 400, 80} << QList<bool>{false, false, true} << 600 << 1 << 2;
+        QTest::newRow("more than half scrolls as before")
+            << QList<int>{221, 400, 80} << QList<bool>{false, false, true} << 600 << 0 << 3;
+        QTest::newRow("a single column") << QList<int>{900} << QList<bool>{true} << 600 << 0 << 1;
+    }
+    void pinningKeepsTheEdgeColumns() {
+        QFETCH(QList<int>, widths);
+        QFETCH(QList<bool>, atEnd);
+        QFETCH(int, view);
+        QFETCH(int, startCount);
+        QFETCH(int, endFirst);
+        const StickyTablePinning pinned = StickyTableLayout::pinning(widths, atEnd, view);
+        QCOMPARE(pinned.startCount, startCount);
+        QCOMPARE(pinned.endFirst, endFirst);
+        QCOMPARE(pinned.startWidth, startCount > 0 ? widths.first() : 0);
+        int endWidth = 0;
+        for (int i = endFirst; i < widths.size(); ++i)
+            endWidth += widths[i];
+        QCOMPARE(pinned.endWidth, endWidth);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestStickyTableLayout)

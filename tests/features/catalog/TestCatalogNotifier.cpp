@@ -225,10 +225,11 @@ private Q_SLOTS:
         apiSessionProvider.set(f.container,
                                session.copyWith({.offlineAuthorization = QStringLiteral("g")}));
         QVERIFY(!catalogStateOf(f).isLoading);
-        // Signing out keeps the lists.
+        // Signing out drops the lists of the session that ended, and loads nothing.
         apiSessionProvider.set(f.container, std::nullopt);
         QVERIFY(!catalogStateOf(f).isLoading);
-        QCOMPARE(skusOf(catalogStateOf(f).products), smallSkus);
+        QCOMPARE(skusOf(catalogStateOf(f).products), QStringList());
+        QVERIFY(catalogStateOf(f).categories.isEmpty());
         QTest::qWait(50);
         QVERIFY(f.server.requests().isEmpty());
 
@@ -284,9 +285,10 @@ private Q_SLOTS:
         auto loading = catalogOf(f).refresh();
         apiSessionProvider.set(f.container, std::nullopt);
         runToEnd(std::move(loading));
+        // Neither the lists of the ended session nor its late answer are kept.
         QVERIFY(!catalogStateOf(f).isLoading);
         QVERIFY(!catalogStateOf(f).loadError);
-        QCOMPARE(skusOf(catalogStateOf(f).products), smallSkus);
+        QCOMPARE(skusOf(catalogStateOf(f).products), QStringList());
     }
 
     void failedLoadKeepsTheLists_data() {
@@ -301,7 +303,8 @@ private Q_SLOTS:
         QTest::newRow("plain text body") << LoadFault::TextBody << fallback;
         QTest::newRow("malformed json") << LoadFault::MalformedJson << fallback;
         QTest::newRow("no answer") << LoadFault::Dropped << fallback;
-        QTest::newRow("session refused") << LoadFault::SessionRefused << fallback;
+        // The refusal ends the session: what was loaded for it goes, no message stays.
+        QTest::newRow("session refused") << LoadFault::SessionRefused << QString();
         QTest::newRow("answer not a list") << LoadFault::NotAList << unreadable;
         QTest::newRow("a product the reader refuses") << LoadFault::RefusedRecord << unreadable;
         QTest::newRow("an answer of 1 GB") << LoadFault::HugeAnswer << fallback;
@@ -361,11 +364,17 @@ private Q_SLOTS:
         runToEnd(catalogOf(f).refresh());
         const CatalogState& after = catalogStateOf(f);
         QVERIFY(!after.isLoading);
+        QCOMPARE(f.container.read(apiSessionProvider).has_value(),
+                 fault != LoadFault::SessionRefused);
+        if (fault == LoadFault::SessionRefused) {
+            QVERIFY(!after.loadError);
+            QVERIFY(after.products.isEmpty());
+            QVERIFY(after.categories.isEmpty());
+            return;
+        }
         QCOMPARE(after.loadError, std::optional<QString>(message));
         QCOMPARE(after.products, before.products);
         QCOMPARE(after.categories, before.categories);
-        QCOMPARE(f.container.read(apiSessionProvider).has_value(),
-                 fault != LoadFault::SessionRefused);
     }
 
     void nextLoadClearsTheError() {

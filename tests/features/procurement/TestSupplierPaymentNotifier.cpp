@@ -50,7 +50,8 @@ private Q_SLOTS:
         QVERIFY(!f.bill("NW-INV-20931")->isOverdue());
     }
 
-    // No sample payments: an unreachable service shows an empty list and the load error.
+    // No sample payments: an unreachable payment list shows empty with the load error, and
+    // the bills, which did load, are listed all the same.
     void unreachableFromTheStart() {
         ContinuityFixture f;
         f.signIn();
@@ -58,8 +59,10 @@ private Q_SLOTS:
         supplierPaymentProvider.notifier(f.container);
         QCOMPARE(f.container.read(supplierPaymentProvider).payments.size(), 0);
         QTRY_VERIFY(!f.container.read(supplierPaymentProvider).isLoading);
-        QCOMPARE(f.container.read(supplierPaymentProvider),
-                 (SupplierPaymentState{.error = SupplierPaymentNotifier::loadError}));
+        const SupplierPaymentState& state = f.container.read(supplierPaymentProvider);
+        QCOMPARE(state.payments.size(), 0);
+        QCOMPARE(state.bills.size(), 5);
+        QCOMPARE(state.error, std::optional(SupplierPaymentNotifier::loadError));
     }
 
     void failedLoadKeepsBothLists_data() {

@@ -20,6 +20,13 @@ template <class P> void waitSettled(StandInFixture& f, const P& provider) {
     QTRY_VERIFY_WITH_TIMEOUT(!f.container.read(provider).isLoading, 15000);
 }
 
+// A store switch of the signed-in session: the same session in North Depot.
+void switchToNorth(StandInFixture& f) {
+    apiSessionProvider.set(f.container,
+                           f.container.read(apiSessionProvider)
+                               ->copyWith({.companyId = northCompanyId, .storeId = northStoreId}));
+}
+
 int requestCount(StandInFixture& f, const QString& path) {
     return int(f.requestsTo(path).size());
 }
@@ -39,7 +46,7 @@ void verifyListLivesForTheSession(StandInFixture& f,
     const qsizetype centralLines = central.value->size();
     QCOMPARE(requestCount(f, path), 1);
 
-    signInAs(f, demoAccount, northCompanyId, northStoreId);
+    switchToNorth(f);
     QVERIFY(!f.container.read(provider).isLoading);
     QTest::qWait(50);
     QCOMPARE(requestCount(f, path), 1);
@@ -71,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(requestCount(f, inventoryValuationPath), 1);
 
         // A store switch keeps the list; so does reading it again.
-        signInAs(f, demoAccount, northCompanyId, northStoreId);
+        switchToNorth(f);
         QVERIFY(!f.container.read(inventoryValuationProvider).isLoading);
         QTest::qWait(50);
         QCOMPARE(requestCount(f, inventoryValuationPath), 1);

@@ -38,6 +38,7 @@ private:
     std::optional<QString> m_companyId;
 };
 
-inline const state::NotifierProvider<BrandNotifier> brandProvider{"brand"};
+inline const state::NotifierProvider<BrandNotifier> brandProvider{"brand",
+                                                                  state::Lifetime::session};
 
 } // namespace kiv

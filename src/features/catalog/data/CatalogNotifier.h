@@ -71,6 +71,7 @@ private:
     ProductIdentifierIndex m_identifiers; // of state().products, changed with it
 };
 
-inline const state::NotifierProvider<CatalogNotifier> catalogProvider{"catalog"};
+inline const state::NotifierProvider<CatalogNotifier> catalogProvider{"catalog",
+                                                                      state::Lifetime::session};
 
 } // namespace kiv

@@ -22,6 +22,6 @@ public:
     bool deleteUnit(const QString& id);
 };
 
-inline const state::NotifierProvider<UnitNotifier> unitProvider{"unit"};
+inline const state::NotifierProvider<UnitNotifier> unitProvider{"unit", state::Lifetime::session};
 
 } // namespace kiv

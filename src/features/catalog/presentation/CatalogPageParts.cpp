@@ -23,7 +23,7 @@ bool activeFirstByName(bool leftActive, const QString& leftName, bool rightActiv
 TableCell activeStatusCell(bool active) {
     const QString text = active ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE");
     return TableCell::painted(
-        [text, active](QPainter& painter, const QRect& rect, const TableCellContext&) {
+        [text, active](QPainter& painter, const QRect& rect, const TableCellContext& cell) {
             TintedBadge badge{text, active ? activeGreen : inactiveGrey,
                               WidgetTheme::font(TextRole::BodyMedium, 800, 10)};
             badge.fillAlpha = 0.12;
@@ -32,7 +32,7 @@ TableCell activeStatusCell(bool active) {
             // Centred in the cell, as the column aligns it.
             const QRectF at(rect.center().x() - size.width() / 2, rect.top(), size.width(),
                             rect.height());
-            badge.paint(painter, at);
+            cell.paintBadge(painter, badge, at);
         },
         text);
 }

@@ -17,8 +17,8 @@ QCoro::Task<DashboardMetrics> loadDashboardMetrics(std::shared_ptr<ApiClient> cl
 inline const state::NotifierProvider<DashboardMetricsNotifier> dashboardMetricsProvider{
     "dashboardMetrics",
     state::NotifierProvider<DashboardMetricsNotifier>::Factory([](state::Ref& ref) {
-        discardWhenSessionEnds(ref, dashboardMetricsProvider);
         return std::make_unique<DashboardMetricsNotifier>(ref, loadDashboardMetrics);
-    })};
+    }),
+    state::Lifetime::session};
 
 } // namespace kiv

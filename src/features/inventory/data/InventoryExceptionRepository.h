@@ -86,6 +86,6 @@ inline const state::FutureProvider<std::vector<QuarantineItem>> quarantineProvid
     [](state::Ref& ref) {
         return listQuarantineShown(ref.watch(inventoryExceptionRepositoryProvider));
     },
-    /*autoDispose*/ true};
+    state::Lifetime::whileWatched};
 
 } // namespace kiv

@@ -73,6 +73,7 @@ private:
     std::optional<QString> m_storeId;
 };
 
-inline const state::NotifierProvider<InventoryNotifier> inventoryProvider{"inventory"};
+inline const state::NotifierProvider<InventoryNotifier> inventoryProvider{"inventory",
+                                                                          state::Lifetime::session};
 
 } // namespace kiv

@@ -74,7 +74,7 @@ inline const state::FutureProvider<std::vector<StocktakeSummary>> stocktakesProv
     [](state::Ref& ref) {
         return withFailureMessage(ref.watch(stocktakeRepositoryProvider)->list());
     },
-    /*autoDispose*/ true};
+    state::Lifetime::whileWatched};
 
 // The stocktake requests of the user awaiting a decision, so a filed request is not filed again.
 inline const state::FutureProvider<QSet<QString>> pendingStocktakeRequestsProvider{
@@ -82,13 +82,13 @@ inline const state::FutureProvider<QSet<QString>> pendingStocktakeRequestsProvid
     [](state::Ref& ref) {
         return withFailureMessage(ref.watch(stocktakeRepositoryProvider)->pendingRequests());
     },
-    /*autoDispose*/ true};
+    state::Lifetime::whileWatched};
 
 inline const state::FutureProviderFamily<StocktakeDetail, QString> stocktakeDetailProvider{
     "stocktakeDetail",
     [](state::Ref& ref, QString id) {
         return withFailureMessage(ref.watch(stocktakeRepositoryProvider)->get(std::move(id)));
     },
-    /*autoDispose*/ true};
+    state::Lifetime::whileWatched};
 
 } // namespace kiv

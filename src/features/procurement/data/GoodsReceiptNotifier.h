@@ -20,6 +20,7 @@ public:
     QCoro::Task<> refresh();
 };
 
-inline const state::NotifierProvider<GoodsReceiptNotifier> goodsReceiptProvider{"goodsReceipts"};
+inline const state::NotifierProvider<GoodsReceiptNotifier> goodsReceiptProvider{
+    "goodsReceipts", state::Lifetime::session};
 
 } // namespace kiv

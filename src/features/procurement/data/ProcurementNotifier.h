@@ -71,6 +71,7 @@ private:
                                                          QString sentWithKey);
 };
 
-inline const state::NotifierProvider<ProcurementNotifier> procurementProvider{"procurement"};
+inline const state::NotifierProvider<ProcurementNotifier> procurementProvider{
+    "procurement", state::Lifetime::session};
 
 } // namespace kiv

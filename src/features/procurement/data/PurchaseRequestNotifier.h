@@ -32,6 +32,6 @@ public:
 };
 
 inline const state::NotifierProvider<PurchaseRequestNotifier> purchaseRequestProvider{
-    "purchaseRequests"};
+    "purchaseRequests", state::Lifetime::session};
 
 } // namespace kiv

@@ -43,8 +43,11 @@ QCoro::Task<> SupplierPaymentNotifier::refresh() {
     }
     const QString message =
         bills.succeeded() ? payments.messageOr(loadError) : bills.messageOr(loadError);
-    setState(SupplierPaymentState{
-        .payments = current.payments, .bills = current.bills, .error = message});
+    // The list that loaded is shown; only the one that failed keeps what it held.
+    setState(
+        SupplierPaymentState{.payments = payments.succeeded() ? *payments.items : current.payments,
+                             .bills = bills.succeeded() ? *bills.items : current.bills,
+                             .error = message});
 }
 
 QCoro::Task<WriteOutcome> SupplierPaymentNotifier::createBill(SupplierBillDraft bill) {

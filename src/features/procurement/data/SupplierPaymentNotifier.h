@@ -39,6 +39,6 @@ public:
 };
 
 inline const state::NotifierProvider<SupplierPaymentNotifier> supplierPaymentProvider{
-    "supplierPayments"};
+    "supplierPayments", state::Lifetime::session};
 
 } // namespace kiv

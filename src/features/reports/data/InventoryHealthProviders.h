@@ -31,16 +31,17 @@ inline QString healthReportPath(const QString& slug) {
 inline const state::NotifierProvider<ReportListNotifier<StockAgingLine>> stockAgingProvider{
     "stockAgingReport",
     state::NotifierProvider<ReportListNotifier<StockAgingLine>>::Factory([](state::Ref& ref) {
-        return makeReportListNotifier<StockAgingLine>(ref, stockAgingProvider,
+        return makeReportListNotifier<StockAgingLine>(ref,
                                                       healthReportPath(healthslug::stockAging));
-    })};
+    }),
+    state::Lifetime::session};
 
 inline const state::NotifierProvider<ReportListNotifier<ExpiryReportLine>> expiryReportProvider{
     "expiryReport",
     state::NotifierProvider<ReportListNotifier<ExpiryReportLine>>::Factory([](state::Ref& ref) {
-        return makeReportListNotifier<ExpiryReportLine>(ref, expiryReportProvider,
-                                                        healthReportPath(healthslug::expiry));
-    })};
+        return makeReportListNotifier<ExpiryReportLine>(ref, healthReportPath(healthslug::expiry));
+    }),
+    state::Lifetime::session};
 
 inline const state::NotifierProvider<ReportListNotifier<CountVarianceReportLine>>
     countVarianceReportProvider{
@@ -48,8 +49,9 @@ inline const state::NotifierProvider<ReportListNotifier<CountVarianceReportLine>
         state::NotifierProvider<ReportListNotifier<CountVarianceReportLine>>::Factory(
             [](state::Ref& ref) {
                 return makeReportListNotifier<CountVarianceReportLine>(
-                    ref, countVarianceReportProvider, healthReportPath(healthslug::countVariances));
-            })};
+                    ref, healthReportPath(healthslug::countVariances));
+            }),
+        state::Lifetime::session};
 
 inline const state::NotifierProvider<ReportListNotifier<ReplenishmentReportLine>>
     replenishmentReportProvider{
@@ -57,15 +59,17 @@ inline const state::NotifierProvider<ReportListNotifier<ReplenishmentReportLine>
         state::NotifierProvider<ReportListNotifier<ReplenishmentReportLine>>::Factory(
             [](state::Ref& ref) {
                 return makeReportListNotifier<ReplenishmentReportLine>(
-                    ref, replenishmentReportProvider, healthReportPath(healthslug::replenishment));
-            })};
+                    ref, healthReportPath(healthslug::replenishment));
+            }),
+        state::Lifetime::session};
 
 inline const state::NotifierProvider<ReportListNotifier<LotTraceReportLine>> lotTraceReportProvider{
     "lotTraceReport",
     state::NotifierProvider<ReportListNotifier<LotTraceReportLine>>::Factory([](state::Ref& ref) {
-        return makeReportListNotifier<LotTraceReportLine>(ref, lotTraceReportProvider,
+        return makeReportListNotifier<LotTraceReportLine>(ref,
                                                           healthReportPath(healthslug::lotTrace));
-    })};
+    }),
+    state::Lifetime::session};
 
 inline const state::NotifierProvider<ReportListNotifier<SerialTraceReportLine>>
     serialTraceReportProvider{
@@ -73,7 +77,8 @@ inline const state::NotifierProvider<ReportListNotifier<SerialTraceReportLine>>
         state::NotifierProvider<ReportListNotifier<SerialTraceReportLine>>::Factory(
             [](state::Ref& ref) {
                 return makeReportListNotifier<SerialTraceReportLine>(
-                    ref, serialTraceReportProvider, healthReportPath(healthslug::serialTrace));
-            })};
+                    ref, healthReportPath(healthslug::serialTrace));
+            }),
+        state::Lifetime::session};
 
 } // namespace kiv

@@ -19,8 +19,8 @@ loadInventoryValuation(std::shared_ptr<ApiClient> client);
 inline const state::NotifierProvider<InventoryValuationNotifier> inventoryValuationProvider{
     "inventoryValuation",
     state::NotifierProvider<InventoryValuationNotifier>::Factory([](state::Ref& ref) {
-        discardWhenSessionEnds(ref, inventoryValuationProvider);
         return std::make_unique<InventoryValuationNotifier>(ref, loadInventoryValuation);
-    })};
+    }),
+    state::Lifetime::session};
 
 } // namespace kiv

@@ -23,12 +23,9 @@ QCoro::Task<QList<Line>> loadReportList(std::shared_ptr<ApiClient> client, QStri
     co_return co_await std::move(reading);
 }
 
-// The notifier of a report list provider: loads path once when created and is discarded with
-// the signed-in session.
+// The notifier of a report list provider: loads path once when created.
 template <class Line>
-std::unique_ptr<ReportListNotifier<Line>>
-makeReportListNotifier(state::Ref& ref, const state::ProviderBase& provider, QString path) {
-    discardWhenSessionEnds(ref, provider);
+std::unique_ptr<ReportListNotifier<Line>> makeReportListNotifier(state::Ref& ref, QString path) {
     return std::make_unique<ReportListNotifier<Line>>(
         ref, [path = std::move(path)](std::shared_ptr<ApiClient> client) {
             return loadReportList<Line>(std::move(client), path);

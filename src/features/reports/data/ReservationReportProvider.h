@@ -13,8 +13,8 @@ inline const state::NotifierProvider<ReportListNotifier<ReservationReportLine>>
         "reservationReport",
         state::NotifierProvider<ReportListNotifier<ReservationReportLine>>::Factory(
             [](state::Ref& ref) {
-                return makeReportListNotifier<ReservationReportLine>(ref, reservationReportProvider,
-                                                                     reservationReportPath);
-            })};
+                return makeReportListNotifier<ReservationReportLine>(ref, reservationReportPath);
+            }),
+        state::Lifetime::session};
 
 } // namespace kiv

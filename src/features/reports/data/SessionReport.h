@@ -26,10 +26,6 @@ template <class T> struct SessionReportState {
     bool operator==(const SessionReportState&) const = default;
 };
 
-// Throws away the provider's value when the session ends (sign-out, remote sign-out, a 401
-// that clears it), so that the next signed-in session loads it afresh; a store switch keeps it.
-void discardWhenSessionEnds(state::Ref& ref, const state::ProviderBase& provider);
-
 // Loads once when created; reload() is for "Retry" and the refresh gesture.
 template <class T> class SessionReportNotifier : public state::Notifier<SessionReportState<T>> {
 public:

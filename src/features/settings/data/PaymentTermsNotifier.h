@@ -12,7 +12,8 @@ namespace kiv {
 
 // The message of the last failed payment-term load; none at the start and after a good one.
 inline const state::StateProvider<std::optional<QString>> paymentTermsLoadErrorProvider{
-    "paymentTermsLoadError", [](state::Ref&) { return std::optional<QString>(); }};
+    "paymentTermsLoadError", [](state::Ref&) { return std::optional<QString>(); },
+    state::Lifetime::session};
 
 // The company's payment terms as a plain list in the service's order, created ones appended.
 class PaymentTermsNotifier : public state::Notifier<QList<PaymentTerm>> {
@@ -41,6 +42,7 @@ private:
     QCoro::Task<std::optional<PaymentTerm>> save(QByteArray method, QString path, PaymentTerm term);
 };
 
-inline const state::NotifierProvider<PaymentTermsNotifier> paymentTermsProvider{"paymentTerms"};
+inline const state::NotifierProvider<PaymentTermsNotifier> paymentTermsProvider{
+    "paymentTerms", state::Lifetime::session};
 
 } // namespace kiv

@@ -33,6 +33,7 @@ private:
     std::optional<QString> m_companyId;
 };
 
-inline const state::NotifierProvider<CoreWarehouseNotifier> coreWarehouseProvider{"coreWarehouse"};
+inline const state::NotifierProvider<CoreWarehouseNotifier> coreWarehouseProvider{
+    "coreWarehouse", state::Lifetime::session};
 
 } // namespace kiv

@@ -14,6 +14,6 @@ namespace kiv {
 using StockReload = std::function<QCoro::Task<>()>;
 
 inline const state::StateProvider<StockReload> stockReloadProvider{
-    "stockReload", [](state::Ref&) { return StockReload{}; }};
+    "stockReload", [](state::Ref&) { return StockReload{}; }, state::Lifetime::session};
 
 } // namespace kiv

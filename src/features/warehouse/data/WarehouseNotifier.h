@@ -127,6 +127,7 @@ private:
     std::optional<QString> m_storeId;
 };
 
-inline const state::NotifierProvider<WarehouseNotifier> warehouseProvider{"warehouse"};
+inline const state::NotifierProvider<WarehouseNotifier> warehouseProvider{"warehouse",
+                                                                          state::Lifetime::session};
 
 } // namespace kiv

@@ -205,7 +205,9 @@ private Q_SLOTS:
         QCOMPARE(p.loads(), 1);
         // Coming back, and a store switch, show the figures without a request.
         delete p.page;
-        signInAs(p.f, demoAccount, northCompany, northStore);
+        apiSessionProvider.set(p.f.container,
+                               p.f.container.read(apiSessionProvider)
+                                   ->copyWith({.companyId = northCompany, .storeId = northStore}));
         p.open();
         QCOMPARE(p.shown(), ReportViewState::Content);
         QCOMPARE(p.tiles(), first);

@@ -151,7 +151,8 @@ QList<StickyTableColumn<Brand>> brandColumns(std::shared_ptr<QList<Product>> pro
                          parent);
                  },
                  QStringLiteral("Brand actions"));
-         }});
+         },
+         true});
     return columns;
 }
 

@@ -191,7 +191,8 @@ categoryColumns(std::shared_ptr<const CategoryTableContext> context) {
                                     parent);
                             },
                             QStringLiteral("Category actions"));
-                    }});
+                    },
+                    true});
     return columns;
 }
 

@@ -123,28 +123,28 @@ productTableColumns(std::shared_ptr<const ProductRowContext> context) {
                             product.barcode, CellTextStyle().withPixelSize(10));
                     }});
 
-    columns.append(
-        {QStringLiteral("Category"), 126, 72, 220, 0, left, left,
-         [context](const Product& product) {
-             const QString name = productCategoryName(product, context->categories);
-             return TableCell::painted(
-                 [name, product](QPainter& painter, const QRect& rect, const TableCellContext&) {
-                     TintedBadge badge{name, categoryColor(product.primaryCategoryId),
-                                       fontOf(11, 600)};
-                     badge.radius = 4;
-                     badge.paint(painter, rect);
-                 },
-                 name);
-         }});
+    columns.append({QStringLiteral("Category"), 126, 72, 220, 0, left, left,
+                    [context](const Product& product) {
+                        const QString name = productCategoryName(product, context->categories);
+                        return TableCell::painted(
+                            [name, product](QPainter& painter, const QRect& rect,
+                                            const TableCellContext& cell) {
+                                TintedBadge badge{name, categoryColor(product.primaryCategoryId),
+                                                  fontOf(11, 600)};
+                                badge.radius = 4;
+                                cell.paintBadge(painter, badge, rect);
+                            },
+                            name);
+                    }});
 
     columns.append(
         {QStringLiteral("Status"), 110, 72, 150, 0, left, left, [](const Product& product) {
              const QString status = productStatusOf(product);
              return TableCell::painted(
-                 [status](QPainter& painter, const QRect& rect, const TableCellContext&) {
+                 [status](QPainter& painter, const QRect& rect, const TableCellContext& cell) {
                      TintedBadge badge{status, productStatusColor(status), fontOf(11, 700)};
                      badge.borderAlpha = 0.20;
-                     badge.paint(painter, rect);
+                     cell.paintBadge(painter, badge, rect);
                  },
                  status);
          }});
@@ -167,9 +167,8 @@ productTableColumns(std::shared_ptr<const ProductRowContext> context) {
              return TableCell::painted(
                  [total, product](QPainter& painter, const QRect& rect,
                                   const TableCellContext& cell) {
-                     StockIndicator::paint(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, total,
-                                           product.lowThreshold, product.criticalThreshold,
-                                           QStringLiteral("units"), cell.dark, cell.textRuns);
+                     StockIndicator::paintCell(painter, rect, cell, total, product.lowThreshold,
+                                               product.criticalThreshold, QStringLiteral("units"));
                  },
                  label);
          }});
@@ -205,7 +204,8 @@ productTableColumns(std::shared_ptr<const ProductRowContext> context) {
                      return button != nullptr;
                  },
                  QStringLiteral("Product actions"));
-         }});
+         },
+         true});
     return columns;
 }
 

@@ -12,9 +12,8 @@ TableCell stockIndicatorCell(double quantity, double lowThreshold, double critic
     return TableCell::painted(
         [quantity, lowThreshold, criticalThreshold](QPainter& painter, const QRect& rect,
                                                     const TableCellContext& cell) {
-            StockIndicator::paint(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, quantity,
-                                  lowThreshold, criticalThreshold, QStringLiteral("units"),
-                                  cell.dark, cell.textRuns);
+            StockIndicator::paintCell(painter, rect, cell, quantity, lowThreshold,
+                                      criticalThreshold, QStringLiteral("units"));
         },
         stockLevelLabel(stockLevelStateFor(quantity, lowThreshold, criticalThreshold)));
 }

@@ -80,6 +80,7 @@ stockLevelColumns(StockTableKind kind, std::shared_ptr<const StockLookups> looku
         110);
     menu.cellAlignment = Qt::AlignCenter;
     menu.headerAlignment = Qt::AlignCenter;
+    menu.pinnedAtEnd = true;
     columns << menu;
     return columns;
 }

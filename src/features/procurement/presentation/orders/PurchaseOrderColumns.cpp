@@ -75,8 +75,8 @@ purchaseOrderColumns(bool receivingMode, PurchaseOrderActionHandler onAction) {
              const TintedBadge badge =
                  StatusChip::badge(row.order.status, purchaseOrderStatusColor(row.order.status));
              return TableCell::painted(
-                 [badge](QPainter& painter, const QRect& rect, const TableCellContext&) {
-                     badge.paint(painter, rect);
+                 [badge](QPainter& painter, const QRect& rect, const TableCellContext& cell) {
+                     cell.paintBadge(painter, badge, rect);
                  },
                  row.order.status);
          }});
@@ -104,7 +104,8 @@ purchaseOrderColumns(bool receivingMode, PurchaseOrderActionHandler onAction) {
                                     onAction(order, action);
                             },
                             actionsTooltip);
-                    }});
+                    },
+                    true});
     return columns;
 }
 

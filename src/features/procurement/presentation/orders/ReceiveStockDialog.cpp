@@ -45,6 +45,9 @@ QLabel* messageLabel(QWidget* parent) {
     return label;
 }
 
+// Characters the bin box makes room for before it shows its choice cut short.
+constexpr int binContentsLength = 12;
+
 } // namespace
 
 // The four fields of one order line, with a message under each.
@@ -60,6 +63,11 @@ public:
         m_accepted->setAccessibleName(label);
         m_bin = new AppComboBox(this);
         m_bin->setObjectName(texts::binField.arg(line));
+        // Every line offers the same bins: measuring each choice in each box was most of a
+        // long order's build. Both columns share the card's width anyway; the open list shows
+        // the choices whole.
+        m_bin->setMinimumContentsLength(binContentsLength);
+        m_bin->setSizedByChoices(false);
         m_bin->setAccessibleName(texts::targetBin);
         m_rejected = new QLineEdit(entry.rejectedText, this);
         m_rejected->setObjectName(texts::rejectedField.arg(line));
@@ -226,19 +234,28 @@ ReceiveStockDialog::~ReceiveStockDialog() = default;
 
 void ReceiveStockDialog::buildLines(int count) {
     const int end = std::min(int(m_entries.size()), int(m_blocks.size()) + count);
-    QWidget* host = m_scroll->widget();
+    if (end <= int(m_blocks.size()))
+        return;
+    // The lines of one turn arrive in one hidden widget: a line shown on its own in the open
+    // dialog would lay out every line before it and the window again.
+    auto* batch = new QWidget;
+    batch->setAutoFillBackground(false);
+    auto* batchLines = new QVBoxLayout(batch);
+    batchLines->setContentsMargins(0, 0, 0, 0);
+    batchLines->setSpacing(m_lines->spacing());
     for (int line = int(m_blocks.size()); line < end; ++line) {
-        auto* block = new ReceivingLineBlock(line, m_labels[line], m_entries[line], host);
+        auto* block = new ReceivingLineBlock(line, m_labels[line], m_entries[line], batch);
         block->offerBins(m_offeredBins, m_entries[line].binId);
         block->onEdited = [this, line](const ReceivingLineEntry& entry) {
             entryEdited(line, entry);
         };
         block->setEditable(!m_busy);
-        m_lines->insertWidget(m_lines->count() - 1, block);
+        batchLines->addWidget(block);
         m_blocks.append(block);
         if (m_checked)
             showErrors(line);
     }
+    m_lines->insertWidget(m_lines->count() - 1, batch);
 }
 
 void ReceiveStockDialog::buildLaterLines() {

@@ -122,7 +122,8 @@ supplierBillColumns(std::shared_ptr<const SupplierBillLooks> looks, BillActionHa
     columns.append({QStringLiteral("Actions"), 110, 96, 150, 0, Qt::AlignCenter, Qt::AlignCenter,
                     [looks, onAction](const SupplierBill& bill) {
                         return billActionCell(bill, looks->isBusy(bill), onAction);
-                    }});
+                    },
+                    true});
     return columns;
 }
 
@@ -155,8 +156,9 @@ supplierPaymentColumns(std::shared_ptr<const SupplierPaymentLookups> lookups) {
          [](const SupplierPayment& payment) {
              const QString status = payment.status;
              return TableCell::painted(
-                 [status](QPainter& painter, const QRect& rect, const TableCellContext&) {
-                     StatusChip::badge(status, paymentStatusColor(status)).paint(painter, rect);
+                 [status](QPainter& painter, const QRect& rect, const TableCellContext& cell) {
+                     cell.paintBadge(painter, StatusChip::badge(status, paymentStatusColor(status)),
+                                     rect);
                  },
                  status);
          }});

@@ -47,7 +47,9 @@ purchaseRequestColumns(PurchaseRequestActionHandler onAction) {
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     QList<Column> columns;
-    columns.append({QStringLiteral("Request#"), 150, 72, 280, 0, left, left,
+    // Narrow enough that the number and the row's buttons stay in view together in a narrow
+    // window.
+    columns.append({QStringLiteral("Request#"), 130, 72, 280, 0, left, left,
                     [](const PurchaseRequestRow& row) {
                         return TableCell::text(row.request().requestNumber,
                                                CellTextStyle().withWeight(700));
@@ -80,8 +82,8 @@ purchaseRequestColumns(PurchaseRequestActionHandler onAction) {
              const TintedBadge badge = StatusChip::badge(
                  row.request().status, purchaseRequestStatusColor(row.request().status));
              return TableCell::painted(
-                 [badge](QPainter& painter, const QRect& rect, const TableCellContext&) {
-                     badge.paint(painter, rect);
+                 [badge](QPainter& painter, const QRect& rect, const TableCellContext& cell) {
+                     cell.paintBadge(painter, badge, rect);
                  },
                  row.request().status);
          }});
@@ -94,7 +96,8 @@ purchaseRequestColumns(PurchaseRequestActionHandler onAction) {
                                 return requestActionButtons(row, onAction, parent);
                             },
                             row.request().status);
-                    }});
+                    },
+                    true});
     return columns;
 }
 

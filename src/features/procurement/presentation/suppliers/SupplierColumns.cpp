@@ -89,7 +89,7 @@ QList<StickyTableColumn<SupplierRow>> supplierColumns(SupplierActionHandler onAc
                                                                     : supplierActiveGreen));
                     }});
     columns.append({QStringLiteral("Actions"), 78, 64, 110, 0, Qt::AlignCenter, Qt::AlignCenter,
-                    [onAction](const SupplierRow& row) { return menuCell(row, onAction); }});
+                    [onAction](const SupplierRow& row) { return menuCell(row, onAction); }, true});
     return columns;
 }
 

@@ -152,7 +152,8 @@ QList<StickyTableColumn<BinLocation>> locationColumns(WarehousesById warehouses,
              return TableCell::widget(
                  [bin, onAction](QWidget* parent) { return binRowMenu(bin, onAction, parent); },
                  locations::actionsTooltip);
-         }});
+         },
+         true});
     return columns;
 }
 

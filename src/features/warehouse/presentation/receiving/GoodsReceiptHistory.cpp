@@ -49,8 +49,8 @@ QList<StickyTableColumn<GoodsReceiptRow>> receiptColumns() {
                    const TintedBadge badge =
                        StatusChip::badge(word, goodsReceiptStatusColor(row.receipt.status));
                    return TableCell::painted(
-                       [badge](QPainter& painter, const QRect& rect, const TableCellContext&) {
-                           badge.paint(painter, rect);
+                       [badge](QPainter& painter, const QRect& rect, const TableCellContext& cell) {
+                           cell.paintBadge(painter, badge, rect);
                        },
                        word);
                }},

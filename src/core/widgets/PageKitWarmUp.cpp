@@ -1,0 +1,133 @@
+#include "core/widgets/PageKitWarmUp.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/widgets/AppButton.h"
+#include "core/widgets/AppComboBox.h"
+#include "core/widgets/AppIcon.h"
+#include "core/widgets/IdleWarmUp.h"
+#include "core/widgets/RowMenuButton.h"
+#include "core/widgets/WidgetTheme.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QStaticText>
+#include <QStringListModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kiv {
+
+namespace {
+
+// The sizes and weights the pages' texts, cards and chips are drawn in.
+constexpr int pixelSizes[] = {11, 12, 13, 14, 15, 16};
+constexpr int weights[] = {400, 500, 600, 700};
+
+// Every character of plain text (digits, both cases, punctuation) and the few others that
+// texts and cut-short texts hold.
+QString printableText() {
+    QString text;
+    for (char16_t c = 0x21; c < 0x7f; ++c)
+        text.append(QChar(c));
+    text.append(QStringLiteral("\u2026\u00b7\u2013\u2014\u2022\u00d7\u00b0"));
+    return text;
+}
+
+// Glyphs are kept per quarter pixel of their place on the line: the text is drawn at each.
+constexpr qreal quarterPixels[] = {0, 0.25, 0.5, 0.75};
+
+// Draws the text in font into a small picture at a fraction of a pixel, as a laid-out run and
+// as plain text, so both ways pages draw text find the font's engine, shaping and glyphs
+// ready.
+void warmFont(const QFont& font, qreal offset) {
+    static const QString text = printableText();
+    QImage picture(QSize(8, 8), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    QStaticText run(text);
+    run.setTextFormat(Qt::PlainText);
+    run.prepare(QTransform(), font);
+    painter.drawStaticText(QPointF(offset, 0), run);
+    painter.drawText(QPointF(offset, 8), text);
+}
+
+enum class SampleAction { Open };
+
+// Lays out and paints one control off screen, made by make inside a hidden host.
+void warmControl(const std::function<QWidget*(QWidget* host)>& make) {
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* column = new QVBoxLayout(&host);
+    column->addWidget(make(&host));
+    host.resize(320, 160);
+    QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    host.render(&picture);
+}
+
+// The controls every page shares, each a step of its own.
+QList<std::function<QWidget*(QWidget* host)>> sharedControls() {
+    return {
+        [](QWidget* host) {
+            auto* caption = new QLabel(QStringLiteral("Caption"), host);
+            setTextRole(caption, TextRole::LabelMedium);
+            return caption;
+        },
+        [](QWidget* host) { return new QLineEdit(QStringLiteral("12.5"), host); },
+        [](QWidget* host) {
+            auto* choice = new AppComboBox(host);
+            choice->addItem(QStringLiteral("Choice"));
+            return choice;
+        },
+        [](QWidget* host) {
+            auto* primary = new AppButton(QStringLiteral("Save"), nullptr,
+                                          AppButtonVariant::Primary, AppButtonSize::Normal, host);
+            primary->setIcon(AppIcon::named(QStringLiteral("refresh")));
+            return primary;
+        },
+        [](QWidget* host) {
+            return new AppButton(QStringLiteral("Cancel"), nullptr, AppButtonVariant::Text,
+                                 AppButtonSize::Normal, host);
+        },
+        [](QWidget* host) {
+            return rowMenuButton<SampleAction>(
+                QStringLiteral("sampleRowMenu"), QStringLiteral("Actions"),
+                {{SampleAction::Open, QStringLiteral("open"), QStringLiteral("Open"),
+                  QStringLiteral("edit")}},
+                [](SampleAction) {}, host);
+        },
+        [](QWidget* host) {
+            auto* list = new QListView(host);
+            list->setModel(new QStringListModel({QStringLiteral("Row")}, list));
+            return list;
+        },
+    };
+}
+
+} // namespace
+
+QList<std::function<void()>> pageKitWarmUpSteps() {
+    QList<std::function<void()>> steps;
+    for (int weight : weights) {
+        for (int pixelSize : pixelSizes) {
+            for (qreal offset : quarterPixels) {
+                steps.append([weight, pixelSize, offset] {
+                    warmFont(WidgetTheme::font(TextRole::BodyMedium, weight, pixelSize), offset);
+                });
+            }
+        }
+    }
+    for (auto& make : sharedControls())
+        steps.append([make = std::move(make)] { warmControl(make); });
+    return steps;
+}
+
+void warmUpPageKitWhenIdle(QWidget* widget) {
+    warmUpWhenIdle(widget, pageKitWarmUpSteps());
+}
+
+} // namespace kiv
