@@ -7,6 +7,9 @@ option(KIV_PRECOMPILED_HEADERS
 # are added, so every library also gets a test that finds such names in any pair of its files.
 option(KIV_UNITY_BUILD "Compile the sources of each library in batches (unity build)" ON)
 set(KIV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a library")
+# A test file is mostly Qt Test and fixture code the files of its folder share, and each batch
+# loads the precompiled header once: larger batches cost less.
+set(KIV_TEST_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch of a test executable")
 find_program(KIV_CTAGS NAMES ctags-universal universal-ctags ctags)
 if(KIV_CTAGS)
     execute_process(COMMAND "${KIV_CTAGS}" --version OUTPUT_VARIABLE ctags_version ERROR_QUIET)
@@ -184,7 +187,12 @@ endfunction()
 # The client's program (and the start-up benchmark, which must match it) is linked by GNU ld
 # with its relative relocations packed (DT_RELR, glibc 2.36 and later): the loader then reads a
 # few kilobytes of them at start instead of some 190. lld 14 packs them in a form glibc refuses.
+# Only optimised builds measure the start: the test build (no build type) and Debug builds link
+# both with lld like every other target, several times faster.
 function(kiv_pack_relocations target)
+    if(NOT CMAKE_BUILD_TYPE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+        return()
+    endif()
     include(CheckLinkerFlag)
     set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=bfd)
     check_linker_flag(CXX LINKER:-z,pack-relative-relocs KIV_LINKER_PACKS_RELOCATIONS)
@@ -204,10 +212,15 @@ endfunction()
 # Compiles a library's sources in batches of KIV_UNITY_BATCH_SIZE, so that the headers they
 # share are read once a batch. Within one folder, names local to a file (anonymous namespace,
 # static) must then differ from those of its neighbours.
+# An optional third argument is the batch size (default KIV_UNITY_BATCH_SIZE).
 function(_kiv_unity_build target dirs)
+    set(batch ${KIV_UNITY_BATCH_SIZE})
+    if(ARGC GREATER 2)
+        set(batch ${ARGV2})
+    endif()
     if(KIV_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES
-            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KIV_UNITY_BATCH_SIZE})
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
         # GCC takes the .cpp files a unity source includes for headers and then warns about
         # file-local types in coroutine frames, which is harmless in a source file.
         target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
@@ -292,6 +305,15 @@ function(kiv_add_layer target)
 endfunction()
 
 
+# What CTest runs, and nothing else (no benchmarks, no stand-in program): the test command builds
+# this target; a build without targets still builds everything.
+add_custom_target(kiv_tests)
+
+# kiv_test_needs(<target>...): targets a test registered outside kiv_add_test runs.
+function(kiv_test_needs)
+    add_dependencies(kiv_tests ${ARGN})
+endfunction()
+
 # main() of every test executable: picks the test named by its first argument.
 function(_kiv_test_main out)
     if(NOT TARGET kiv_test_main)
@@ -314,7 +336,7 @@ function(_kiv_test_bundle out)
         _kiv_test_main(main)
         add_executable(${bundle})
         kiv_target_defaults(${bundle})
-        _kiv_unity_build(${bundle} "${CMAKE_CURRENT_SOURCE_DIR}")
+        _kiv_unity_build(${bundle} "${CMAKE_CURRENT_SOURCE_DIR}" ${KIV_TEST_UNITY_BATCH_SIZE})
         target_link_libraries(${bundle} PRIVATE ${main})
         target_include_directories(${bundle} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
         target_compile_definitions(${bundle} PRIVATE
@@ -369,6 +391,7 @@ function(kiv_add_test name)
     endif()
     target_include_directories(${target} PRIVATE ${ARG_INCLUDES})
     set_property(GLOBAL PROPERTY KIV_TEST_TARGET_${name} ${target})
+    kiv_test_needs(${target})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()

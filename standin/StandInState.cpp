@@ -4,6 +4,10 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <map>
+#include <mutex>
+#include <utility>
+
 namespace kiv::standin {
 
 namespace {
@@ -22,25 +26,44 @@ QByteArray passwordHash(const QString& password, const QByteArray& salt) {
     return out;
 }
 
+// What the service stores for an account: a salt of its own and the derived key. Derived when
+// the account first signs in, once per process: the derivation is slow on purpose, and every
+// fixture of a test process starts a stand-in with the same accounts.
+struct Credential {
+    QByteArray salt;
+    QByteArray hash;
+};
+
+const Credential* storedCredential(const std::string& userId, const QString& password) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, QString>, Credential> stored;
+    const std::lock_guard lock(mutex);
+    const auto key = std::make_pair(userId, password);
+    if (const auto it = stored.find(key); it != stored.end())
+        return &it->second;
+    Credential credential;
+    credential.salt = QByteArray(16, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(credential.salt.data()),
+                   int(credential.salt.size())) != 1)
+        return nullptr;
+    credential.hash = passwordHash(password, credential.salt);
+    if (credential.hash.isEmpty())
+        return nullptr;
+    return &stored.emplace(key, std::move(credential)).first->second;
+}
+
 } // namespace
 
 StandInState::StandInState(Json workspace, const QString& accountPassword)
-    : m_workspace(std::move(workspace)) {
+    : m_workspace(std::move(workspace))
+    , m_accountPassword(accountPassword) {
     // Made now, so no keyed write adds a key under pointers a route holds into the workspace.
     if (!m_workspace.contains("keyed_replies"))
         m_workspace["keyed_replies"] = Json::object();
     if (accountPassword.isEmpty())
         return;
-    for (const Json& user : m_workspace["users"]) {
-        Credential credential;
-        credential.salt = QByteArray(16, '\0');
-        if (RAND_bytes(reinterpret_cast<unsigned char*>(credential.salt.data()),
-                       int(credential.salt.size())) != 1)
-            continue;
-        credential.hash = passwordHash(accountPassword, credential.salt);
-        if (!credential.hash.isEmpty())
-            m_credentials[user.at("id").get<std::string>()] = credential;
-    }
+    for (const Json& user : m_workspace["users"])
+        m_accounts.insert(user.at("id").get<std::string>());
 }
 
 const Json* StandInState::findUserByEmail(const QString& email) const {
@@ -57,12 +80,15 @@ const Json* StandInState::findUserByEmail(const QString& email) const {
 }
 
 bool StandInState::passwordMatches(const QString& userId, const QString& password) const {
-    const auto it = m_credentials.find(userId.toStdString());
-    if (it == m_credentials.end())
+    const std::string id = userId.toStdString();
+    if (!m_accounts.contains(id))
         return false;
-    const QByteArray hash = passwordHash(password, it->second.salt);
-    return hash.size() == it->second.hash.size() &&
-           CRYPTO_memcmp(hash.constData(), it->second.hash.constData(), size_t(hash.size())) == 0;
+    const Credential* credential = storedCredential(id, m_accountPassword);
+    if (!credential)
+        return false;
+    const QByteArray hash = passwordHash(password, credential->salt);
+    return hash.size() == credential->hash.size() &&
+           CRYPTO_memcmp(hash.constData(), credential->hash.constData(), size_t(hash.size())) == 0;
 }
 
 } // namespace kiv::standin

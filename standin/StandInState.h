@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <map>
+#include <set>
 #include <string>
 
 namespace kiv::standin {
@@ -14,7 +14,8 @@ namespace kiv::standin {
 // and whatever later endpoints keep there) and the accounts' password checks.
 class StandInState {
 public:
-    // Every seeded user gets accountPassword; an empty one lets nobody sign in.
+    // Every seeded user gets accountPassword; an empty one lets nobody sign in. Users added to
+    // the workspace later have no password.
     StandInState(Json workspace, const QString& accountPassword);
 
     Json& workspace() { return m_workspace; }
@@ -25,13 +26,9 @@ public:
     bool passwordMatches(const QString& userId, const QString& password) const;
 
 private:
-    struct Credential {
-        QByteArray salt;
-        QByteArray hash;
-    };
-
     Json m_workspace;
-    std::map<std::string, Credential> m_credentials; // by user id
+    QString m_accountPassword;
+    std::set<std::string> m_accounts; // ids of the users seeded with m_accountPassword
 };
 
 } // namespace kiv::standin

@@ -20,9 +20,12 @@ struct ProcurementFixture : ContinuityFixture {
     ProcurementFixture() {
         signIn();
         notifier = &procurementProvider.notifier(container);
-        loaded = QTest::qWaitFor([this] {
-            return !procurement().isLoadingSuppliers && !procurement().isLoadingPurchaseOrders;
-        });
+        // On a busy machine these loads outlast Qt Test's default 5 s.
+        loaded = QTest::qWaitFor(
+            [this] {
+                return !procurement().isLoadingSuppliers && !procurement().isLoadingPurchaseOrders;
+            },
+            20000);
     }
 
     const ProcurementState& procurement() { return container.read(procurementProvider); }

@@ -210,8 +210,13 @@ private Q_SLOTS:
         QCOMPARE(f.requestsTo(InventoryNotifier::transfersPath).size(), posts);
         for (const auto& sent : f.requestsTo(InventoryNotifier::transfersPath))
             QVERIFY(!toQString((*sent.json())["product_variant_id"]).isEmpty());
-        // A refused transfer reloads nothing; one without an answer reloads on its own.
-        QCOMPARE(f.requestsTo(InventoryNotifier::balancesPath).size(), how == "unreachable");
+        // A refused transfer reloads nothing; one without an answer reloads on its own, and its
+        // request may still be on the way to the stand-in when the failure shows.
+        if (how == "unreachable")
+            QTRY_COMPARE_WITH_TIMEOUT(f.requestsTo(InventoryNotifier::balancesPath).size(), 1,
+                                      2000);
+        else
+            QCOMPARE(f.requestsTo(InventoryNotifier::balancesPath).size(), 0);
         QCOMPARE(f.toast(), QString());
     }
 
