@@ -492,7 +492,7 @@ QCoro::Task<BinDeleteResult> WarehouseNotifier::deleteBins(QStringList ids) {
         if (before.isDetached())
             before[at] = BinLocation{};
     };
-    bool unknownOutcome = false;
+    QSet<QString> unanswered; // sent without an answer: the service may have deleted them
     for (qsizetype first = 0; first < sending.size(); first += deleteBatchSize) {
         // Nothing of this store is sent once another is selected.
         if (currentStoreId() != storeId) {
@@ -520,8 +520,9 @@ QCoro::Task<BinDeleteResult> WarehouseNotifier::deleteBins(QStringList ids) {
                     letGo(at);
                     continue;
                 }
-                unknownOutcome = unknownOutcome || gotNoAnswer(error);
                 const BinLocation& bin = std::as_const(before)[at];
+                if (gotNoAnswer(error))
+                    unanswered.insert(bin.id);
                 kept.insert(bin.id);
                 result.refused.append(
                     {bin.id, bin.displayName(),
@@ -561,8 +562,22 @@ QCoro::Task<BinDeleteResult> WarehouseNotifier::deleteBins(QStringList ids) {
         }
         next.bins = std::move(merged);
     });
-    if (unknownOutcome)
-        co_await refresh(); // some may have been deleted after all
+    if (unanswered.isEmpty())
+        co_return result;
+    co_await refresh(); // some may have been deleted after all
+    if (!self || currentStoreId() != storeId || state().loadError)
+        co_return result;
+    // An unanswered bin the service no longer lists was deleted: it is no refusal.
+    QSet<QString> listed;
+    for (const BinLocation& bin : state().bins) {
+        if (unanswered.contains(bin.id))
+            listed.insert(bin.id);
+    }
+    const qsizetype refusals = result.refused.size();
+    result.refused.removeIf([&](const BinDeleteRefusal& refusal) {
+        return unanswered.contains(refusal.id) && !listed.contains(refusal.id);
+    });
+    result.deleted += int(refusals - result.refused.size());
     co_return result;
 }
 

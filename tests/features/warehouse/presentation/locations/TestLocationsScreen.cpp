@@ -508,6 +508,34 @@ private Q_SLOTS:
                  int(WarehouseNotifier::deleteBatchSize));
     }
 
+    // A delete whose answer was lost may have been made: the page asks the service again, and
+    // a bin the service deleted neither comes back nor is told as kept.
+    void bulkDeleteWithALostAnswer() {
+        WarehousePagesFixture f;
+        QVERIFY(f.storeLoaded());
+        auto* page = f.show(new LocationsScreen(f.container));
+        page->list()->setRowSelected(binId(102), true);
+        page->list()->setRowSelected(binId(1), true); // holds stock: refused
+        f.server.clearRequests();
+        f.server.addFault("DELETE",
+                          warehousesPath + "/" + warehouseId(1) + "/locations/" + binId(102),
+                          StandInFault::dropAnswer());
+        QTest::mouseClick(f.find<ToolbarActionButton>(texts::deleteSelectedButton), Qt::LeftButton);
+        const QString expected =
+            texts::binsNotDeleted.arg(QStringLiteral("1"), QStringLiteral("2")) + "\n" +
+            texts::refusedBinLine.arg("A - 01 - R1 - A-01-01",
+                                      "This location still holds stock. Transfer or adjust the "
+                                      "stock out before deleting it.");
+        QTRY_COMPARE_WITH_TIMEOUT(f.toast(), expected, 10000);
+        QVERIFY(f.requestLines().contains("GET " + warehousesPath));
+        QStringList ids;
+        for (const BinLocation& bin : f.warehouse().bins)
+            ids << bin.id;
+        QVERIFY(!ids.contains(binId(102)));
+        QVERIFY(ids.contains(binId(1)));
+        QCOMPARE(f.requestLines().filter("DELETE ").size(), 2); // each sent once
+    }
+
     // After a store switch nothing chosen under the previous store stays selected.
     void storeSwitchDropsTheSelection() {
         WarehousePagesFixture f;
