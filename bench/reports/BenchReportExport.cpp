@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <optional>
 
 using namespace kiv;
 
@@ -90,10 +91,14 @@ int main(int argc, char** argv) {
     bench::resetPeakResident();
     timer.start();
     qsizetype wholeSize = 0;
-    {
+    // An answer read into memory is bounded: past the bound the client refuses it instead.
+    std::optional<QString> wholeRefused;
+    try {
         const ApiResponse whole = testing::runToEnd(
             f.client()->get(exportPath, RequestOptions().withResponseType(ResponseType::Bytes)));
         wholeSize = whole.bytes.size();
+    } catch (const TransportFailure& failure) {
+        wholeRefused = failure.message().value_or(QStringLiteral("no message"));
     }
     const double wholeMs = double(timer.elapsed());
     const long wholePeak = bench::peakResidentKiB();
@@ -102,9 +107,13 @@ int main(int argc, char** argv) {
     std::printf("  export:   %s, %lld bytes written, %.0f ms, peak memory %+.1f MiB\n",
                 outcome.kind == ReportExportOutcome::Kind::Saved ? "saved" : "NOT SAVED",
                 static_cast<long long>(size), exportMs, double(exportPeak - before) / 1024.0);
-    std::printf("  whole:    %lld bytes read into memory, %.0f ms, peak memory %+.1f MiB\n",
-                static_cast<long long>(wholeSize), wholeMs,
-                double(wholePeak - beforeWhole) / 1024.0);
+    if (wholeRefused)
+        std::printf("  whole:    refused after %.0f ms (%s), peak memory %+.1f MiB\n", wholeMs,
+                    qPrintable(*wholeRefused), double(wholePeak - beforeWhole) / 1024.0);
+    else
+        std::printf("  whole:    %lld bytes read into memory, %.0f ms, peak memory %+.1f MiB\n",
+                    static_cast<long long>(wholeSize), wholeMs,
+                    double(wholePeak - beforeWhole) / 1024.0);
     bench::printReferenceWorkload();
     return outcome.kind == ReportExportOutcome::Kind::Saved ? 0 : 1;
 }
