@@ -190,8 +190,9 @@ int main(int argc, char** argv) {
         while (dialog->builtLineCount() < 200) {
             QElapsedTimer timer;
             timer.start();
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            // One pass of the event loop, as the window gets between two inputs: its posted
+            // events once (a turn of lines is one), then the repaint.
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
             window.repaint();
             laterTurns.push_back(double(timer.nsecsElapsed()) / 1e6);
         }

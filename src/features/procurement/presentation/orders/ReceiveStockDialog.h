@@ -58,7 +58,7 @@ public:
     static constexpr int cardWidth = 520;
     // Lines built before the dialog first shows, and per later turn of the event loop.
     static constexpr int firstLines = 6;
-    static constexpr int linesPerTurn = 12;
+    static constexpr int linesPerTurn = 6;
 
     const QList<ReceivingLineEntry>& entries() const { return m_entries; }
     QString warehouseId() const { return m_warehouseId; }
