@@ -363,6 +363,12 @@ public:
 
 private:
     struct Slot {
+        Slot() {
+            // Its whole capacity at once: grown to each larger answer, the parser would take
+            // new buffers and touch all of their memory afresh in the turn that parses it.
+            if (parser.allocate(std::size_t(turnParserBytes)) != simdjson::SUCCESS)
+                parser = simdjson::dom::parser(std::size_t(turnParserBytes));
+        }
         simdjson::dom::parser parser{std::size_t(turnParserBytes)};
         bool busy = false;
     };
