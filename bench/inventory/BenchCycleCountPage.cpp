@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
                            [summary](state::Ref&) -> QCoro::Task<std::vector<StocktakeSummary>> {
                                co_return std::vector<StocktakeSummary>{summary};
                            });
+    // The user's requests awaiting a decision: none. Asked of the service, the first request
+    // would load the network's TLS backend, which the client has done by sign-in.
+    container.overrideWith(pendingStocktakeRequestsProvider,
+                           [](state::Ref&) -> QCoro::Task<QSet<QString>> { co_return {}; });
     container.overrideWith(stocktakeDetailProvider(benchStocktake),
                            [detail](state::Ref&) -> QCoro::Task<StocktakeDetail> {
                                // A copy: the task moves what it returns.
@@ -116,6 +120,12 @@ int main(int argc, char** argv) {
     window.resize(1440, 900);
     window.show();
     QCoreApplication::processEvents();
+    const bench::ActionSpread warmUp = bench::shellIdleWarmUp();
+    // The continuity banner above every page has read the offline cache (its key taken, the
+    // crypto library loaded) since sign-in, before any page opens.
+    continuityProvider.notifier(container);
+    while (!continuityProvider.notifier(container).isReady())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     // Each run builds the page anew with the list and its lines at hand; the previous page goes
     // before the timing starts, as a page is left before the next one is built.
@@ -200,6 +210,7 @@ int main(int argc, char** argv) {
                 lineCount, runs);
     bench::printSpreadHeader();
     const auto print = bench::printSpreadRow;
+    print("shell's idle warm-up, a step", warmUp);
     print("page built and painted", build);
     print("card opened", open);
     print("scroll step", scroll);

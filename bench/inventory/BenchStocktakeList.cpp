@@ -62,6 +62,13 @@ StocktakeDetail benchDetail() {
     return detail;
 }
 
+// The user's requests awaiting a decision: none. Asked of the service, the first request would
+// load the network's TLS backend, which the client has done by sign-in.
+void noPendingRequests(state::ProviderContainer& container) {
+    container.overrideWith(pendingStocktakeRequestsProvider,
+                           [](state::Ref&) -> QCoro::Task<QSet<QString>> { co_return {}; });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +82,7 @@ int main(int argc, char** argv) {
                                std::vector<StocktakeSummary> copy = *listed;
                                co_return copy;
                            });
+    noPendingRequests(container);
     for (const StocktakeSummary& stocktake : *listed) {
         if (stocktake.status != QLatin1String("counting"))
             continue;
@@ -89,6 +97,7 @@ int main(int argc, char** argv) {
     window.resize(1440, 900);
     window.show();
     QCoreApplication::processEvents();
+    const bench::ActionSpread warmUp = bench::shellIdleWarmUp();
 
     // The first visit: the tab is built while the list loads and idles after its first frame,
     // then the list arrives. Each run in a container of its own, so that nothing is held yet.
@@ -117,6 +126,7 @@ int main(int argc, char** argv) {
                                     std::vector<StocktakeSummary> copy = *listed;
                                     co_return copy;
                                 });
+            noPendingRequests(*visit);
             for (const StocktakeSummary& stocktake : *listed) {
                 if (stocktake.status != QLatin1String("counting"))
                     continue;
@@ -197,6 +207,7 @@ int main(int argc, char** argv) {
                 count, runs);
     bench::printSpreadHeader();
     const auto print = bench::printSpreadRow;
+    print("shell's idle warm-up, a step", warmUp);
     print("tab built while loading", visits.builds());
     bench::printIdleLine(visits);
     print("list arrives, first visit", arrive);
