@@ -42,6 +42,7 @@ StocktakeDetail StocktakeDetail::fromJson(const Json& object) {
         return detail;
     if (!lines->is_array())
         throw strictjson::ReadError(QStringLiteral("The stocktake's lines are not a list."));
+    detail.lines.reserve(lines->size());
     for (const Json& element : *lines) {
         if (element.is_object())
             detail.lines.push_back(StocktakeLine::fromJson(element));
