@@ -2,7 +2,7 @@
 // built with the list and the lines at hand and painted, the card opened, a scroll step of its
 // lines, and a recorded count reaching the screen (the accepted count shown on its line: the
 // row's change and the repaint that shows it, then the lines loaded again with it), beside
-// reading the 5,000-line answer itself.
+// reading the 5,000-line answer itself (parsed in one turn, its lines read in the next).
 // Prints milliseconds per step, median and worst of the runs, wall clock and CPU time.
 #include "../../tests/core/offline/MemoryKeyStore.h"
 #include "../common/ActionTiming.h"
@@ -20,6 +20,7 @@
 #include "features/inventory/presentation/cyclecount/StocktakeCard.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -105,16 +106,33 @@ int main(int argc, char** argv) {
                                co_return lines;
                            });
 
-    // Reading the reload's answer, which the client does on the UI thread when it arrives: the
-    // JSON text parsed and read into the lines.
-    const bench::ActionSpread read = bench::stepSpreadMs(
-        [&](int) {
-            const std::optional<Json> parsed = parseJson(answerText);
+    // Reading the reload's answer, which the client does on the UI thread in two turns: the JSON
+    // text parsed in the turn it arrives, the lines read from it (and the parsed text let go)
+    // in the next.
+    std::vector<double> parseWall;
+    std::vector<double> parseCpu;
+    std::vector<double> readWall;
+    std::vector<double> readCpu;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        double cpuStart = bench::threadCpuMillis();
+        std::optional<Json> parsed = parseJson(answerText);
+        parseCpu.push_back(bench::threadCpuMillis() - cpuStart);
+        parseWall.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.start();
+        cpuStart = bench::threadCpuMillis();
+        {
             const StocktakeDetail lines = StocktakeDetail::fromJson(*parsed);
+            parsed.reset();
             if (lines.lines.size() != size_t(lineCount))
                 std::abort();
-        },
-        runs);
+        }
+        readCpu.push_back(bench::threadCpuMillis() - cpuStart);
+        readWall.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const bench::ActionSpread parse = bench::spreadOf(parseWall, parseCpu);
+    const bench::ActionSpread read = bench::spreadOf(readWall, readCpu);
 
     QWidget window;
     window.resize(1440, 900);
@@ -217,7 +235,8 @@ int main(int argc, char** argv) {
     print("count reaches the screen", count);
     print("  whole window redrawn", countWhole);
     print("lines loaded again", reload);
-    print("reload's answer read", read);
+    print("reload's answer parsed", parse);
+    print("  its lines read, next turn", read);
     bench::printPageFooter();
     return 0;
 }

@@ -4,6 +4,10 @@
 #include "features/governance/domain/ApprovalOperations.h"
 #include "features/governance/utils/ServiceAnswer.h"
 
+#include <QCoroTimer>
+
+#include <chrono>
+
 namespace kiv {
 
 namespace {
@@ -33,6 +37,9 @@ QCoro::Task<std::vector<StocktakeSummary>> StocktakeRepository::list() {
 QCoro::Task<StocktakeDetail> StocktakeRepository::get(QString id) {
     const std::shared_ptr<ApiClient> client = m_client;
     const ApiResponse answer = co_await client->get(stocktakePath(id));
+    // The answer was parsed in the turn it arrived; its lines are read in the next, so that a
+    // long stocktake's answer does not hold up a frame with both.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     co_return StocktakeDetail::fromJson(answer.body);
 }
 
