@@ -1,8 +1,8 @@
 // The valuation report and the dashboard with a large store: reading a 10,000-line valuation
-// answer (in turns of the event loop, as the load reads it, and in one go), putting it on
-// screen once read, scrolling it, and the dashboard's first paint once
-// its figures are read. Prints milliseconds (median and worst of several runs) against the
-// 60 Hz frame budget.
+// answer as the load does, in turns of the event loop (beside it the reading in one go and, as
+// "tree:", by way of the JSON tree, which the load does not take), putting it on screen once
+// read, scrolling it, and the dashboard's first paint once its figures are read. Prints
+// milliseconds (median, worst and first of several runs) against the 60 Hz frame budget.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 #include "../common/PageBench.h"
@@ -168,9 +168,9 @@ int main(int argc, char** argv) {
     std::printf("valuation report, %d lines, answer %.1f MiB (ms on the UI thread: wall clock "
                 "median, worst, first; processor time median, worst, first)\n",
                 count, double(answer.size()) / (1024.0 * 1024.0));
-    print("decode the answer's JSON (the client)", parse);
-    print("read the line records from it", records);
-    print("both: bytes to line records by the tree", treeRead);
+    print("tree: decode the answer's JSON", parse);
+    print("tree: read the line records from it", records);
+    print("tree: both, bytes to line records", treeRead);
     print("bytes to line records in one go", read);
     std::printf("  in turns, as loaded (%d turns)\n", inTurns.turns);
     print("  the longest turn", inTurns.longestTurn);
