@@ -1,7 +1,8 @@
 // The approval center's work on the UI thread when its two lists arrive, with 1,000 requests
 // in each tab (unless given): the cards of both tabs made and laid out, and the frame that
-// puts the first tab on screen. Prints milliseconds (median and worst of the runs) and the
-// peak memory.
+// puts the first tab on screen, after the warm-up the shell runs when idle. Prints the median,
+// the worst and the first (in the process) of the runs in milliseconds, wall clock and CPU
+// time, and the peak memory.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 #include "../common/PageBench.h"
@@ -14,9 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 using namespace kiv;
@@ -59,13 +58,20 @@ int main(int argc, char** argv) {
     });
     QWidget window;
     window.resize(1440, 900);
+    window.show();
+    QCoreApplication::processEvents();
+    const bench::ActionSpread warmUp = bench::shellIdleWarmUp();
+
+    // The page built while its lists load, shown, left to idle after its first frame once the
+    // load has failed; then the lists are handed over as a load would, a new pair each run.
     auto* page = new ApprovalCenterScreen(container, &window);
     page->resize(window.size());
-    window.show();
+    page->show();
     QElapsedTimer waited;
     waited.start();
     while (page->isLoading() && waited.elapsed() < 15000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    bench::idleAfterFirstFrame();
 
     const int runs = 15;
     std::vector<std::pair<std::vector<ApprovalRequestRecord>, std::vector<ApprovalRequestRecord>>>
@@ -73,29 +79,24 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i)
         lists.push_back({requestsOf(count, QStringLiteral("pending"), i),
                          requestsOf(count, QStringLiteral("approved"), i)});
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuStart = bench::threadCpuMillis();
-        page->showLists(std::move(lists[std::size_t(i)].first),
-                        std::move(lists[std::size_t(i)].second));
-        // Layout, the cards in view and the frame they ask for, as the event loop runs them
-        // after an answer arrives: the posted update request paints the window once.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        cpu.push_back(bench::threadCpuMillis() - cpuStart);
-        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    std::printf("approval center, %d requests in each tab (ms of UI-thread work from the lists "
-                "to the painted frame, %d runs)\n",
+    const bench::ActionSpread arrive = bench::stepSpreadMs(
+        [&](int i) {
+            page->showLists(std::move(lists[std::size_t(i)].first),
+                            std::move(lists[std::size_t(i)].second));
+            // Layout, the cards in view and the frame they ask for, as the event loop runs them
+            // after an answer arrives: the posted update request paints the window once.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        },
+        runs);
+
+    std::printf("approval center, %d requests in each tab (%d runs; ms of UI-thread work from "
+                "the lists to the painted frame)\n",
                 count, runs);
-    std::printf("  wall clock  median %7.2f ms, worst %7.2f ms\n", wall[wall.size() / 2],
-                wall.back());
-    std::printf("  CPU time    median %7.2f ms, worst %7.2f ms\n", cpu[cpu.size() / 2], cpu.back());
+    bench::printSpreadHeader();
+    bench::printSpreadRow("shell's idle warm-up, a step", warmUp);
+    bench::printSpreadRow(QStringLiteral("lists arrive, %1/tab").arg(count).toUtf8().constData(),
+                          arrive);
     bench::printPageFooter();
     return 0;
 }
