@@ -123,6 +123,9 @@ int main(int argc, char** argv) {
             page = nullptr;
             QCoreApplication::processEvents();
         });
+    // The page left to idle after its first frame, as it is before anyone can act on it: its
+    // warm-up steps run then, not in the actions below.
+    bench::idleAfterFirstFrame();
 
     bool loading = false;
     const bench::ActionSpread flag = bench::actionSpreadMs(

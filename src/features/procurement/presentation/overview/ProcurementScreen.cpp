@@ -61,8 +61,19 @@ VirtualCardList* overviewCardList(QStackedWidget* stack, const QString& objectNa
     return list;
 }
 
-// An order opened on its items (with the receive button of a sent one) and a supplier, for the
-// lists' warm-up.
+// An order's card, closed, then one opened on its items (with the receive button of a sent
+// one), and a supplier, for the lists' warm-up: a step each.
+QWidget* sampleClosedOrder(QWidget* parent) {
+    auto* card = new OverviewOrderCard(parent);
+    card->showOrder(PurchaseOrder{.id = QStringLiteral("po-sample"),
+                                  .orderNumber = QStringLiteral("PO-2026-00000"),
+                                  .status = QStringLiteral("Draft"),
+                                  .expectedDelivery = QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                                  .currencyCode = QStringLiteral("USD")},
+                    QStringLiteral("Supplier"));
+    return card;
+}
+
 QWidget* sampleOrder(QWidget* parent) {
     PurchaseOrder order{.id = QStringLiteral("po-sample"),
                         .orderNumber = QStringLiteral("PO-2026-00000"),
@@ -149,7 +160,7 @@ ProcurementScreen::ProcurementScreen(state::ProviderContainer& container, QWidge
     column->addWidget(stack, 1);
     // The first lists to arrive would otherwise pay for the cards' first build, and the first
     // card opened for the product names of a catalog at hand: a step each.
-    QList<std::function<void()>> warmUp = m_orders->warmUpSteps({sampleOrder});
+    QList<std::function<void()>> warmUp = m_orders->warmUpSteps({sampleClosedOrder, sampleOrder});
     warmUp += m_suppliers->warmUpSteps({sampleSupplier});
     warmUp.append([this] {
         if (!m_shownProducts.isEmpty())
