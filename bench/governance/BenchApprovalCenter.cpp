@@ -1,8 +1,8 @@
-// The approval center's work on the UI thread when its two lists arrive, with 1,000 requests
-// in each tab (unless given): the cards of both tabs made and laid out, and the frame that
-// puts the first tab on screen, after the warm-up the shell runs when idle. Prints the median,
-// the worst and the first (in the process) of the runs in milliseconds, wall clock and CPU
-// time, and the peak memory.
+// The approval center's work on the UI thread, after the warm-up the shell runs when idle: the
+// page built while its lists load, and the lists arriving with 1,000 requests in each tab
+// (unless given): the cards of both tabs made and laid out, and the frame that puts the first
+// tab on screen. Prints the median, the worst and the first (in the process) of the runs in
+// milliseconds, wall clock and CPU time, and the peak memory.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 #include "../common/PageBench.h"
@@ -10,6 +10,7 @@
 #include "core/api/ApiClientProvider.h"
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
+#include "features/governance/data/ApprovalRepository.h"
 #include "features/governance/presentation/approvals/ApprovalCenterScreen.h"
 
 #include <QApplication>
@@ -62,15 +63,34 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     const bench::ActionSpread warmUp = bench::shellIdleWarmUp();
 
-    // The page built while its lists load, shown, left to idle after its first frame once the
-    // load has failed; then the lists are handed over as a load would, a new pair each run.
-    auto* page = new ApprovalCenterScreen(container, &window);
-    page->resize(window.size());
-    page->show();
-    QElapsedTimer waited;
-    waited.start();
-    while (page->isLoading() && waited.elapsed() < 15000)
+    // The page built while its lists load, shown and left to idle after its first frame, a new
+    // page each run; on the last one, once its load has failed, the lists are handed over as a
+    // load would, a new pair each run.
+    // The session's first request, which the client makes at sign-in, long before this page:
+    // the process's first network access and its transport are paid here, not in the page.
+    bool answered = false;
+    const auto firstRequest = [&]() -> QCoro::Task<> {
+        try {
+            co_await container.read(approvalRepositoryProvider)->inbox();
+        } catch (...) {
+        }
+        answered = true;
+    };
+    firstRequest();
+    while (!answered)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    bench::FirstVisits visits;
+    ApprovalCenterScreen* page = nullptr;
+    const int visitRuns = 9;
+    for (int visit = 0; visit < visitRuns; ++visit) {
+        delete page;
+        page = visits.visit(window, [&] { return new ApprovalCenterScreen(container, &window); });
+        QElapsedTimer waited;
+        waited.start();
+        while (page->isLoading() && waited.elapsed() < 15000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
     bench::idleAfterFirstFrame();
 
     const int runs = 15;
@@ -90,11 +110,13 @@ int main(int argc, char** argv) {
         },
         runs);
 
-    std::printf("approval center, %d requests in each tab (%d runs; ms of UI-thread work from "
-                "the lists to the painted frame)\n",
-                count, runs);
+    std::printf("approval center, %d requests in each tab (%d page builds, %d list arrivals; ms "
+                "of UI-thread work up to the painted frame)\n",
+                count, visitRuns, runs);
     bench::printSpreadHeader();
     bench::printSpreadRow("shell's idle warm-up, a step", warmUp);
+    bench::printSpreadRow("page built while loading", visits.builds());
+    bench::printIdleLine(visits);
     bench::printSpreadRow(QStringLiteral("lists arrive, %1/tab").arg(count).toUtf8().constData(),
                           arrive);
     bench::printPageFooter();
