@@ -6,6 +6,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/widgets/PageKitWarmUp.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -21,6 +22,65 @@
 
 namespace kiv::bench {
 
+// The application of a page benchmark, which can tell the longest turn of its event loop: the
+// events it delivers between two waits of the loop, which input arriving meanwhile waits for.
+class TurnTimingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    // Starts over; the turns are timed from the next one on.
+    void startTimingTurns() {
+        m_longest = {0, 0};
+        m_turn = {0, 0};
+        m_timing = true;
+        if (!m_watching) {
+            m_watching = true;
+            connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                    this, [this] { endTurn(); });
+        }
+    }
+    // The longest turn since startTimingTurns(); timing stops.
+    ActionFigure stopTimingTurns() {
+        endTurn();
+        m_timing = false;
+        return m_longest;
+    }
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!m_timing || m_depth > 0)
+            return deliver(receiver, event);
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = threadCpuMillis();
+        const bool done = deliver(receiver, event);
+        m_turn.wallMs += double(timer.nsecsElapsed()) / 1e6;
+        m_turn.cpuMs += threadCpuMillis() - cpuStart;
+        return done;
+    }
+
+private:
+    bool deliver(QObject* receiver, QEvent* event) {
+        ++m_depth;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{m_depth};
+        return QApplication::notify(receiver, event);
+    }
+
+    void endTurn() {
+        m_longest.wallMs = std::max(m_longest.wallMs, m_turn.wallMs);
+        m_longest.cpuMs = std::max(m_longest.cpuMs, m_turn.cpuMs);
+        m_turn = {0, 0};
+    }
+
+    bool m_timing = false;
+    bool m_watching = false;
+    int m_depth = 0;
+    ActionFigure m_turn{0, 0};
+    ActionFigure m_longest{0, 0};
+};
+
 // The application a page benchmark runs in: offscreen, with the theme's typeface loaded as
 // the client loads it.
 class OffscreenApplication {
@@ -33,7 +93,7 @@ public:
 
 private:
     bool m_offscreen;
-    QApplication m_app;
+    TurnTimingApplication m_app;
 };
 
 // The item count given as the first argument, or fallback; at least 1.
@@ -42,20 +102,29 @@ inline int countArgument(int argc, char** argv, int fallback) {
 }
 
 // Lets the event loop run for a while after the page's first frame, as it does before anyone
-// can act: what a page prepares when idle is then done, as it would be for a user.
-inline void idleAfterFirstFrame(int ms = 300) {
+// can act: what a page prepares when idle is then done, as it would be for a user. Returns the
+// longest turn of the loop meanwhile (a step of a warm-up is one), zero outside an
+// OffscreenApplication.
+inline ActionFigure idleAfterFirstFrame(int ms = 300) {
+    auto* app = dynamic_cast<TurnTimingApplication*>(QCoreApplication::instance());
+    if (app)
+        app->startTimingTurns();
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+    return app ? app->stopTimingTurns() : ActionFigure{0, 0};
 }
 
 // A first visit's page: built (by make) while its lists load, shown at the window's size and
 // painted, then left to idle after its first frame before the lists arrive. Keeps the build's
-// figures and the UI thread's processor time of the idle (the page's warm-up is in it).
+// figures, the UI thread's processor time of the idle (the page's warm-up is in it) and the
+// idle's longest turn of the event loop.
 struct FirstVisits {
     std::vector<double> buildWall;
     std::vector<double> buildCpu;
     std::vector<double> idleCpu;
+    std::vector<double> turnWall;
+    std::vector<double> turnCpu;
 
     template <class Make> auto visit(QWidget& window, Make&& make) {
         QElapsedTimer timer;
@@ -69,18 +138,23 @@ struct FirstVisits {
         buildCpu.push_back(threadCpuMillis() - cpuStart);
         buildWall.push_back(double(timer.nsecsElapsed()) / 1e6);
         const double idleStart = threadCpuMillis();
-        idleAfterFirstFrame();
+        const ActionFigure longest = idleAfterFirstFrame();
         idleCpu.push_back(threadCpuMillis() - idleStart);
+        turnWall.push_back(longest.wallMs);
+        turnCpu.push_back(longest.cpuMs);
         return page;
     }
     ActionSpread builds() const { return spreadOf(buildWall, buildCpu); }
+    ActionSpread longestTurns() const { return spreadOf(turnWall, turnCpu); }
 };
 
-// The line under a first visit's row: the processor time of the idles before it.
+// The lines under a first visit's row: the processor time of the idles before it, and the
+// longest turn of the event loop in each, which input arriving meanwhile waits for at most.
 inline void printIdleLine(const FirstVisits& visits) {
     const ActionSpread idle = spreadOf(visits.idleCpu, visits.idleCpu);
     std::printf("  %-30s %8.2f ms cpu median, %.2f first (the warm-up in it)\n",
                 "  idle after its first frame", idle.median.cpuMs, idle.first.cpuMs);
+    printSpreadRow("    its longest turn", visits.longestTurns());
 }
 
 // What the shell's window does once idle after its first frame, before anyone can open a

@@ -1,7 +1,8 @@
-// The approval center's work on the UI thread when its two lists arrive, with 1,000 requests
-// in each tab (unless given): the cards of both tabs made and laid out, and the frame that
-// puts the first tab on screen. Prints milliseconds (median and worst of the runs) and the
-// peak memory.
+// The approval center's work on the UI thread, after the warm-up the shell runs when idle: the
+// page built while its lists load, and the lists arriving with 1,000 requests in each tab
+// (unless given): the cards of both tabs made and laid out, and the frame that puts the first
+// tab on screen. Prints the median, the worst and the first (in the process) of the runs in
+// milliseconds, wall clock and CPU time, and the peak memory.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 #include "../common/PageBench.h"
@@ -9,14 +10,13 @@
 #include "core/api/ApiClientProvider.h"
 #include "core/state/Providers.h"
 #include "core/theme/AppTheme.h"
+#include "features/governance/data/ApprovalRepository.h"
 #include "features/governance/presentation/approvals/ApprovalCenterScreen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 using namespace kiv;
@@ -59,13 +59,39 @@ int main(int argc, char** argv) {
     });
     QWidget window;
     window.resize(1440, 900);
-    auto* page = new ApprovalCenterScreen(container, &window);
-    page->resize(window.size());
     window.show();
-    QElapsedTimer waited;
-    waited.start();
-    while (page->isLoading() && waited.elapsed() < 15000)
+    QCoreApplication::processEvents();
+    const bench::ActionSpread warmUp = bench::shellIdleWarmUp();
+
+    // The page built while its lists load, shown and left to idle after its first frame, a new
+    // page each run; on the last one, once its load has failed, the lists are handed over as a
+    // load would, a new pair each run.
+    // The session's first request, which the client makes at sign-in, long before this page:
+    // the process's first network access and its transport are paid here, not in the page.
+    bool answered = false;
+    const auto firstRequest = [&]() -> QCoro::Task<> {
+        try {
+            co_await container.read(approvalRepositoryProvider)->inbox();
+        } catch (...) {
+        }
+        answered = true;
+    };
+    firstRequest();
+    while (!answered)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    bench::FirstVisits visits;
+    ApprovalCenterScreen* page = nullptr;
+    const int visitRuns = 9;
+    for (int visit = 0; visit < visitRuns; ++visit) {
+        delete page;
+        page = visits.visit(window, [&] { return new ApprovalCenterScreen(container, &window); });
+        QElapsedTimer waited;
+        waited.start();
+        while (page->isLoading() && waited.elapsed() < 15000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    bench::idleAfterFirstFrame();
 
     const int runs = 15;
     std::vector<std::pair<std::vector<ApprovalRequestRecord>, std::vector<ApprovalRequestRecord>>>
@@ -73,29 +99,26 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i)
         lists.push_back({requestsOf(count, QStringLiteral("pending"), i),
                          requestsOf(count, QStringLiteral("approved"), i)});
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuStart = bench::threadCpuMillis();
-        page->showLists(std::move(lists[std::size_t(i)].first),
-                        std::move(lists[std::size_t(i)].second));
-        // Layout, the cards in view and the frame they ask for, as the event loop runs them
-        // after an answer arrives: the posted update request paints the window once.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        cpu.push_back(bench::threadCpuMillis() - cpuStart);
-        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    std::printf("approval center, %d requests in each tab (ms of UI-thread work from the lists "
-                "to the painted frame, %d runs)\n",
-                count, runs);
-    std::printf("  wall clock  median %7.2f ms, worst %7.2f ms\n", wall[wall.size() / 2],
-                wall.back());
-    std::printf("  CPU time    median %7.2f ms, worst %7.2f ms\n", cpu[cpu.size() / 2], cpu.back());
+    const bench::ActionSpread arrive = bench::stepSpreadMs(
+        [&](int i) {
+            page->showLists(std::move(lists[std::size_t(i)].first),
+                            std::move(lists[std::size_t(i)].second));
+            // Layout, the cards in view and the frame they ask for, as the event loop runs them
+            // after an answer arrives: the posted update request paints the window once.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        },
+        runs);
+
+    std::printf("approval center, %d requests in each tab (%d page builds, %d list arrivals; ms "
+                "of UI-thread work up to the painted frame)\n",
+                count, visitRuns, runs);
+    bench::printSpreadHeader();
+    bench::printSpreadRow("shell's idle warm-up, a step", warmUp);
+    bench::printSpreadRow("page built while loading", visits.builds());
+    bench::printIdleLine(visits);
+    bench::printSpreadRow(QStringLiteral("lists arrive, %1/tab").arg(count).toUtf8().constData(),
+                          arrive);
     bench::printPageFooter();
     return 0;
 }

@@ -1,11 +1,11 @@
 // The procurement overview's work on the UI thread with N purchase orders of three lines and
-// N products: the first visit (the page built while the lists load, left to idle after its
-// first frame, then the lists arriving), the page built with the lists at hand, a loading flag
-// replaced, the orders loaded again with one of them changed, a card opened (its items laid
-// out), the catalog replaced, a screen scrolled and the orders narrowed to every other one.
-// Prints the median, the worst and the first (in the process) of the runs in milliseconds, wall
-// clock and CPU time, and what the build and a reload cost per order, which should not grow
-// with N.
+// N products, after the warm-up the shell runs when idle: the first visit (the page built while
+// the lists load, left to idle after its first frame, then the lists arriving), the page built
+// with the lists at hand, a loading flag replaced, the orders loaded again with one of them
+// changed, a card opened (its items laid out), the catalog replaced, a screen scrolled and the
+// orders narrowed to every other one. Prints the median, the worst and the first (in the
+// process) of the runs in milliseconds, wall clock and CPU time, the idle's longest turn of the
+// event loop, and what the build and a reload cost per order, which should not grow with N.
 #include "../../tests/features/catalog/HeldCatalogStates.h"
 #include "../../tests/features/procurement/HeldProcurementStates.h"
 #include "../common/ActionTiming.h"
@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     window.resize(1440, 900);
     window.show();
     QCoreApplication::processEvents();
+    const bench::ActionSpread warmUp = bench::shellIdleWarmUp();
 
     // The first visit: the page is built while the lists load and idles after its first frame,
     // then they arrive. Each run builds the page anew.
@@ -122,6 +123,9 @@ int main(int argc, char** argv) {
             page = nullptr;
             QCoreApplication::processEvents();
         });
+    // The page left to idle after its first frame, as it is before anyone can act on it: its
+    // warm-up steps run then, not in the actions below.
+    bench::idleAfterFirstFrame();
 
     bool loading = false;
     const bench::ActionSpread flag = bench::actionSpreadMs(
@@ -215,6 +219,7 @@ int main(int argc, char** argv) {
                 count, count, runs);
     bench::printSpreadHeader();
     const auto print = bench::printSpreadRow;
+    print("shell's idle warm-up, a step", warmUp);
     print("page built while loading", visits.builds());
     bench::printIdleLine(visits);
     print("lists arrive, first visit", arrive);

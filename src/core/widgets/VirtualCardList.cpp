@@ -10,7 +10,6 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -406,25 +405,29 @@ int VirtualCardList::heightOf(QWidget* card, int width) {
 }
 
 void VirtualCardList::warmUpWhenIdle(QWidget* page, std::vector<Sample> samples) {
-    auto shared = std::make_shared<const std::vector<Sample>>(std::move(samples));
-    QPointer<VirtualCardList> list(this);
-    kiv::warmUpWhenIdle(page ? page : this, [list, shared] {
-        if (list)
-            list->warmUp(shared, 0);
-    });
+    kiv::warmUpWhenIdle(page ? page : this, warmUpSteps(std::move(samples)));
 }
 
-void VirtualCardList::warmUp(const std::shared_ptr<const std::vector<Sample>>& samples,
-                             size_t next) {
+QList<std::function<void()>> VirtualCardList::warmUpSteps(std::vector<Sample> samples) {
+    QList<std::function<void()>> steps;
+    QPointer<VirtualCardList> list(this);
+    for (Sample& sample : samples)
+        steps.append([list, sample = std::move(sample)] {
+            if (list)
+                list->warmUp(sample);
+        });
+    return steps;
+}
+
+void VirtualCardList::warmUp(const Sample& sample) {
     // Cards made for the items already paid for it.
-    if (next >= samples->size() || !m_placed.empty() || !m_spare.empty())
+    if (!sample || !m_placed.empty() || !m_spare.empty())
         return;
     const int width =
         std::max(viewport()->width() - m_margins.left() - m_margins.right(), leastWarmUpWidth);
     const qreal ratio = devicePixelRatioF();
     // Made hidden: a child made after its parent was shown stays hidden until shown.
-    const Sample& sample = (*samples)[next];
-    if (const std::unique_ptr<QWidget> card{sample ? sample(viewport()) : nullptr}) {
+    if (const std::unique_ptr<QWidget> card{sample(viewport())}) {
         card->resize(width, heightOf(card.get(), width));
         if (QLayout* layout = card->layout())
             layout->activate();
@@ -433,8 +436,6 @@ void VirtualCardList::warmUp(const std::shared_ptr<const std::vector<Sample>>& s
         picture.fill(Qt::transparent);
         card->render(&picture);
     }
-    // One card a turn of the event loop, so that a click meanwhile waits for one card at most.
-    QTimer::singleShot(0, this, [this, samples, next] { warmUp(samples, next + 1); });
 }
 
 QWidget* VirtualCardList::takeCard(int index) {

@@ -58,6 +58,9 @@ public:
     // it: what a card type's first build costs in a new process (its first polish, faces,
     // glyphs and icons) is then paid before the first items arrive. Nothing is shown.
     void warmUpWhenIdle(QWidget* page, std::vector<Sample> samples);
+    // The same as steps, a card each, for a page that warms up more than one list (or more
+    // than its lists) in one go of warmUpWhenIdle(), a step per turn of the event loop.
+    QList<std::function<void()>> warmUpSteps(std::vector<Sample> samples);
 
 protected:
     bool viewportEvent(QEvent* event) override;
@@ -84,7 +87,7 @@ private:
     void updateScrollRange();
     int measure(QWidget* card) const;
     static int heightOf(QWidget* card, int width);
-    void warmUp(const std::shared_ptr<const std::vector<Sample>>& samples, size_t next);
+    void warmUp(const Sample& sample);
     QWidget* takeCard(int index);
     void release(QWidget* card);
     QWidget* cardHolding(QWidget* widget) const;

@@ -28,6 +28,19 @@ public:
         return entry == m_entries.cend() ? fallback : entry->name;
     }
 
+    // Starts over from entries, telling nothing: for a table no shown text depends on yet.
+    template <typename T> void reset(const QList<T>& entries) {
+        m_entries.clear();
+        m_entries.reserve(entries.size());
+        ++m_round;
+        for (const T& entry : entries) {
+            const qsizetype before = m_entries.size();
+            Entry& at = m_entries[entry.id];
+            if (m_entries.size() != before)
+                at = Entry{entry.name, m_round}; // the same id again: its first name holds
+        }
+    }
+
     template <typename T> QSet<QString> update(const QList<T>& entries) {
         QSet<QString> changed;
         ++m_round;

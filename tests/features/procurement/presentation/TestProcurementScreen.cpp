@@ -316,6 +316,26 @@ private Q_SLOTS:
                  QStringLiteral("Renamed Product (2 units)"));
     }
 
+    // Items opened while the catalog is empty name their products once the catalog arrives.
+    void openItemsNameALaterCatalog() {
+        HeldOverview o(2);
+        holdCatalog(o.container, CatalogState{});
+        const auto itemName = [&o] {
+            ExpandableCard* card = cardOf(&o.window, QStringLiteral("po-0"));
+            return card && card->body()
+                       ? card->body()->findChild<QLabel*>(QStringLiteral("orderItemName"))->text()
+                       : QString();
+        };
+        QVERIFY(cardOf(&o.window, QStringLiteral("po-0")));
+        cardOf(&o.window, QStringLiteral("po-0"))->setExpanded(true);
+        QCOMPARE(itemName(), QStringLiteral("Unknown SKU (2 units)"));
+
+        holdCatalog(o.container,
+                    CatalogState{.products = {Product{.id = QStringLiteral("p-0"),
+                                                      .name = QStringLiteral("Late Product")}}});
+        QCOMPARE(itemName(), QStringLiteral("Late Product (2 units)"));
+    }
+
     // Of 2,000 orders only the cards around the view exist; scrolled, they show the orders
     // now in view, in order, each its own.
     void aLongListShowsTheOrdersInView() {

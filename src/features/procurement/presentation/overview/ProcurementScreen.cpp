@@ -10,6 +10,7 @@
 #include "core/widgets/ExpandableCard.h"
 #include "core/widgets/FieldDialog.h"
 #include "core/widgets/IconTabBar.h"
+#include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/PageHeader.h"
 #include "core/widgets/PageNavigator.h"
@@ -60,8 +61,19 @@ VirtualCardList* overviewCardList(QStackedWidget* stack, const QString& objectNa
     return list;
 }
 
-// An order opened on its items (with the receive button of a sent one) and a supplier, for the
-// lists' warm-up.
+// An order's card, closed, then one opened on its items (with the receive button of a sent
+// one), and a supplier, for the lists' warm-up: a step each.
+QWidget* sampleClosedOrder(QWidget* parent) {
+    auto* card = new OverviewOrderCard(parent);
+    card->showOrder(PurchaseOrder{.id = QStringLiteral("po-sample"),
+                                  .orderNumber = QStringLiteral("PO-2026-00000"),
+                                  .status = QStringLiteral("Draft"),
+                                  .expectedDelivery = QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                                  .currencyCode = QStringLiteral("USD")},
+                    QStringLiteral("Supplier"));
+    return card;
+}
+
 QWidget* sampleOrder(QWidget* parent) {
     PurchaseOrder order{.id = QStringLiteral("po-sample"),
                         .orderNumber = QStringLiteral("PO-2026-00000"),
@@ -146,9 +158,15 @@ ProcurementScreen::ProcurementScreen(state::ProviderContainer& container, QWidge
     m_tabs->bindStack(stack);
     m_tabs->setCurrentIndex(0);
     column->addWidget(stack, 1);
-    // The first lists to arrive would otherwise pay for the cards' first build.
-    m_orders->warmUpWhenIdle(this, {sampleOrder});
-    m_suppliers->warmUpWhenIdle(this, {sampleSupplier});
+    // The first lists to arrive would otherwise pay for the cards' first build, and the first
+    // card opened for the product names of a catalog at hand: a step each.
+    QList<std::function<void()>> warmUp = m_orders->warmUpSteps({sampleClosedOrder, sampleOrder});
+    warmUp += m_suppliers->warmUpSteps({sampleSupplier});
+    warmUp.append([this] {
+        if (!m_shownProducts.isEmpty())
+            keepProductNames();
+    });
+    kiv::warmUpWhenIdle(this, std::move(warmUp));
 
     container.listen(procurementProvider, this, [this] { render(); });
     container.listen(catalogProvider, this, [this] { render(); });
@@ -178,11 +196,14 @@ void ProcurementScreen::render() {
     bool renamed = false;
     if (productsChanged) {
         m_shownProducts = products;
-        // A catalog that names its products as the last one did redraws nothing.
-        m_renamedProducts = m_productNames.update(m_shownProducts);
-        renamed = !m_renamedProducts.isEmpty();
-        if (renamed)
-            ++m_productsShown;
+        // A catalog that names its products as the last one did redraws nothing. Until items
+        // are laid out, no text names a product: the table waits for them.
+        if (m_productNamesKept) {
+            m_renamedProducts = m_productNames.update(m_shownProducts);
+            renamed = !m_renamedProducts.isEmpty();
+            if (renamed)
+                ++m_productsShown;
+        }
     }
     if (suppliersChanged) {
         m_shownSuppliers = procurement.suppliers;
@@ -249,7 +270,15 @@ void ProcurementScreen::showOrder(OverviewOrderCard* card, int index) {
         card->dropItems();
 }
 
+void ProcurementScreen::keepProductNames() {
+    if (m_productNamesKept)
+        return;
+    m_productNamesKept = true;
+    m_productNames.reset(m_shownProducts);
+}
+
 void ProcurementScreen::showItems(OverviewOrderCard* card) {
+    keepProductNames();
     card->showItems(m_productNames, m_productsShown,
                     [this] { goToLocation(m_container, overview::ordersPath); });
 }

@@ -33,7 +33,7 @@ class VirtualCardList;
 // the supplier directory, and a short dialog that drafts a purchase order of one product.
 // Only the cards in view exist (VirtualCardList); a card keeps its order while it is in view and
 // shows it again only when the order or its supplier's name changed; an order's items are laid
-// out when its card is first opened.
+// out when its card is first opened, and the product names they need are looked up from then.
 class ProcurementScreen : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +50,9 @@ private:
     OverviewOrderCard* makeOrderCard(QWidget* parent);
     void showOrder(OverviewOrderCard* card, int index);
     void showItems(OverviewOrderCard* card);
+    // Fills the product names table from the catalog shown, once: it is kept up to date from
+    // then on.
+    void keepProductNames();
 
     state::ProviderContainer& m_container;
     IconTabBar* m_tabs = nullptr;
@@ -68,7 +71,8 @@ private:
     QList<Supplier> m_shownSuppliers;
     QList<Product> m_shownProducts;
     QHash<QString, QString> m_supplierNames;
-    FirstNamesById m_productNames;
+    FirstNamesById m_productNames; // filled once items are first laid out
+    bool m_productNamesKept = false;
     // Counts the catalogs whose names differed from the last, so a card's items tell whose
     // names they carry; and the products renamed, added or gone in the last of them.
     quint64 m_productsShown = 0;
