@@ -1157,6 +1157,22 @@ private:
         int depth = 0;
         bool cut = false; // a run was handed over before this one
         for (;;) {
+            if (at == from) {
+                // At the start of a run: the likely end of one found at once, token by token
+                // only where that does not parse.
+                const Guess guess = sendGuessedRun(from);
+                if (guess == Guess::refused)
+                    return false;
+                if (guess == Guess::sent) {
+                    cut = true;
+                    if (m_text.size() - from < from) {
+                        m_text.erase(0, from);
+                        from = 0;
+                    }
+                    at = from;
+                    continue;
+                }
+            }
             const std::optional<Token> next = token(at);
             if (!next)
                 return false;
@@ -1184,6 +1200,32 @@ private:
                 }
             }
         }
+    }
+
+    enum class Guess { none, sent, refused };
+
+    // A run from from (where an element starts) to the first "},{" a run's length on, handed
+    // over when it parses, from then moved past its comma. Reading every token to find the
+    // list's commas took as long as simdjson's whole parse of them. A "},{" inside a text or
+    // deeper than the list never parses: that run would end inside an open text or leave an
+    // object open, which simdjson refuses, and the tokens then decide (none).
+    Guess sendGuessedRun(std::size_t& from) {
+        while (m_text.size() < from + 2 * runBytes && more()) {
+        }
+        const std::size_t end = m_text.find("},{", from + runBytes);
+        if (end == std::string::npos)
+            return Guess::none;
+        bool fine = false;
+        const simdjson::dom::element root = parse("[", from, end + 1, "]", fine);
+        simdjson::dom::array run;
+        if (!fine || root.get_array().get(run) != simdjson::SUCCESS)
+            return Guess::none;
+        for (const simdjson::dom::element element : run) {
+            if (!m_reader.command(element) && !m_events.value(element))
+                return Guess::refused;
+        }
+        from = end + 2;
+        return Guess::sent;
     }
 
     // The elements from from to end; none only when they are the whole list.
