@@ -906,8 +906,7 @@ private:
     QString blockText(std::string_view value) {
         if (!std::all_of(value.begin(), value.end(), [](char c) { return uchar(c) < 0x80; }))
             return m_commandTexts.text(toQString(value));
-        m_wide.assign(value.begin(), value.end());
-        return m_commandTexts.text(QStringView(m_wide));
+        return m_commandTexts.latin1(QByteArrayView(value.data(), qsizetype(value.size())));
     }
     // The usual command id is its idempotency key's tail ("offline:" and the id): the two
     // share one text.
@@ -952,7 +951,6 @@ private:
     // command, each a first-touched page or two of the cache thread's memory.
     StringBlocks m_commandTexts;
     ByteBlocks m_payloadTexts;
-    std::u16string m_wide;
     std::optional<std::string_view> m_commandId; // of the command being read directly
     // The payload being read, as text; its memory serves every command.
     int m_payloadDepth = 0;
@@ -1067,6 +1065,23 @@ private:
         return root;
     }
 
+    // The elements from from to end as a list. Where a character stands either side (the
+    // commas or brackets around them) and the text goes on beyond simdjson's padding, they are
+    // parsed where they are, those two characters made the list's brackets for the while,
+    // rather than copied first: simdjson copies every text it keeps.
+    simdjson::dom::element parseRun(std::size_t from, std::size_t end, bool& fine) {
+        if (from == 0 || end >= m_text.size() || m_text.size() - end <= simdjson::SIMDJSON_PADDING)
+            return parse("[", from, end, "]", fine);
+        const char before = std::exchange(m_text[from - 1], '[');
+        const char after = std::exchange(m_text[end], ']');
+        simdjson::dom::element root;
+        fine = m_parser.parse(m_text.data() + from - 1, end - from + 2, false).get(root) ==
+               simdjson::SUCCESS;
+        m_text[from - 1] = before;
+        m_text[end] = after;
+        return root;
+    }
+
     // One character outside the texts, or a whole text ('"' from start to end).
     struct Token {
         char first;
@@ -1166,8 +1181,9 @@ private:
                 if (guess == Guess::sent) {
                     cut = true;
                     if (m_text.size() - from < from) {
-                        m_text.erase(0, from);
-                        from = 0;
+                        // The comma before stays, for parseRun.
+                        m_text.erase(0, from - 1);
+                        from = 1;
                     }
                     at = from;
                     continue;
@@ -1192,11 +1208,12 @@ private:
                     return false;
                 from = at;
                 cut = true;
-                // Dropped once it outweighs what is left, so that no text is moved twice.
+                // Dropped once it outweighs what is left, so that no text is moved twice; the
+                // comma before stays, for parseRun.
                 if (m_text.size() - from < from) {
-                    m_text.erase(0, from);
-                    from = 0;
-                    at = 0;
+                    m_text.erase(0, from - 1);
+                    from = 1;
+                    at = 1;
                 }
             }
         }
@@ -1216,7 +1233,7 @@ private:
         if (end == std::string::npos)
             return Guess::none;
         bool fine = false;
-        const simdjson::dom::element root = parse("[", from, end + 1, "]", fine);
+        const simdjson::dom::element root = parseRun(from, end + 1, fine);
         simdjson::dom::array run;
         if (!fine || root.get_array().get(run) != simdjson::SUCCESS)
             return Guess::none;
@@ -1231,7 +1248,7 @@ private:
     // The elements from from to end; none only when they are the whole list.
     bool sendRun(std::size_t from, std::size_t end, bool wholeList) {
         bool fine = false;
-        const simdjson::dom::element root = parse("[", from, end, "]", fine);
+        const simdjson::dom::element root = parseRun(from, end, fine);
         simdjson::dom::array run;
         if (!fine || root.get_array().get(run) != simdjson::SUCCESS)
             return false;
