@@ -298,6 +298,12 @@ int main(int argc, char** argv) {
         openMs = millisSince(timer) - readMs;
     }
 
+    // Start-up in new processes, each its first and only start-up, as a restart makes it.
+    long newProcessFaults = 0;
+    qsizetype newProcessLoaded = 0;
+    const bench::ActionSpread newProcessLoads =
+        startUpsInNewProcesses(path, keyText, measuredLoads, newProcessFaults, newProcessLoaded);
+
     // Start-up as the application makes it, a new notifier each run: the first of the process
     // is the one a user waits for, with the cache's thread and its memory all new.
     bench::ActionSpread notifierLoads{};
@@ -349,12 +355,6 @@ int main(int argc, char** argv) {
         notifierUiThread = bench::spreadOf(uiCpu, uiCpu);
         captures = bench::spreadOf(std::move(captureWall), std::move(captureUiCpu));
     }
-
-    // The same in new processes, each its first and only start-up.
-    long newProcessFaults = 0;
-    qsizetype newProcessLoaded = 0;
-    const bench::ActionSpread newProcessLoads =
-        startUpsInNewProcesses(path, keyText, measuredLoads, newProcessFaults, newProcessLoaded);
 
     // For comparison, last, since it raises the peak: the same text read as one JSON value
     // first, as loads once did.
