@@ -153,6 +153,13 @@ QCoro::Task<> ContinuityNotifier::whenStarted() {
 QCoro::Task<> ContinuityNotifier::initialize() {
     QPointer<ContinuityNotifier> self(this);
     try {
+        // The cryptography library loads on the cache's thread while the key is read from the
+        // secure storage; a restart otherwise loads it at the start of the cache's read, a few
+        // milliseconds of it.
+        m_writes.run([] {
+            ContinuityCacheCipher::prepare();
+            return CacheWriteResult{true, {}};
+        });
         const CacheKeyResult key = co_await obtainCacheKey(*m_keyStore);
         if (!self)
             co_return;
