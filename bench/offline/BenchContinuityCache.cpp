@@ -4,6 +4,9 @@
 // save, the load and the load at start-up print their median, worst and first-in-process runs,
 // and for the load at start-up and the capture the UI thread's processor time apart: the disk
 // work runs on the cache's thread, and the window waits only for the UI thread's share.
+// The load at start-up is also timed in new processes of its own, as the first thing each
+// does, as a restart of the client takes it: the cryptography library not yet loaded and no
+// memory the process used before.
 // Prints figures, asserts nothing.
 // Usage: bench_continuity_cache <commands>; run once per size, since peak memory only grows
 // (bench/run-continuity-cache.sh runs 1, 100 and 10,000).
@@ -24,7 +27,9 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <sys/resource.h>
 
@@ -125,10 +130,63 @@ double threadKernelMillis() {
     return usage.ru_stime.tv_sec * 1000.0 + usage.ru_stime.tv_usec / 1000.0;
 }
 
+// The argument that makes the process one start-up of the notifier over the file at the path
+// after it, with the key (base64url) read from its input; it prints its wall-clock and
+// processor milliseconds and the pages it touched first.
+constexpr const char* startUpChild = "--start-up-in-this-process";
+
+int runStartUpChild(const QString& path) {
+    const auto keys = std::make_shared<BenchKeyStore>();
+    QTextStream input(stdin);
+    wait(keys->write(CacheKeyStore::entryName, input.readLine()));
+    state::ProviderContainer container;
+    configure(container, keys, path);
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = bench::processorMillisUsed();
+    const long faultsBefore = bench::pagesFirstTouched();
+    ContinuityNotifier& continuity = continuityProvider.notifier(container);
+    wait(continuity.whenStarted());
+    const double wall = millisSince(timer);
+    std::printf("%.3f %.3f %ld %lld\n", wall, bench::processorMillisUsed() - cpuBefore,
+                bench::pagesFirstTouched() - faultsBefore,
+                qlonglong(container.read(continuityProvider).commands.size()));
+    return 0;
+}
+
+// Start-up in runs new processes, each over the file at path.
+bench::ActionSpread startUpsInNewProcesses(const QString& path, const QString& keyText, int runs,
+                                           long& firstFaults, qsizetype& loaded) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int run = 0; run < runs; ++run) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("0"), QString::fromLatin1(startUpChild), path});
+        child.write((keyText + QLatin1Char('\n')).toLatin1());
+        child.closeWriteChannel();
+        if (!child.waitForFinished(60'000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "the start-up process failed\n");
+            continue;
+        }
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 4)
+            continue;
+        wall.push_back(figures[0].toDouble());
+        cpu.push_back(figures[1].toDouble());
+        if (run == 0)
+            firstFaults = figures[2].toLong();
+        loaded = figures[3].toLongLong();
+    }
+    return bench::spreadOf(std::move(wall), std::move(cpu));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc > 3 && QByteArray(argv[2]) == startUpChild)
+        return runStartUpChild(QString::fromLocal8Bit(argv[3]));
     const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100;
     constexpr int measuredCaptures = 10;
     constexpr int measuredSaves = 5;
@@ -137,8 +195,8 @@ int main(int argc, char** argv) {
     const QString path = QDir(directory.path()).filePath(ContinuityCacheFile::fileName);
     const auto keys = std::make_shared<BenchKeyStore>();
     const QByteArray key = ContinuityCacheCipher::generateKey();
-    wait(keys->write(CacheKeyStore::entryName,
-                     QString::fromLatin1(key.toBase64(QByteArray::Base64UrlEncoding))));
+    const QString keyText = QString::fromLatin1(key.toBase64(QByteArray::Base64UrlEncoding));
+    wait(keys->write(CacheKeyStore::entryName, keyText));
 
     // The cache as it stands after count - 1 captures, written as a save does on the cache's
     // thread: made, encrypted, encoded and written a piece at a time, synced and renamed. The
@@ -240,6 +298,12 @@ int main(int argc, char** argv) {
         openMs = millisSince(timer) - readMs;
     }
 
+    // Start-up in new processes, each its first and only start-up, as a restart makes it.
+    long newProcessFaults = 0;
+    qsizetype newProcessLoaded = 0;
+    const bench::ActionSpread newProcessLoads =
+        startUpsInNewProcesses(path, keyText, measuredLoads, newProcessFaults, newProcessLoaded);
+
     // Start-up as the application makes it, a new notifier each run: the first of the process
     // is the one a user waits for, with the cache's thread and its memory all new.
     bench::ActionSpread notifierLoads{};
@@ -330,6 +394,7 @@ int main(int argc, char** argv) {
     row("load (read, decrypt, read the text)", loads);
     row("load at start-up through the notifier", notifierLoads);
     row("  of it, the UI thread's processor time", notifierUiThread);
+    row("load at start-up in a new process", newProcessLoads);
     row("capture with its save (cpu: the UI thread)", captures);
     std::printf("save of %d commands over the file before: %d runs; the first into a folder "
                 "without the file (%.1f ms of it in the kernel; %ld pages first touched)\n",
@@ -346,6 +411,9 @@ int main(int argc, char** argv) {
     std::printf("load at start-up of %lld commands through the notifier (processor time of all "
                 "threads): %d runs, %ld pages first touched by the first\n",
                 qlonglong(loaded), measuredLoads, notifierFaults);
+    std::printf("load at start-up in a new process each run (%lld commands, processor time of "
+                "all threads): %d processes, %ld pages first touched by the first\n",
+                qlonglong(newProcessLoaded), measuredLoads, newProcessFaults);
     std::printf("replay body of %d commands (JSON and its text, %.1f KiB): %.1f ms\n", count - 1,
                 replayBytes / 1024.0, replayMs);
     std::printf("capture with its save at this size: %d runs, the first of the process first; the "

@@ -302,6 +302,13 @@ std::optional<QByteArray> ContinuityCacheCipher::open(QByteArray sealed) const {
     return plaintext;
 }
 
+void ContinuityCacheCipher::prepare() noexcept {
+    const CipherContext context = newContextIfAny();
+    if (context)
+        crypto::loadedLibrary()->EVP_DecryptInit_ex(
+            context.get(), crypto::loadedLibrary()->EVP_aes_256_gcm(), nullptr, nullptr, nullptr);
+}
+
 QByteArray ContinuityCacheCipher::generateKey() {
     QByteArray key(keyBytes, '\0');
     if (openSsl().RAND_bytes(bytes(key), keyBytes) != 1)

@@ -88,6 +88,9 @@ public:
 
     // 32 bytes from the secure random source; throws std::runtime_error without one.
     static QByteArray generateKey();
+    // Loads the cryptography library and readies its AES-256-GCM, so that the first seal or
+    // opening of the process does not pay for that; does nothing where the library is missing.
+    static void prepare() noexcept;
 
 private:
     QByteArray m_key;

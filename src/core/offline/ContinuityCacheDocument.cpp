@@ -43,8 +43,10 @@ const Json& documentMember(const Json& object, const char* key) {
 }
 
 // JSON text written piece by piece into out (emptied first, its memory kept), escaped as
-// nlohmann::json dumps it. A std::string, since its appends are inline: a save appends a few
-// dozen pieces per command.
+// nlohmann::json dumps it. The text is written through a cursor into the string's length,
+// which runs a step ahead of it, and the string takes the text's own length in finish(): a
+// save appends a few dozen pieces per command, and std::string's own appends, each checking
+// and growing apart and called out of line, took a third of the text's time.
 class JsonText {
 public:
     using Sink = std::function<void(QByteArrayView)>;
@@ -57,13 +59,21 @@ public:
         m_out.clear();
         m_out.reserve(expectedBytes);
     }
+    ~JsonText() { finish(); }
+    JsonText(const JsonText&) = delete;
+    JsonText& operator=(const JsonText&) = delete;
+
+    // The text written so far.
+    std::string_view view() const { return {m_out.data(), m_size}; }
+    // Gives the string the text's length; call before reading it as a string.
+    void finish() { m_out.resize(m_size); }
 
     // With a sink, hands the text written so far over once it fills a piece (all: whatever
     // there is), so that the whole text is never held.
     void spill(bool all = false) {
-        if (m_sink && !m_out.empty() && (all || m_out.size() >= pieceBytes)) {
-            (*m_sink)(QByteArrayView(m_out.data(), qsizetype(m_out.size())));
-            m_out.clear();
+        if (m_sink && m_size > 0 && (all || m_size >= pieceBytes)) {
+            (*m_sink)(QByteArrayView(m_out.data(), qsizetype(m_size)));
+            m_size = 0;
         }
     }
 
@@ -71,31 +81,34 @@ public:
 
     // Empty again, for another value written into the same text.
     void reset() {
-        m_out.clear();
+        m_size = 0;
         m_needsComma = false;
     }
 
     JsonText& raw(std::string_view text) {
-        m_out.append(text);
+        put(text);
         return *this;
     }
     template <std::size_t length> JsonText& key(const char (&name)[length]) {
         separate();
-        m_out.push_back('"');
-        m_out.append(name, length - 1);
-        m_out.append("\":", 2);
+        char* to = room(length + 2);
+        *to = '"';
+        std::memcpy(to + 1, name, length - 1);
+        to[length] = '"';
+        to[length + 1] = ':';
+        m_size += length + 2;
         return *this;
     }
     JsonText& key(std::string_view utf8) {
         separate();
         quotedUtf8(utf8);
-        m_out.push_back(':');
+        put(':');
         return *this;
     }
     JsonText& key(const QString& name) {
         separate();
         quoted(name);
-        m_out.push_back(':');
+        put(':');
         return *this;
     }
     // After a value inside an object or an array.
@@ -105,11 +118,11 @@ public:
     }
     JsonText& open(char bracket) {
         separate();
-        m_out.push_back(bracket);
+        put(bracket);
         return *this;
     }
     JsonText& close(char bracket) {
-        m_out.push_back(bracket);
+        put(bracket);
         return next();
     }
     JsonText& text(const QString& value) {
@@ -118,7 +131,7 @@ public:
     }
     JsonText& text(const std::optional<QString>& value) {
         if (!value) {
-            m_out.append("null");
+            put("null");
             return next();
         }
         return text(*value);
@@ -131,34 +144,65 @@ public:
     // A value written as it stands.
     JsonText& scalar(std::string_view text) {
         separate();
-        m_out.append(text);
+        put(text);
         return next();
     }
     template <class Integer> JsonText& number(Integer value) {
         separate();
-        char digits[24];
-        const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-        m_out.append(digits, end);
+        char* to = room(24);
+        m_size += std::size_t(std::to_chars(to, to + 24, value).ptr - to);
         return next();
     }
     // Straight into the text, as dump() would write it.
     JsonText& json(const Json& value) {
         separate();
+        m_out.resize(m_size); // the serializer appends to the string
         m_values.dump(value, false, false, 0);
+        m_size = m_out.size();
         return next();
     }
 
 private:
+    // How far the string's length runs ahead of the text: the memory reserved is filled a
+    // step at a time, so that a text shorter than expected touches no more pages than it uses.
+    static constexpr std::size_t growStep = 16 * 1024;
+
+    // Room for bytes more characters at the text's end, which the caller then counts into
+    // m_size.
+    char* room(std::size_t bytes) {
+        if (m_out.size() - m_size < bytes) [[unlikely]]
+            grow(bytes);
+        return m_out.data() + m_size;
+    }
+    [[gnu::noinline]] void grow(std::size_t bytes) {
+        const std::size_t wanted = m_size + bytes + growStep;
+        if (wanted > m_out.capacity())
+            m_out.reserve(std::max(wanted, 2 * m_out.capacity()));
+        m_out.resize(wanted);
+    }
+    void put(char c) {
+        *room(1) = c;
+        ++m_size;
+    }
+    void put(std::string_view text) {
+        if (text.empty())
+            return;
+        std::memcpy(room(text.size()), text.data(), text.size());
+        m_size += text.size();
+    }
+
     // The comma before a key or a value that follows another.
     void separate() {
         if (m_needsComma)
-            m_out.push_back(',');
+            put(',');
         m_needsComma = false;
     }
     void quoted(const QString& value) {
-        m_out.push_back('"');
         const char16_t* chars = reinterpret_cast<const char16_t*>(value.constData());
         const qsizetype size = value.size();
+        // Room for the whole text at once: an escape takes six characters at most.
+        room(2 + 6 * std::size_t(size));
+        m_out[m_size++] = '"';
         for (qsizetype i = 0; i < size;) {
             const qsizetype plain = plainAsciiRun(chars + i, size - i);
             appendNarrowed(chars + i, plain);
@@ -173,7 +217,7 @@ private:
             escapeAscii(char(chars[i]));
             ++i;
         }
-        m_out.push_back('"');
+        put('"');
     }
     // A save writes millions of characters, nearly all of them as they stand: found and
     // narrowed eight at a time in the compiler's vector types (one append a character took a
@@ -202,9 +246,7 @@ private:
         return run;
     }
     void appendNarrowed(const char16_t* chars, qsizetype count) {
-        const std::size_t at = m_out.size();
-        m_out.resize(at + std::size_t(count));
-        char* to = m_out.data() + at;
+        char* to = room(std::size_t(count));
         qsizetype i = 0;
         for (; i + unitsAtOnce <= count; i += unitsAtOnce) {
             EightUnits units;
@@ -214,6 +256,7 @@ private:
         }
         for (; i < count; ++i)
             to[i] = char(chars[i]);
+        m_size += std::size_t(count);
     }
     using SixteenBytes = unsigned char __attribute__((vector_size(16)));
     // Whether none of the sixteen bytes at utf8 is escaped.
@@ -229,7 +272,8 @@ private:
     // Valid UTF-8, as the parser hands it over: only quotes, backslashes and control
     // characters are escaped, as dump() escapes them.
     void quotedUtf8(std::string_view utf8) {
-        m_out.push_back('"');
+        room(2 + 6 * utf8.size());
+        m_out[m_size++] = '"';
         std::size_t run = 0;
         for (std::size_t i = 0; i < utf8.size(); ++i) {
             // A load writes every text of every payload: sixteen bytes are passed at a time.
@@ -240,59 +284,60 @@ private:
             const auto c = static_cast<unsigned char>(utf8[i]);
             if (c >= 0x20 && c != '"' && c != '\\')
                 continue;
-            m_out.append(utf8.substr(run, i - run));
+            put(utf8.substr(run, i - run));
             escapeAscii(char(c));
             run = i + 1;
         }
-        m_out.append(utf8.substr(run));
-        m_out.push_back('"');
+        put(utf8.substr(run));
+        put('"');
     }
     void escapeAscii(char c) {
         switch (c) {
         case '"':
-            m_out.append("\\\"");
+            put("\\\"");
             return;
         case '\\':
-            m_out.append("\\\\");
+            put("\\\\");
             return;
         case '\b':
-            m_out.append("\\b");
+            put("\\b");
             return;
         case '\f':
-            m_out.append("\\f");
+            put("\\f");
             return;
         case '\n':
-            m_out.append("\\n");
+            put("\\n");
             return;
         case '\r':
-            m_out.append("\\r");
+            put("\\r");
             return;
         case '\t':
-            m_out.append("\\t");
+            put("\\t");
             return;
         default:
             break;
         }
         if (static_cast<unsigned char>(c) < 0x20) {
             static const char hex[] = "0123456789abcdef";
-            m_out.append("\\u00");
-            m_out.push_back(hex[(c >> 4) & 0xF]);
-            m_out.push_back(hex[c & 0xF]);
+            put("\\u00");
+            put(hex[(c >> 4) & 0xF]);
+            put(hex[c & 0xF]);
             return;
         }
-        m_out.push_back(c);
+        put(c);
     }
     void escapeUtf8(const QByteArray& utf8) {
         for (const char c : utf8) {
             if (static_cast<unsigned char>(c) >= 0x80)
-                m_out.push_back(c);
+                put(c);
             else
                 escapeAscii(c);
         }
     }
 
-    std::string& m_out;
-    nlohmann::detail::serializer<Json> m_values; // writes into m_out
+    std::string& m_out; // its whole length is room; the text is its first m_size characters
+    std::size_t m_size = 0;
+    nlohmann::detail::serializer<Json> m_values; // appends to m_out
     const Sink* m_sink;
     bool m_needsComma = false;
 };
@@ -652,8 +697,8 @@ private:
         if (m_payloadDepth > 0) {
             m_payloadText.close(bracket);
             if (--m_payloadDepth == 0)
-                m_keys.payload = CommandPayload::fromCompactText(
-                    QByteArray(m_payloadBuffer.data(), qsizetype(m_payloadBuffer.size())));
+                m_keys.payload = CommandPayload::fromCompactText(QByteArray(
+                    m_payloadText.view().data(), qsizetype(m_payloadText.view().size())));
             return true;
         }
         if (m_copy) {
@@ -710,8 +755,8 @@ private:
             // The payload is one level below the command, two below the list.
             if (!payloadValue(value, m_depth + 2))
                 return false;
-            m_keys.payload = CommandPayload::fromCompactText(m_payloadTexts.text(
-                QByteArrayView(m_payloadBuffer.data(), qsizetype(m_payloadBuffer.size()))));
+            m_keys.payload = CommandPayload::fromCompactText(m_payloadTexts.text(QByteArrayView(
+                m_payloadText.view().data(), qsizetype(m_payloadText.view().size()))));
             return true;
         }
         if (slot == Slot::payload) {
@@ -861,8 +906,7 @@ private:
     QString blockText(std::string_view value) {
         if (!std::all_of(value.begin(), value.end(), [](char c) { return uchar(c) < 0x80; }))
             return m_commandTexts.text(toQString(value));
-        m_wide.assign(value.begin(), value.end());
-        return m_commandTexts.text(QStringView(m_wide));
+        return m_commandTexts.latin1(QByteArrayView(value.data(), qsizetype(value.size())));
     }
     // The usual command id is its idempotency key's tail ("offline:" and the id): the two
     // share one text.
@@ -907,7 +951,6 @@ private:
     // command, each a first-touched page or two of the cache thread's memory.
     StringBlocks m_commandTexts;
     ByteBlocks m_payloadTexts;
-    std::u16string m_wide;
     std::optional<std::string_view> m_commandId; // of the command being read directly
     // The payload being read, as text; its memory serves every command.
     int m_payloadDepth = 0;
@@ -1022,6 +1065,23 @@ private:
         return root;
     }
 
+    // The elements from from to end as a list. Where a character stands either side (the
+    // commas or brackets around them) and the text goes on beyond simdjson's padding, they are
+    // parsed where they are, those two characters made the list's brackets for the while,
+    // rather than copied first: simdjson copies every text it keeps.
+    simdjson::dom::element parseRun(std::size_t from, std::size_t end, bool& fine) {
+        if (from == 0 || end >= m_text.size() || m_text.size() - end <= simdjson::SIMDJSON_PADDING)
+            return parse("[", from, end, "]", fine);
+        const char before = std::exchange(m_text[from - 1], '[');
+        const char after = std::exchange(m_text[end], ']');
+        simdjson::dom::element root;
+        fine = m_parser.parse(m_text.data() + from - 1, end - from + 2, false).get(root) ==
+               simdjson::SUCCESS;
+        m_text[from - 1] = before;
+        m_text[end] = after;
+        return root;
+    }
+
     // One character outside the texts, or a whole text ('"' from start to end).
     struct Token {
         char first;
@@ -1112,6 +1172,23 @@ private:
         int depth = 0;
         bool cut = false; // a run was handed over before this one
         for (;;) {
+            if (at == from) {
+                // At the start of a run: the likely end of one found at once, token by token
+                // only where that does not parse.
+                const Guess guess = sendGuessedRun(from);
+                if (guess == Guess::refused)
+                    return false;
+                if (guess == Guess::sent) {
+                    cut = true;
+                    if (m_text.size() - from < from) {
+                        // The comma before stays, for parseRun.
+                        m_text.erase(0, from - 1);
+                        from = 1;
+                    }
+                    at = from;
+                    continue;
+                }
+            }
             const std::optional<Token> next = token(at);
             if (!next)
                 return false;
@@ -1131,20 +1208,47 @@ private:
                     return false;
                 from = at;
                 cut = true;
-                // Dropped once it outweighs what is left, so that no text is moved twice.
+                // Dropped once it outweighs what is left, so that no text is moved twice; the
+                // comma before stays, for parseRun.
                 if (m_text.size() - from < from) {
-                    m_text.erase(0, from);
-                    from = 0;
-                    at = 0;
+                    m_text.erase(0, from - 1);
+                    from = 1;
+                    at = 1;
                 }
             }
         }
     }
 
+    enum class Guess { none, sent, refused };
+
+    // A run from from (where an element starts) to the first "},{" a run's length on, handed
+    // over when it parses, from then moved past its comma. Reading every token to find the
+    // list's commas took as long as simdjson's whole parse of them. A "},{" inside a text or
+    // deeper than the list never parses: that run would end inside an open text or leave an
+    // object open, which simdjson refuses, and the tokens then decide (none).
+    Guess sendGuessedRun(std::size_t& from) {
+        while (m_text.size() < from + 2 * runBytes && more()) {
+        }
+        const std::size_t end = m_text.find("},{", from + runBytes);
+        if (end == std::string::npos)
+            return Guess::none;
+        bool fine = false;
+        const simdjson::dom::element root = parseRun(from, end + 1, fine);
+        simdjson::dom::array run;
+        if (!fine || root.get_array().get(run) != simdjson::SUCCESS)
+            return Guess::none;
+        for (const simdjson::dom::element element : run) {
+            if (!m_reader.command(element) && !m_events.value(element))
+                return Guess::refused;
+        }
+        from = end + 2;
+        return Guess::sent;
+    }
+
     // The elements from from to end; none only when they are the whole list.
     bool sendRun(std::size_t from, std::size_t end, bool wholeList) {
         bool fine = false;
-        const simdjson::dom::element root = parse("[", from, end, "]", fine);
+        const simdjson::dom::element root = parseRun(from, end, fine);
         simdjson::dom::array run;
         if (!fine || root.get_array().get(run) != simdjson::SUCCESS)
             return false;
@@ -1293,6 +1397,7 @@ QByteArray replayRequestText(const QString& offlineAuthorization, const QString&
         writeCommand(out, command);
     out.close(']');
     out.close('}');
+    out.finish();
     return QByteArray::fromStdString(text);
 }
 
@@ -1339,6 +1444,7 @@ QByteArray ContinuityCacheDocument::toBytes() const {
         out.close('}');
     }
     out.close('}');
+    out.finish();
     return QByteArray::fromStdString(text);
 }
 

@@ -1,6 +1,7 @@
 #include "core/offline/ContinuityCacheFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -189,13 +190,20 @@ int ContinuityCacheFile::removeStrayCopies() const {
     if (m_path.isEmpty())
         return 0;
     const QFileInfo info(m_path);
-    // A write's temporary file is the file's name, a point and six random characters.
+    // A write's temporary file is the file's name, a point and six random characters, told
+    // apart here as a name filter would ("kiv-continuity.enc.??????", in any case) but
+    // without the regular expression a filter becomes, which took most of the call: 0.2 ms
+    // the first time in a process, where the listing alone takes 0.1.
+    const QString prefix = info.fileName() + QLatin1Char('.');
     QDir directory = info.absoluteDir();
-    const QStringList copies = directory.entryList({info.fileName() + QStringLiteral(".??????")},
-                                                   QDir::Files | QDir::Hidden | QDir::System);
+    QDirIterator entries(directory.path(), QDir::Files | QDir::Hidden | QDir::System);
     int removed = 0;
-    for (const QString& copy : copies)
-        removed += directory.remove(copy) ? 1 : 0;
+    while (entries.hasNext()) {
+        entries.next();
+        const QString name = entries.fileName();
+        if (name.size() == prefix.size() + 6 && name.startsWith(prefix, Qt::CaseInsensitive))
+            removed += directory.remove(name) ? 1 : 0;
+    }
     return removed;
 }
 

@@ -153,6 +153,13 @@ QCoro::Task<> ContinuityNotifier::whenStarted() {
 QCoro::Task<> ContinuityNotifier::initialize() {
     QPointer<ContinuityNotifier> self(this);
     try {
+        // The cryptography library loads on the cache's thread while the key is read from the
+        // secure storage; a restart otherwise loads it at the start of the cache's read, a few
+        // milliseconds of it.
+        m_writes.run([] {
+            ContinuityCacheCipher::prepare();
+            return CacheWriteResult{true, {}};
+        });
         const CacheKeyResult key = co_await obtainCacheKey(*m_keyStore);
         if (!self)
             co_return;
@@ -181,6 +188,11 @@ QCoro::Task<> ContinuityNotifier::initialize() {
         QFuture<CacheLoad> reading =
             m_writes.compute<CacheLoad>([file, cipher] { return readCache(file, cipher); });
         CacheLoad loaded = co_await reading;
+        // The future keeps the result it gave a copy of. Let go of it here (its watcher lets go
+        // within the turn), or the loaded list stays shared with it until start-up ends, after
+        // the snapshot's fetch, and a capture meanwhile copies every command on the UI thread
+        // to append its own.
+        reading = QFuture<CacheLoad>();
         if (!self)
             co_return;
         if (const std::shared_ptr<Save> cleared = applyLoaded(std::move(loaded))) {

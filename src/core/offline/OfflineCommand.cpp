@@ -11,9 +11,11 @@ using strictjson::ReadError;
 
 using Kind = OfflineCommandKeys::Value::Kind;
 
-QString textOf(const OfflineCommandKeys::Value& value, const char* key) {
+// The text taken out of value: the keys are read once, and a copy a key cost a count up and
+// one down on a shared text for every command of a load.
+QString textOf(OfflineCommandKeys::Value& value, const char* key) {
     if (value.kind == Kind::text)
-        return value.text;
+        return std::move(value.text);
     if (value.kind == Kind::missing)
         throw ReadError(
             QStringLiteral("Offline command: \"%1\" is missing").arg(QLatin1String(key)));

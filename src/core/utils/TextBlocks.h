@@ -43,14 +43,24 @@ public:
                             size_t(part.size()) * sizeof(Char));
             at += part.size();
         }
-        *at = Char(0); // every text ends as Qt's own do, for readers of utf16() or constData()
-        m_used += size + 1;
-        typename String::DataPointer piece = m_block; // one more reference to the block
-        piece.setBegin(out);
-        piece.size = size;
-        return String(std::move(piece));
+        return made(out, size);
     }
     String text(View value) { return joined({value}); }
+    // Latin-1 bytes (ASCII among them), each a character, widened straight into the block (a
+    // QByteArray takes them as they stand).
+    String latin1(QByteArrayView bytes) {
+        if constexpr (sizeof(Char) == 1) {
+            return text(bytes);
+        } else {
+            if (bytes.isEmpty())
+                return String(QLatin1StringView(bytes));
+            Char* out = room(bytes.size());
+            const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                out[i] = Char(from[i]);
+            return made(out, bytes.size());
+        }
+    }
 
     // The characters of text from `from` on, sharing its memory (and its terminator) when it
     // has a block of its own; a copy otherwise.
@@ -65,6 +75,16 @@ public:
     }
 
 private:
+    // The size characters written at out as a text of the block.
+    String made(Char* out, qsizetype size) {
+        // Every text ends as Qt's own do, for readers of utf16() or constData().
+        out[size] = Char(0);
+        m_used += size + 1;
+        typename String::DataPointer piece = m_block; // one more reference to the block
+        piece.setBegin(out);
+        piece.size = size;
+        return String(std::move(piece));
+    }
     static String copied(View value) {
         if constexpr (sizeof(Char) == 2)
             return value.toString();

@@ -546,6 +546,18 @@ private Q_SLOTS:
             << QByteArray(many).replace("\"state\":\"pending\"}", "\"state\":3}");
         QTest::newRow("many commands, comma at the end")
             << QByteArray(many).replace("}],\"snapshot\"", "},],\"snapshot\"");
+
+        // A run is cut at the first "},{" past its length: here often inside a text or a list
+        // of a payload, where the commas between commands must be found token by token.
+        ContinuityCacheContent lookalikes{central(), std::nullopt, {}, {}, {}};
+        for (int i = 1; i <= 900; ++i) {
+            OfflineCommand next = command(QStringLiteral("c%1").arg(i), i);
+            if (i % 3 == 0)
+                next.payload = Json::parse(i % 2 == 0 ? "{\"s\":\"x},{\\\"y\\\":[},{\"}"
+                                                      : R"({"a":[{"b":1},{"c":[{},{}]}]})");
+            lookalikes.commands.append(next);
+        }
+        QTest::newRow("many commands, \"},{\" in their payloads") << lookalikes.toBytes();
     }
     void readsAsTheFormerReader() {
         QFETCH(QByteArray, text);
