@@ -102,6 +102,8 @@ constexpr std::array<std::string_view, 13> pickKeys{"id",
 // same few products and bins, and share their texts.
 class SharedTexts {
 public:
+    explicit SharedTexts(qsizetype lines) { m_texts.reserve(lines); }
+
     QString of(const Json* value) {
         if (!value || !value->is_string())
             return jsonread::textOf(value);
@@ -123,8 +125,12 @@ private:
 // U+FFFD in it (what bytes that are not UTF-8 read as).
 class DispatchGroups {
 public:
-    explicit DispatchGroups(QList<DispatchTask>& tasks)
-        : m_tasks(tasks) {}
+    // Room for as many dispatches as lines: a table grown as they come would be rebuilt
+    // again and again for a snapshot of thousands.
+    DispatchGroups(QList<DispatchTask>& tasks, qsizetype lines)
+        : m_tasks(tasks) {
+        m_byBytes.reserve(lines);
+    }
 
     // The index among the tasks of the dispatch with that id; a new one, made by make(id's
     // text), is appended.
@@ -225,9 +231,10 @@ WarehouseState WarehouseNotifier::stateFromOfflineSnapshot(const std::optional<J
         });
     }
 
-    DispatchGroups groups(offline.dispatchTasks);
-    SharedTexts shared;
-    for (const Json& line : jsonread::objects(source, "assignedPicks")) {
+    const JsonRefs lines = jsonread::objects(source, "assignedPicks");
+    DispatchGroups groups(offline.dispatchTasks, qsizetype(lines.size()));
+    SharedTexts shared(qsizetype(lines.size()));
+    for (const Json& line : lines) {
         const auto found = jsonread::findEach(line, pickKeys);
         DispatchItem item{
             .id = jsonread::textOf(found[pickId]),
