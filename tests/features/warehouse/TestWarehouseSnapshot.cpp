@@ -147,7 +147,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, lineCounts);
         Json lines = Json::array();
         for (const Json& id : Json::parse(ids.toStdString()))
-            lines.push_back(Json{{"dispatchId", id}, {"id", "i" + std::to_string(lines.size())}});
+            lines.push_back(Json{{"dispatchId", id}, {"id", lines.size()}});
         const WarehouseState state =
             WarehouseNotifier::stateFromOfflineSnapshot(Json{{"assignedPicks", lines}});
         QStringList found;
