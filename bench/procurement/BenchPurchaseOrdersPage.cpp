@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
     for (const Product& product : container.read(catalogProvider).products)
         inputs.productNames.insert(product.id, product.name);
     std::vector<double> laterTurns;
+    std::vector<double> laterTurnsCpu;
     const Figure dialogOpen = measure([&] {
         auto* dialog = new ReceiveStockDialog(&window, inputs, {});
         dialog->open();
@@ -190,15 +191,18 @@ int main(int argc, char** argv) {
         while (dialog->builtLineCount() < 200) {
             QElapsedTimer timer;
             timer.start();
+            const double cpuStart = bench::threadCpuMillis();
             // One pass of the event loop, as the window gets between two inputs: its posted
             // events once (a turn of lines is one), then the repaint.
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             window.repaint();
+            laterTurnsCpu.push_back(bench::threadCpuMillis() - cpuStart);
             laterTurns.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         dialog->finish(false);
     }
-    std::sort(laterTurns.begin(), laterTurns.end());
+    const std::size_t laterTurnCount = laterTurns.size();
+    const Figure laterTurn = bench::spreadOf(std::move(laterTurns), std::move(laterTurnsCpu));
 
     std::printf("purchase orders page, %d orders of 5 lines, %d products (%d runs; ms of UI-thread "
                 "work including the repaint: median and worst wall clock, median and worst CPU)\n",
@@ -213,8 +217,9 @@ int main(int argc, char** argv) {
     print("bulk targets, all selected", bulkTargets);
     std::printf("  %-30s %8lld orders\n", "  taken of them", (long long)taken);
     print("receive dialog, 200 lines", dialogOpen);
-    std::printf("  %-30s %8.2f %8.2f   (%zu turns)\n", "  later turn of lines",
-                laterTurns[laterTurns.size() / 2], laterTurns.back(), laterTurns.size());
+    print("  later turn of lines", laterTurn);
+    std::printf("  %-30s %8zu turns (first: the first of the process)\n", "    turns",
+                laterTurnCount);
     bench::printPageFooter();
     return 0;
 }

@@ -1,23 +1,34 @@
-// The warehouse's offline state read from a snapshot of N assigned picks (default 20,000):
-// picks grouped by dispatch, once with ten picks to a dispatch and once with a dispatch of its
-// own for every pick. Prints the median and the worst of several runs, asserts nothing.
+// The warehouse's offline state read from a snapshot of assigned picks: picks grouped by
+// dispatch, once with ten picks to a dispatch and once with a dispatch of its own for every
+// pick, at 1,000, 10,000 and N picks (default 20,000). Each row runs in a process of its own,
+// so that its first run is the first of a process, as the page's first offline load is: the
+// median, the worst and the first run, wall and processor time, and the cost a pick.
+// Prints figures, asserts nothing.
 // Usage: bench_snapshot_grouping [picks]
 #include "features/warehouse/data/WarehouseNotifier.h"
 
 #include "../common/ActionTiming.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
+
+extern char** environ;
 
 using namespace kiv;
 
 namespace {
 
 constexpr int runs = 9;
+// The argument that makes the program time one row in this process and print it.
+constexpr const char* rowArgument = "--row";
 
 Json snapshotOf(int picks, int picksPerDispatch) {
     Json lines = Json::array();
@@ -39,29 +50,63 @@ Json snapshotOf(int picks, int picksPerDispatch) {
     return Json{{"assignedPicks", std::move(lines)}};
 }
 
-void measure(int picks, int picksPerDispatch) {
+// One row: the snapshot is in memory before the first run, as the client holds it from
+// start-up on; the first run is the first grouping of the process.
+void measureRow(int picks, int picksPerDispatch) {
     const std::optional<Json> snapshot = snapshotOf(picks, picksPerDispatch);
-    std::vector<double> ms;
-    qsizetype groups = 0;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        const WarehouseState state = WarehouseNotifier::stateFromOfflineSnapshot(snapshot);
-        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-        groups = state.dispatchTasks.size();
-    }
-    std::sort(ms.begin(), ms.end());
-    std::printf("%d picks in %lld dispatches: median %.2f ms, worst %.2f ms (%d runs)\n", picks,
-                qlonglong(groups), ms[ms.size() / 2], ms.back(), runs);
+    // The state outlives its run, as the page's does: its release is not the grouping's.
+    std::optional<WarehouseState> state;
+    const bench::ActionSpread spread = bench::stepSpreadMs(
+        [&](int) { state = WarehouseNotifier::stateFromOfflineSnapshot(snapshot); }, runs,
+        [&](int) { state.reset(); });
+    const qsizetype groups = state->dispatchTasks.size();
+    char label[64];
+    std::snprintf(label, sizeof label, "%d picks, %lld dispatches", picks, qlonglong(groups));
+    std::printf("  %-30s %8.2f %8.2f %8.2f   %8.2f %8.2f %8.2f   %8.2f\n", label,
+                spread.median.wallMs, spread.worst.wallMs, spread.first.wallMs, spread.median.cpuMs,
+                spread.worst.cpuMs, spread.first.cpuMs, spread.median.wallMs * 1000.0 / picks);
+}
+
+// Runs this program again for one row and waits for it; false when it did not end well.
+bool runRowProcess(const char* program, int picks, int picksPerDispatch) {
+    std::string picksText = std::to_string(picks);
+    std::string perDispatchText = std::to_string(picksPerDispatch);
+    char* arguments[] = {const_cast<char*>(program), const_cast<char*>(rowArgument),
+                         picksText.data(), perDispatchText.data(), nullptr};
+    std::fflush(stdout);
+    pid_t child = 0;
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, arguments, environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], rowArgument) == 0) {
+        measureRow(std::max(10, QByteArray(argv[2]).toInt()),
+                   std::max(1, QByteArray(argv[3]).toInt()));
+        return 0;
+    }
     const int picks = argc > 1 ? std::max(10, QByteArray(argv[1]).toInt()) : 20000;
-    measure(picks, 10);
-    measure(picks, 1);
+    std::vector<int> sizes{1000, 10000};
+    sizes.erase(std::remove_if(sizes.begin(), sizes.end(), [&](int n) { return n >= picks; }),
+                sizes.end());
+    sizes.push_back(picks);
+
+    std::printf("offline snapshot grouping, %d runs a row, each row in a process of its own "
+                "(first: the first of the process)\n",
+                runs);
+    std::printf("  %-30s %8s %8s %8s   %8s %8s %8s   %8s\n", "ms", "wall", "worst", "first", "cpu",
+                "worst", "first", "us/pick");
+    bool ok = true;
+    for (const int perDispatch : {10, 1}) {
+        for (const int size : sizes)
+            ok = runRowProcess(argv[0], size, perDispatch) && ok;
+    }
+    std::printf("  %-30s %8.2f ms (60 Hz)\n", "frame budget", 1000.0 / 60);
     bench::printReferenceWorkload();
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -22,13 +22,15 @@ int digitsAt(QStringView text, qsizetype from, qsizetype count) {
     return value;
 }
 
-// "YYYY-MM-DDTHH:MM:SS.mmmZ" or "YYYY-MM-DDTHH:MM:SS.mmmuuuZ", the form this client writes;
-// read without a regular expression since a cache holds thousands of them.
+// "YYYY-MM-DDTHH:MM:SS.mmmZ" or "YYYY-MM-DDTHH:MM:SS.mmmuuuZ", the form this client writes,
+// and "YYYY-MM-DDTHH:MM:SSZ" without a fraction; read without a regular expression since a
+// cache or a snapshot holds thousands of them.
 std::optional<PreciseTime> parseWrittenForm(QStringView text) {
-    if (text.size() != 24 && text.size() != 27)
+    const bool fraction = text.size() == 24 || text.size() == 27;
+    if (!fraction && text.size() != 20)
         return std::nullopt;
     if (text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
-        text[16] != u':' || text[19] != u'.' || text.back() != u'Z')
+        text[16] != u':' || (fraction && text[19] != u'.') || text.back() != u'Z')
         return std::nullopt;
     const int year = digitsAt(text, 0, 4);
     const int month = digitsAt(text, 5, 2);
@@ -36,7 +38,7 @@ std::optional<PreciseTime> parseWrittenForm(QStringView text) {
     const int hour = digitsAt(text, 11, 2);
     const int minute = digitsAt(text, 14, 2);
     const int second = digitsAt(text, 17, 2);
-    const int millisecond = digitsAt(text, 20, 3);
+    const int millisecond = fraction ? digitsAt(text, 20, 3) : 0;
     const int microseconds = text.size() == 27 ? digitsAt(text, 23, 3) : 0;
     if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 ||
         millisecond < 0 || microseconds < 0)

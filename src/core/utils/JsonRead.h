@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 namespace kiv::jsonread {
 
 // Forgiving readers of service answers: a missing or null key gives the stated fallback,
@@ -13,6 +17,27 @@ namespace kiv::jsonread {
 // `object` may be anything; a non-object reads as if every key were missing.
 
 const Json* find(const Json& object, const char* key);
+
+// What find() gives for each of keys, found in one walk over the object's members: a record
+// read whole costs one walk instead of a search a key.
+template <std::size_t N>
+std::array<const Json*, N> findEach(const Json& object,
+                                    const std::array<std::string_view, N>& keys) {
+    std::array<const Json*, N> found{};
+    if (!object.is_object())
+        return found;
+    std::array<bool, N> seen{};
+    for (const auto& [key, value] : object.template get_ref<const Json::object_t&>()) {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!seen[i] && key == keys[i]) {
+                seen[i] = true; // the first member of a key is the one find() gives
+                found[i] = value.is_null() ? nullptr : &value;
+                break;
+            }
+        }
+    }
+    return found;
+}
 
 // The value's text form, or the fallback when missing or null.
 QString text(const Json& object, const char* key, const QString& fallback = QString());
@@ -30,5 +55,11 @@ QStringList textList(const Json& object, const char* key);
 // They refer into object, which must outlive them.
 JsonRefs objects(const Json& object, const char* key);
 JsonRefs objects(Json&&, const char*) = delete;
+
+// The readers above given the value find() or findEach() found (none: missing or null).
+QString textOf(const Json* value, const QString& fallback = QString());
+double decimalOf(const Json* value, double fallback = 0);
+bool isTrueValue(const Json* value);
+QDateTime dateTimeOf(const Json* value, const QDateTime& fallback = QDateTime());
 
 } // namespace kiv::jsonread

@@ -73,6 +73,8 @@ private Q_SLOTS:
         QTest::newRow("month 13 as written") << "2026-13-04T05:06:07.000Z" << QDateTime() << 0;
         QTest::newRow("hour 25") << "2026-03-04T25:06:07Z" << QDateTime() << 0;
         QTest::newRow("letter among the digits") << "2026-03-04T05:06:0x.000Z" << QDateTime() << 0;
+        QTest::newRow("letter among the digits, no fraction")
+            << "2026-03-04T05:06:0xZ" << QDateTime() << 0;
         QTest::newRow("words") << "yesterday" << QDateTime() << 0;
         QTest::newRow("empty") << "" << QDateTime() << 0;
     }

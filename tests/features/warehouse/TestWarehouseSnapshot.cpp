@@ -130,6 +130,36 @@ private Q_SLOTS:
         QVERIFY(!second.items[0].isPicked);
     }
 
+    // Lines are grouped by the text of their dispatch id, whatever its JSON type.
+    void picksGroupedByIdText_data() {
+        QTest::addColumn<QString>("ids");        // the lines' "dispatchId" values, in order
+        QTest::addColumn<QStringList>("groups"); // the dispatches' ids, in order
+        QTest::addColumn<QList<int>>("lineCounts");
+        QTest::newRow("text, then number")
+            << R"(["17", 17, "18", "17"])" << QStringList{"17", "18"} << QList<int>{3, 1};
+        QTest::newRow("number, then text")
+            << R"([17, "a", "17", "a"])" << QStringList{"17", "a"} << QList<int>{2, 2};
+        QTest::newRow("a decimal") << R"([2.5, "2.5"])" << QStringList{"2.5"} << QList<int>{2};
+    }
+    void picksGroupedByIdText() {
+        QFETCH(QString, ids);
+        QFETCH(QStringList, groups);
+        QFETCH(QList<int>, lineCounts);
+        Json lines = Json::array();
+        for (const Json& id : Json::parse(ids.toStdString()))
+            lines.push_back(Json{{"dispatchId", id}, {"id", lines.size()}});
+        const WarehouseState state =
+            WarehouseNotifier::stateFromOfflineSnapshot(Json{{"assignedPicks", lines}});
+        QStringList found;
+        QList<int> counts;
+        for (const DispatchTask& task : state.dispatchTasks) {
+            found << task.id;
+            counts << int(task.items.size());
+        }
+        QCOMPARE(found, groups);
+        QCOMPARE(counts, lineCounts);
+    }
+
     void pickFlagsAndVersions_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("picked");

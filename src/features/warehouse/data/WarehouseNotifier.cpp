@@ -21,6 +21,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <vector>
 
 namespace kiv {
@@ -63,9 +65,115 @@ template <class Record, class Reader> QList<Record> readList(const Json& body, R
     return out;
 }
 
-QString snapshotText(const Json& object, const char* key, const QString& fallback = QString()) {
-    return jsonread::text(object, key, fallback);
-}
+// The keys an offline snapshot's records are read by, each record's found in one walk over it.
+enum LocationKey { locationId, locationWarehouse, locationKind, locationCode };
+constexpr std::array<std::string_view, 4> locationKeys{"id", "warehouseId", "kind", "code"};
+
+enum PickKey {
+    pickId,
+    pickDispatch,
+    pickVariant,
+    pickName,
+    pickSku,
+    pickQuantity,
+    pickLocation,
+    pickPicked,
+    pickVersion,
+    pickNumber,
+    pickOrder,
+    pickCustomer,
+    pickCreated,
+};
+constexpr std::array<std::string_view, 13> pickKeys{"id",
+                                                    "dispatchId",
+                                                    "productVariantId",
+                                                    "productName",
+                                                    "productSku",
+                                                    "quantity",
+                                                    "stockLocationId",
+                                                    "isPicked",
+                                                    "resourceVersion",
+                                                    "dispatchNumber",
+                                                    "salesOrderRef",
+                                                    "customer",
+                                                    "createdAt"};
+
+// The texts of a snapshot's repeated values made once each: thousands of pick lines name the
+// same few products and bins, and share their texts.
+class SharedTexts {
+public:
+    explicit SharedTexts(qsizetype lines) { m_texts.reserve(lines); }
+
+    QString of(const Json* value) {
+        if (!value || !value->is_string())
+            return jsonread::textOf(value);
+        const QByteArrayView bytes(value->get_ref<const std::string&>());
+        auto text = m_texts.constFind(bytes);
+        if (text == m_texts.cend())
+            text = m_texts.insert(bytes, jsonread::textOf(value));
+        return *text;
+    }
+
+private:
+    QHash<QByteArrayView, QString> m_texts; // views into the snapshot
+};
+
+// Pick lines' dispatches by the text of their ids, in first-seen order. A text id is found by
+// its bytes, so that the later lines of a dispatch make no text of their own. Distinct bytes
+// read as UTF-8 are distinct texts, so the texts are compared only once an id may share its
+// text with another's: one that is no JSON text (17 and "17" are one dispatch), or one with
+// U+FFFD in it (what bytes that are not UTF-8 read as).
+class DispatchGroups {
+public:
+    // Room for as many dispatches as lines: a table grown as they come would be rebuilt
+    // again and again for a snapshot of thousands.
+    DispatchGroups(QList<DispatchTask>& tasks, qsizetype lines)
+        : m_tasks(tasks) {
+        m_byBytes.reserve(lines);
+    }
+
+    // The index among the tasks of the dispatch with that id; a new one, made by make(id's
+    // text), is appended.
+    template <class Make> qsizetype indexOf(const Json* id, Make make) {
+        const std::string* bytes =
+            id && id->is_string() ? &id->get_ref<const std::string&>() : nullptr;
+        if (bytes) {
+            const auto known = m_byBytes.constFind(QByteArrayView(*bytes));
+            if (known != m_byBytes.cend())
+                return *known;
+        }
+        const QString text = jsonread::textOf(id);
+        qsizetype index = -1;
+        if (!bytes || m_byTextKept || text.contains(QChar::ReplacementCharacter)) {
+            keepTexts();
+            index = m_byText.value(text, -1);
+        }
+        if (index < 0) {
+            index = m_tasks.size();
+            m_tasks.append(make(text));
+            if (m_byTextKept)
+                m_byText.insert(text, index);
+        }
+        if (bytes)
+            m_byBytes.insert(QByteArrayView(*bytes), index);
+        return index;
+    }
+
+private:
+    void keepTexts() {
+        if (m_byTextKept)
+            return;
+        m_byTextKept = true;
+        m_byText.reserve(m_tasks.size());
+        for (qsizetype i = 0; i < m_tasks.size(); ++i)
+            m_byText.insert(m_tasks[i].id, i);
+    }
+
+    QList<DispatchTask>& m_tasks;
+    QHash<QByteArrayView, qsizetype> m_byBytes; // views into the snapshot
+    QHash<QString, qsizetype> m_byText;         // kept from the first id that needs it
+    bool m_byTextKept = false;
+};
 
 } // namespace
 
@@ -99,54 +207,58 @@ void WarehouseNotifier::sessionChanged() {
 
 WarehouseState WarehouseNotifier::stateFromOfflineSnapshot(const std::optional<Json>& snapshot) {
     static const Json nothing;
+    static const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
     const Json& source = snapshot ? *snapshot : nothing;
     WarehouseState offline;
 
-    for (const Json& location : jsonread::objects(source, "locations")) {
+    const JsonRefs locations = jsonread::objects(source, "locations");
+    offline.bins.reserve(qsizetype(locations.size()));
+    for (const Json& location : locations) {
+        const auto found = jsonread::findEach(location, locationKeys);
         offline.bins.append(BinLocation{
-            .id = snapshotText(location, "id"),
-            .warehouseId = snapshotText(location, "warehouseId"),
-            .zone = snapshotText(location, "kind", QStringLiteral("Offline")),
+            .id = jsonread::textOf(found[locationId]),
+            .warehouseId = jsonread::textOf(found[locationWarehouse]),
+            .zone = jsonread::textOf(found[locationKind], QStringLiteral("Offline")),
             .aisle = {},
             .rack = {},
-            .code = snapshotText(location, "code"),
+            .code = jsonread::textOf(found[locationCode]),
             .itemCount = 0,
             .maxCapacity = 0,
             .shelf = {},
-            .kind = snapshotText(location, "kind", QStringLiteral("storage")),
+            .kind = jsonread::textOf(found[locationKind], QStringLiteral("storage")),
             .status = QStringLiteral("Active"),
             .fromOfflineSnapshot = true,
         });
     }
 
-    QHash<QString, qsizetype> groupOf; // dispatch id to its task's index, in first-seen order
-    for (const Json& line : jsonread::objects(source, "assignedPicks")) {
-        const QString dispatchId = snapshotText(line, "dispatchId");
-        const DispatchItem item{
-            .id = snapshotText(line, "id"),
-            .productId = snapshotText(line, "productVariantId"),
-            .productName = snapshotText(line, "productName"),
-            .productSku = snapshotText(line, "productSku"),
-            .quantity = jsonread::decimal(line, "quantity"),
-            .stockLocationId = snapshotText(line, "stockLocationId"),
-            .isPicked = jsonread::isTrue(line, "isPicked"),
-            .resourceVersion = warehousejson::wholeNumber(line, "resourceVersion", 1),
+    const JsonRefs lines = jsonread::objects(source, "assignedPicks");
+    DispatchGroups groups(offline.dispatchTasks, qsizetype(lines.size()));
+    SharedTexts shared(qsizetype(lines.size()));
+    for (const Json& line : lines) {
+        const auto found = jsonread::findEach(line, pickKeys);
+        DispatchItem item{
+            .id = jsonread::textOf(found[pickId]),
+            .productId = shared.of(found[pickVariant]),
+            .productName = shared.of(found[pickName]),
+            .productSku = shared.of(found[pickSku]),
+            .quantity = jsonread::decimalOf(found[pickQuantity]),
+            .stockLocationId = shared.of(found[pickLocation]),
+            .isPicked = jsonread::isTrueValue(found[pickPicked]),
+            .resourceVersion =
+                warehousejson::wholeNumberValue(found[pickVersion], "resourceVersion", 1),
         };
-        auto group = groupOf.constFind(dispatchId);
-        if (group == groupOf.cend()) {
-            group = groupOf.insert(dispatchId, offline.dispatchTasks.size());
-            offline.dispatchTasks.append(DispatchTask{
-                .id = dispatchId,
-                .dispatchNumber = snapshotText(line, "dispatchNumber", dispatchId),
-                .salesOrderRef = snapshotText(line, "salesOrderRef"),
-                .customer = snapshotText(line, "customer"),
+        const qsizetype group = groups.indexOf(found[pickDispatch], [&](const QString& id) {
+            return DispatchTask{
+                .id = id,
+                .dispatchNumber = jsonread::textOf(found[pickNumber], id),
+                .salesOrderRef = jsonread::textOf(found[pickOrder]),
+                .customer = jsonread::textOf(found[pickCustomer]),
                 .items = {},
                 .status = DispatchTask::picking,
-                .createdAt = jsonread::dateTime(line, "createdAt",
-                                                QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)),
-            });
-        }
-        offline.dispatchTasks[*group].items.append(item);
+                .createdAt = jsonread::dateTimeOf(found[pickCreated], epoch),
+            };
+        });
+        offline.dispatchTasks[group].items.append(std::move(item));
     }
 
     offline.usingOfflineSnapshot = !offline.dispatchTasks.isEmpty();

@@ -31,3 +31,7 @@ struct DispatchItem {
 };
 
 } // namespace kiv
+
+// No member points into the line itself, so a snapshot's list of thousands grows by moving
+// its memory, not by moving each one into fresh memory.
+Q_DECLARE_TYPEINFO(kiv::DispatchItem, Q_RELOCATABLE_TYPE);

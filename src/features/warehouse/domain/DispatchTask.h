@@ -49,3 +49,7 @@ struct DispatchTask {
 };
 
 } // namespace kiv
+
+// No member points into the dispatch itself, so a snapshot's list of thousands grows by moving
+// its memory, not by moving each one into fresh memory.
+Q_DECLARE_TYPEINFO(kiv::DispatchTask, Q_RELOCATABLE_TYPE);

@@ -14,7 +14,10 @@ QString idText(const Json& object, const char* key) {
 }
 
 qint64 wholeNumber(const Json& object, const char* key, qint64 fallback) {
-    const Json* value = jsonread::find(object, key);
+    return wholeNumberValue(jsonread::find(object, key), key, fallback);
+}
+
+qint64 wholeNumberValue(const Json* value, const char* key, qint64 fallback) {
     if (!value)
         return fallback;
     if (!value->is_number())

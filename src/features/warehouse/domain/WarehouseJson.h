@@ -16,6 +16,8 @@ QString idText(const Json& object, const char* key);
 // A JSON number truncated to an integer; fallback when absent or null. Any other type, or a
 // number beyond a 64-bit integer, throws strictjson::ReadError, failing the load that reads it.
 qint64 wholeNumber(const Json& object, const char* key, qint64 fallback);
+// The same given the value jsonread::find() or findEach() found for key (none: absent or null).
+qint64 wholeNumberValue(const Json* value, const char* key, qint64 fallback);
 // As wholeNumber() with fallback 0, and it throws as well beyond the range of an int.
 int wholeCount(const Json& object, const char* key);
 // False only for the JSON literal false.

@@ -235,6 +235,33 @@ private Q_SLOTS:
         QCOMPARE(scroll->horizontalScrollBar()->value(), 0);
     }
 
+    // The lines of later turns arrive below the shown ones, which keep their place and height
+    // at every pass of the event loop: none is squeezed for a frame while the list grows.
+    void earlierLinesStayPut() {
+        QWidget window;
+        window.resize(1000, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* dialog = new ReceiveStockDialog(&window, dialogInputs(60), {});
+        const int lines = int(dialog->entries().size());
+        dialog->open();
+        auto* first = dialog->findChild<QWidget*>(QStringLiteral("receiveLine_0"));
+        QVERIFY(first);
+        QRect settled; // once two turns of lines have arrived
+        while (dialog->builtLineCount() < lines) {
+            QCoreApplication::processEvents();
+            if (settled.isNull()) {
+                if (dialog->builtLineCount() >
+                    ReceiveStockDialog::firstLines + 2 * ReceiveStockDialog::linesPerTurn)
+                    settled = first->geometry();
+                continue;
+            }
+            QCOMPARE(first->geometry(), settled);
+        }
+        QVERIFY(!settled.isNull());
+        QCOMPARE(first->geometry(), settled);
+    }
+
     // A long order shows its first lines at once and the rest soon after, in Tab order.
     void longOrderBuildsLater() {
         QWidget window;

@@ -256,6 +256,20 @@ void ReceiveStockDialog::buildLines(int count) {
             showErrors(line);
     }
     m_lines->insertWidget(m_lines->count() - 1, batch);
+    QWidget* host = m_scroll->widget();
+    if (!host->isVisible())
+        return; // laid out with the dialog when it shows
+    // A batch shown in the open dialog is laid out at once in the lines' host, which the scroll
+    // area sizes to its lines only later: until then the host takes the batch's height as its
+    // least, so that the lines before it keep theirs instead of being squeezed for a frame and
+    // laid out again (every line of a long order, every turn).
+    const QMargins margins = m_lines->contentsMargins();
+    const int width = host->width() - margins.left() - margins.right();
+    const int batchHeight =
+        batch->hasHeightForWidth() ? batch->heightForWidth(width) : batch->sizeHint().height();
+    host->setMinimumHeight(host->height() + m_lines->spacing() + batchHeight);
+    batch->show();
+    host->setMinimumHeight(0);
 }
 
 void ReceiveStockDialog::buildLaterLines() {
