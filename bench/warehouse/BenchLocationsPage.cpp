@@ -1,7 +1,8 @@
 // The locations page's work on the UI thread for one user action, with 20,000 bins over 10
 // warehouses: a search keystroke, a filter apply and a page change, each followed by the
 // repaint that puts it on screen, and the QR label dialog from the row action to its first
-// frame. Prints the median and the worst of several runs in milliseconds, wall clock and CPU.
+// frame, after the shell's and the page's idle warm-ups as the client runs them. Prints the
+// median, the worst and the first of several runs in milliseconds, wall clock and CPU.
 #include "../../tests/features/warehouse/HeldWarehouseState.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
@@ -65,16 +66,24 @@ int main(int argc, char** argv) {
 
     QWidget window;
     window.resize(1440, 900);
-    auto* page = new LocationsScreen(container, &window);
-    page->resize(window.size());
     window.show();
     QCoreApplication::processEvents();
+    // The shell's window warms the page kit once idle, before anyone can open a page; the
+    // page, built and painted with its bins, then idles after its first frame (its own
+    // warm-up runs there) before anyone can act on it.
+    const Figure warmUp = bench::shellIdleWarmUp();
+    bench::FirstVisits visits;
+    LocationsScreen* page =
+        visits.visit(window, [&] { return new LocationsScreen(container, &window); });
 
+    // The change, its repaint and the deletion of the rows' widgets it retired, which the
+    // event loop does in the same pass.
     const auto onScreen = [&](const std::function<void()>& change) {
         return bench::actionSpreadMs(
             [&] {
                 change();
                 page->repaint();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             },
             runs);
     };
@@ -127,6 +136,9 @@ int main(int argc, char** argv) {
                 "including the repaint: median and worst wall clock, median and worst CPU)\n",
                 count, warehouseCount, runs);
     bench::printSpreadHeader();
+    bench::printSpreadRow("shell's idle warm-up, a step", warmUp);
+    bench::printSpreadRow("first visit (built, painted)", visits.builds());
+    bench::printIdleLine(visits);
     bench::printSpreadRow("search keystroke", keystroke);
     bench::printSpreadRow("filter apply", filter);
     bench::printSpreadRow("page change", pageChange);

@@ -9,6 +9,7 @@
 #include "core/widgets/BackgroundWrite.h"
 #include "core/widgets/BarcodeScannerField.h"
 #include "core/widgets/FilterDrawerButton.h"
+#include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/ListPageFrame.h"
 #include "core/widgets/ListPageView.h"
 #include "core/widgets/LoadErrorStrip.h"
@@ -138,6 +139,8 @@ LocationsScreen::LocationsScreen(state::ProviderContainer& container, QWidget* p
     container.listen(warehouseProvider, this, [this] { render(); });
     container.listen(apiSessionProvider, this, [this] { sessionChanged(); });
     render();
+    // The first label shown would otherwise pay for its QR picture and its layout.
+    warmUpWhenIdle(this, [] { BinLabelDialog::warmUp(); });
 }
 
 LocationsScreen::~LocationsScreen() {
