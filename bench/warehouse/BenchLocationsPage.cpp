@@ -115,22 +115,42 @@ int main(int argc, char** argv) {
         },
         runs);
 
-    // What a bin removed by a delete costs the page before it repaints: the index of the
-    // bins left and the search and filters run over them; and a reload's whole index.
+    // What a bin removed by a delete costs the page before it repaints: the state's new list
+    // of the bins left and the search and filters run over them. Without a search or a filter
+    // that reads the index, the page brings the index up to the bins left once it is idle; with
+    // one, in the same turn. A reload's list is indexed whole in the same way.
     const QList<BinLocation> bins = container.read(warehouseProvider).bins;
     const LocationSearchIndex full = LocationSearchIndex::of(bins);
+    const LocationQuery searched{.search = QStringLiteral("w3-"), .filters = {}};
     qsizetype left = 0;
-    const Figure afterDelete = bench::stepSpreadMs(
+    const auto deleteSpread = [&](bool search) {
+        return bench::stepSpreadMs(
+            [&](int run) {
+                QList<BinLocation> shorter = bins;
+                shorter.removeAt(run * 997 % shorter.size());
+                if (search) {
+                    const LocationSearchIndex index =
+                        LocationSearchIndex::updated(full, bins, shorter);
+                    left = matchingBins(index, shorter, searched).size();
+                } else {
+                    left = matchingBins(full, shorter, LocationQuery{}).size();
+                }
+            },
+            runs);
+    };
+    const Figure afterDelete = deleteSpread(false);
+    const Figure afterDeleteSearched = deleteSpread(true);
+    QList<BinLocation> shorter;
+    const Figure deleteIndex = bench::stepSpreadMs(
+        [&](int) { left = LocationSearchIndex::updated(full, bins, shorter).texts.size(); }, runs,
         [&](int run) {
-            QList<BinLocation> shorter = bins;
+            shorter = bins;
             shorter.removeAt(run * 997 % shorter.size());
-            const LocationSearchIndex index = LocationSearchIndex::updated(full, bins, shorter);
-            left = matchingBins(index, shorter, LocationQuery{}).size();
-        },
-        runs);
+        });
     const Figure reload = bench::actionSpreadMs(
-        [&] { left = matchingBins(LocationSearchIndex::of(bins), bins, LocationQuery{}).size(); },
-        runs);
+        [&] { left = matchingBins(full, bins, LocationQuery{}).size(); }, runs);
+    const Figure reloadSearched = bench::actionSpreadMs(
+        [&] { left = matchingBins(LocationSearchIndex::of(bins), bins, searched).size(); }, runs);
 
     std::printf("locations page, %d bins over %d warehouses (%d runs; ms of UI-thread work "
                 "including the repaint: median and worst wall clock, median and worst CPU)\n",
@@ -144,8 +164,11 @@ int main(int argc, char** argv) {
     bench::printSpreadRow("page change", pageChange);
     bench::printSpreadRow("QR label dialog", label);
     bench::printSpreadRow("one bin deleted", afterDelete);
+    bench::printSpreadRow("  searched meanwhile", afterDeleteSearched);
+    bench::printSpreadRow("  its index, when idle", deleteIndex);
     bench::printSpreadRow("bins reloaded", reload);
-    std::printf("  %-30s %8lld bins\n", "  matching after them", (long long)left);
+    bench::printSpreadRow("  searched meanwhile (index)", reloadSearched);
+    std::printf("  %-30s %8lld bins\n", "  matching the search", (long long)left);
     bench::printPageFooter();
     return 0;
 }

@@ -118,6 +118,10 @@ LocationSearchIndex LocationSearchIndex::updated(const LocationSearchIndex& prev
     return index;
 }
 
+bool LocationQuery::readsIndex() const {
+    return !search.trimmed().isEmpty() || !filters.types.isEmpty() || !filters.statuses.isEmpty();
+}
+
 QList<int> matchingBins(const LocationSearchIndex& index, const QList<BinLocation>& bins,
                         const LocationQuery& query) {
     const QString search = query.search.trimmed().toLower();
