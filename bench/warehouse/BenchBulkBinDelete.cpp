@@ -4,9 +4,11 @@
 // stretch of UI-thread work while the answers land, and the one in which the summary shows.
 // Run it with 1,000 and 10,000 bins: the cost per bin should stay the same. One bin in a
 // hundred is refused, so the summary also puts the kept bins back and lists the refusals.
+// The shell's and the page's idle warm-ups run first, as they do in the client.
 // Prints processor time of the UI thread in milliseconds (median, worst, first).
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 #include "StandInFixture.h"
 
 #include "core/api/ApiSession.h"
@@ -206,13 +208,19 @@ int main(int argc, char** argv) {
     }
     const int total = int(container.read(warehouseProvider).bins.size());
 
+    // The shell's window warms the page kit once idle, before anyone can open a page; the
+    // page idles after its first frame (its own warm-up runs there) before anyone can tick.
     QWidget window;
     window.resize(1440, 900);
-    auto* page = new LocationsScreen(container, &window);
-    page->resize(window.size());
     window.show();
     QCoreApplication::processEvents();
+    const bench::ActionSpread warmUp = bench::shellIdleWarmUp();
+    auto* page = new LocationsScreen(container, &window);
+    page->resize(window.size());
+    page->show();
+    QCoreApplication::processEvents();
     window.repaint();
+    bench::idleAfterFirstFrame();
     PagedListState* list = page->list();
     list->setRowsPerPage(100);
     bench::deliverPostedWork();
@@ -280,6 +288,9 @@ int main(int argc, char** argv) {
                 static_cast<long long>(WarehouseNotifier::deleteBatchSize));
     std::printf("  ms of processor time on the UI thread  %8s %8s %8s   (steps)\n", "median",
                 "worst", "first");
+    std::printf("  %-36s %8.2f %8.2f %8.2f   (%d)\n", "shell's idle warm-up, a step",
+                warmUp.median.cpuMs, warmUp.worst.cpuMs, warmUp.first.cpuMs,
+                int(pageKitWarmUpSteps().size()));
     printCpuRow("tick a page of 100 (with repaint)", ticks);
     printCpuRow("press Delete Selected (with repaint)", {pressed});
     printCpuRow("each stretch while answers land", stretches);

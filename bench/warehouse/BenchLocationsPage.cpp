@@ -1,7 +1,8 @@
 // The locations page's work on the UI thread for one user action, with 20,000 bins over 10
 // warehouses: a search keystroke, a filter apply and a page change, each followed by the
 // repaint that puts it on screen, and the QR label dialog from the row action to its first
-// frame. Prints the median and the worst of several runs in milliseconds, wall clock and CPU.
+// frame, after the shell's and the page's idle warm-ups as the client runs them. Prints the
+// median, the worst and the first of several runs in milliseconds, wall clock and CPU.
 #include "../../tests/features/warehouse/HeldWarehouseState.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
@@ -65,16 +66,24 @@ int main(int argc, char** argv) {
 
     QWidget window;
     window.resize(1440, 900);
-    auto* page = new LocationsScreen(container, &window);
-    page->resize(window.size());
     window.show();
     QCoreApplication::processEvents();
+    // The shell's window warms the page kit once idle, before anyone can open a page; the
+    // page, built and painted with its bins, then idles after its first frame (its own
+    // warm-up runs there) before anyone can act on it.
+    const Figure warmUp = bench::shellIdleWarmUp();
+    bench::FirstVisits visits;
+    LocationsScreen* page =
+        visits.visit(window, [&] { return new LocationsScreen(container, &window); });
 
+    // The change, its repaint and the deletion of the rows' widgets it retired, which the
+    // event loop does in the same pass.
     const auto onScreen = [&](const std::function<void()>& change) {
         return bench::actionSpreadMs(
             [&] {
                 change();
                 page->repaint();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             },
             runs);
     };
@@ -106,34 +115,60 @@ int main(int argc, char** argv) {
         },
         runs);
 
-    // What a bin removed by a delete costs the page before it repaints: the index of the
-    // bins left and the search and filters run over them; and a reload's whole index.
+    // What a bin removed by a delete costs the page before it repaints: the state's new list
+    // of the bins left and the search and filters run over them. Without a search or a filter
+    // that reads the index, the page brings the index up to the bins left once it is idle; with
+    // one, in the same turn. A reload's list is indexed whole in the same way.
     const QList<BinLocation> bins = container.read(warehouseProvider).bins;
     const LocationSearchIndex full = LocationSearchIndex::of(bins);
+    const LocationQuery searched{.search = QStringLiteral("w3-"), .filters = {}};
     qsizetype left = 0;
-    const Figure afterDelete = bench::stepSpreadMs(
+    const auto deleteSpread = [&](bool search) {
+        return bench::stepSpreadMs(
+            [&](int run) {
+                QList<BinLocation> shorter = bins;
+                shorter.removeAt(run * 997 % shorter.size());
+                if (search) {
+                    const LocationSearchIndex index =
+                        LocationSearchIndex::updated(full, bins, shorter);
+                    left = matchingBins(index, shorter, searched).size();
+                } else {
+                    left = matchingBins(full, shorter, LocationQuery{}).size();
+                }
+            },
+            runs);
+    };
+    const Figure afterDelete = deleteSpread(false);
+    const Figure afterDeleteSearched = deleteSpread(true);
+    QList<BinLocation> shorter;
+    const Figure deleteIndex = bench::stepSpreadMs(
+        [&](int) { left = LocationSearchIndex::updated(full, bins, shorter).texts.size(); }, runs,
         [&](int run) {
-            QList<BinLocation> shorter = bins;
+            shorter = bins;
             shorter.removeAt(run * 997 % shorter.size());
-            const LocationSearchIndex index = LocationSearchIndex::updated(full, bins, shorter);
-            left = matchingBins(index, shorter, LocationQuery{}).size();
-        },
-        runs);
+        });
     const Figure reload = bench::actionSpreadMs(
-        [&] { left = matchingBins(LocationSearchIndex::of(bins), bins, LocationQuery{}).size(); },
-        runs);
+        [&] { left = matchingBins(full, bins, LocationQuery{}).size(); }, runs);
+    const Figure reloadSearched = bench::actionSpreadMs(
+        [&] { left = matchingBins(LocationSearchIndex::of(bins), bins, searched).size(); }, runs);
 
     std::printf("locations page, %d bins over %d warehouses (%d runs; ms of UI-thread work "
                 "including the repaint: median and worst wall clock, median and worst CPU)\n",
                 count, warehouseCount, runs);
     bench::printSpreadHeader();
+    bench::printSpreadRow("shell's idle warm-up, a step", warmUp);
+    bench::printSpreadRow("first visit (built, painted)", visits.builds());
+    bench::printIdleLine(visits);
     bench::printSpreadRow("search keystroke", keystroke);
     bench::printSpreadRow("filter apply", filter);
     bench::printSpreadRow("page change", pageChange);
     bench::printSpreadRow("QR label dialog", label);
     bench::printSpreadRow("one bin deleted", afterDelete);
+    bench::printSpreadRow("  searched meanwhile", afterDeleteSearched);
+    bench::printSpreadRow("  its index, when idle", deleteIndex);
     bench::printSpreadRow("bins reloaded", reload);
-    std::printf("  %-30s %8lld bins\n", "  matching after them", (long long)left);
+    bench::printSpreadRow("  searched meanwhile (index)", reloadSearched);
+    std::printf("  %-30s %8lld bins\n", "  matching the search", (long long)left);
     bench::printPageFooter();
     return 0;
 }

@@ -3,7 +3,10 @@
 #include "core/theme/AppTheme.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
+#include <QGraphicsBlurEffect>
+#include <QGraphicsEffect>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -121,6 +124,73 @@ QString breakableText(const QString& message) {
     return text;
 }
 
+// The toast's shadow: its shape blurred, worked out once for its size and drawn under it, the
+// toast then painting itself as it would without a shadow. Qt's drop shadow effect drew the
+// toast into a fresh picture and blurred that at every paint of it, which made the paint of a
+// toast of several lines take milliseconds.
+class ToastShadow : public QGraphicsEffect {
+public:
+    static constexpr qreal blurRadius = 18;
+    static constexpr QPointF offset{0, 3};
+    static constexpr int alpha = 70;
+
+    ToastShadow(SnackBar* toast, qreal cornerRadius)
+        : QGraphicsEffect(toast)
+        , m_toast(toast)
+        , m_cornerRadius(cornerRadius) {}
+
+    QRectF boundingRectFor(const QRectF& rect) const override {
+        return rect.united(
+            rect.translated(offset).adjusted(-blurRadius, -blurRadius, blurRadius, blurRadius));
+    }
+
+protected:
+    void draw(QPainter* painter) override {
+        const QRectF toast = sourceBoundingRect(Qt::LogicalCoordinates);
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        const QColor colour(0, 0, 0, qRound(alpha * m_toast->backgroundColor().alphaF()));
+        if (m_shadow.isNull() || m_shadowSize != toast.size() || m_shadowRatio != ratio ||
+            m_shadowColour != colour) {
+            m_shadow = blurredShape(toast.size(), colour, ratio);
+            m_shadowSize = toast.size();
+            m_shadowRatio = ratio;
+            m_shadowColour = colour;
+        }
+        painter->drawPixmap(toast.topLeft() + offset - QPointF(blurRadius, blurRadius), m_shadow);
+        drawSource(painter);
+    }
+
+private:
+    // The rounded shape of size in colour, blurred as Qt's drop shadow blurs it, cut at the
+    // blur's radius around the shape as it cuts it.
+    QPixmap blurredShape(QSizeF size, const QColor& colour, qreal ratio) const {
+        const QRectF area(0, 0, size.width() + 2 * blurRadius, size.height() + 2 * blurRadius);
+        QGraphicsScene scene(area);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(QPointF(blurRadius, blurRadius), size), m_cornerRadius,
+                             m_cornerRadius);
+        QGraphicsPathItem* item = scene.addPath(shape, Qt::NoPen, colour);
+        auto* blur = new QGraphicsBlurEffect;
+        // The blur effect spreads its radius two and a half times as far as the drop shadow.
+        blur->setBlurRadius(blurRadius / 2.5);
+        blur->setBlurHints(QGraphicsBlurEffect::PerformanceHint);
+        item->setGraphicsEffect(blur);
+        QPixmap pixmap((area.size() * ratio).toSize());
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        scene.render(&painter, area, area);
+        return pixmap;
+    }
+
+    const SnackBar* m_toast;
+    qreal m_cornerRadius;
+    QPixmap m_shadow;
+    QSizeF m_shadowSize;
+    qreal m_shadowRatio = 0;
+    QColor m_shadowColour;
+};
+
 } // namespace
 
 void keepToastsAbove(QWidget* actionBar) {
@@ -183,11 +253,7 @@ SnackBar::SnackBar(QWidget* window, const QString& message, std::optional<SnackK
     row->addWidget(m_label, 1);
     updateTextColor();
 
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(18);
-    shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 70));
-    setGraphicsEffect(shadow);
+    setGraphicsEffect(new ToastShadow(this, cornerRadius()));
 }
 
 QString SnackBar::message() const {
@@ -232,12 +298,16 @@ void SnackBar::place() {
     raise();
 }
 
+qreal SnackBar::cornerRadius() const {
+    return m_kind ? 8 : m_floatingWidth ? 4 : 0;
+}
+
 void SnackBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(backgroundColor());
-    const qreal radius = m_kind ? 8 : m_floatingWidth ? 4 : 0;
+    const qreal radius = cornerRadius();
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
 }
 

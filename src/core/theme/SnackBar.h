@@ -60,6 +60,7 @@ protected:
 
 private:
     void updateTextColor();
+    qreal cornerRadius() const;
 
     std::optional<SnackKind> m_kind;
     std::optional<int> m_floatingWidth;

@@ -1,9 +1,11 @@
 #include "core/widgets/PageKitWarmUp.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/CardDialog.h"
 #include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/RowMenuButton.h"
 #include "core/widgets/WidgetTheme.h"
@@ -108,6 +110,40 @@ QList<std::function<QWidget*(QWidget* host)>> sharedControls() {
     };
 }
 
+// A dialog as the pages open theirs: its title, a wrapped text and its two actions, laid out
+// and painted off screen. The title's typeface is larger than any of the pages' texts.
+void warmCardDialog() {
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    host.resize(640, 480);
+    auto* dialog = new CardDialog(&host, 320);
+    dialog->setTitle(QStringLiteral("Dialog"));
+    auto* text = new QLabel(printableText(), dialog->card());
+    text->setWordWrap(true);
+    dialog->contentLayout()->addWidget(text);
+    dialog->addDismissAction(QStringLiteral("sampleDialogDismiss"));
+    dialog->addAction(new AppButton(QStringLiteral("Save"), nullptr, AppButtonVariant::Primary,
+                                    AppButtonSize::Small),
+                      true);
+    dialog->setGeometry(host.rect());
+    QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    dialog->render(&picture);
+}
+
+// A toast of the kind as a page's answer shows it, with its icon, typeface and shadow,
+// placed and painted off screen: the first answer a page tells of finds them ready.
+void warmToast(SnackKind kind) {
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    host.resize(800, 240);
+    auto* toast = new SnackBar(&host, printableText(), kind);
+    toast->place();
+    QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    host.render(&picture);
+}
+
 } // namespace
 
 QList<std::function<void()>> pageKitWarmUpSteps() {
@@ -123,6 +159,9 @@ QList<std::function<void()>> pageKitWarmUpSteps() {
     }
     for (auto& make : sharedControls())
         steps.append([make = std::move(make)] { warmControl(make); });
+    steps.append(warmCardDialog);
+    for (SnackKind kind : {SnackKind::Success, SnackKind::Error, SnackKind::Warning})
+        steps.append([kind] { warmToast(kind); });
     return steps;
 }
 

@@ -7,6 +7,7 @@
 #include "features/warehouse/presentation/locations/LocationListQuery.h"
 #include "features/warehouse/presentation/locations/LocationsTexts.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -122,6 +123,23 @@ BinLabelDialog::BinLabelDialog(QWidget* anyWidgetInWindow, const BinLocation& bi
     print->setObjectName(locations::labelPrintButton);
     print->setIcon(AppIcon::named(QStringLiteral("print")));
     addAction(print, true);
+}
+
+void BinLabelDialog::warmUp() {
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    host.resize(640, 600);
+    auto* dialog =
+        new BinLabelDialog(&host, BinLocation{.zone = QStringLiteral("Zone A"),
+                                              .aisle = QStringLiteral("01"),
+                                              .rack = QStringLiteral("1"),
+                                              .code = QStringLiteral("A-01-1"),
+                                              .qrCode = QStringLiteral("BIN-WH-0123456789")});
+    dialog->setGeometry(host.rect());
+    QImage picture(host.size() * host.devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(host.devicePixelRatioF());
+    picture.fill(Qt::transparent);
+    dialog->render(&picture);
 }
 
 } // namespace kiv

@@ -18,6 +18,10 @@ public:
 
     BinLabelDialog(QWidget* anyWidgetInWindow, const BinLocation& bin);
 
+    // Lays out and paints the label of a sample bin off screen, so that the first label
+    // opened finds its QR picture drawn and its texts' typefaces ready.
+    static void warmUp();
+
     const QString& labelId() const { return m_labelId; }
 
     // text broken into lines of at most width pixels, at a blank where the line has one and

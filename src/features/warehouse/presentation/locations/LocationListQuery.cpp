@@ -31,6 +31,23 @@ QString lowerWord(const QString& word) {
     return word.isLower() ? word : word.toLower();
 }
 
+// Lower-cases text in place. The codes and names of a store are nearly always plain ASCII,
+// whose capitals are turned by their code alone; QString::toLower looks every character up in
+// the Unicode tables, which made it most of a whole list's indexing. Text with any other
+// character goes through it (the ASCII part already lowered stays as it is).
+void lowerInPlace(QString& text) {
+    char16_t* c = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const end = c + text.size();
+    for (; c != end; ++c) {
+        if (*c >= 0x80) {
+            text = std::move(text).toLower();
+            return;
+        }
+        if (*c >= u'A' && *c <= u'Z')
+            *c = char16_t(*c + (u'a' - u'A'));
+    }
+}
+
 void appendEntry(LocationSearchIndex& index, const BinLocation& bin) {
     // "<qr code> <code> <display name>", built in one buffer and lower-cased in place.
     QString text;
@@ -38,7 +55,8 @@ void appendEntry(LocationSearchIndex& index, const BinLocation& bin) {
                  bin.rack.size() + 14);
     text.append(bin.qrCode).append(QLatin1Char(' ')).append(bin.code).append(QLatin1Char(' '));
     bin.appendDisplayName(text);
-    index.texts.append(std::move(text).toLower());
+    lowerInPlace(text);
+    index.texts.append(std::move(text));
     const bool plainKind = bin.kind.isLower() && !bin.kind.contains(QLatin1Char(' '));
     index.kinds.append(plainKind ? bin.kind : BinLocation::kindWord(bin.kind));
     index.statuses.append(lowerWord(bin.status));
@@ -98,6 +116,10 @@ LocationSearchIndex LocationSearchIndex::updated(const LocationSearchIndex& prev
         next = found + 1;
     }
     return index;
+}
+
+bool LocationQuery::readsIndex() const {
+    return !search.trimmed().isEmpty() || !filters.types.isEmpty() || !filters.statuses.isEmpty();
 }
 
 QList<int> matchingBins(const LocationSearchIndex& index, const QList<BinLocation>& bins,

@@ -30,11 +30,15 @@ struct LocationQuery {
     QString search;
     LocationFilters filters;
     bool operator==(const LocationQuery&) const = default;
+    // Whether matchingBins reads the index: for a search, a type or a status; the warehouse
+    // filter reads the bins themselves.
+    bool readsIndex() const;
 };
 
 // The positions, in list order, of the bins the query leaves: of the filter's warehouse (any
 // under "all"), of one of its types and statuses (any when none is chosen), and whose text
-// holds the trimmed search in any case.
+// holds the trimmed search in any case. The index must belong to bins when the query reads it;
+// otherwise it is not read.
 QList<int> matchingBins(const LocationSearchIndex& index, const QList<BinLocation>& bins,
                         const LocationQuery& query);
 QList<int> matchingBins(const QList<BinLocation>& bins, const LocationQuery& query);

@@ -9,6 +9,7 @@
 #include "core/widgets/BackgroundWrite.h"
 #include "core/widgets/BarcodeScannerField.h"
 #include "core/widgets/FilterDrawerButton.h"
+#include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/ListPageFrame.h"
 #include "core/widgets/ListPageView.h"
 #include "core/widgets/LoadErrorStrip.h"
@@ -137,7 +138,12 @@ LocationsScreen::LocationsScreen(state::ProviderContainer& container, QWidget* p
     m_storeId = locationsPageStore(container);
     container.listen(warehouseProvider, this, [this] { render(); });
     container.listen(apiSessionProvider, this, [this] { sessionChanged(); });
+    // The bins are indexed once the page is idle after its first frame, a turn before the
+    // first label's warm-up (its QR picture and layout).
+    m_indexPending = true;
     render();
+    warmUpWhenIdle(this, QList<std::function<void()>>{[this] { indexBins(); },
+                                                      [] { BinLabelDialog::warmUp(); }});
 }
 
 LocationsScreen::~LocationsScreen() {
@@ -157,11 +163,19 @@ void LocationsScreen::changeEvent(QEvent* event) {
 void LocationsScreen::render() {
     const WarehouseState& state = m_container.read(warehouseProvider);
     const QList<BinLocation>& bins = state.bins;
-    // A state replaced without new bins shares them; only new bins are indexed again.
-    if (!m_indexedBins.isSharedWith(bins) || m_indexedBins.size() != bins.size()) {
-        m_index = LocationSearchIndex::updated(m_index, m_indexedBins, bins);
-        m_indexedBins = bins;
+    // A state replaced without new bins shares them.
+    if (!m_matchedBins.isSharedWith(bins) || m_matchedBins.size() != bins.size()) {
+        m_matchedBins = bins;
         m_matchingValid = false;
+    }
+    // Indexing a whole list of bins takes milliseconds: a list arriving while nothing is
+    // searched or filtered is indexed once the page is idle after showing it.
+    if (m_query.readsIndex()) {
+        indexBins();
+    } else if (!m_indexPending &&
+               (!m_indexedBins.isSharedWith(bins) || m_indexedBins.size() != bins.size())) {
+        m_indexPending = true;
+        warmUpWhenIdle(this, [this] { indexBins(); });
     }
     if (!m_matchingValid || !(m_matchingQuery == m_query)) {
         m_matching = matchingBins(m_index, bins, m_query);
@@ -196,6 +210,16 @@ void LocationsScreen::render() {
     m_list->showOn(m_table, m_frame->pager());
     if (m_drawer)
         m_drawer->setSources(m_query.filters, state.warehouses);
+}
+
+void LocationsScreen::indexBins() {
+    m_indexPending = false;
+    const QList<BinLocation>& bins = m_container.read(warehouseProvider).bins;
+    // Only the bins the index does not hold yet are worked out.
+    if (!m_indexedBins.isSharedWith(bins) || m_indexedBins.size() != bins.size()) {
+        m_index = LocationSearchIndex::updated(m_index, m_indexedBins, bins);
+        m_indexedBins = bins;
+    }
 }
 
 void LocationsScreen::setSearchText(const QString& text) {

@@ -63,6 +63,8 @@ protected:
 
 private:
     void render();
+    // Brings the search index up to the bins of the state.
+    void indexBins();
     void setQuery(const LocationQuery& next);
     void resetFilters();
     void showLabel(const BinLocation& bin);
@@ -76,9 +78,13 @@ private:
     state::ProviderContainer& m_container;
     LocationQuery m_query;
     PagedListState* m_list = nullptr;
-    // The search texts and the matching positions belong to these bins, as last read.
+    // The search texts belong to these bins; without a search or a filter that reads them the
+    // index may lag behind the state until the page is idle.
     QList<BinLocation> m_indexedBins;
     LocationSearchIndex m_index;
+    bool m_indexPending = false;
+    // The matching positions belong to these bins, as last read.
+    QList<BinLocation> m_matchedBins;
     QList<int> m_matching;
     LocationQuery m_matchingQuery;
     bool m_matchingValid = false;

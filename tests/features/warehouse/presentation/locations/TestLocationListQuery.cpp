@@ -12,10 +12,10 @@ QList<BinLocation> queryBins() {
                         const char* kind, const char* status, const char* qr) {
         return BinLocation{.id = QString::fromLatin1(id),
                            .warehouseId = QString::fromLatin1(warehouse),
-                           .zone = QString::fromLatin1(zone),
+                           .zone = QString::fromUtf8(zone),
                            .aisle = QStringLiteral("01"),
                            .rack = QStringLiteral("2"),
-                           .code = QString::fromLatin1(code),
+                           .code = QString::fromUtf8(code),
                            .kind = QString::fromLatin1(kind),
                            .status = QString::fromLatin1(status),
                            .qrCode = QString::fromLatin1(qr)};
@@ -24,7 +24,8 @@ QList<BinLocation> queryBins() {
             bin("b2", "wh-1", "Zone A", "B-02", "pick_face", "Blocked", ""),
             bin("b3", "wh-2", "Cold", "C-03", "Pick Face", "ACTIVE", "QR-CRH-C03"),
             bin("b4", "wh-2", "Cold", "D-04", "quarantine", "maintenance", ""),
-            bin("b5", "wh-gone", "Yard", "E-05", "mystery", "restricted", "")};
+            bin("b5", "wh-gone", "Yard", "E-05", "mystery", "restricted", ""),
+            bin("b6", "wh-1", "K\xc3\x9cHLHAUS", "K\xc3\x9c-06", "storage", "active", "")};
 }
 
 QStringList idsOf(const QList<BinLocation>& bins, const QList<int>& positions) {
@@ -48,13 +49,16 @@ private Q_SLOTS:
         const QString all = LocationFilters::allWarehouses;
         const QStringList none;
         QTest::newRow("nothing chosen keeps every bin in order")
-            << "" << all << none << none << QStringList{"b1", "b2", "b3", "b4", "b5"};
+            << "" << all << none << none << QStringList{"b1", "b2", "b3", "b4", "b5", "b6"};
         QTest::newRow("blank search is no search")
-            << "   " << all << none << none << QStringList{"b1", "b2", "b3", "b4", "b5"};
+            << "   " << all << none << none << QStringList{"b1", "b2", "b3", "b4", "b5", "b6"};
         QTest::newRow("QR text in another case")
             << "qr-crh" << all << none << none << QStringList{"b3"};
         QTest::newRow("code with blanks around")
             << "  b-02 \t" << all << none << none << QStringList{"b2"};
+        QTest::newRow("letters beyond ASCII in another case")
+            << QStringLiteral("k\u00fchlhaus - 01 - r2 - k\u00fc-06") << all << none << none
+            << QStringList{"b6"};
         QTest::newRow("part of the display name")
             << "ZONE A - 01 - R2" << all << none << none << QStringList{"b1", "b2"};
         QTest::newRow("no bin holds it") << "zz-99" << all << none << none << QStringList{};
@@ -65,14 +69,14 @@ private Q_SLOTS:
             << "wh-1" << none << none << QStringList{};
         QTest::newRow("type label matches both spellings of a kind")
             << "" << all << QStringList{"Pick Face"} << none << QStringList{"b2", "b3"};
-        QTest::newRow("two types")
-            << "" << all << QStringList{"Storage", "Quarantine"} << none << QStringList{"b1", "b4"};
+        QTest::newRow("two types") << "" << all << QStringList{"Storage", "Quarantine"} << none
+                                   << QStringList{"b1", "b4", "b6"};
         QTest::newRow("an unknown kind passes no type")
             << "" << all << QStringList{"Storage",  "Pick Face", "Reserve",    "Receiving",
                                         "Dispatch", "Returns",   "Quarantine", "Staging"}
-            << none << QStringList{"b1", "b2", "b3", "b4"};
+            << none << QStringList{"b1", "b2", "b3", "b4", "b6"};
         QTest::newRow("status in any case")
-            << "" << all << none << QStringList{"Active"} << QStringList{"b1", "b3"};
+            << "" << all << none << QStringList{"Active"} << QStringList{"b1", "b3", "b6"};
         QTest::newRow("everything at once") << "cold"
                                             << "wh-2" << QStringList{"Pick Face", "Quarantine"}
                                             << QStringList{"Maintenance"} << QStringList{"b4"};
