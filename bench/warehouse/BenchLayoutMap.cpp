@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
     page->resetZoom();
     QLineEdit* search = page->findChild<BarcodeScannerField*>(layoutmap::searchField)->lineEdit();
     search->setFocus();
-    // The first keystroke of a search also works out every bin's search text.
+    // The first keystroke of a search: the bins' search texts were worked out when the page
+    // was idle after its first frame.
     const Figure firstKeystroke = bench::stepSpreadMs(
         [&](int) {
             key(search, Qt::Key_B, QStringLiteral("b"));

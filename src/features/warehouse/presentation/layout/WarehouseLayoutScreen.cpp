@@ -9,6 +9,7 @@
 #include "core/widgets/BackgroundWrite.h"
 #include "core/widgets/BarcodeScannerField.h"
 #include "core/widgets/ClippedCard.h"
+#include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/LabelledComboBox.h"
 #include "core/widgets/RowMenuButton.h"
 #include "core/widgets/SegmentedChoice.h"
@@ -151,6 +152,8 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     // Laid out and its panel built once it has its size: every widget gets a resize event before
     // it is first shown.
     render();
+    // The first keystroke of a search would work out every bin's search text.
+    warmUpWhenIdle(this, [this] { workOutSearchTexts(); });
 }
 
 void WarehouseLayoutScreen::buildHeader(QBoxLayout* column) {
@@ -398,7 +401,7 @@ void WarehouseLayoutScreen::rebuildData() {
         return a->pickSequence < b->pickSequence;
     });
     m_binProducts = productsOfBins(m_bins, m_levels, m_products);
-    // Worked out when a search first needs them.
+    // Worked out when a search first needs them or the page is idle after its first frame.
     m_searchTexts.clear();
     m_hasSearchTexts = false;
     m_figures = figuresOf(m_bins);
@@ -414,13 +417,18 @@ void WarehouseLayoutScreen::rebuildData() {
     applySearch();
 }
 
+void WarehouseLayoutScreen::workOutSearchTexts() {
+    if (m_hasSearchTexts)
+        return;
+    m_hasSearchTexts = true;
+    m_searchTexts.reserve(m_bins.size());
+    for (qsizetype i = 0; i < m_bins.size(); ++i)
+        m_searchTexts.append(searchTextOf(*m_bins[i], m_binProducts[i]));
+}
+
 void WarehouseLayoutScreen::applySearch() {
-    if (!m_searchKey.isEmpty() && !m_hasSearchTexts) {
-        m_hasSearchTexts = true;
-        m_searchTexts.reserve(m_bins.size());
-        for (qsizetype i = 0; i < m_bins.size(); ++i)
-            m_searchTexts.append(searchTextOf(*m_bins[i], m_binProducts[i]));
-    }
+    if (!m_searchKey.isEmpty())
+        workOutSearchTexts();
     m_visible = m_searchKey.isEmpty() ? allBins(int(m_bins.size()))
                                       : matchingBins(m_searchTexts, m_searchKey);
     placeTiles();
