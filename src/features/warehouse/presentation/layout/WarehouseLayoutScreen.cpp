@@ -26,6 +26,7 @@
 #include "features/warehouse/presentation/layout/LayoutSidePanel.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -618,6 +619,11 @@ void WarehouseLayoutScreen::resizeEvent(QResizeEvent* event) {
 
 void WarehouseLayoutScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The page scroll shows or hides its bar a turn of the event loop after its content has its
+    // height; until then it shows the bar it had at the size the page was built at. Laid out
+    // now, the first frame neither shows that bar nor has to be painted again once it goes.
+    QEvent layOut(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_pageScroll, &layOut);
     resetViewIfNeeded();
 }
 
