@@ -10,11 +10,13 @@
 #include <QFocusEvent>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -245,16 +247,44 @@ void LayoutMapView::setScaleKeeping(double scale, QPointF viewportPoint) {
 }
 
 void LayoutMapView::drawBackground(QPainter* painter, const QRectF& rect) {
-    QGraphicsView::drawBackground(painter, rect);
     const QTransform toViewport = viewportTransform();
     const QRectF exposed = toViewport.mapRect(rect);
     const double spacing = gridStep * toViewport.m11();
     const QList<double> columns = gridLinePositions(toViewport.dx(), spacing, viewport()->width());
     const QList<double> rows = gridLinePositions(toViewport.dy(), spacing, viewport()->height());
-    // One pixel wide opaque rectangles: filled directly, where lines would go through the
-    // raster engine's worker threads.
     const QColor colour = WidgetTheme::over(m_gridColour, m_shared.theme.surface);
     const QRect area = exposed.toAlignedRect();
+    const QBrush& ground = backgroundBrush();
+    // On whole pixels the grid repeats every cell: a band a cell high, its top row a line, is
+    // copied down the area, where each line as tall as the map would fill every row on its own.
+    if (!rows.isEmpty() && spacing >= 1 && spacing == std::floor(spacing) &&
+        toViewport.type() <= QTransform::TxScale &&
+        toViewport.dx() == std::floor(toViewport.dx()) &&
+        toViewport.dy() == std::floor(toViewport.dy()) &&
+        painter->deviceTransform().type() <= QTransform::TxTranslate &&
+        ground.style() == Qt::SolidPattern && ground.isOpaque()) {
+        const int step = int(spacing);
+        QImage band(area.width(), step, QImage::Format_RGB32);
+        band.fill(ground.color());
+        auto* line = reinterpret_cast<QRgb*>(band.scanLine(0));
+        std::fill(line, line + area.width(), colour.rgb());
+        for (double x : columns) {
+            const int at = int(x) - area.left();
+            if (at >= 0 && at < area.width())
+                for (int y = 1; y < step; ++y)
+                    reinterpret_cast<QRgb*>(band.scanLine(y))[at] = colour.rgb();
+        }
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        for (int y = int(rows.first()) - step; y <= area.bottom(); y += step)
+            if (y + step > area.top())
+                painter->drawImage(QPoint(area.left(), y), band);
+        painter->restore();
+        return;
+    }
+    QGraphicsView::drawBackground(painter, rect);
+    // One pixel wide opaque rectangles: filled directly, where lines would go through the
+    // raster engine's worker threads.
     painter->save();
     painter->setWorldTransform(QTransform());
     painter->setRenderHint(QPainter::Antialiasing, false);
