@@ -123,6 +123,9 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     m_pageScroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget(m_pageScroll);
     content->setAutoFillBackground(false);
+    // Given to the scroll area empty: it measures what it is given at once, and the page's texts
+    // are measured again once the page is polished and shown.
+    m_pageScroll->setWidget(content);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     column->setSpacing(16);
@@ -142,7 +145,6 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     m_body->addWidget(m_panel);
     card->setContent(body);
     column->addWidget(card, 1);
-    m_pageScroll->setWidget(content);
     outer->addWidget(m_pageScroll);
 
     setTabOrder(m_warehouses->combo(), m_search->lineEdit());
