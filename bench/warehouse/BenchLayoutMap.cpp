@@ -1,15 +1,17 @@
 // The warehouse layout map's work on the UI thread with 5,000 bins on one floor (a few hundred
-// placed in racks, the rest in automatic slots, a third holding products): the first paint
-// from building the page, a zoom step, a pan step, a search keystroke and a drag step in edit
-// mode, each followed by the repaint that puts it on screen, and closing the page. Prints the
-// median and the worst of several runs in milliseconds, wall clock and CPU, and the memory the
-// page holds beyond the bare window's.
+// placed in racks, the rest in automatic slots, a third holding products), after the warm-up
+// the shell runs once idle after its first frame: the first paint from building the page until
+// the event loop has laid it out and put it on screen (then left idle, as it is before anyone
+// acts), a zoom step, a pan step, a search keystroke and a drag step in edit mode, each followed
+// by the repaint that puts it on screen, and closing the page. Prints the median, the worst and
+// the first run in milliseconds, wall clock and CPU, and the memory the page holds beyond the
+// bare window's.
 #include "../../tests/features/catalog/HeldCatalogStates.h"
 #include "../../tests/features/warehouse/HeldWarehouseState.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 
-#include "core/theme/AppTheme.h"
 #include "core/widgets/BarcodeScannerField.h"
 #include "features/warehouse/presentation/layout/LayoutMapTexts.h"
 #include "features/warehouse/presentation/layout/LayoutMapView.h"
@@ -95,16 +97,16 @@ using Figure = bench::ActionSpread;
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureInterFont();
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 5000;
+    bench::OffscreenApplication app(argc, argv);
+    const int count = bench::countArgument(argc, argv, 5000);
 
     QWidget window;
     window.resize(1440, 900);
     window.show();
     QCoreApplication::processEvents();
     window.repaint();
+    // The shell's window is idle after its first frame before anyone can open the map.
+    const Figure warmUp = bench::shellIdleWarmUp();
     const long shellKiB = bench::residentKiB();
 
     state::ProviderContainer container;
@@ -113,27 +115,26 @@ int main(int argc, char** argv) {
     container.read(warehouseProvider);
     const long dataKiB = bench::residentKiB();
 
-    // The first paint: the page built over the states, laid out and painted. Closing the page
-    // is what leaving the map costs, timed on its own.
+    // The first paint: the page built over the states, shown, laid out and painted by the event
+    // loop, then left idle after its first frame. Closing the page is what leaving the map
+    // costs, timed on its own.
+    const auto make = [&] { return new WarehouseLayoutScreen(container, &window); };
+    bench::FirstVisits visits;
     WarehouseLayoutScreen* page = nullptr;
-    const auto open = [&](int) {
-        page = new WarehouseLayoutScreen(container, &window);
-        page->resize(window.size());
-        page->show();
-        window.repaint();
-    };
+    for (int visit = 0; visit < 5; ++visit) {
+        delete page;
+        page = visits.visit(window, make);
+    }
+    const Figure firstPaint = visits.builds();
     const auto close = [&](int) {
         delete page;
         page = nullptr;
     };
-    const Figure firstPaint = bench::stepSpreadMs(open, 5, close);
     const Figure closing = bench::stepSpreadMs(close, 5, [&](int) {
         if (!page)
-            open(0);
+            page = visits.visit(window, make);
     });
-    open(0);
-    QCoreApplication::processEvents();
-    window.repaint();
+    page = visits.visit(window, make);
     const long pageKiB = bench::residentKiB();
     // Of the first paint, the page's building alone, in the window as the first paint builds it.
     WarehouseLayoutScreen* built = nullptr;
@@ -164,7 +165,8 @@ int main(int argc, char** argv) {
     page->resetZoom();
     QLineEdit* search = page->findChild<BarcodeScannerField*>(layoutmap::searchField)->lineEdit();
     search->setFocus();
-    // The first keystroke of a search also works out every bin's search text.
+    // The first keystroke of a search: the bins' search texts were worked out when the page
+    // was idle after its first frame.
     const Figure firstKeystroke = bench::stepSpreadMs(
         [&](int) {
             key(search, Qt::Key_B, QStringLiteral("b"));
@@ -194,12 +196,14 @@ int main(int argc, char** argv) {
     });
     map->cancelDrag();
 
-    std::printf("warehouse layout map, %d bins on one floor (%d runs, first paint 5, first "
-                "search keystroke 1; ms of "
-                "UI-thread work including the repaint: median and worst wall clock, median and "
-                "worst CPU)\n",
+    std::printf("warehouse layout map, %d bins on one floor (%d runs, first paint 5 visits, "
+                "first search keystroke 1; ms of UI-thread work including the repaint: median, "
+                "worst and first wall clock, the same of CPU)\n",
                 count, runs);
+    bench::printSpreadHeader();
+    bench::printSpreadRow("shell's idle warm-up, a step", warmUp);
     bench::printSpreadRow("first paint", firstPaint);
+    bench::printIdleLine(visits);
     bench::printSpreadRow("  of it, the page built", building);
     bench::printSpreadRow("page closed", closing);
     bench::printSpreadRow("zoom step", zoom);
@@ -207,13 +211,10 @@ int main(int argc, char** argv) {
     bench::printSpreadRow("first search keystroke", firstKeystroke);
     bench::printSpreadRow("search keystroke", keystroke);
     bench::printSpreadRow("drag step", drag);
-    std::printf("  frame budget             %8.2f ms (60 Hz)\n", 1000.0 / 60);
-    std::printf("  memory beyond the window %8.1f MiB (states %.1f MiB, page %.1f MiB)\n",
+    std::printf("  %-30s %8.1f MiB (states %.1f MiB, page %.1f MiB)\n", "memory beyond the window",
                 double(pageKiB - shellKiB) / 1024.0, double(dataKiB - shellKiB) / 1024.0,
                 double(pageKiB - dataKiB) / 1024.0);
-    std::printf("  peak memory              %8.1f MiB\n",
-                double(bench::peakResidentKiB()) / 1024.0);
-    bench::printReferenceWorkload();
+    bench::printPageFooter();
     delete page;
     return 0;
 }

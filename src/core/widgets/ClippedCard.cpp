@@ -39,11 +39,15 @@ protected:
         const QColor behind = outside ? outside->palette().color(outside->backgroundRole())
                                       : palette().color(QPalette::Window);
         const qreal r = ClippedCard::cornerRadius;
-        // The whole card's rounded outline, in this corner's coordinates.
+        // The card's rounded outline, in this corner's coordinates: only the part near the
+        // corner, which ends well past the corner's edges, so the whole outline's length is
+        // neither cut nor stroked on every paint.
         const QPointF origin = mapTo(card, QPoint(0, 0));
-        const QRectF frame = QRectF(QPointF(0, 0), QSizeF(card->size()))
-                                 .adjusted(0.5, 0.5, -0.5, -0.5)
-                                 .translated(-origin);
+        const QRectF frame =
+            QRectF(QPointF(0, 0), QSizeF(card->size()))
+                .adjusted(0.5, 0.5, -0.5, -0.5)
+                .translated(-origin)
+                .intersected(QRectF(rect()).adjusted(-2 * r, -2 * r, 2 * r, 2 * r));
         QPainterPath rounded;
         rounded.addRoundedRect(frame, r, r);
         QPainterPath square;

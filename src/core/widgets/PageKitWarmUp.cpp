@@ -10,6 +10,7 @@
 #include "core/widgets/RowMenuButton.h"
 #include "core/widgets/WidgetTheme.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +156,17 @@ QList<std::function<void()>> pageKitWarmUpSteps() {
                     warmFont(WidgetTheme::font(TextRole::BodyMedium, weight, pixelSize), offset);
                 });
             }
+        }
+    }
+    // The application's own font, which every text without a role of its own is drawn in, in
+    // its plain and its bold weight.
+    for (int weight : {400, 700}) {
+        for (qreal offset : quarterPixels) {
+            steps.append([weight, offset] {
+                QFont font = QApplication::font();
+                font.setWeight(static_cast<QFont::Weight>(weight));
+                warmFont(font, offset);
+            });
         }
     }
     for (auto& make : sharedControls())

@@ -4,10 +4,14 @@
 #include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/presentation/layout/LayoutMapRules.h"
 
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace kiv::layoutmap {
 
@@ -28,15 +32,21 @@ const QFont& footnoteFont() {
     return font;
 }
 
+constexpr qreal cornerRadius = 8;
+
 // Qt's raster engine hands a fill of 96 or more spans to its worker threads and waits for
 // them, which costs more than a tile's fill: the tile is opaque rectangles (filled directly)
-// with small antialiased corners.
-void fillRounded(QPainter* painter, const QRectF& box, qreal radius, const QColor& colour) {
-    const qreal r = std::min(radius, std::min(box.width(), box.height()) / 2);
+// with small antialiased corners. These are the rectangles of a rounded box.
+void fillStraight(QPainter* painter, const QRectF& box, qreal r, const QColor& colour) {
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->fillRect(box.adjusted(r, 0, -r, 0), colour);
     painter->fillRect(QRectF(box.left(), box.top() + r, r, box.height() - 2 * r), colour);
     painter->fillRect(QRectF(box.right() - r, box.top() + r, r, box.height() - 2 * r), colour);
+}
+
+void fillRounded(QPainter* painter, const QRectF& box, qreal radius, const QColor& colour) {
+    const qreal r = std::min(radius, std::min(box.width(), box.height()) / 2);
+    fillStraight(painter, box, r, colour);
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(Qt::NoPen);
     painter->setBrush(colour);
@@ -46,6 +56,61 @@ void fillRounded(QPainter* painter, const QRectF& box, qreal radius, const QColo
     painter->drawPie(QRectF(QPointF(box.left(), box.bottom() - 2 * r), corner), 180 * 16, 90 * 16);
     painter->drawPie(QRectF(QPointF(box.right() - 2 * r, box.bottom() - 2 * r), corner), 270 * 16,
                      90 * 16);
+}
+
+// A rounded box in colour with the face inside it, border wide.
+void fillFramePies(QPainter* painter, const QRectF& box, qreal border, const QColor& colour,
+                   const QColor& face) {
+    fillRounded(painter, box, cornerRadius, colour);
+    fillRounded(painter, box.adjusted(border, border, -border, -border), cornerRadius - border,
+                face);
+}
+
+// The frame's four corners as a box of twice the radius shows them, made once for each look:
+// the tile's corners are the same, moved by whole pixels, and the eight antialiased pies were
+// most of a tile's frame.
+const QImage& frameCorners(const QColor& colour, const QColor& face, qreal border) {
+    static QHash<std::pair<quint64, int>, QImage> made;
+    const std::pair<quint64, int> key{quint64(colour.rgba()) << 32 | face.rgba(), int(border)};
+    auto found = made.constFind(key);
+    if (found != made.cend())
+        return *found;
+    if (made.size() >= 64)
+        made.clear();
+    const int side = int(2 * cornerRadius);
+    QImage corners(side, side, QImage::Format_ARGB32_Premultiplied);
+    corners.fill(Qt::transparent);
+    QPainter painter(&corners);
+    fillFramePies(&painter, QRectF(0, 0, side, side), border, colour, face);
+    painter.end();
+    return *made.insert(key, corners);
+}
+
+// The tile's frame. On whole pixels without a scale its corners are copied from a picture.
+void fillFrame(QPainter* painter, const QRectF& box, qreal border, const QColor& colour,
+               const QColor& face) {
+    const QTransform device = painter->deviceTransform();
+    if (device.type() > QTransform::TxTranslate || device.dx() != std::floor(device.dx()) ||
+        device.dy() != std::floor(device.dy())) {
+        fillFramePies(painter, box, border, colour, face);
+        return;
+    }
+    const qreal r = cornerRadius;
+    fillStraight(painter, box, r, colour);
+    fillStraight(painter, box.adjusted(border, border, -border, -border), r - border, face);
+    const QImage& corners = frameCorners(colour, face, border);
+    const QSizeF quarter(r, r);
+    painter->drawImage(box.topLeft(), corners, QRectF(QPointF(0, 0), quarter));
+    painter->drawImage(QPointF(box.right() - r, box.top()), corners,
+                       QRectF(QPointF(r, 0), quarter));
+    painter->drawImage(QPointF(box.left(), box.bottom() - r), corners,
+                       QRectF(QPointF(0, r), quarter));
+    painter->drawImage(QPointF(box.right() - r, box.bottom() - r), corners,
+                       QRectF(QPointF(r, r), quarter));
+    // The painter as the pies leave it.
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(face);
 }
 
 } // namespace
@@ -80,8 +145,7 @@ void BinTileItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* optio
     // Opaque over the surface, so tiles that overlap do not show through each other.
     const QColor face = WidgetTheme::over(
         WidgetTheme::withAlpha(colour, shown.selected ? 0.24 : 0.10), theme.surface);
-    fillRounded(painter, box, 8, colour);
-    fillRounded(painter, box.adjusted(border, border, -border, -border), 8 - border, face);
+    fillFrame(painter, box, border, colour, face);
 
     // Far out, the words are too small to read: the box and the bar show the fill.
     const qreal detail = option->levelOfDetailFromTransform(painter->worldTransform());

@@ -1,6 +1,7 @@
 #include "features/warehouse/presentation/layout/LayoutMapView.h"
 
 #include "core/widgets/FocusRing.h"
+#include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/presentation/layout/LayoutMapRules.h"
 #include "features/warehouse/presentation/layout/LayoutMapTexts.h"
@@ -9,11 +10,13 @@
 #include <QFocusEvent>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -73,21 +76,35 @@ void LayoutMapView::placeTiles(int count, const QList<int>& shown,
                                const QList<QPointF>& positions) {
     if (m_dragging && m_dragSlot >= count)
         cancelDrag();
-    const qsizetype made = m_tiles.size();
-    while (m_tiles.size() < count)
-        m_tiles.append(new MapTile(int(m_tiles.size()), &m_shared));
+    if (m_tiles.size() < count) {
+        m_waiting += count - m_tiles.size();
+        m_tiles.resize(count, nullptr);
+        m_places.resize(count);
+    }
+    // The first screens of the floor get their tiles now, the rest when the view is idle.
+    const QRectF firstScreens = canvasRect();
+    QList<qsizetype> makeNow;
     // Walks the slots once: the shown ones are ascending, every other tile is hidden.
     qsizetype next = 0;
     for (qsizetype slot = 0; slot < m_tiles.size(); ++slot) {
         BinTileItem* tile = m_tiles[slot];
+        Place& place = m_places[slot];
         const bool isShown = next < shown.size() && shown[next] == slot;
+        place.shown = isShown;
         if (!isShown) {
-            if (tile->isVisible())
+            if (tile && tile->isVisible())
                 tile->setVisible(false);
             continue;
         }
         const QPointF& position = positions[next++];
+        if (!tile) {
+            place.position = position;
+            if (QRectF(position, QSizeF(tileWidth, tileHeight)).intersects(firstScreens))
+                makeNow.append(slot);
+            continue;
+        }
         if (!(m_dragging && slot == m_dragSlot)) {
+            place.position = position;
             if (tile->pos() != position)
                 tile->setPos(position);
             // Equal heights draw in the order the tiles joined the scene, the slots' order.
@@ -97,15 +114,74 @@ void LayoutMapView::placeTiles(int count, const QList<int>& shown,
         if (!tile->isVisible())
             tile->setVisible(true);
     }
-    // New tiles join the scene placed, so it has nothing to move or hide after.
-    for (qsizetype slot = made; slot < m_tiles.size(); ++slot)
-        m_scene->addItem(m_tiles[slot]);
+    for (qsizetype slot : std::as_const(makeNow))
+        makeTile(slot);
     m_shown = count;
+    if (m_waiting > 0)
+        makeWaitingTilesWhenIdle();
+}
+
+BinTileItem* LayoutMapView::tile(int slot) {
+    if (slot < 0 || slot >= m_tiles.size())
+        return nullptr;
+    return m_tiles[slot] ? m_tiles[slot] : makeTile(slot);
+}
+
+BinTileItem* LayoutMapView::makeTile(qsizetype slot) {
+    auto* tile = new MapTile(int(slot), &m_shared);
+    const Place& place = m_places[slot];
+    // A new tile joins the scene placed, so it has nothing to move or hide after.
+    tile->setPos(place.position);
+    if (!place.shown)
+        tile->setVisible(false);
+    m_tiles[slot] = tile;
+    --m_waiting;
+    m_scene->addItem(tile);
+    return tile;
+}
+
+bool LayoutMapView::makeWaitingTiles(qsizetype limit) {
+    for (qsizetype slot = 0; slot < m_tiles.size() && m_waiting > 0 && limit > 0; ++slot) {
+        if (!m_tiles[slot]) {
+            makeTile(slot);
+            --limit;
+        }
+    }
+    return m_waiting > 0;
+}
+
+void LayoutMapView::makeWaitingTilesWhenIdle() {
+    if (m_makingWhenIdle)
+        return;
+    m_makingWhenIdle = true;
+    constexpr qsizetype perTurn = 500;
+    QList<std::function<void()>> steps;
+    for (qsizetype left = m_waiting; left > 0; left -= perTurn)
+        steps.append([this] { makeWaitingTiles(perTurn); });
+    // Tiles placed meanwhile wait for another idle.
+    steps.append([this] {
+        m_makingWhenIdle = false;
+        if (m_waiting > 0)
+            makeWaitingTilesWhenIdle();
+    });
+    warmUpWhenIdle(this, std::move(steps));
+}
+
+void LayoutMapView::makeTilesInView() {
+    if (m_waiting > 0 && !canvasRect().contains(mapToScene(viewport()->rect()).boundingRect()))
+        makeWaitingTiles(m_waiting);
+}
+
+bool LayoutMapView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Paint)
+        makeTilesInView();
+    return QGraphicsView::viewportEvent(event);
 }
 
 void LayoutMapView::restyleTiles() {
     for (BinTileItem* tile : std::as_const(m_tiles))
-        tile->forgetLook();
+        if (tile)
+            tile->forgetLook();
     m_scene->update();
 }
 
@@ -171,16 +247,44 @@ void LayoutMapView::setScaleKeeping(double scale, QPointF viewportPoint) {
 }
 
 void LayoutMapView::drawBackground(QPainter* painter, const QRectF& rect) {
-    QGraphicsView::drawBackground(painter, rect);
     const QTransform toViewport = viewportTransform();
     const QRectF exposed = toViewport.mapRect(rect);
     const double spacing = gridStep * toViewport.m11();
     const QList<double> columns = gridLinePositions(toViewport.dx(), spacing, viewport()->width());
     const QList<double> rows = gridLinePositions(toViewport.dy(), spacing, viewport()->height());
-    // One pixel wide opaque rectangles: filled directly, where lines would go through the
-    // raster engine's worker threads.
     const QColor colour = WidgetTheme::over(m_gridColour, m_shared.theme.surface);
     const QRect area = exposed.toAlignedRect();
+    const QBrush& ground = backgroundBrush();
+    // On whole pixels the grid repeats every cell: a band a cell high, its top row a line, is
+    // copied down the area, where each line as tall as the map would fill every row on its own.
+    if (!rows.isEmpty() && spacing >= 1 && spacing == std::floor(spacing) &&
+        toViewport.type() <= QTransform::TxScale &&
+        toViewport.dx() == std::floor(toViewport.dx()) &&
+        toViewport.dy() == std::floor(toViewport.dy()) &&
+        painter->deviceTransform().type() <= QTransform::TxTranslate &&
+        ground.style() == Qt::SolidPattern && ground.isOpaque()) {
+        const int step = int(spacing);
+        QImage band(area.width(), step, QImage::Format_RGB32);
+        band.fill(ground.color());
+        auto* line = reinterpret_cast<QRgb*>(band.scanLine(0));
+        std::fill(line, line + area.width(), colour.rgb());
+        for (double x : columns) {
+            const int at = int(x) - area.left();
+            if (at >= 0 && at < area.width())
+                for (int y = 1; y < step; ++y)
+                    reinterpret_cast<QRgb*>(band.scanLine(y))[at] = colour.rgb();
+        }
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        for (int y = int(rows.first()) - step; y <= area.bottom(); y += step)
+            if (y + step > area.top())
+                painter->drawImage(QPoint(area.left(), y), band);
+        painter->restore();
+        return;
+    }
+    QGraphicsView::drawBackground(painter, rect);
+    // One pixel wide opaque rectangles: filled directly, where lines would go through the
+    // raster engine's worker threads.
     painter->save();
     painter->setWorldTransform(QTransform());
     painter->setRenderHint(QPainter::Antialiasing, false);

@@ -26,10 +26,12 @@ public:
     void setLookSource(std::function<TileLook(int slot)> lookOf);
     // Shows the tiles of the slots in shown (ascending) at their positions and hides the rest;
     // tiles are made for count slots when first needed, then kept. A tile being dragged stays
-    // under the pointer.
+    // under the pointer. Tiles shown beyond the floor's first screens join the scene once the
+    // view is idle after its first frame, or as soon as the view goes near them.
     void placeTiles(int count, const QList<int>& shown, const QList<QPointF>& positions);
     int tileCount() const { return m_shown; }
-    BinTileItem* tile(int slot) const { return m_tiles.value(slot); }
+    // The slot's tile, made now when it is still waiting; null for a slot beyond the count.
+    BinTileItem* tile(int slot);
     // Every tile's look is worked out again when it is next painted or asked.
     void restyleTiles();
     // The canvas and every tile: the view pans up to its margin beyond them.
@@ -67,6 +69,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     BinTileItem* tileAt(QPointF viewportPoint) const;
@@ -75,9 +78,26 @@ private:
     void keepPoint(QPointF viewportPoint, QPointF scenePoint);
     void setScaleKeeping(double scale, QPointF viewportPoint);
     void refreshTheme();
+    // Makes the waiting tile of the slot, placed as placeTiles() last said, and adds it.
+    BinTileItem* makeTile(qsizetype slot);
+    // Makes up to limit waiting tiles, in the slots' order; false once none waits.
+    bool makeWaitingTiles(qsizetype limit);
+    // Makes the waiting tiles a few hundred a turn once the view is idle after its first frame.
+    void makeWaitingTilesWhenIdle();
+    // Makes every waiting tile when the view shows more than the first screens.
+    void makeTilesInView();
+
+    struct Place {
+        QPointF position;
+        bool shown = false;
+    };
 
     QGraphicsScene* m_scene = nullptr;
+    // A tile for each slot, null while it waits to be made; where each slot's tile goes.
     QList<BinTileItem*> m_tiles;
+    QList<Place> m_places;
+    qsizetype m_waiting = 0;
+    bool m_makingWhenIdle = false;
     int m_shown = 0;
     QList<QGraphicsSimpleTextItem*> m_captions;
     TileShared m_shared;

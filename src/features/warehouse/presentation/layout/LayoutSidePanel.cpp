@@ -64,7 +64,8 @@ LayoutSidePanel::LayoutSidePanel(QWidget* parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(18, 18, 18, 18);
     m_column->setSpacing(12);
-    rebuild();
+    // Built by the first setContent(): the page gives the panel its content once laid out,
+    // before it is first shown, so a panel built now would only be thrown away.
 }
 
 void LayoutSidePanel::paintEvent(QPaintEvent* event) {

@@ -28,7 +28,7 @@ struct SidePanelContent {
 };
 
 // The panel beside (or below) the map: insights without a selection, the bin's details with
-// one. Rebuilt only when what it shows changes.
+// one. Empty until it is first given its content; rebuilt only when what it shows changes.
 class LayoutSidePanel : public QFrame {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "core/widgets/BackgroundWrite.h"
 #include "core/widgets/BarcodeScannerField.h"
 #include "core/widgets/ClippedCard.h"
+#include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/LabelledComboBox.h"
 #include "core/widgets/RowMenuButton.h"
 #include "core/widgets/SegmentedChoice.h"
@@ -25,6 +26,7 @@
 #include "features/warehouse/presentation/layout/LayoutSidePanel.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,6 +123,9 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     m_pageScroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget(m_pageScroll);
     content->setAutoFillBackground(false);
+    // Given to the scroll area empty: it measures what it is given at once, and the page's texts
+    // are measured again once the page is polished and shown.
+    m_pageScroll->setWidget(content);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     column->setSpacing(16);
@@ -140,7 +145,6 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     m_body->addWidget(m_panel);
     card->setContent(body);
     column->addWidget(card, 1);
-    m_pageScroll->setWidget(content);
     outer->addWidget(m_pageScroll);
 
     setTabOrder(m_warehouses->combo(), m_search->lineEdit());
@@ -151,6 +155,8 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     // Laid out and its panel built once it has its size: every widget gets a resize event before
     // it is first shown.
     render();
+    // The first keystroke of a search would work out every bin's search text.
+    warmUpWhenIdle(this, [this] { workOutSearchTexts(); });
 }
 
 void WarehouseLayoutScreen::buildHeader(QBoxLayout* column) {
@@ -398,7 +404,7 @@ void WarehouseLayoutScreen::rebuildData() {
         return a->pickSequence < b->pickSequence;
     });
     m_binProducts = productsOfBins(m_bins, m_levels, m_products);
-    // Worked out when a search first needs them.
+    // Worked out when a search first needs them or the page is idle after its first frame.
     m_searchTexts.clear();
     m_hasSearchTexts = false;
     m_figures = figuresOf(m_bins);
@@ -414,13 +420,18 @@ void WarehouseLayoutScreen::rebuildData() {
     applySearch();
 }
 
+void WarehouseLayoutScreen::workOutSearchTexts() {
+    if (m_hasSearchTexts)
+        return;
+    m_hasSearchTexts = true;
+    m_searchTexts.reserve(m_bins.size());
+    for (qsizetype i = 0; i < m_bins.size(); ++i)
+        m_searchTexts.append(searchTextOf(*m_bins[i], m_binProducts[i]));
+}
+
 void WarehouseLayoutScreen::applySearch() {
-    if (!m_searchKey.isEmpty() && !m_hasSearchTexts) {
-        m_hasSearchTexts = true;
-        m_searchTexts.reserve(m_bins.size());
-        for (qsizetype i = 0; i < m_bins.size(); ++i)
-            m_searchTexts.append(searchTextOf(*m_bins[i], m_binProducts[i]));
-    }
+    if (!m_searchKey.isEmpty())
+        workOutSearchTexts();
     m_visible = m_searchKey.isEmpty() ? allBins(int(m_bins.size()))
                                       : matchingBins(m_searchTexts, m_searchKey);
     placeTiles();
@@ -610,6 +621,11 @@ void WarehouseLayoutScreen::resizeEvent(QResizeEvent* event) {
 
 void WarehouseLayoutScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The page scroll shows or hides its bar a turn of the event loop after its content has its
+    // height; until then it shows the bar it had at the size the page was built at. Laid out
+    // now, the first frame neither shows that bar nor has to be painted again once it goes.
+    QEvent layOut(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_pageScroll, &layOut);
     resetViewIfNeeded();
 }
 

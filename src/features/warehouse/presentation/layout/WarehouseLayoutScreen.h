@@ -84,6 +84,8 @@ private:
     // Works out the chosen warehouse's bins, their products and search texts, when any of
     // the lists behind them changed.
     void rebuildData();
+    // Works out the bins' search texts, unless they are already.
+    void workOutSearchTexts();
     void applySearch();
     void placeTiles();
     void refreshPanel();
@@ -114,7 +116,7 @@ private:
     std::optional<QString> m_dataWarehouseId;
     bool m_hasData = false;
     // The chosen warehouse's bins by pick sequence (in m_allBins), their products and, once a
-    // search needs them, their search texts.
+    // search needs them or the page is idle, their search texts.
     QList<const BinLocation*> m_bins;
     QList<QList<const Product*>> m_binProducts;
     QList<QString> m_searchTexts;

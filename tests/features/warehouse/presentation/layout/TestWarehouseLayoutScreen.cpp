@@ -13,6 +13,8 @@
 #include "features/warehouse/presentation/layout/LayoutSidePanel.h"
 #include "features/warehouse/presentation/layout/WarehouseLayoutScreen.h"
 
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -369,6 +371,52 @@ private Q_SLOTS:
         QCOMPARE(p.figure(utilisedTile), QStringLiteral("0%"));
         QCOMPARE(p.figure(openCapacityTile), QStringLiteral("0"));
         p.map()->repaint();
+    }
+
+    // The tiles below the first screens are on the floor as soon as the view reaches them, and
+    // all of them once the page has been idle, without anyone going there.
+    void tilesBelowTheFirstScreensAreThere() {
+        WarehouseState state;
+        state.warehouses = {{.id = "wh-1", .name = "Deep", .code = "DEEP"}};
+        const int count = 200;
+        for (int i = 0; i < count; ++i)
+            state.bins.append(BinLocation{.id = QStringLiteral("b%1").arg(i),
+                                          .warehouseId = "wh-1",
+                                          .code = QStringLiteral("B-%1").arg(i),
+                                          .maxCapacity = 100,
+                                          .pickSequence = i + 1});
+        const auto tilesOnTheFloor = [](LayoutMapView* map) {
+            int tiles = 0;
+            for (QGraphicsItem* item : map->scene()->items())
+                tiles += dynamic_cast<BinTileItem*>(item) && item->isVisible() ? 1 : 0;
+            return tiles;
+        };
+        for (const bool goThere : {true, false}) {
+            state::ProviderContainer container;
+            holdWarehouse(container).hold(state);
+            holdCatalogStates(container);
+            holdInventory(container, InventoryState{});
+            holdCatalog(container, CatalogState{});
+            QWidget window;
+            window.resize(1440, 900);
+            auto* page = new WarehouseLayoutScreen(container, &window);
+            page->resize(window.size());
+            window.show();
+            LayoutMapView* map = page->map();
+            if (goThere) {
+                // Before the event loop has turned once: nothing idle has run.
+                const QPointF last = automaticSlot(count - 1);
+                map->centerOn(last);
+                map->grab();
+                const QList<QGraphicsItem*> under =
+                    map->scene()->items(last + QPointF(tileWidth / 2, tileHeight / 2));
+                QCOMPARE(under.size(), 1);
+                QCOMPARE(under.first()->pos(), last);
+                QVERIFY(under.first()->isVisible());
+            }
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTRY_COMPARE(tilesOnTheFloor(map), count);
+        }
     }
 
     // Every bin gets a tile the user can reach: the floor grows below the canvas.
