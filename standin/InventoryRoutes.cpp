@@ -18,14 +18,16 @@ StandInReply balances(StandInServer& server, const StandInRequest& request) {
         return *refusal;
     const QString storeId = std::get<RequestScope>(s).storeId;
     const Json& workspace = stockWorkspace(server);
+    const StockVariantIndex variants(workspace);
+    const StockLocationIndex locations(workspace, storeId);
     Json out = Json::array();
     for (const Json& balance : workspace["stock_balances"]) {
         if (stringOr(balance, "store_id") != storeId)
             continue;
         const QString locationId = stringOr(balance, "stock_location_id");
-        const Json* location = stockLocation(workspace, storeId, locationId);
+        const Json* location = locations.find(locationId);
         Json row = Json::object();
-        const Json* variant = stockVariant(workspace, stringOr(balance, "product_variant_id"));
+        const Json* variant = variants.find(stringOr(balance, "product_variant_id"));
         row["product_id"] = balance.contains("product_id") ? balance["product_id"]
                             : variant                      ? (*variant)["product_id"]
                                                            : Json();
@@ -75,9 +77,10 @@ StandInReply lowStock(StandInServer& server, const StandInRequest& request) {
             order.push_back(key);
         totals[key] += balance.value("quantity", 0.0);
     }
+    const StockVariantIndex variants(workspace);
     Json out = Json::array();
     for (const auto& key : order) {
-        const Json* variant = stockVariant(workspace, key.first);
+        const Json* variant = variants.find(key.first);
         if (!variant)
             continue;
         const double low = variant->value("low_threshold", 0.0);

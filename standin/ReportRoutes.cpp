@@ -107,6 +107,7 @@ std::vector<ValuationLine> valuationOf(StandInServer& server, const QString& sto
             order.push_back(variantId);
         onHand[variantId] += balance.value("quantity", 0.0);
     }
+    const StockVariantIndex variants(workspace);
     std::vector<ValuationLine> lines;
     for (const std::string& variantId : order) {
         const double quantity = onHand[variantId];
@@ -114,7 +115,7 @@ std::vector<ValuationLine> valuationOf(StandInServer& server, const QString& sto
             continue;
         ValuationLine line;
         line.quantity = quantity;
-        const Json* stocked = stockVariant(workspace, QString::fromStdString(variantId));
+        const Json* stocked = variants.find(QString::fromStdString(variantId));
         const auto known = catalog.find(variantId);
         if (known != catalog.end()) {
             const Json& product = *known->second.product;
@@ -189,9 +190,10 @@ qint64 lowStockProductsIn(const Json& workspace, const QString& storeId) {
             totals[{textOf(balance, "product_variant_id"), textOf(balance, "warehouse_id")}] +=
                 balance.value("quantity", 0.0);
     }
+    const StockVariantIndex variants(workspace);
     std::set<std::string> products;
     for (const auto& [key, quantity] : totals) {
-        const Json* variant = stockVariant(workspace, QString::fromStdString(key.first));
+        const Json* variant = variants.find(QString::fromStdString(key.first));
         if (variant && quantity <= variant->value("low_threshold", 0.0))
             products.insert(textOf(*variant, "product_id"));
     }

@@ -55,8 +55,19 @@ const Credential* storedCredential(const std::string& userId, const QString& pas
 } // namespace
 
 StandInState::StandInState(Json workspace, const QString& accountPassword)
-    : m_workspace(std::move(workspace))
-    , m_accountPassword(accountPassword) {
+    : m_accountPassword(accountPassword) {
+    // The document keeps its keys in one array, which a copy makes just large enough; one key
+    // more (an offline grant's list, a draft's) would then copy it whole, every value within,
+    // into a larger one. Its values move into one with room to spare instead.
+    if (workspace.is_object()) {
+        m_workspace = Json::object();
+        auto& keys = m_workspace.get_ref<Json::object_t&>();
+        keys.reserve(workspace.size() + 64);
+        for (auto& [key, value] : workspace.get_ref<Json::object_t&>())
+            keys.emplace(key, std::move(value));
+    } else {
+        m_workspace = std::move(workspace);
+    }
     // Made now, so no keyed write adds a key under pointers a route holds into the workspace.
     if (!m_workspace.contains("keyed_replies"))
         m_workspace["keyed_replies"] = Json::object();

@@ -387,6 +387,41 @@ const Json* stockVariant(const Json& workspace, const QString& variantId) {
     return nullptr;
 }
 
+StockVariantIndex::StockVariantIndex(const Json& workspace) {
+    const auto variants = workspace.find("stock_variants");
+    if (variants == workspace.end() || !variants->is_array())
+        return;
+    for (const Json& variant : *variants)
+        byId_.emplace(stringOr(variant, "product_variant_id").toStdString(), &variant);
+}
+
+const Json* StockVariantIndex::find(const QString& variantId) const {
+    const auto found = byId_.find(variantId.toStdString());
+    return found != byId_.end() ? found->second : nullptr;
+}
+
+StockLocationIndex::StockLocationIndex(const Json& workspace, const QString& storeId) {
+    const auto area = workspace.find("warehouse");
+    if (area == workspace.end() || !area->contains("locations"))
+        return;
+    std::unordered_map<std::string, bool> inStore; // by warehouse id
+    for (const Json& bin : (*area)["locations"]) {
+        const std::string id = stringOr(bin, "id").toStdString();
+        if (byId_.count(id))
+            continue;
+        const QString warehouseId = stringOr(bin, "warehouse_id");
+        auto [known, added] = inStore.emplace(warehouseId.toStdString(), false);
+        if (added)
+            known->second = stockWarehouse(workspace, storeId, warehouseId) != nullptr;
+        byId_.emplace(id, known->second ? &bin : nullptr);
+    }
+}
+
+const Json* StockLocationIndex::find(const QString& locationId) const {
+    const auto found = byId_.find(locationId.toStdString());
+    return found != byId_.end() ? found->second : nullptr;
+}
+
 const Json& registeredStockVariant(StandInServer& server, Json& workspace, const QString& storeId,
                                    const QString& variantId) {
     if (const Json* known = stockVariant(workspace, variantId))

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace kiv::standin {
 
@@ -36,6 +38,25 @@ const Json* stockWarehouse(const Json& workspace, const QString& storeId,
                            const QString& warehouseId);
 const Json* stockLocation(const Json& workspace, const QString& storeId, const QString& locationId);
 const Json* stockVariant(const Json& workspace, const QString& variantId);
+// The ledger's variants, or one store's bins, by id, for a handler that looks one up for every
+// balance: the same answer as stockVariant() or stockLocation(), without reading the whole list
+// again for each. They point into the workspace: keep one only while nothing is added to it.
+class StockVariantIndex {
+public:
+    explicit StockVariantIndex(const Json& workspace);
+    const Json* find(const QString& variantId) const;
+
+private:
+    std::unordered_map<std::string, const Json*> byId_;
+};
+class StockLocationIndex {
+public:
+    StockLocationIndex(const Json& workspace, const QString& storeId);
+    const Json* find(const QString& locationId) const;
+
+private:
+    std::unordered_map<std::string, const Json*> byId_; // null: a bin of another store
+};
 // The variant of that id; one the ledger has not met yet (goods of any ordered product can be
 // received) is registered first: from the store's catalog product that lists it among its
 // variants, or that has that id itself, else under its own id alone.

@@ -152,14 +152,16 @@ StandInReply create(StandInServer& server, const StandInRequest& request) {
     Json lines = Json::array();
     if (!stockWarehouse(workspace, scope.storeId, warehouseId))
         return validationError(QStringLiteral("No such warehouse in this store."));
+    const StockVariantIndex variants(workspace);
+    const StockLocationIndex locations(workspace, scope.storeId);
     for (const Json& balance : workspace["stock_balances"]) {
         if (stringOr(balance, "store_id") != scope.storeId ||
             stringOr(balance, "warehouse_id") != warehouseId)
             continue;
         const QString locationId = stringOr(balance, "stock_location_id");
         const QString variantId = stringOr(balance, "product_variant_id");
-        const Json* location = stockLocation(workspace, scope.storeId, locationId);
-        const Json* variant = stockVariant(workspace, variantId);
+        const Json* location = locations.find(locationId);
+        const Json* variant = variants.find(variantId);
         Json line = Json::object();
         line["stockLocationId"] = utf8(locationId);
         line["locationCode"] = location ? (*location)["code"] : Json();
