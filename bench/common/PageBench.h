@@ -4,6 +4,7 @@
 #include "BenchFigures.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/theme/ThemeController.h"
 #include "core/widgets/PageKitWarmUp.h"
 
 #include <QAbstractEventDispatcher>
@@ -81,19 +82,22 @@ private:
     ActionFigure m_longest{0, 0};
 };
 
-// The application a page benchmark runs in: offscreen, with the theme's typeface loaded as
-// the client loads it.
+// The application a page benchmark runs in: offscreen, with the light theme installed as the
+// client has it once its first frame is up (Fusion, palette, typeface and style sheet), so a
+// page is styled, laid out and painted as a user's is.
 class OffscreenApplication {
 public:
     OffscreenApplication(int& argc, char** argv)
         : m_offscreen(qputenv("QT_QPA_PLATFORM", "offscreen"))
-        , m_app(argc, argv) {
-        ensureInterFont();
+        , m_app(argc, argv)
+        , m_theme(&m_app) {
+        m_theme.apply(ThemeMode::Light);
     }
 
 private:
     bool m_offscreen;
     TurnTimingApplication m_app;
+    ThemeController m_theme;
 };
 
 // The item count given as the first argument, or fallback; at least 1.

@@ -8,6 +8,7 @@
 #include "ReadingInTurns.h"
 
 #include "core/theme/AppTheme.h"
+#include "core/theme/ThemeController.h"
 #include "core/widgets/IconTabBar.h"
 #include "core/widgets/StickyTableView.h"
 #include "features/reports/data/InventoryHealthProviders.h"
@@ -242,7 +243,9 @@ std::function<QWidget*(state::ProviderContainer&, QWidget*)> healthTab(int index
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ensureInterFont();
+    // The light theme as the client has it once its first frame is up.
+    ThemeController theme(&app);
+    theme.apply(ThemeMode::Light);
     initWidgetResources();
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
 

@@ -14,6 +14,7 @@
 #include "core/api/ApiSession.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/SnackBar.h"
+#include "core/theme/ThemeController.h"
 #include "core/widgets/PagedListState.h"
 #include "core/widgets/ToolbarActionButton.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
@@ -155,7 +156,9 @@ int main(int argc, char** argv) {
     qputenv("QT_NO_GLIB", "1");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ensureInterFont();
+    // The light theme as the client has it once its first frame is up.
+    ThemeController theme(&app);
+    theme.apply(ThemeMode::Light);
     const int count = argc > 1 ? std::max(10, atoi(argv[1])) : 10000;
 
     ServiceThread service(count);
