@@ -16,6 +16,9 @@ public:
     const QList<Line*>& lines() const { return m_lines; }
     int count() const { return int(m_lines.size()); }
     Line* at(int index) const { return m_lines.value(index); }
+    // The parent to make a line with: made elsewhere and moved in, a line would be restyled
+    // whole, its product list's popup laying out every product again.
+    QWidget* box() const { return m_column->parentWidget(); }
 
     void append(Line* line) {
         m_lines.append(line);

@@ -236,7 +236,7 @@ void NewPurchaseOrderScreen::chooseSupplier(const QString& id) {
 void NewPurchaseOrderScreen::addLine() {
     if (m_products->ids().isEmpty())
         return;
-    auto* line = new OrderLineRow(m_products, m_products->ids().first(), this);
+    auto* line = new OrderLineRow(m_products, m_products->ids().first(), m_lines.box());
     connect(line, &OrderLineRow::amountsChanged, this, [this] { showTotal(); });
     connect(line, &OrderLineRow::removeRequested, this, [this, line] {
         if (m_lines.remove(line))

@@ -185,7 +185,7 @@ void NewPurchaseRequestScreen::render() {
 void NewPurchaseRequestScreen::addLine() {
     if (m_products->ids().isEmpty())
         return;
-    auto* line = new RequestLineCard(m_products, m_products->ids().first(), this);
+    auto* line = new RequestLineCard(m_products, m_products->ids().first(), m_lines.box());
     line->arrangeLike(m_lines.at(0));
     connect(line, &RequestLineCard::amountsChanged, this, [this] { showTotal(); });
     connect(line, &RequestLineCard::removeRequested, this, [this, line] {
