@@ -363,6 +363,8 @@ QTableView, QTreeView, QListView {
     border: 1px solid @cardBorder@; border-radius: 12px; gridline-color: @divider@;
     selection-background-color: @selection@; selection-color: @onSurface@; outline: 0;
 }
+/* The sticky tables draw their own rows and frame inside a card that gives the border. */
+kiv--StickyTableView { border: none; border-radius: 0px; }
 QTableView::item:hover, QTreeView::item:hover, QListView::item:hover {
     background-color: @onSurface4@;
 }

@@ -90,8 +90,9 @@ StickyTableView::StickyTableView(QWidget* parent)
     // the whole width the parent offers, and no needless sideways scrolling appears.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
-    // The table draws its own rows and frame; the surrounding card gives the border.
-    setStyleSheet(QStringLiteral("QTableView { border: none; border-radius: 0px; }"));
+    // The table draws its own rows and frame; the surrounding card gives the border (the
+    // application's sheet drops the border of list views for this class). A sheet of the
+    // table's own would restyle it and all its rows' widgets at every move and polish.
     // paintEvent covers every pixel of the body, so nothing is filled twice.
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -111,10 +112,12 @@ LocationsScreen::LocationsScreen(state::ProviderContainer& container, QWidget* p
           static_cast<QWidget*>(m_filterButton)})
         m_frame->toolbar()->addWidget(button);
 
+    // Made inside the card it shows in: moved there later, the table and its style sheet of
+    // its own would be styled a second time.
     m_table = new StickyResizableTable<BinLocation>(
         locationColumns(m_warehouses, [this](const BinLocation& bin,
                                              BinAction action) { runAction(bin, action); }),
-        this);
+        m_frame->views());
     m_table->setObjectName(locations::table);
     m_list->placeTable(m_frame, m_table, locationRowId);
     m_table->setRowHeight(64);
