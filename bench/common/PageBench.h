@@ -2,6 +2,7 @@
 
 #include "ActionTiming.h"
 #include "BenchFigures.h"
+#include "FirstPaint.h"
 
 #include "core/theme/AppTheme.h"
 #include "core/theme/ThemeController.h"
@@ -119,6 +120,26 @@ inline ActionFigure idleAfterFirstFrame(int ms = 300) {
     return app ? app->stopTimingTurns() : ActionFigure{0, 0};
 }
 
+// Notes whether any widget of window painted while it lives.
+class WindowPaints : public QObject {
+public:
+    explicit WindowPaints(QWidget& window)
+        : m_window(&window) {
+        qApp->installEventFilter(this);
+    }
+    ~WindowPaints() override { qApp->removeEventFilter(this); }
+    bool seen() const { return m_seen; }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_seen && paintsWidgetOf(watched, event, m_window))
+            m_seen = true;
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    bool m_seen = false;
+};
+
 // A first visit's page: built (by make) while its lists load, shown at the window's size and
 // painted, then left to idle after its first frame before the lists arrive. Keeps the build's
 // figures, the UI thread's processor time of the idle (the page's warm-up is in it) and the
@@ -137,8 +158,12 @@ struct FirstVisits {
         auto* page = make();
         page->resize(window.size());
         page->show();
+        // The event loop lays the page out and paints it once; a window it left unpainted is
+        // painted here, so the frame is counted once either way.
+        WindowPaints paints(window);
         QCoreApplication::processEvents();
-        window.repaint();
+        if (!paints.seen())
+            window.repaint();
         buildCpu.push_back(threadCpuMillis() - cpuStart);
         buildWall.push_back(double(timer.nsecsElapsed()) / 1e6);
         const double idleStart = threadCpuMillis();
