@@ -129,15 +129,17 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     column->setSpacing(16);
+    // Every piece is made under the widget it stays in: one moved under another parent is
+    // restyled again with everything under it.
     buildHeader(column);
     buildToolbar(column);
 
-    auto* card = new ClippedCard(this);
+    auto* card = new ClippedCard(content);
     auto* body = new QWidget(card);
     m_body = new QBoxLayout(QBoxLayout::LeftToRight, body);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(0);
-    m_body->addWidget(buildMapArea(), 1);
+    m_body->addWidget(buildMapArea(body), 1);
     m_divider = thinLine(body);
     m_body->addWidget(m_divider);
     m_panel = new LayoutSidePanel(body);
@@ -160,20 +162,21 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
 }
 
 void WarehouseLayoutScreen::buildHeader(QBoxLayout* column) {
+    QWidget* content = column->parentWidget();
     m_header = new QBoxLayout(QBoxLayout::LeftToRight);
     m_header->setSpacing(12);
     auto* words = new QVBoxLayout;
     words->setSpacing(4);
-    auto* heading = new QLabel(layoutmap::title, this);
+    auto* heading = new QLabel(layoutmap::title, content);
     heading->setObjectName(QStringLiteral("pageTitle"));
     setTextRole(heading, TextRole::HeadlineSmall);
     heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    auto* line = new WrappedLabel(layoutmap::subtitle, this);
+    auto* line = new WrappedLabel(layoutmap::subtitle, content);
     setTextRole(line, TextRole::BodyMedium);
     words->addWidget(heading);
     words->addWidget(line);
     m_header->addLayout(words, 1);
-    m_warehouses = new LabelledComboBox(warehouseChoice, warehouseLabel, this);
+    m_warehouses = new LabelledComboBox(warehouseChoice, warehouseLabel, content);
     connect(m_warehouses->combo(), &QComboBox::activated, this, [this](int index) {
         const QString id = m_warehouses->combo()->itemData(index).toString();
         chooseWarehouse(id);
@@ -183,9 +186,10 @@ void WarehouseLayoutScreen::buildHeader(QBoxLayout* column) {
 }
 
 void WarehouseLayoutScreen::buildToolbar(QBoxLayout* column) {
+    QWidget* content = column->parentWidget();
     m_toolbar = new QBoxLayout(QBoxLayout::LeftToRight);
     m_toolbar->setSpacing(12);
-    m_search = new BarcodeScannerField(searchLabel, searchHint, this);
+    m_search = new BarcodeScannerField(searchLabel, searchHint, content);
     m_search->setObjectName(searchField);
     m_search->lineEdit()->setObjectName(searchField + QStringLiteral("Edit"));
     connect(m_search, &BarcodeScannerField::changed, this, [this](const QString& text) {
@@ -197,8 +201,17 @@ void WarehouseLayoutScreen::buildToolbar(QBoxLayout* column) {
     });
     m_toolbar->addWidget(m_search, 1);
 
-    auto* controls = new QWidget;
+    // The controls' scroll is given its content while that is still empty.
+    m_controlsScroll = new QScrollArea(content);
+    m_controlsScroll->setFrameShape(QFrame::NoFrame);
+    m_controlsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_controlsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_controlsScroll->setWidgetResizable(true);
+    m_controlsScroll->viewport()->setAutoFillBackground(false);
+    auto* controls = new QWidget(m_controlsScroll);
     controls->setObjectName(QStringLiteral("layoutControls"));
+    controls->setAutoFillBackground(false);
+    m_controlsScroll->setWidget(controls);
     auto* row = new QHBoxLayout(controls);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
@@ -220,21 +233,13 @@ void WarehouseLayoutScreen::buildToolbar(QBoxLayout* column) {
     for (QWidget* tile : {m_utilised, m_openCapacity, m_pressure})
         row->addWidget(tile, 0, Qt::AlignVCenter);
 
-    m_controlsScroll = new QScrollArea(this);
-    m_controlsScroll->setFrameShape(QFrame::NoFrame);
-    m_controlsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_controlsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_controlsScroll->setWidgetResizable(true);
-    m_controlsScroll->setWidget(controls);
-    m_controlsScroll->viewport()->setAutoFillBackground(false);
-    controls->setAutoFillBackground(false);
     m_controlsScroll->setFixedHeight(BarcodeScannerField::fieldHeight);
     m_toolbar->addWidget(m_controlsScroll, 1);
     column->addLayout(m_toolbar);
 }
 
-QWidget* WarehouseLayoutScreen::buildMapArea() {
-    auto* area = new MapArea(this);
+QWidget* WarehouseLayoutScreen::buildMapArea(QWidget* parent) {
+    auto* area = new MapArea(parent);
     m_mapArea = area;
     m_map = new LayoutMapView(area);
     m_map->setLookSource([this](int slot) { return lookOf(slot); });

@@ -79,7 +79,7 @@ private:
 
     void buildHeader(QBoxLayout* column);
     void buildToolbar(QBoxLayout* column);
-    QWidget* buildMapArea();
+    QWidget* buildMapArea(QWidget* parent);
     void render();
     // Works out the chosen warehouse's bins, their products and search texts, when any of
     // the lists behind them changed.
