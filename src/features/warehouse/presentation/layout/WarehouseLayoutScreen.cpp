@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpacerItem>
@@ -99,8 +100,22 @@ QCoro::Task<std::optional<QString>> savedPlace(WarehouseNotifier& notifier, BinL
     }
 }
 
+// A line in the theme's divider colour, painted: a style sheet of its own on each line would
+// be parsed, matched and polished for each, and again whenever it is set.
+class DividerLine : public QFrame {
+public:
+    explicit DividerLine(QWidget* parent)
+        : QFrame(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), WidgetTheme::of(this).divider);
+    }
+};
+
 QFrame* thinLine(QWidget* parent) {
-    auto* line = new QFrame(parent);
+    auto* line = new DividerLine(parent);
     line->setObjectName(QStringLiteral("layoutDivider"));
     line->setFixedWidth(1);
     return line;
@@ -283,7 +298,7 @@ QWidget* WarehouseLayoutScreen::buildMapArea(QWidget* parent) {
     const QList<QWidget*> buttons{m_edit, zoomInButton, reset, zoomOutButton};
     for (int i = 0; i < buttons.size(); ++i) {
         if (i > 0) {
-            auto* line = new QFrame(m_controls);
+            auto* line = new DividerLine(m_controls);
             line->setFixedHeight(1);
             m_controlLines.append(line);
             stack->addWidget(line);
@@ -567,15 +582,6 @@ void WarehouseLayoutScreen::arrange() {
             m_divider->setFixedWidth(1);
             m_panel->setFixedWidth(panelWidth);
         }
-    }
-    // A style sheet set again repolishes its widget even when it is the same.
-    const QString line =
-        QStringLiteral("background: %1; border: none;").arg(WidgetTheme::of(this).divider.name());
-    if (line != m_lineStyle) {
-        m_lineStyle = line;
-        m_divider->setStyleSheet(line);
-        for (QFrame* divider : std::as_const(m_controlLines))
-            divider->setStyleSheet(line);
     }
     refreshPanel();
 }

@@ -150,7 +150,6 @@ private:
     layoutmap::LayoutSidePanel* m_panel = nullptr;
     bool m_narrowBody = false;
     bool m_arranged = false;
-    QString m_lineStyle;
 };
 
 } // namespace kiv
