@@ -43,6 +43,10 @@ void SegmentedChoice::setValue(const QString& value) {
         button->setChecked(segmentValue == value);
         button->setProperty("variant", segmentValue == value ? QStringLiteral("filled")
                                                              : QStringLiteral("outlined"));
+        // Property selectors are matched at polish time: a button not polished yet takes its
+        // variant when it is, and polishing it now as well would be done twice.
+        if (!button->testAttribute(Qt::WA_WState_Polished))
+            continue;
         button->style()->unpolish(button);
         button->style()->polish(button);
     }

@@ -3,26 +3,25 @@
 #include <QFont>
 #include <QLabel>
 #include <QMargins>
+#include <QSize>
 #include <QString>
-
-#include <array>
 
 namespace kiv {
 
-// A word-wrapped label that remembers its height for the last few widths asked: a layout asks
-// several times on every pass, and QLabel lays the whole text out again for each answer.
+// A word-wrapped label whose measures (its height for a width, its size hints) are remembered
+// for the whole process: a layout asks several times on every pass, QLabel lays the whole text
+// out again for each answer, and a page opened again asks the same of the same texts.
 class WrappedLabel : public QLabel {
     Q_OBJECT
 public:
     explicit WrappedLabel(const QString& text = {}, QWidget* parent = nullptr);
 
     int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    // Everything QLabel's answer depends on besides the style, whose change empties the cache.
+    // Everything QLabel's measure of a text depends on. The width is the one asked, or one of
+    // the hints below.
     struct Question {
         int width = -1;
         QString text;
@@ -30,19 +29,21 @@ private:
         QMargins contents;
         int margin = 0;
         int indent = 0;
+        int frameWidth = 0;
         Qt::Alignment alignment;
         Qt::TextFormat format = Qt::AutoText;
         bool wordWrap = false;
+        bool mnemonic = false;
+        QSize minimum;
+        int maximumWidth = 0;
         bool operator==(const Question&) const = default;
     };
-    struct Answer {
-        Question question;
-        int height = -1;
-    };
-    Question questionFor(int width) const;
+    static constexpr int sizeHintWidth = -1;
+    static constexpr int minimumSizeHintWidth = -2;
 
-    mutable std::array<Answer, 4> m_answers;
-    mutable size_t m_next = 0;
+private:
+    Question questionFor(int width) const;
+    template <class Measure> QSize remembered(int width, Measure&& measure) const;
 };
 
 } // namespace kiv

@@ -5,21 +5,28 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace kiv;
 
 namespace {
 
-// A plain word-wrapped label set up like the one under test: the answer to compare with.
+// A plain word-wrapped label set up like the one under test: the answers to compare with.
+std::unique_ptr<QLabel> plainLike(const WrappedLabel& label) {
+    auto plain = std::make_unique<QLabel>(label.text());
+    plain->setWordWrap(label.wordWrap());
+    plain->setFont(label.font());
+    plain->setContentsMargins(label.contentsMargins());
+    plain->setMargin(label.margin());
+    plain->setIndent(label.indent());
+    plain->setAlignment(label.alignment());
+    plain->setTextFormat(label.textFormat());
+    plain->setMaximumWidth(label.maximumWidth());
+    return plain;
+}
+
 int plainHeightFor(const WrappedLabel& label, int width) {
-    QLabel plain(label.text());
-    plain.setWordWrap(label.wordWrap());
-    plain.setFont(label.font());
-    plain.setContentsMargins(label.contentsMargins());
-    plain.setMargin(label.margin());
-    plain.setIndent(label.indent());
-    plain.setAlignment(label.alignment());
-    plain.setTextFormat(label.textFormat());
-    return plain.heightForWidth(width);
+    return plainLike(label)->heightForWidth(width);
 }
 
 const QString longText = QStringLiteral(
@@ -46,6 +53,7 @@ private slots:
         QTest::newRow("alignment") << "alignment";
         QTest::newRow("rich text") << "rich text";
         QTest::newRow("no wrapping") << "no wrapping";
+        QTest::newRow("maximum width") << "maximum width";
         QTest::newRow("style sheet") << "style sheet";
     }
     void answersAsAPlainLabelAfterEveryChange() {
@@ -85,6 +93,8 @@ private slots:
             label.setText(QStringLiteral("<b>Wireless Mouse</b><br>") + longText);
         } else if (change == QLatin1String("no wrapping")) {
             label.setWordWrap(false);
+        } else if (change == QLatin1String("maximum width")) {
+            label.setMaximumWidth(250);
         } else if (change == QLatin1String("style sheet")) {
             label.setStyleSheet(QStringLiteral("QLabel { font-size: 22px; padding: 6px; }"));
         }
@@ -95,6 +105,17 @@ private slots:
                 QVERIFY(answer > before[width]);
             else
                 QCOMPARE(answer, plainHeightFor(label, width));
+        }
+        // The size hints are remembered for every label of the same text: a label set up
+        // otherwise gets its own.
+        if (change != QLatin1String("style sheet")) {
+            const std::unique_ptr<QLabel> plain = plainLike(label);
+            QCOMPARE(label.sizeHint(), plain->sizeHint());
+            QCOMPARE(label.minimumSizeHint(), plain->minimumSizeHint());
+            WrappedLabel fresh(label.text());
+            fresh.setTextFormat(label.textFormat());
+            QCOMPARE(fresh.sizeHint(), plainLike(fresh)->sizeHint());
+            QCOMPARE(fresh.minimumSizeHint(), plainLike(fresh)->minimumSizeHint());
         }
     }
 

@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpacerItem>
@@ -99,8 +100,22 @@ QCoro::Task<std::optional<QString>> savedPlace(WarehouseNotifier& notifier, BinL
     }
 }
 
+// A line in the theme's divider colour, painted: a style sheet of its own on each line would
+// be parsed, matched and polished for each, and again whenever it is set.
+class DividerLine : public QFrame {
+public:
+    explicit DividerLine(QWidget* parent)
+        : QFrame(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), WidgetTheme::of(this).divider);
+    }
+};
+
 QFrame* thinLine(QWidget* parent) {
-    auto* line = new QFrame(parent);
+    auto* line = new DividerLine(parent);
     line->setObjectName(QStringLiteral("layoutDivider"));
     line->setFixedWidth(1);
     return line;
@@ -129,15 +144,17 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     column->setSpacing(16);
+    // Every piece is made under the widget it stays in: one moved under another parent is
+    // restyled again with everything under it.
     buildHeader(column);
     buildToolbar(column);
 
-    auto* card = new ClippedCard(this);
+    auto* card = new ClippedCard(content);
     auto* body = new QWidget(card);
     m_body = new QBoxLayout(QBoxLayout::LeftToRight, body);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(0);
-    m_body->addWidget(buildMapArea(), 1);
+    m_body->addWidget(buildMapArea(body), 1);
     m_divider = thinLine(body);
     m_body->addWidget(m_divider);
     m_panel = new LayoutSidePanel(body);
@@ -160,20 +177,21 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
 }
 
 void WarehouseLayoutScreen::buildHeader(QBoxLayout* column) {
+    QWidget* content = column->parentWidget();
     m_header = new QBoxLayout(QBoxLayout::LeftToRight);
     m_header->setSpacing(12);
     auto* words = new QVBoxLayout;
     words->setSpacing(4);
-    auto* heading = new QLabel(layoutmap::title, this);
+    auto* heading = new QLabel(layoutmap::title, content);
     heading->setObjectName(QStringLiteral("pageTitle"));
     setTextRole(heading, TextRole::HeadlineSmall);
     heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    auto* line = new WrappedLabel(layoutmap::subtitle, this);
+    auto* line = new WrappedLabel(layoutmap::subtitle, content);
     setTextRole(line, TextRole::BodyMedium);
     words->addWidget(heading);
     words->addWidget(line);
     m_header->addLayout(words, 1);
-    m_warehouses = new LabelledComboBox(warehouseChoice, warehouseLabel, this);
+    m_warehouses = new LabelledComboBox(warehouseChoice, warehouseLabel, content);
     connect(m_warehouses->combo(), &QComboBox::activated, this, [this](int index) {
         const QString id = m_warehouses->combo()->itemData(index).toString();
         chooseWarehouse(id);
@@ -183,9 +201,10 @@ void WarehouseLayoutScreen::buildHeader(QBoxLayout* column) {
 }
 
 void WarehouseLayoutScreen::buildToolbar(QBoxLayout* column) {
+    QWidget* content = column->parentWidget();
     m_toolbar = new QBoxLayout(QBoxLayout::LeftToRight);
     m_toolbar->setSpacing(12);
-    m_search = new BarcodeScannerField(searchLabel, searchHint, this);
+    m_search = new BarcodeScannerField(searchLabel, searchHint, content);
     m_search->setObjectName(searchField);
     m_search->lineEdit()->setObjectName(searchField + QStringLiteral("Edit"));
     connect(m_search, &BarcodeScannerField::changed, this, [this](const QString& text) {
@@ -197,8 +216,17 @@ void WarehouseLayoutScreen::buildToolbar(QBoxLayout* column) {
     });
     m_toolbar->addWidget(m_search, 1);
 
-    auto* controls = new QWidget;
+    // The controls' scroll is given its content while that is still empty.
+    m_controlsScroll = new QScrollArea(content);
+    m_controlsScroll->setFrameShape(QFrame::NoFrame);
+    m_controlsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_controlsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_controlsScroll->setWidgetResizable(true);
+    m_controlsScroll->viewport()->setAutoFillBackground(false);
+    auto* controls = new QWidget(m_controlsScroll);
     controls->setObjectName(QStringLiteral("layoutControls"));
+    controls->setAutoFillBackground(false);
+    m_controlsScroll->setWidget(controls);
     auto* row = new QHBoxLayout(controls);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
@@ -220,21 +248,13 @@ void WarehouseLayoutScreen::buildToolbar(QBoxLayout* column) {
     for (QWidget* tile : {m_utilised, m_openCapacity, m_pressure})
         row->addWidget(tile, 0, Qt::AlignVCenter);
 
-    m_controlsScroll = new QScrollArea(this);
-    m_controlsScroll->setFrameShape(QFrame::NoFrame);
-    m_controlsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_controlsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_controlsScroll->setWidgetResizable(true);
-    m_controlsScroll->setWidget(controls);
-    m_controlsScroll->viewport()->setAutoFillBackground(false);
-    controls->setAutoFillBackground(false);
     m_controlsScroll->setFixedHeight(BarcodeScannerField::fieldHeight);
     m_toolbar->addWidget(m_controlsScroll, 1);
     column->addLayout(m_toolbar);
 }
 
-QWidget* WarehouseLayoutScreen::buildMapArea() {
-    auto* area = new MapArea(this);
+QWidget* WarehouseLayoutScreen::buildMapArea(QWidget* parent) {
+    auto* area = new MapArea(parent);
     m_mapArea = area;
     m_map = new LayoutMapView(area);
     m_map->setLookSource([this](int slot) { return lookOf(slot); });
@@ -278,7 +298,7 @@ QWidget* WarehouseLayoutScreen::buildMapArea() {
     const QList<QWidget*> buttons{m_edit, zoomInButton, reset, zoomOutButton};
     for (int i = 0; i < buttons.size(); ++i) {
         if (i > 0) {
-            auto* line = new QFrame(m_controls);
+            auto* line = new DividerLine(m_controls);
             line->setFixedHeight(1);
             m_controlLines.append(line);
             stack->addWidget(line);
@@ -562,15 +582,6 @@ void WarehouseLayoutScreen::arrange() {
             m_divider->setFixedWidth(1);
             m_panel->setFixedWidth(panelWidth);
         }
-    }
-    // A style sheet set again repolishes its widget even when it is the same.
-    const QString line =
-        QStringLiteral("background: %1; border: none;").arg(WidgetTheme::of(this).divider.name());
-    if (line != m_lineStyle) {
-        m_lineStyle = line;
-        m_divider->setStyleSheet(line);
-        for (QFrame* divider : std::as_const(m_controlLines))
-            divider->setStyleSheet(line);
     }
     refreshPanel();
 }

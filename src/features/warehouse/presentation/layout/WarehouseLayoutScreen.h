@@ -79,7 +79,7 @@ private:
 
     void buildHeader(QBoxLayout* column);
     void buildToolbar(QBoxLayout* column);
-    QWidget* buildMapArea();
+    QWidget* buildMapArea(QWidget* parent);
     void render();
     // Works out the chosen warehouse's bins, their products and search texts, when any of
     // the lists behind them changed.
@@ -150,7 +150,6 @@ private:
     layoutmap::LayoutSidePanel* m_panel = nullptr;
     bool m_narrowBody = false;
     bool m_arranged = false;
-    QString m_lineStyle;
 };
 
 } // namespace kiv
