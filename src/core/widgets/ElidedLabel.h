@@ -24,8 +24,11 @@ protected:
 
 private:
     void elide();
+    qreal fullWidth() const;
 
     QString m_full;
+    // The whole text's width in the label's font, measured once for both; negative until then.
+    mutable qreal m_fullWidth = -1;
 };
 
 } // namespace kiv

@@ -87,8 +87,10 @@ protected:
 ExpandableCard::ExpandableCard(const QString& title, QWidget* parent)
     : QWidget(parent)
     , m_header(new CardHeader(this))
-    , m_title(new ElidedLabel(title))
-    , m_subtitle(new QLabel)
+    // Made in the header they are laid out in: a widget moved under another parent is styled
+    // again.
+    , m_title(new ElidedLabel(title, m_header))
+    , m_subtitle(new QLabel(m_header))
     , m_trailing(new QHBoxLayout)
     , m_column(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("expandableCard"));

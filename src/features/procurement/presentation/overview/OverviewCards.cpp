@@ -66,9 +66,9 @@ OverviewOrderCard::OverviewOrderCard(QWidget* parent)
     setObjectName(overview::orderCard);
     if (auto* title = findChild<QLabel*>(QStringLiteral("expandableCardTitle")))
         title->setFont(WidgetTheme::font(TextRole::TitleMedium, 700));
-    m_chip = new StatusChip(QString(), QColor(), StatusChip::Style{.pixelSize = 11}, this);
+    m_chip = new StatusChip(QString(), QColor(), StatusChip::Style{.pixelSize = 11}, header());
     addBesideTitle(m_chip);
-    m_total = styledLabel(QString(), TextRole::TitleMedium, this, 700);
+    m_total = styledLabel(QString(), TextRole::TitleMedium, header(), 700);
     m_total->setWordWrap(false);
     m_total->setObjectName(QStringLiteral("orderTotal"));
     addTrailing(m_total);
