@@ -7,8 +7,7 @@
 namespace kiv {
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
-    : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
+    : OneLineLabel(QString(), parent) {
     setWordWrap(false);
     // The width comes from the layout alone, so cells of one column line up in every row.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -25,11 +24,11 @@ void ElidedLabel::setFullText(const QString& text) {
 }
 
 QSize ElidedLabel::sizeHint() const {
-    return {qRound(fullWidth()) + 2, QLabel::sizeHint().height()};
+    return {qRound(fullWidth()) + 2, OneLineLabel::sizeHint().height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
-    return {0, QLabel::minimumSizeHint().height()};
+    return {0, OneLineLabel::minimumSizeHint().height()};
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
