@@ -4,6 +4,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/CardColumn.h"
+#include "core/widgets/OneLineLabel.h"
 #include "core/widgets/StatusChip.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/procurement/presentation/overview/ProcurementOverviewTexts.h"
@@ -68,8 +69,9 @@ OverviewOrderCard::OverviewOrderCard(QWidget* parent)
         title->setFont(WidgetTheme::font(TextRole::TitleMedium, 700));
     m_chip = new StatusChip(QString(), QColor(), StatusChip::Style{.pixelSize = 11}, header());
     addBesideTitle(m_chip);
-    m_total = styledLabel(QString(), TextRole::TitleMedium, header(), 700);
-    m_total->setWordWrap(false);
+    m_total = new OneLineLabel(QString(), header());
+    setTextRole(m_total, TextRole::TitleMedium);
+    m_total->setFont(WidgetTheme::font(TextRole::TitleMedium, 700));
     m_total->setObjectName(QStringLiteral("orderTotal"));
     addTrailing(m_total);
 }
