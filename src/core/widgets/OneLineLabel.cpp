@@ -18,7 +18,10 @@ OneLineLabel::OneLineLabel(const QString& text, QWidget* parent)
 bool OneLineLabel::isOneLine() const {
     constexpr Qt::TextInteractionFlags selectable =
         Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
-    return textFormat() == Qt::PlainText && !wordWrap() && indent() < 0 && frameWidth() == 0 &&
+    // A style sheet of its own may give it a box of its own, known once polished.
+    ensurePolished();
+    return !text().isEmpty() && styleSheet().isEmpty() && textFormat() == Qt::PlainText &&
+           !wordWrap() && indent() < 0 && frameWidth() == 0 &&
            !(textInteractionFlags() & selectable) && pixmap().isNull() && !movie() &&
            picture().isNull();
 }

@@ -10,8 +10,9 @@ namespace kiv {
 
 // A label of one line of plain text (as a QLabel without word wrap shows it) that lays its
 // text out once to tell its size: QLabel lays the whole text out three times for its size
-// hints, each time the text or the font changes. Any other use (rich text, wrapping, a frame,
-// an indent, selectable text, a picture) is answered by QLabel itself.
+// hints, each time the text or the font changes. Any other use (no text, a style sheet of its
+// own, rich text, wrapping, a frame, an indent, selectable text, a picture) is answered by
+// QLabel itself.
 class OneLineLabel : public QLabel {
     Q_OBJECT
 public:
