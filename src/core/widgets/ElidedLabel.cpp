@@ -1,13 +1,13 @@
 #include "core/widgets/ElidedLabel.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QResizeEvent>
 
 namespace kiv {
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
-    : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
+    : OneLineLabel(QString(), parent) {
     setWordWrap(false);
     // The width comes from the layout alone, so cells of one column line up in every row.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -16,6 +16,7 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
 
 void ElidedLabel::setFullText(const QString& text) {
     m_full = text;
+    m_fullWidth = -1;
     setToolTip(text);
     setAccessibleName(text);
     elide();
@@ -23,11 +24,11 @@ void ElidedLabel::setFullText(const QString& text) {
 }
 
 QSize ElidedLabel::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(m_full) + 2, QLabel::sizeHint().height()};
+    return {qRound(fullWidth()) + 2, OneLineLabel::sizeHint().height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
-    return {0, QLabel::minimumSizeHint().height()};
+    return {0, OneLineLabel::minimumSizeHint().height()};
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
@@ -37,14 +38,33 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 
 void ElidedLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        m_fullWidth = -1;
         elide();
+    }
 }
 
 void ElidedLabel::elide() {
-    const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width());
+    // Until the label is given its size (by its layout, or as it is shown) the whole text
+    // stands: cut at the width it was made with, it would be measured for that and again for
+    // its real width.
+    if (!testAttribute(Qt::WA_Resized)) {
+        if (text() != m_full)
+            QLabel::setText(m_full);
+        return;
+    }
+    // A text that fits is shown whole without being laid out once more to be cut.
+    const int width = contentsRect().width();
+    const QString shown =
+        fullWidth() <= width ? m_full : fontMetrics().elidedText(m_full, Qt::ElideRight, width);
     if (shown != text())
         QLabel::setText(shown);
+}
+
+qreal ElidedLabel::fullWidth() const {
+    if (m_fullWidth < 0)
+        m_fullWidth = QFontMetricsF(font()).horizontalAdvance(m_full);
+    return m_fullWidth;
 }
 
 } // namespace kiv

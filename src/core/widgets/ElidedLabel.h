@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QLabel>
+#include "core/widgets/OneLineLabel.h"
+
 #include <QString>
 
 namespace kiv {
 
 // One line of plain text that takes the width its layout gives it and is cut with an ellipsis
 // there; the whole text stays in its tooltip and accessible name.
-class ElidedLabel : public QLabel {
+class ElidedLabel : public OneLineLabel {
     Q_OBJECT
 public:
     explicit ElidedLabel(const QString& text, QWidget* parent = nullptr);
@@ -24,8 +25,11 @@ protected:
 
 private:
     void elide();
+    qreal fullWidth() const;
 
     QString m_full;
+    // The whole text's width in the label's font, measured once for both; negative until then.
+    mutable qreal m_fullWidth = -1;
 };
 
 } // namespace kiv

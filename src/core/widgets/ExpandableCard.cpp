@@ -5,6 +5,7 @@
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/ElidedLabel.h"
 #include "core/widgets/FocusRing.h"
+#include "core/widgets/OneLineLabel.h"
 #include "core/widgets/RoundedBox.h"
 #include "core/widgets/WidgetTheme.h"
 
@@ -87,8 +88,10 @@ protected:
 ExpandableCard::ExpandableCard(const QString& title, QWidget* parent)
     : QWidget(parent)
     , m_header(new CardHeader(this))
-    , m_title(new ElidedLabel(title))
-    , m_subtitle(new QLabel)
+    // Made in the header they are laid out in: a widget moved under another parent is styled
+    // again.
+    , m_title(new ElidedLabel(title, m_header))
+    , m_subtitle(new OneLineLabel(QString(), m_header))
     , m_trailing(new QHBoxLayout)
     , m_column(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("expandableCard"));

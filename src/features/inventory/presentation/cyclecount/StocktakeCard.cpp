@@ -28,10 +28,11 @@ StocktakeCard::StocktakeCard(state::ProviderContainer& container, const Stocktak
     , m_container(container)
     , m_stocktake(stocktake) {
     setObjectName(name::card + stocktake.id);
-    m_action = new AppButton(QString(), nullptr, AppButtonVariant::Secondary, AppButtonSize::Small);
+    m_action = new AppButton(QString(), nullptr, AppButtonVariant::Secondary, AppButtonSize::Small,
+                             header());
     m_action->setObjectName(name::cardAction);
     addTrailing(m_action);
-    m_pending = new QLabel(text::requestPending);
+    m_pending = new QLabel(text::requestPending, header());
     m_pending->setObjectName(name::cardPending);
     m_pending->hide();
     addTrailing(m_pending);
@@ -95,12 +96,12 @@ void StocktakeCard::followDetail() {
             m_body = nullptr;
             m_lines = nullptr;
             m_error = nullptr;
-            setBody(new QWidget);
+            setBody(new QWidget(this));
         }
         return;
     }
     if (!m_body) {
-        auto* body = new QStackedWidget;
+        auto* body = new QStackedWidget(this);
         m_body = body;
         addListLoadingView(body, name::cardLoading);
 
@@ -110,8 +111,10 @@ void StocktakeCard::followDetail() {
         m_error->setWordWrap(true);
         m_error->setAlignment(Qt::AlignCenter);
         m_error->setContentsMargins(16, 12, 16, 16);
-        m_error->setStyleSheet(
-            QStringLiteral("color: %1;").arg(WidgetTheme::of(this).error.name()));
+        // The error colour by the palette: a style sheet of its own would style it apart.
+        QPalette palette = m_error->palette();
+        palette.setColor(QPalette::WindowText, WidgetTheme::of(this).error);
+        m_error->setPalette(palette);
         body->addWidget(m_error);
 
         m_lines = new CountRowList(CountRowList::ButtonLook::Outlined, false, body);

@@ -4,6 +4,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/CardColumn.h"
+#include "core/widgets/OneLineLabel.h"
 #include "core/widgets/StatusChip.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/procurement/presentation/overview/ProcurementOverviewTexts.h"
@@ -66,10 +67,11 @@ OverviewOrderCard::OverviewOrderCard(QWidget* parent)
     setObjectName(overview::orderCard);
     if (auto* title = findChild<QLabel*>(QStringLiteral("expandableCardTitle")))
         title->setFont(WidgetTheme::font(TextRole::TitleMedium, 700));
-    m_chip = new StatusChip(QString(), QColor(), StatusChip::Style{.pixelSize = 11}, this);
+    m_chip = new StatusChip(QString(), QColor(), StatusChip::Style{.pixelSize = 11}, header());
     addBesideTitle(m_chip);
-    m_total = styledLabel(QString(), TextRole::TitleMedium, this, 700);
-    m_total->setWordWrap(false);
+    m_total = new OneLineLabel(QString(), header());
+    setTextRole(m_total, TextRole::TitleMedium);
+    m_total->setFont(WidgetTheme::font(TextRole::TitleMedium, 700));
     m_total->setObjectName(QStringLiteral("orderTotal"));
     addTrailing(m_total);
 }

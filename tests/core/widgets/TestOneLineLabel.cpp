@@ -1,0 +1,116 @@
+#include "core/widgets/ElidedLabel.h"
+#include "core/widgets/OneLineLabel.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kiv;
+
+namespace {
+
+void compareHints(const QLabel& label, const QLabel& plain) {
+    QCOMPARE(label.sizeHint(), plain.sizeHint());
+    QCOMPARE(label.minimumSizeHint(), plain.minimumSizeHint());
+}
+
+const QString cardText = QStringLiteral("approved · 5/5 counted · 1 variances");
+
+} // namespace
+
+class TestOneLineLabel : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every change a label can go through after a layout asked: the remembered size is never
+    // stale, and what QLabel measures itself is measured as it does.
+    void answersAsAPlainLabelAfterEveryChange_data() {
+        QTest::addColumn<QString>("change");
+        for (const char* change :
+             {"nothing", "text", "no text", "font", "contents margins", "margin", "alignment",
+              "minimum size", "style sheet", "indent", "rich text", "wrapping"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void answersAsAPlainLabelAfterEveryChange() {
+        QFETCH(QString, change);
+        // A plain label beside it, put through the same: the answers to compare with.
+        OneLineLabel label(cardText);
+        QLabel plain(cardText);
+        plain.setTextFormat(Qt::PlainText);
+        compareHints(label, plain);
+
+        for (QLabel* each : {static_cast<QLabel*>(&label), &plain}) {
+            if (change == QLatin1String("text")) {
+                each->setText(QStringLiteral("COUNT-2026-00001 WWW"));
+            } else if (change == QLatin1String("no text")) {
+                each->setText(QString());
+            } else if (change == QLatin1String("font")) {
+                QFont font = each->font();
+                font.setPixelSize(23);
+                font.setBold(true);
+                each->setFont(font);
+            } else if (change == QLatin1String("contents margins")) {
+                each->setContentsMargins(3, 7, 11, 5);
+            } else if (change == QLatin1String("margin")) {
+                each->setMargin(9);
+            } else if (change == QLatin1String("alignment")) {
+                each->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+            } else if (change == QLatin1String("minimum size")) {
+                each->setMinimumSize(40, 60);
+            } else if (change == QLatin1String("style sheet")) {
+                each->setStyleSheet(QStringLiteral("QLabel { font-size: 22px; padding: 6px; }"));
+            } else if (change == QLatin1String("indent")) {
+                each->setIndent(30);
+            } else if (change == QLatin1String("rich text")) {
+                each->setTextFormat(Qt::RichText);
+                each->setText(QStringLiteral("<b>approved</b><br>") + cardText);
+            } else if (change == QLatin1String("wrapping")) {
+                each->setWordWrap(true);
+            }
+        }
+        if (change == QLatin1String("minimum size")) {
+            // QLabel keeps its last answer past a new minimum; one asked afresh does not.
+            QLabel fresh(cardText);
+            fresh.setTextFormat(Qt::PlainText);
+            fresh.setMinimumSize(40, 60);
+            compareHints(label, fresh);
+            return;
+        }
+        compareHints(label, plain);
+    }
+
+    // A cut title: whole where it fits, cut with an ellipsis where it does not, whole again
+    // when there is room, and whole before it has been laid out at all.
+    void cutsOnlyWhereTheTextDoesNotFit() {
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* label = new ElidedLabel(cardText, &host);
+        column->addWidget(label);
+        QCOMPARE(label->text(), cardText);
+        QCOMPARE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(cardText) + 2);
+        QLabel plain(cardText);
+        plain.setTextFormat(Qt::PlainText);
+        QCOMPARE(label->sizeHint().height(), plain.sizeHint().height());
+
+        host.resize(600, 100);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(label->text(), cardText);
+
+        host.resize(60, 100);
+        QTRY_VERIFY(label->text() != cardText);
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        QCOMPARE(label->toolTip(), cardText);
+
+        label->setFullText(QStringLiteral("PO"));
+        QCOMPARE(label->text(), QStringLiteral("PO"));
+        label->setFullText(cardText);
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+
+        host.resize(600, 100);
+        QTRY_COMPARE(label->text(), cardText);
+    }
+};
+
+QTEST_MAIN(TestOneLineLabel)
+#include "TestOneLineLabel.moc"
