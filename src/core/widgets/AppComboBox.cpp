@@ -1,8 +1,10 @@
 #include "core/widgets/AppComboBox.h"
 
 #include <QAbstractItemView>
+#include <QChildEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QListView>
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
@@ -101,8 +103,28 @@ void AppComboBox::shapePopup(QWidget* popup) {
     popup->setMask(QRegion(outline.toFillPolygon().toPolygon()));
 }
 
+// Every choice is one line of the same height, so the list measures one of them, not each. Qt
+// lays the list out again whenever the box is restyled, as it is when placed under a styled
+// parent, and measuring hundreds of choices each time took milliseconds. The list is shaped as
+// Qt puts it into its window, before anything lays it out: the window is watched from when it
+// joins the box (Qt makes both once the box has choices), without making either early.
+bool AppComboBox::event(QEvent* event) {
+    if (!m_listShaped && event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+    }
+    return QComboBox::event(event);
+}
+
 bool AppComboBox::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == view()->parentWidget())
+    if (!m_listShaped && event->type() == QEvent::ChildAdded) {
+        if (auto* list = qobject_cast<QListView*>(static_cast<QChildEvent*>(event)->child())) {
+            list->setUniformItemSizes(true);
+            m_listShaped = true;
+        }
+    }
+    if (m_popupPrepared && event->type() == QEvent::Resize && watched == view()->parentWidget())
         shapePopup(static_cast<QWidget*>(watched));
     return QComboBox::eventFilter(watched, event);
 }

@@ -31,6 +31,7 @@ public:
     QWidget* popupWindow() const;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -39,6 +40,7 @@ private:
     void shapePopup(QWidget* popup);
 
     bool m_popupPrepared = false;
+    bool m_listShaped = false;
     bool m_sizedByChoices = true;
 };
 
