@@ -84,6 +84,14 @@ void AppComboBox::fitPopupWidth(QWidget* popup) {
     int wanted = widest + entryChrome;
     if (count() > maxVisibleItems())
         wanted += view()->verticalScrollBar()->sizeHint().width();
+    // A list of uniform rows gives every row the width of its last choice with the row's
+    // padding: the list's inside (beside its frame and scroll bar) is at least that wide, so no
+    // row reaches past its edge.
+    if (const auto* list = qobject_cast<const QListView*>(view());
+        list && list->uniformItemSizes() && count() > 0) {
+        const int row = list->sizeHintForIndex(model()->index(count() - 1, modelColumn())).width();
+        wanted = qMax(wanted, row + popup->width() - list->viewport()->width());
+    }
     QRect geometry = popup->geometry();
     const QScreen* screen = this->screen();
     const int room =
