@@ -5,6 +5,7 @@
 #include "core/utils/DecimalText.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppComboBox.h"
+#include "core/widgets/OneLineLabel.h"
 #include "core/widgets/WidgetTheme.h"
 #include "core/widgets/WrappedLabel.h"
 #include "features/procurement/presentation/orders/PurchaseOrdersTexts.h"
@@ -26,9 +27,9 @@ namespace texts = purchase_orders;
 
 namespace {
 
+// Every line has three: each lays its text out once to tell its size, not three times.
 QLabel* captionLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new OneLineLabel(text, parent);
     setTextRole(label, TextRole::LabelMedium);
     return label;
 }
@@ -237,8 +238,11 @@ void ReceiveStockDialog::buildLines(int count) {
     if (end <= int(m_blocks.size()))
         return;
     // The lines of one turn arrive in one hidden widget: a line shown on its own in the open
-    // dialog would lay out every line before it and the window again.
-    auto* batch = new QWidget;
+    // dialog would lay out every line before it and the window again. The widget is made in
+    // the lines' host it stays in: made elsewhere and moved in, every line would be restyled
+    // whole, each bin box making its list of choices for it.
+    QWidget* host = m_scroll->widget();
+    auto* batch = new QWidget(host);
     batch->setAutoFillBackground(false);
     auto* batchLines = new QVBoxLayout(batch);
     batchLines->setContentsMargins(0, 0, 0, 0);
@@ -256,7 +260,6 @@ void ReceiveStockDialog::buildLines(int count) {
             showErrors(line);
     }
     m_lines->insertWidget(m_lines->count() - 1, batch);
-    QWidget* host = m_scroll->widget();
     if (!host->isVisible())
         return; // laid out with the dialog when it shows
     // A batch shown in the open dialog is laid out at once in the lines' host, which the scroll
