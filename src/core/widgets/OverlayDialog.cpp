@@ -52,7 +52,8 @@ void OverlayDialog::open() {
         setGeometry(parentWidget()->rect());
     show();
     raise();
-    const QList<QWidget*> stops = focusStops();
+    // Only the first: the walk goes on through every widget of the window.
+    const QList<QWidget*> stops = focusStops(1);
     if (!stops.isEmpty())
         stops.first()->setFocus(Qt::TabFocusReason);
     else
@@ -92,10 +93,11 @@ void OverlayDialog::closeEvent(QCloseEvent* event) {
     Q_EMIT closed();
 }
 
-QList<QWidget*> OverlayDialog::focusStops() const {
+QList<QWidget*> OverlayDialog::focusStops(qsizetype most) const {
     // The card's focus chain, in the order Tab follows.
     QList<QWidget*> stops;
-    for (QWidget* w = m_card->nextInFocusChain(); w && w != m_card; w = w->nextInFocusChain()) {
+    for (QWidget* w = m_card->nextInFocusChain(); w && w != m_card && stops.size() != most;
+         w = w->nextInFocusChain()) {
         if (!m_card->isAncestorOf(w))
             continue;
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(m_card) &&

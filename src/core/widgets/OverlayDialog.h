@@ -33,7 +33,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    QList<QWidget*> focusStops() const;
+    // The card's widgets Tab stops at, in order; at most `most` of them when not -1.
+    QList<QWidget*> focusStops(qsizetype most = -1) const;
 
     QWidget* m_card;
     QPointer<QWidget> m_focusBefore;
