@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,10 +28,6 @@ OrderLineRow::OrderLineRow(QAbstractItemModel* products, const QString& productI
     row->setSpacing(12);
     m_product = new LabelledComboBox(QString(), newOrderTexts::productLabel.arg(1), this);
     m_product->combo()->setModel(products);
-    // Every product a line of text in one font: the list measures one entry, not all of them,
-    // each time it is restyled (when the line joins or leaves the page) or first opened.
-    if (auto* list = qobject_cast<QListView*>(m_product->combo()->view()))
-        list->setUniformItemSizes(true);
     m_quantity = new DecimalField(newOrderTexts::quantityLabel, QString(), QString(), this);
     m_unitCost = new DecimalField(newOrderTexts::unitCostLabel, QString(), QString(), this);
     for (DecimalField* field : {m_quantity, m_unitCost}) {

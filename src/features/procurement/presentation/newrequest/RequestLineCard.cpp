@@ -14,7 +14,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPainter>
 #include <QToolButton>
 
@@ -53,10 +52,6 @@ RequestLineCard::RequestLineCard(QAbstractItemModel* products, const QString& pr
 
     m_product = new LabelledComboBox(QString(), lineTexts::productLabel, this);
     m_product->combo()->setModel(products);
-    // Every product a line of text in one font: the list measures one entry, not all of them,
-    // each time it is restyled (when the line joins or leaves the page) or first opened.
-    if (auto* list = qobject_cast<QListView*>(m_product->combo()->view()))
-        list->setUniformItemSizes(true);
     connect(m_product->combo(), &QComboBox::activated, this,
             [this](int index) { m_productId = m_product->combo()->itemData(index).toString(); });
     column->addWidget(m_product);
