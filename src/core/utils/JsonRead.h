@@ -27,14 +27,18 @@ std::array<const Json*, N> findEach(const Json& object,
     if (!object.is_object())
         return found;
     std::array<bool, N> seen{};
+    std::size_t left = N;
     for (const auto& [key, value] : object.template get_ref<const Json::object_t&>()) {
         for (std::size_t i = 0; i < N; ++i) {
             if (!seen[i] && key == keys[i]) {
                 seen[i] = true; // the first member of a key is the one find() gives
                 found[i] = value.is_null() ? nullptr : &value;
+                --left;
                 break;
             }
         }
+        if (left == 0)
+            break; // the members after the last key's are not looked at
     }
     return found;
 }

@@ -71,7 +71,6 @@ constexpr std::array<std::string_view, 4> locationKeys{"id", "warehouseId", "kin
 
 enum PickKey {
     pickId,
-    pickDispatch,
     pickVariant,
     pickName,
     pickSku,
@@ -79,24 +78,16 @@ enum PickKey {
     pickLocation,
     pickPicked,
     pickVersion,
-    pickNumber,
-    pickOrder,
-    pickCustomer,
-    pickCreated,
 };
-constexpr std::array<std::string_view, 13> pickKeys{"id",
-                                                    "dispatchId",
-                                                    "productVariantId",
-                                                    "productName",
-                                                    "productSku",
-                                                    "quantity",
-                                                    "stockLocationId",
-                                                    "isPicked",
-                                                    "resourceVersion",
-                                                    "dispatchNumber",
-                                                    "salesOrderRef",
-                                                    "customer",
-                                                    "createdAt"};
+constexpr std::array<std::string_view, 8> pickKeys{
+    "id",       "productVariantId", "productName", "productSku",
+    "quantity", "stockLocationId",  "isPicked",    "resourceVersion"};
+
+// A dispatch's own fields, read from its first line.
+enum DispatchKey { dispatchNumber, dispatchOrder, dispatchCustomer, dispatchCreated };
+constexpr std::array<std::string_view, 4> dispatchKeys{"dispatchNumber", "salesOrderRef",
+                                                       "customer", "createdAt"};
+constexpr std::array<std::string_view, 1> dispatchKey{"dispatchId"};
 
 // The texts of a snapshot's repeated values made once each: thousands of pick lines name the
 // same few products and bins, and share their texts.
@@ -127,14 +118,15 @@ class DispatchGroups {
 public:
     // Room for as many dispatches as lines: a table grown as they come would be rebuilt
     // again and again for a snapshot of thousands.
-    DispatchGroups(QList<DispatchTask>& tasks, qsizetype lines)
-        : m_tasks(tasks) {
+    explicit DispatchGroups(qsizetype lines) {
         m_byBytes.reserve(lines);
+        m_ids.reserve(lines);
+        m_firstLines.reserve(lines);
     }
 
-    // The index among the tasks of the dispatch with that id; a new one, made by make(id's
-    // text), is appended.
-    template <class Make> qsizetype indexOf(const Json* id, Make make) {
+    // The index of the dispatch with that id, a new one taking the next; line is the index of
+    // the pick line it is read from.
+    qsizetype indexOf(const Json* id, qsizetype line) {
         const std::string* bytes =
             id && id->is_string() ? &id->get_ref<const std::string&>() : nullptr;
         if (bytes) {
@@ -142,37 +134,44 @@ public:
             if (known != m_byBytes.cend())
                 return *known;
         }
-        const QString text = jsonread::textOf(id);
+        QString text = jsonread::textOf(id);
         qsizetype index = -1;
         if (!bytes || m_byTextKept || text.contains(QChar::ReplacementCharacter)) {
             keepTexts();
             index = m_byText.value(text, -1);
         }
         if (index < 0) {
-            index = m_tasks.size();
-            m_tasks.append(make(text));
+            index = m_ids.size();
             if (m_byTextKept)
                 m_byText.insert(text, index);
+            m_ids.append(std::move(text));
+            m_firstLines.append(line);
         }
         if (bytes)
             m_byBytes.insert(QByteArrayView(*bytes), index);
         return index;
     }
 
+    qsizetype size() const { return m_ids.size(); }
+    const QString& id(qsizetype group) const { return m_ids[group]; }
+    // The first pick line of the dispatch, which its own fields are read from.
+    qsizetype firstLine(qsizetype group) const { return m_firstLines[group]; }
+
 private:
     void keepTexts() {
         if (m_byTextKept)
             return;
         m_byTextKept = true;
-        m_byText.reserve(m_tasks.size());
-        for (qsizetype i = 0; i < m_tasks.size(); ++i)
-            m_byText.insert(m_tasks[i].id, i);
+        m_byText.reserve(m_ids.size());
+        for (qsizetype i = 0; i < m_ids.size(); ++i)
+            m_byText.insert(m_ids[i], i);
     }
 
-    QList<DispatchTask>& m_tasks;
     QHash<QByteArrayView, qsizetype> m_byBytes; // views into the snapshot
     QHash<QString, qsizetype> m_byText;         // kept from the first id that needs it
     bool m_byTextKept = false;
+    QList<QString> m_ids;
+    QList<qsizetype> m_firstLines;
 };
 
 } // namespace
@@ -231,12 +230,40 @@ WarehouseState WarehouseNotifier::stateFromOfflineSnapshot(const std::optional<J
         });
     }
 
+    // The lines' dispatches first, so that each dispatch's list of lines is made once at its
+    // size: grown line by line, the lists of a snapshot of thousands would be copied again and
+    // again, and leave as much memory behind as they keep.
     const JsonRefs lines = jsonread::objects(source, "assignedPicks");
-    DispatchGroups groups(offline.dispatchTasks, qsizetype(lines.size()));
+    DispatchGroups groups(qsizetype(lines.size()));
+    std::vector<qsizetype> groupOf(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        groupOf[i] =
+            groups.indexOf(jsonread::findEach(lines[i].get(), dispatchKey)[0], qsizetype(i));
+    std::vector<qsizetype> sizes(std::size_t(groups.size()));
+    for (const qsizetype group : groupOf)
+        ++sizes[std::size_t(group)];
+
+    offline.dispatchTasks.reserve(groups.size());
+    for (qsizetype group = 0; group < groups.size(); ++group) {
+        const QString& id = groups.id(group);
+        const auto found =
+            jsonread::findEach(lines[std::size_t(groups.firstLine(group))].get(), dispatchKeys);
+        offline.dispatchTasks.append(DispatchTask{
+            .id = id,
+            .dispatchNumber = jsonread::textOf(found[dispatchNumber], id),
+            .salesOrderRef = jsonread::textOf(found[dispatchOrder]),
+            .customer = jsonread::textOf(found[dispatchCustomer]),
+            .items = {},
+            .status = DispatchTask::picking,
+            .createdAt = jsonread::dateTimeOf(found[dispatchCreated], epoch),
+        });
+        offline.dispatchTasks.last().items.reserve(sizes[std::size_t(group)]);
+    }
+
     SharedTexts shared(qsizetype(lines.size()));
-    for (const Json& line : lines) {
-        const auto found = jsonread::findEach(line, pickKeys);
-        DispatchItem item{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto found = jsonread::findEach(lines[i].get(), pickKeys);
+        offline.dispatchTasks[groupOf[i]].items.append(DispatchItem{
             .id = jsonread::textOf(found[pickId]),
             .productId = shared.of(found[pickVariant]),
             .productName = shared.of(found[pickName]),
@@ -246,19 +273,7 @@ WarehouseState WarehouseNotifier::stateFromOfflineSnapshot(const std::optional<J
             .isPicked = jsonread::isTrueValue(found[pickPicked]),
             .resourceVersion =
                 warehousejson::wholeNumberValue(found[pickVersion], "resourceVersion", 1),
-        };
-        const qsizetype group = groups.indexOf(found[pickDispatch], [&](const QString& id) {
-            return DispatchTask{
-                .id = id,
-                .dispatchNumber = jsonread::textOf(found[pickNumber], id),
-                .salesOrderRef = jsonread::textOf(found[pickOrder]),
-                .customer = jsonread::textOf(found[pickCustomer]),
-                .items = {},
-                .status = DispatchTask::picking,
-                .createdAt = jsonread::dateTimeOf(found[pickCreated], epoch),
-            };
         });
-        offline.dispatchTasks[group].items.append(std::move(item));
     }
 
     offline.usingOfflineSnapshot = !offline.dispatchTasks.isEmpty();
