@@ -269,9 +269,32 @@ private:
         std::memcpy(halves, &escaped, sizeof halves);
         return (halves[0] | halves[1]) == 0;
     }
+    // Whether none of the bytes of utf8 is escaped, the last few looked at with the rest of
+    // sixteen filled by a byte that never is: most texts of a payload are shorter than sixteen.
+    static bool noneEscaped(std::string_view utf8) {
+        std::size_t i = 0;
+        for (; i + sizeof(SixteenBytes) <= utf8.size(); i += sizeof(SixteenBytes)) {
+            if (!noneEscaped(utf8.data() + i))
+                return false;
+        }
+        if (i == utf8.size())
+            return true;
+        char tail[sizeof(SixteenBytes)];
+        std::memset(tail, 'a', sizeof tail);
+        std::memcpy(tail, utf8.data() + i, utf8.size() - i);
+        return noneEscaped(tail);
+    }
     // Valid UTF-8, as the parser hands it over: only quotes, backslashes and control
     // characters are escaped, as dump() escapes them.
     void quotedUtf8(std::string_view utf8) {
+        if (noneEscaped(utf8)) {
+            char* to = room(utf8.size() + 2);
+            to[0] = '"';
+            std::memcpy(to + 1, utf8.data(), utf8.size());
+            to[utf8.size() + 1] = '"';
+            m_size += utf8.size() + 2;
+            return;
+        }
         room(2 + 6 * utf8.size());
         m_out[m_size++] = '"';
         std::size_t run = 0;
