@@ -322,6 +322,10 @@ private Q_SLOTS:
         same("unicode", "{\"note\":\"Caf\xc3\xa9 \xe2\x82\xac"
                         "5 \xf0\x9f\x93\xa6\",\"\xc3\x85\":1}");
         same("escapes", "{\"s\":\"a\\\"b\\\\c\\n\\t\\u0001\\u001f\x7f\"}");
+        // Texts are looked at sixteen bytes at a time, the last few padded: escapes either side.
+        same("escapes past sixteen bytes",
+             "{\"a\":\"0123456789abcdef\\n\",\"b\":\"0123456789abcde\\\"\","
+             "\"c\":\"0123456789abcdef0123\\\\x\"}");
         QTest::newRow("written otherwise")
             << QByteArray(R"({ "n" : 1.50, "e" : 1E3, "u" : "\u00e9\/", "a" : [ 1 , 2 ] })")
             << QByteArray("{\"n\":1.5,\"e\":1000.0,\"u\":\"\xc3\xa9/\",\"a\":[1,2]}");
