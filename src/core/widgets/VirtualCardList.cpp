@@ -105,6 +105,9 @@ void VirtualCardList::setKeys(const QStringList& keys) {
 
     std::vector<Placed> kept;
     kept.reserve(m_placed.size());
+    // Cards whose item went are handed to the items that come into reach now, before the hidden
+    // ones: a card made anew would be styled anew. Those none takes go.
+    std::vector<QWidget*> gone;
     for (Placed& placed : m_placed) {
         const auto now = m_indexOf.constFind(placed.key);
         if (now == m_indexOf.cend()) {
@@ -112,7 +115,8 @@ void VirtualCardList::setKeys(const QStringList& keys) {
                 focusIndex = placed.index;
                 QApplication::focusWidget()->clearFocus();
             }
-            retireWidget(placed.card);
+            placed.card->hide();
+            gone.push_back(placed.card);
             continue;
         }
         placed.index = *now;
@@ -127,6 +131,7 @@ void VirtualCardList::setKeys(const QStringList& keys) {
             retireWidget(spare);
         m_spare.clear();
     }
+    m_spare.insert(m_spare.end(), gone.begin(), gone.end());
     ++m_showing;
     m_topsDirty = true;
     ensureTops();
@@ -136,6 +141,13 @@ void VirtualCardList::setKeys(const QStringList& keys) {
         bar->setValue(std::clamp(topOf(*anchor) + anchorOffset, 0, bar->maximum()));
     m_arranging = wasArranging;
     arrange();
+    for (QWidget* card : gone) {
+        const auto spare = std::find(m_spare.begin(), m_spare.end(), card);
+        if (spare == m_spare.end())
+            continue;
+        m_spare.erase(spare);
+        retireWidget(card);
+    }
 
     // The focused card's item went: the focus goes to the card now at its place.
     if (focusIndex < 0)

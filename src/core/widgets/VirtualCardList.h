@@ -13,7 +13,8 @@ namespace kiv {
 
 // A scrolling column of cards, one per key, of which only those in view and about half a
 // screen above and below it exist: a list of 10,000 opens, changes and scrolls at the cost of
-// one screen. A card scrolled out of reach is handed to the next key that comes into reach; a
+// one screen. A card scrolled out of reach is handed to the next key that comes into reach, and
+// one whose key left the list to a key that came into reach with that change; a
 // card stays with its key across changes of the list while the key is listed and in reach,
 // and the card holding the keyboard focus stays however far the column scrolls. Tab walks the
 // cards' controls in the list's order, and the column follows the focus.
