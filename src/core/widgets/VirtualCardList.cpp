@@ -38,6 +38,10 @@ VirtualCardList::VirtualCardList(Make make, Show show, QWidget* parent)
     // first card in view; it hands the focus on at once.
     setFocusPolicy(Qt::TabFocus);
     viewport()->setAutoFillBackground(false);
+    // A timer, not a queued call: the frame's own paint is queued and runs first.
+    m_reachLater.setSingleShot(true);
+    m_reachLater.setInterval(0);
+    connect(&m_reachLater, &QTimer::timeout, this, [this] { arrange(); });
     m_focusFollowing = connect(qApp, &QApplication::focusChanged, this,
                                [this](QWidget*, QWidget* now) { followFocus(now); });
 }
@@ -133,6 +137,8 @@ void VirtualCardList::setKeys(const QStringList& keys) {
     }
     m_spare.insert(m_spare.end(), gone.begin(), gone.end());
     ++m_showing;
+    if (isVisible() && m_placed.empty() && !m_source.empty())
+        m_reachLater.start();
     m_topsDirty = true;
     ensureTops();
     updateScrollRange();
@@ -287,7 +293,7 @@ void VirtualCardList::arrangeOnce() {
     for (int pass = 0; pass < 3; ++pass) {
         const int scroll = bar->value();
         const int view = viewport()->height();
-        const int reach = std::max(view / 2, 200);
+        const int reach = m_reachLater.isActive() ? 0 : std::max(view / 2, 200);
         const int first = n > 0 ? indexAt(scroll - reach) : 0;
         const int last = n > 0 ? indexAt(scroll + view + reach) : -1;
 
