@@ -91,15 +91,8 @@ int main(int argc, char** argv) {
     const ProcurementState loaded = container.read(procurementProvider);
     bench::FirstVisits visits;
     ProcurementScreen* visited = nullptr;
-    // What the lists' arrival leaves to the turns after its frame (the cards around the view):
-    // the longest of those turns.
-    std::vector<double> afterWall;
-    std::vector<double> afterCpu;
-    const auto idleAfterArrival = [&] {
-        const bench::ActionFigure longest = bench::idleAfterFirstFrame(100);
-        afterWall.push_back(longest.wallMs);
-        afterCpu.push_back(longest.cpuMs);
-    };
+    // What the lists' arrival leaves to the turns after its frame (the cards around the view).
+    bench::TurnsAfter afterArrival;
     const bench::ActionSpread arrive = bench::stepSpreadMs(
         [&](int) {
             testing::holdProcurement(container, loaded);
@@ -109,14 +102,14 @@ int main(int argc, char** argv) {
         runs,
         [&](int) {
             if (visited)
-                idleAfterArrival();
+                afterArrival.idle();
             delete visited;
             testing::holdProcurement(container, ProcurementState{.isLoadingSuppliers = true,
                                                                  .isLoadingPurchaseOrders = true});
             visited =
                 visits.visit(window, [&] { return new ProcurementScreen(container, &window); });
         });
-    idleAfterArrival();
+    afterArrival.idle();
     delete visited;
     QCoreApplication::processEvents();
 
@@ -236,7 +229,7 @@ int main(int argc, char** argv) {
     print("page built while loading", visits.builds());
     bench::printIdleLine(visits);
     print("lists arrive, first visit", arrive);
-    print("  its next turn, longest", bench::spreadOf(afterWall, afterCpu));
+    print("  its next turn, longest", afterArrival.spread());
     print("page built and painted", build);
     std::printf("  %-30s %8.2f us an order (median)\n", "  of it",
                 build.median.wallMs * 1000.0 / count);
