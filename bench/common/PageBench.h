@@ -120,6 +120,20 @@ inline ActionFigure idleAfterFirstFrame(int ms = 300) {
     return app ? app->stopTimingTurns() : ActionFigure{0, 0};
 }
 
+// The longest turn of the event loop in the idle after each action's frame: what the action
+// left to the turns after it (the cards around the view that a list makes after the frame).
+struct TurnsAfter {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+
+    void idle(int ms = 100) {
+        const ActionFigure longest = idleAfterFirstFrame(ms);
+        wall.push_back(longest.wallMs);
+        cpu.push_back(longest.cpuMs);
+    }
+    ActionSpread spread() const { return spreadOf(wall, cpu); }
+};
+
 // Notes whether any widget of window painted while it lives.
 class WindowPaints : public QObject {
 public:

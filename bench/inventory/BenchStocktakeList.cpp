@@ -1,6 +1,7 @@
 // The cycle counts page's "Online stocktakes" tab with N stocktakes (one in ten being counted,
 // with five lines each): the first visit (the tab built while the list loads, left to idle
-// after its first frame, then the list arriving), the tab built with the list at hand and
+// after its first frame, then the list arriving, and the longest turn of the event loop after
+// the frame that shows it), the tab built with the list at hand and
 // painted, and the list loaded again with nothing changed, with one stocktake's progress
 // changed, without its first stocktake (every later card one place up) and narrowed to every
 // other stocktake, then a screen scrolled. Prints the median, the worst and the first (in the
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<state::ProviderContainer> visit;
     std::unique_ptr<QTimer> arrival;
     cyclecount::OnlineStocktakesTab* visited = nullptr;
+    // What the list's arrival leaves to the turns after its frame (the cards around the view).
+    bench::TurnsAfter afterArrival;
     const bench::ActionSpread arrive = bench::stepSpreadMs(
         [&](int) {
             arrival->start(0);
@@ -115,6 +118,8 @@ int main(int argc, char** argv) {
         },
         runs,
         [&](int) {
+            if (visited)
+                afterArrival.idle();
             delete visited;
             visit = std::make_unique<state::ProviderContainer>();
             arrival = std::make_unique<QTimer>();
@@ -139,6 +144,7 @@ int main(int argc, char** argv) {
             visited = visits.visit(
                 window, [&] { return new cyclecount::OnlineStocktakesTab(*visit, &window); });
         });
+    afterArrival.idle();
     delete visited;
     QCoreApplication::processEvents();
 
@@ -211,6 +217,7 @@ int main(int argc, char** argv) {
     print("tab built while loading", visits.builds());
     bench::printIdleLine(visits);
     print("list arrives, first visit", arrive);
+    print("  its next turn, longest", afterArrival.spread());
     print("tab built and painted", build);
     print("list loaded again, unchanged", same);
     print("  one stocktake's progress", progress);

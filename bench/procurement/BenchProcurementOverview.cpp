@@ -1,6 +1,7 @@
 // The procurement overview's work on the UI thread with N purchase orders of three lines and
 // N products, after the warm-up the shell runs when idle: the first visit (the page built while
-// the lists load, left to idle after its first frame, then the lists arriving), the page built
+// the lists load, left to idle after its first frame, then the lists arriving, and the longest
+// turn of the event loop after the frame that shows them), the page built
 // with the lists at hand, a loading flag replaced, the orders loaded again with one of them
 // changed, a card opened (its items laid out), the catalog replaced, a screen scrolled and the
 // orders narrowed to every other one. Prints the median, the worst and the first (in the
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
     const ProcurementState loaded = container.read(procurementProvider);
     bench::FirstVisits visits;
     ProcurementScreen* visited = nullptr;
+    // What the lists' arrival leaves to the turns after its frame (the cards around the view).
+    bench::TurnsAfter afterArrival;
     const bench::ActionSpread arrive = bench::stepSpreadMs(
         [&](int) {
             testing::holdProcurement(container, loaded);
@@ -98,12 +101,15 @@ int main(int argc, char** argv) {
         },
         runs,
         [&](int) {
+            if (visited)
+                afterArrival.idle();
             delete visited;
             testing::holdProcurement(container, ProcurementState{.isLoadingSuppliers = true,
                                                                  .isLoadingPurchaseOrders = true});
             visited =
                 visits.visit(window, [&] { return new ProcurementScreen(container, &window); });
         });
+    afterArrival.idle();
     delete visited;
     QCoreApplication::processEvents();
 
@@ -223,6 +229,7 @@ int main(int argc, char** argv) {
     print("page built while loading", visits.builds());
     bench::printIdleLine(visits);
     print("lists arrive, first visit", arrive);
+    print("  its next turn, longest", afterArrival.spread());
     print("page built and painted", build);
     std::printf("  %-30s %8.2f us an order (median)\n", "  of it",
                 build.median.wallMs * 1000.0 / count);

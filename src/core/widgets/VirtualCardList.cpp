@@ -38,6 +38,10 @@ VirtualCardList::VirtualCardList(Make make, Show show, QWidget* parent)
     // first card in view; it hands the focus on at once.
     setFocusPolicy(Qt::TabFocus);
     viewport()->setAutoFillBackground(false);
+    // A timer, not a queued call: the frame's own paint is queued and runs first.
+    m_reachLater.setSingleShot(true);
+    m_reachLater.setInterval(0);
+    connect(&m_reachLater, &QTimer::timeout, this, [this] { arrange(); });
     m_focusFollowing = connect(qApp, &QApplication::focusChanged, this,
                                [this](QWidget*, QWidget* now) { followFocus(now); });
 }
@@ -105,6 +109,9 @@ void VirtualCardList::setKeys(const QStringList& keys) {
 
     std::vector<Placed> kept;
     kept.reserve(m_placed.size());
+    // Cards whose item went are handed to the items that come into reach now, before the hidden
+    // ones: a card made anew would be styled anew. Those none takes go.
+    std::vector<QWidget*> gone;
     for (Placed& placed : m_placed) {
         const auto now = m_indexOf.constFind(placed.key);
         if (now == m_indexOf.cend()) {
@@ -112,7 +119,8 @@ void VirtualCardList::setKeys(const QStringList& keys) {
                 focusIndex = placed.index;
                 QApplication::focusWidget()->clearFocus();
             }
-            retireWidget(placed.card);
+            placed.card->hide();
+            gone.push_back(placed.card);
             continue;
         }
         placed.index = *now;
@@ -127,7 +135,10 @@ void VirtualCardList::setKeys(const QStringList& keys) {
             retireWidget(spare);
         m_spare.clear();
     }
+    m_spare.insert(m_spare.end(), gone.begin(), gone.end());
     ++m_showing;
+    if (isVisible() && m_placed.empty() && !m_source.empty())
+        m_reachLater.start();
     m_topsDirty = true;
     ensureTops();
     updateScrollRange();
@@ -136,6 +147,13 @@ void VirtualCardList::setKeys(const QStringList& keys) {
         bar->setValue(std::clamp(topOf(*anchor) + anchorOffset, 0, bar->maximum()));
     m_arranging = wasArranging;
     arrange();
+    for (QWidget* card : gone) {
+        const auto spare = std::find(m_spare.begin(), m_spare.end(), card);
+        if (spare == m_spare.end())
+            continue;
+        m_spare.erase(spare);
+        retireWidget(card);
+    }
 
     // The focused card's item went: the focus goes to the card now at its place.
     if (focusIndex < 0)
@@ -275,7 +293,7 @@ void VirtualCardList::arrangeOnce() {
     for (int pass = 0; pass < 3; ++pass) {
         const int scroll = bar->value();
         const int view = viewport()->height();
-        const int reach = std::max(view / 2, 200);
+        const int reach = m_reachLater.isActive() ? 0 : std::max(view / 2, 200);
         const int first = n > 0 ? indexAt(scroll - reach) : 0;
         const int last = n > 0 ? indexAt(scroll + view + reach) : -1;
 

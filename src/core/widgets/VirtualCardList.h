@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMargins>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -13,7 +14,8 @@ namespace kiv {
 
 // A scrolling column of cards, one per key, of which only those in view and about half a
 // screen above and below it exist: a list of 10,000 opens, changes and scrolls at the cost of
-// one screen. A card scrolled out of reach is handed to the next key that comes into reach; a
+// one screen. A card scrolled out of reach is handed to the next key that comes into reach, and
+// one whose key left the list to a key that came into reach with that change; a
 // card stays with its key across changes of the list while the key is listed and in reach,
 // and the card holding the keyboard focus stays however far the column scrolls. Tab walks the
 // cards' controls in the list's order, and the column follows the focus.
@@ -37,7 +39,9 @@ public:
     void setCardMargins(const QMargins& margins);
 
     // The items, by key, in their order; a key listed twice shows once, at its first place.
-    // The view stays on the item it showed at its top while that item is listed.
+    // The view stays on the item it showed at its top while that item is listed. The first
+    // items of a list on screen get the cards in view at once and those around the view in the
+    // event loop's next turn, once the frame that shows them is drawn.
     void setKeys(const QStringList& keys);
     // Shows every card in reach again: what the cards show besides their items changed.
     void showAgain();
@@ -113,6 +117,7 @@ private:
     std::vector<Placed> m_placed;  // sorted by index
     std::vector<QWidget*> m_spare; // cards out of reach, hidden, for the next items
     quint64 m_showing = 1;
+    QTimer m_reachLater; // runs while only the cards in view are made
     bool m_arranging = false;
     bool m_arrangeAgain = false;
     QMetaObject::Connection m_focusFollowing;
