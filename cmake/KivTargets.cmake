@@ -209,6 +209,24 @@ function(kiv_pack_relocations target)
     set_target_properties(${target} PROPERTIES LINK_OPTIONS "${options}")
 endfunction()
 
+# The loader looks each symbol up in the program's libraries in the order it names them, and
+# every library the program loads (Qt's own among them) has its references bound that way: most
+# of them name Qt Core, the C++ and C libraries, Qt Gui and Qt Widgets, which the link otherwise
+# names after the client's other libraries (fontconfig, simdjson, QCoro, qtkeychain). Named
+# first, the loader's part of the start takes some 3 million instructions less (25 to 22). A
+# symbol several libraries define (an inline function of the C++ library that more than one
+# instantiates) may then bind to another copy of the same code. Optimised builds only, as above.
+function(kiv_order_libraries_for_loader target)
+    if(NOT CMAKE_BUILD_TYPE OR CMAKE_BUILD_TYPE STREQUAL "Debug" OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        return()
+    endif()
+    # Named ahead of everything the link names, so they lead the program's list.
+    target_link_options(${target} PRIVATE
+        "LINKER:--push-state,--no-as-needed" "$<TARGET_LINKER_FILE:Qt6::Core>" -l:libstdc++.so.6
+        -l:libm.so.6 -l:libc.so.6 "$<TARGET_LINKER_FILE:Qt6::Gui>"
+        "$<TARGET_LINKER_FILE:Qt6::Widgets>" "LINKER:--pop-state")
+endfunction()
+
 # Compiles a library's sources in batches of KIV_UNITY_BATCH_SIZE, so that the headers they
 # share are read once a batch. Within one folder, names local to a file (anonymous namespace,
 # static) must then differ from those of its neighbours.

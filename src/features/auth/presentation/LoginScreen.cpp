@@ -355,6 +355,8 @@ void LoginScreen::resetForm() {
 
 void LoginScreen::showAuthState(const AuthState& auth) {
     m_errorText->setText(auth.error.value_or(QString()));
+    if (auth.error)
+        drawErrorIcon();
     m_errorBox->setVisible(auth.error.has_value());
     m_codeSection->setVisible(auth.mfaRequired);
     const bool editable = !auth.isLoading;
@@ -408,8 +410,8 @@ void LoginScreen::applyLook() {
 
     m_errorBox->setDark(m_dark);
     setSignInText(m_errorText, face(TextRole::BodyLarge), SignInErrorBox::textColour(m_dark));
-    m_errorIcon->setPixmap(
-        loginIconPixmap(LoginIcon::Error, SignInErrorBox::textColour(m_dark), 20, ratio));
+    if (m_errorBox->isVisibleTo(this))
+        drawErrorIcon();
 
     const QColor iconColour = theme.mutedTextColor;
     m_emailIcon->setIcon(loginIcon(LoginIcon::Mail, iconColour));
@@ -417,6 +419,15 @@ void LoginScreen::applyLook() {
     m_codeIcon->setIcon(loginIcon(LoginIcon::Shield, iconColour));
     m_secureIcon->setPixmap(loginIconPixmap(LoginIcon::Lock, iconColour, 14, ratio));
     setPasswordHidden(m_passwordHidden);
+}
+
+void LoginScreen::drawErrorIcon() {
+    // Drawn when the box shows, in the look of that moment: most starts never show it.
+    if (m_errorIconDark == m_dark)
+        return;
+    m_errorIconDark = m_dark;
+    m_errorIcon->setPixmap(loginIconPixmap(LoginIcon::Error, SignInErrorBox::textColour(m_dark), 20,
+                                           devicePixelRatioF()));
 }
 
 void LoginScreen::setFieldError(QLineEdit* field, QLabel* message, const QString& text) {

@@ -58,6 +58,7 @@ private:
     void showAuthState(const AuthState& auth);
     void resetForm();
     void applyLook();
+    void drawErrorIcon();
     void setFieldError(QLineEdit* field, QLabel* message, const QString& text);
     bool validate();
     void setPasswordHidden(bool hidden);
@@ -75,6 +76,8 @@ private:
     bool m_passwordHidden = true;
     bool m_takeoverDialogOpen = false;
     bool m_dark = false;
+    // The look the error box's icon was last drawn in.
+    std::optional<bool> m_errorIconDark;
 
     AnimatedWaveBackground* m_background = nullptr;
     QToolButton* m_themeButton = nullptr;
