@@ -145,7 +145,25 @@ void warmToast(SnackKind kind) {
     host.render(&picture);
 }
 
+struct PageStep {
+    QString name;
+    std::function<void()> step;
+};
+
+QList<PageStep>& pageSteps() {
+    static QList<PageStep> steps;
+    return steps;
+}
+
 } // namespace
+
+void addPageWarmUpStep(const QString& name, std::function<void()> step) {
+    QList<PageStep>& steps = pageSteps();
+    for (const PageStep& known : std::as_const(steps))
+        if (known.name == name)
+            return;
+    steps.append({name, std::move(step)});
+}
 
 QList<std::function<void()>> pageKitWarmUpSteps() {
     QList<std::function<void()>> steps;
@@ -174,6 +192,8 @@ QList<std::function<void()>> pageKitWarmUpSteps() {
     steps.append(warmCardDialog);
     for (SnackKind kind : {SnackKind::Success, SnackKind::Error, SnackKind::Warning})
         steps.append([kind] { warmToast(kind); });
+    for (const PageStep& page : std::as_const(pageSteps()))
+        steps.append(page.step);
     return steps;
 }
 

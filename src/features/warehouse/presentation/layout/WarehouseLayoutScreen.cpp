@@ -11,6 +11,7 @@
 #include "core/widgets/ClippedCard.h"
 #include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/LabelledComboBox.h"
+#include "core/widgets/PageKitWarmUp.h"
 #include "core/widgets/RowMenuButton.h"
 #include "core/widgets/SegmentedChoice.h"
 #include "core/widgets/ThemedIcon.h"
@@ -47,7 +48,6 @@ using namespace layoutmap;
 namespace {
 
 constexpr int pageMargin = 24;
-constexpr int panelWidth = 292;
 // The map buttons stacked: four 32 px buttons, the lines between them and the frame.
 constexpr int stackedControlsHeight = 4 * 32 + 3 * 5 + 8;
 // The map above the panel is never lower than this; the page scrolls instead.
@@ -158,7 +158,7 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     m_divider = thinLine(body);
     m_body->addWidget(m_divider);
     m_panel = new LayoutSidePanel(body);
-    m_panel->setFixedWidth(panelWidth);
+    m_panel->setFixedWidth(sidePanelWidth);
     m_body->addWidget(m_panel);
     card->setContent(body);
     column->addWidget(card, 1);
@@ -313,6 +313,10 @@ QWidget* WarehouseLayoutScreen::buildMapArea(QWidget* parent) {
         resetViewIfNeeded();
     };
     return area;
+}
+
+void WarehouseLayoutScreen::addShellWarmUp() {
+    addPageWarmUpStep(layoutmap::page, &LayoutSidePanel::warmUp);
 }
 
 bool WarehouseLayoutScreen::isEditing() const {
@@ -580,7 +584,7 @@ void WarehouseLayoutScreen::arrange() {
             m_divider->setMinimumHeight(0);
             m_divider->setMaximumHeight(QWIDGETSIZE_MAX);
             m_divider->setFixedWidth(1);
-            m_panel->setFixedWidth(panelWidth);
+            m_panel->setFixedWidth(sidePanelWidth);
         }
     }
     refreshPanel();

@@ -46,6 +46,10 @@ class WarehouseLayoutScreen : public QWidget {
 public:
     explicit WarehouseLayoutScreen(state::ProviderContainer& container, QWidget* parent = nullptr);
 
+    // Adds to the shell's idle warm-up what the page's first visit would otherwise pay for the
+    // pieces no other page has: its side panel's texts and icons.
+    static void addShellWarmUp();
+
     std::optional<QString> chosenWarehouseId() const { return m_warehouseId; }
     std::optional<QString> selectedBinId() const { return m_selectedId; }
     layoutmap::LayoutMode mode() const { return m_mode; }
