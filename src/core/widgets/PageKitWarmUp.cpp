@@ -145,24 +145,24 @@ void warmToast(SnackKind kind) {
     host.render(&picture);
 }
 
-struct PageStep {
+struct PageSteps {
     QString name;
-    std::function<void()> step;
+    QList<std::function<void()>> steps;
 };
 
-QList<PageStep>& pageSteps() {
-    static QList<PageStep> steps;
-    return steps;
+QList<PageSteps>& pageSteps() {
+    static QList<PageSteps> pages;
+    return pages;
 }
 
 } // namespace
 
-void addPageWarmUpStep(const QString& name, std::function<void()> step) {
-    QList<PageStep>& steps = pageSteps();
-    for (const PageStep& known : std::as_const(steps))
+void addPageWarmUpSteps(const QString& name, QList<std::function<void()>> steps) {
+    QList<PageSteps>& pages = pageSteps();
+    for (const PageSteps& known : std::as_const(pages))
         if (known.name == name)
             return;
-    steps.append({name, std::move(step)});
+    pages.append({name, std::move(steps)});
 }
 
 QList<std::function<void()>> pageKitWarmUpSteps() {
@@ -192,8 +192,8 @@ QList<std::function<void()>> pageKitWarmUpSteps() {
     steps.append(warmCardDialog);
     for (SnackKind kind : {SnackKind::Success, SnackKind::Error, SnackKind::Warning})
         steps.append([kind] { warmToast(kind); });
-    for (const PageStep& page : std::as_const(pageSteps()))
-        steps.append(page.step);
+    for (const PageSteps& page : std::as_const(pageSteps()))
+        steps.append(page.steps);
     return steps;
 }
 

@@ -93,22 +93,19 @@ void LayoutSidePanel::setContent(const SidePanelContent& content) {
     rebuild();
 }
 
-void LayoutSidePanel::warmUp() {
+void LayoutSidePanel::warmUp(int pressureBins) {
     QWidget host;
     host.setAttribute(Qt::WA_DontShowOnScreen);
     auto* column = new QVBoxLayout(&host);
     column->setContentsMargins(0, 0, 0, 0);
     auto* panel = new LayoutSidePanel(&host);
     panel->setFixedWidth(sidePanelWidth);
+    panel->setContent({.pressureBins = pressureBins, .lowFillBins = 1});
     column->addWidget(panel);
     host.resize(sidePanelWidth, 640);
     QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
-    // With bins near capacity and without: each shows a text of its own.
-    for (int pressureBins : {1, 0}) {
-        panel->setContent({.pressureBins = pressureBins, .lowFillBins = 1});
-        picture.fill(Qt::transparent);
-        host.render(&picture);
-    }
+    picture.fill(Qt::transparent);
+    host.render(&picture);
 }
 
 QStringList LayoutSidePanel::texts() const {

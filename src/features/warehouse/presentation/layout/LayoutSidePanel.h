@@ -43,9 +43,10 @@ public:
     QStringList texts() const;
 
     // Lays out and paints off screen a panel as the page first shows it beside the map, with
-    // no bin chosen: its texts are measured and its icons drawn before the page's first visit
-    // (the measures of wrapped texts are kept for the process).
-    static void warmUp();
+    // no bin chosen and the bins near capacity (some or none, each shows a text of its own): its
+    // texts are measured and its icons drawn before the page's first visit (the measures of
+    // wrapped texts are kept for the process).
+    static void warmUp(int pressureBins);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -316,7 +316,8 @@ QWidget* WarehouseLayoutScreen::buildMapArea(QWidget* parent) {
 }
 
 void WarehouseLayoutScreen::addShellWarmUp() {
-    addPageWarmUpStep(layoutmap::page, &LayoutSidePanel::warmUp);
+    addPageWarmUpSteps(layoutmap::page,
+                       {[] { LayoutSidePanel::warmUp(1); }, [] { LayoutSidePanel::warmUp(0); }});
 }
 
 bool WarehouseLayoutScreen::isEditing() const {
