@@ -28,6 +28,7 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -98,6 +99,31 @@ QCoro::Task<std::optional<QString>> savedPlace(WarehouseNotifier& notifier, BinL
     } catch (const StateError& refusal) {
         co_return refusal.message();
     }
+}
+
+// The page's title over its subtitle, made under parent.
+void addHeading(QBoxLayout* words, QWidget* parent) {
+    auto* heading = new QLabel(layoutmap::title, parent);
+    heading->setObjectName(QStringLiteral("pageTitle"));
+    setTextRole(heading, TextRole::HeadlineSmall);
+    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    auto* line = new WrappedLabel(layoutmap::subtitle, parent);
+    setTextRole(line, TextRole::BodyMedium);
+    words->addWidget(heading);
+    words->addWidget(line);
+}
+
+// The heading laid out and painted off screen: its bold headline face is drawn on no other
+// page, and the subtitle's measures are kept for the process.
+void warmUpHeading() {
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* words = new QVBoxLayout(&host);
+    addHeading(words, &host);
+    host.resize(640, 120);
+    QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    host.render(&picture);
 }
 
 // A line in the theme's divider colour, painted: a style sheet of its own on each line would
@@ -182,14 +208,7 @@ void WarehouseLayoutScreen::buildHeader(QBoxLayout* column) {
     m_header->setSpacing(12);
     auto* words = new QVBoxLayout;
     words->setSpacing(4);
-    auto* heading = new QLabel(layoutmap::title, content);
-    heading->setObjectName(QStringLiteral("pageTitle"));
-    setTextRole(heading, TextRole::HeadlineSmall);
-    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    auto* line = new WrappedLabel(layoutmap::subtitle, content);
-    setTextRole(line, TextRole::BodyMedium);
-    words->addWidget(heading);
-    words->addWidget(line);
+    addHeading(words, content);
     m_header->addLayout(words, 1);
     m_warehouses = new LabelledComboBox(warehouseChoice, warehouseLabel, content);
     connect(m_warehouses->combo(), &QComboBox::activated, this, [this](int index) {
@@ -316,8 +335,8 @@ QWidget* WarehouseLayoutScreen::buildMapArea(QWidget* parent) {
 }
 
 void WarehouseLayoutScreen::addShellWarmUp() {
-    addPageWarmUpSteps(layoutmap::page,
-                       {[] { LayoutSidePanel::warmUp(1); }, [] { LayoutSidePanel::warmUp(0); }});
+    addPageWarmUpSteps(layoutmap::page, {warmUpHeading, [] { LayoutSidePanel::warmUp(1); },
+                                         [] { LayoutSidePanel::warmUp(0); }});
 }
 
 bool WarehouseLayoutScreen::isEditing() const {

@@ -47,7 +47,7 @@ public:
     explicit WarehouseLayoutScreen(state::ProviderContainer& container, QWidget* parent = nullptr);
 
     // Adds to the shell's idle warm-up what the page's first visit would otherwise pay for the
-    // pieces no other page has: its side panel's texts and icons.
+    // pieces no other page has: its heading's face and its side panel's texts and icons.
     static void addShellWarmUp();
 
     std::optional<QString> chosenWarehouseId() const { return m_warehouseId; }
