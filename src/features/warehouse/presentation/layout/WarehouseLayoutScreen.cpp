@@ -113,8 +113,9 @@ void addHeading(QBoxLayout* words, QWidget* parent) {
     words->addWidget(line);
 }
 
-// The heading laid out and painted off screen: its bold headline face is drawn on no other
-// page, and the subtitle's measures are kept for the process.
+// The heading laid out and painted off screen (its bold headline face is drawn on no other
+// page, and the subtitle's measures are kept for the process) and the map buttons' icons
+// drawn in the theme's colours.
 void warmUpHeading() {
     QWidget host;
     host.setAttribute(Qt::WA_DontShowOnScreen);
@@ -124,6 +125,9 @@ void warmUpHeading() {
     QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     host.render(&picture);
+    for (const QString& name :
+         {QStringLiteral("edit"), QStringLiteral("add"), QStringLiteral("minimize")})
+        themedIcon(name, {18, 18}, &host);
 }
 
 // A line in the theme's divider colour, painted: a style sheet of its own on each line would
