@@ -451,7 +451,11 @@ void WarehouseLayoutScreen::rebuildData() {
     std::stable_sort(m_bins.begin(), m_bins.end(), [](const BinLocation* a, const BinLocation* b) {
         return a->pickSequence < b->pickSequence;
     });
-    m_binProducts = productsOfBins(m_bins, m_levels, m_products);
+    // Worked out when first asked.
+    m_binProducts = QList<QList<const Product*>>(m_bins.size());
+    m_hasProducts = QList<bool>(m_bins.size(), false);
+    m_hasAllProducts = false;
+    m_hasFirstScreensProducts = false;
     // Worked out when a search first needs them or the page is idle after its first frame.
     m_searchTexts.clear();
     m_hasSearchTexts = false;
@@ -472,9 +476,35 @@ void WarehouseLayoutScreen::workOutSearchTexts() {
     if (m_hasSearchTexts)
         return;
     m_hasSearchTexts = true;
+    workOutAllProducts();
     m_searchTexts.reserve(m_bins.size());
     for (qsizetype i = 0; i < m_bins.size(); ++i)
         m_searchTexts.append(searchTextOf(*m_bins[i], m_binProducts[i]));
+}
+
+void WarehouseLayoutScreen::workOutAllProducts() const {
+    if (m_hasAllProducts)
+        return;
+    m_hasAllProducts = true;
+    m_binProducts = productsOfBins(m_bins, m_levels, m_products);
+}
+
+const QList<const Product*>& WarehouseLayoutScreen::productsOf(qsizetype index) const {
+    if (!m_hasAllProducts && !m_hasProducts[index] && !m_hasFirstScreensProducts) {
+        m_hasFirstScreensProducts = true;
+        QList<const BinLocation*> first;
+        first.reserve(m_firstScreensBins.size());
+        for (int bin : m_firstScreensBins)
+            first.append(m_bins[bin]);
+        const QList<QList<const Product*>> found = productsOfBins(first, m_levels, m_products);
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            m_binProducts[m_firstScreensBins[i]] = found[i];
+            m_hasProducts[m_firstScreensBins[i]] = true;
+        }
+    }
+    if (!m_hasAllProducts && !m_hasProducts[index])
+        workOutAllProducts();
+    return m_binProducts[index];
 }
 
 void WarehouseLayoutScreen::applySearch() {
@@ -490,6 +520,9 @@ void WarehouseLayoutScreen::applySearch() {
 void WarehouseLayoutScreen::placeTiles() {
     QList<QPointF> positions;
     positions.reserve(m_visible.size());
+    // The map makes the tiles of its first screens with the page, and paints them first.
+    const QRectF firstScreens = canvasRect();
+    m_firstScreensBins.clear();
     for (int order = 0; order < m_visible.size(); ++order) {
         const BinLocation& bin = *m_bins[m_visible[order]];
         const auto pending = m_pending.constFind(bin.id);
@@ -500,6 +533,8 @@ void WarehouseLayoutScreen::placeTiles() {
                       bin.copyWith({.mapX = pending->position.x(), .mapY = pending->position.y()}),
                       order);
         positions.append(at);
+        if (QRectF(at, QSizeF(tileWidth, tileHeight)).intersects(firstScreens))
+            m_firstScreensBins.append(m_visible[order]);
     }
     m_map->placeTiles(int(m_bins.size()), m_visible, positions);
     m_map->setFloor(floorRect(positions));
@@ -511,7 +546,7 @@ TileLook WarehouseLayoutScreen::lookOf(int index) const {
     const BinLocation& bin = *m_bins[index];
     return {.code = bin.code,
             .percent = fillPercentText(bin),
-            .footnote = tileFootnote(m_mode, bin, m_binProducts[index]),
+            .footnote = tileFootnote(m_mode, bin, productsOf(index)),
             .colour = tileColour(m_mode, bin),
             .fill = fillRatio(bin),
             .selected = m_selectedId && bin.id == *m_selectedId};
@@ -530,7 +565,7 @@ void WarehouseLayoutScreen::refreshPanel() {
             if (m_bins[i]->id != *m_selectedId)
                 continue;
             content.bin = *m_bins[i];
-            for (const Product* product : m_binProducts[i])
+            for (const Product* product : productsOf(i))
                 content.products.append({product->name, product->sku});
             break;
         }
