@@ -202,8 +202,10 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     // Laid out and its panel built once it has its size: every widget gets a resize event before
     // it is first shown.
     render();
-    // The first keystroke of a search would work out every bin's search text.
-    warmUpWhenIdle(this, [this] { workOutSearchTexts(); });
+    // The first keystroke of a search would work out every bin's products and search text, a
+    // step each.
+    warmUpWhenIdle(this, QList<std::function<void()>>{[this] { workOutAllProducts(); },
+                                                      [this] { workOutSearchTexts(); }});
 }
 
 void WarehouseLayoutScreen::buildHeader(QBoxLayout* column) {
