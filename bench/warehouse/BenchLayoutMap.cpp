@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     window.repaint();
     // The shell's window is idle after its first frame before anyone can open the map; the
-    // client's pages add the map's own step to its warm-up before the shell is made.
+    // client's pages add the map's own steps to its warm-up before the shell is made.
     WarehouseLayoutScreen::addShellWarmUp();
     const Figure warmUp = bench::shellIdleWarmUp();
     const long shellKiB = bench::residentKiB();
