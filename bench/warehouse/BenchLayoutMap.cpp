@@ -105,7 +105,9 @@ int main(int argc, char** argv) {
     window.show();
     QCoreApplication::processEvents();
     window.repaint();
-    // The shell's window is idle after its first frame before anyone can open the map.
+    // The shell's window is idle after its first frame before anyone can open the map; the
+    // client's pages add the map's own steps to its warm-up before the shell is made.
+    WarehouseLayoutScreen::addShellWarmUp();
     const Figure warmUp = bench::shellIdleWarmUp();
     const long shellKiB = bench::residentKiB();
 

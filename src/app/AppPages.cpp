@@ -29,10 +29,10 @@
 #include "features/reports/presentation/valuation/InventoryReportScreen.h"
 #include "features/settings/presentation/continuity/ContinuityScreen.h"
 #include "features/settings/presentation/settings/SettingsScreen.h"
-#include "features/warehouse/presentation/layout/WarehouseLayoutScreen.h"
 #include "features/warehouse/presentation/bins/AddBinScreen.h"
 #include "features/warehouse/presentation/dispatch/DispatchScreen.h"
 #include "features/warehouse/presentation/exceptions/InventoryExceptionScreen.h"
+#include "features/warehouse/presentation/layout/WarehouseLayoutScreen.h"
 #include "features/warehouse/presentation/locations/LocationsScreen.h"
 #include "features/warehouse/presentation/receiving/ReceiveGoodsScreen.h"
 #include "features/warehouse/presentation/warehouses/WarehouseListScreen.h"
@@ -60,6 +60,8 @@ template <class Page> PageBuilder buildEditor(state::ProviderContainer& containe
 } // namespace
 
 QHash<QString, PageBuilder> appPages(state::ProviderContainer& c) {
+    // Before the shell is made, which starts its idle warm-up with these steps in it.
+    WarehouseLayoutScreen::addShellWarmUp();
     const PageBuilder receiveGoods = build<ReceiveGoodsScreen>(c);
     return {
         {QStringLiteral("/login"), build<LoginScreen>(c)},

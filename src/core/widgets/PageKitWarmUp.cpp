@@ -145,7 +145,25 @@ void warmToast(SnackKind kind) {
     host.render(&picture);
 }
 
+struct PageSteps {
+    QString name;
+    QList<std::function<void()>> steps;
+};
+
+QList<PageSteps>& pageSteps() {
+    static QList<PageSteps> pages;
+    return pages;
+}
+
 } // namespace
+
+void addPageWarmUpSteps(const QString& name, QList<std::function<void()>> steps) {
+    QList<PageSteps>& pages = pageSteps();
+    for (const PageSteps& known : std::as_const(pages))
+        if (known.name == name)
+            return;
+    pages.append({name, std::move(steps)});
+}
 
 QList<std::function<void()>> pageKitWarmUpSteps() {
     QList<std::function<void()>> steps;
@@ -174,6 +192,8 @@ QList<std::function<void()>> pageKitWarmUpSteps() {
     steps.append(warmCardDialog);
     for (SnackKind kind : {SnackKind::Success, SnackKind::Error, SnackKind::Warning})
         steps.append([kind] { warmToast(kind); });
+    for (const PageSteps& page : std::as_const(pageSteps()))
+        steps.append(page.steps);
     return steps;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 #include <functional>
 
@@ -16,6 +17,11 @@ namespace kiv {
 // laid out and painted off screen.
 // Nothing is shown and nothing kept but what Qt caches for fonts and styles.
 QList<std::function<void()>> pageKitWarmUpSteps();
+
+// Adds the steps of a page whose first visit would pay for pieces no other page has (its own
+// texts measured, its icons drawn), run after the kit's own steps. A name given again adds
+// nothing.
+void addPageWarmUpSteps(const QString& name, QList<std::function<void()>> steps);
 
 // Runs those steps once the window holding widget is idle after its first frame.
 void warmUpPageKitWhenIdle(QWidget* widget);

@@ -10,6 +10,7 @@
 #include "features/warehouse/presentation/layout/LayoutMapTexts.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -90,6 +91,21 @@ void LayoutSidePanel::setContent(const SidePanelContent& content) {
         return;
     m_content = content;
     rebuild();
+}
+
+void LayoutSidePanel::warmUp(int pressureBins) {
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new LayoutSidePanel(&host);
+    panel->setFixedWidth(sidePanelWidth);
+    panel->setContent({.pressureBins = pressureBins, .lowFillBins = 1});
+    column->addWidget(panel);
+    host.resize(sidePanelWidth, 640);
+    QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    host.render(&picture);
 }
 
 QStringList LayoutSidePanel::texts() const {

@@ -13,6 +13,9 @@ class QBoxLayout;
 
 namespace kiv::layoutmap {
 
+// The panel's width beside the map.
+inline constexpr int sidePanelWidth = 292;
+
 // What the side panel shows: the selected bin with its products' names and SKUs, or the
 // warehouse's insights.
 struct SidePanelContent {
@@ -38,6 +41,12 @@ public:
     void setContent(const SidePanelContent& content);
     // Every text the panel shows, top to bottom (for tests and assistive tools).
     QStringList texts() const;
+
+    // Lays out and paints off screen a panel as the page first shows it beside the map, with
+    // no bin chosen and the bins near capacity (some or none, each shows a text of its own): its
+    // texts are measured and its icons drawn before the page's first visit (the measures of
+    // wrapped texts are kept for the process).
+    static void warmUp(int pressureBins);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,6 +11,7 @@
 #include "core/widgets/ClippedCard.h"
 #include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/LabelledComboBox.h"
+#include "core/widgets/PageKitWarmUp.h"
 #include "core/widgets/RowMenuButton.h"
 #include "core/widgets/SegmentedChoice.h"
 #include "core/widgets/ThemedIcon.h"
@@ -27,6 +28,7 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -47,7 +49,6 @@ using namespace layoutmap;
 namespace {
 
 constexpr int pageMargin = 24;
-constexpr int panelWidth = 292;
 // The map buttons stacked: four 32 px buttons, the lines between them and the frame.
 constexpr int stackedControlsHeight = 4 * 32 + 3 * 5 + 8;
 // The map above the panel is never lower than this; the page scrolls instead.
@@ -98,6 +99,35 @@ QCoro::Task<std::optional<QString>> savedPlace(WarehouseNotifier& notifier, BinL
     } catch (const StateError& refusal) {
         co_return refusal.message();
     }
+}
+
+// The page's title over its subtitle, made under parent.
+void addHeading(QBoxLayout* words, QWidget* parent) {
+    auto* heading = new QLabel(layoutmap::title, parent);
+    heading->setObjectName(QStringLiteral("pageTitle"));
+    setTextRole(heading, TextRole::HeadlineSmall);
+    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    auto* line = new WrappedLabel(layoutmap::subtitle, parent);
+    setTextRole(line, TextRole::BodyMedium);
+    words->addWidget(heading);
+    words->addWidget(line);
+}
+
+// The heading laid out and painted off screen (its bold headline face is drawn on no other
+// page, and the subtitle's measures are kept for the process) and the map buttons' icons
+// drawn in the theme's colours.
+void warmUpHeading() {
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* words = new QVBoxLayout(&host);
+    addHeading(words, &host);
+    host.resize(640, 120);
+    QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    host.render(&picture);
+    for (const QString& name :
+         {QStringLiteral("edit"), QStringLiteral("add"), QStringLiteral("minimize")})
+        themedIcon(name, {18, 18}, &host);
 }
 
 // A line in the theme's divider colour, painted: a style sheet of its own on each line would
@@ -158,7 +188,7 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     m_divider = thinLine(body);
     m_body->addWidget(m_divider);
     m_panel = new LayoutSidePanel(body);
-    m_panel->setFixedWidth(panelWidth);
+    m_panel->setFixedWidth(sidePanelWidth);
     m_body->addWidget(m_panel);
     card->setContent(body);
     column->addWidget(card, 1);
@@ -172,8 +202,10 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     // Laid out and its panel built once it has its size: every widget gets a resize event before
     // it is first shown.
     render();
-    // The first keystroke of a search would work out every bin's search text.
-    warmUpWhenIdle(this, [this] { workOutSearchTexts(); });
+    // The first keystroke of a search would work out every bin's products and search text, a
+    // step each.
+    warmUpWhenIdle(this, QList<std::function<void()>>{[this] { workOutAllProducts(); },
+                                                      [this] { workOutSearchTexts(); }});
 }
 
 void WarehouseLayoutScreen::buildHeader(QBoxLayout* column) {
@@ -182,14 +214,7 @@ void WarehouseLayoutScreen::buildHeader(QBoxLayout* column) {
     m_header->setSpacing(12);
     auto* words = new QVBoxLayout;
     words->setSpacing(4);
-    auto* heading = new QLabel(layoutmap::title, content);
-    heading->setObjectName(QStringLiteral("pageTitle"));
-    setTextRole(heading, TextRole::HeadlineSmall);
-    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    auto* line = new WrappedLabel(layoutmap::subtitle, content);
-    setTextRole(line, TextRole::BodyMedium);
-    words->addWidget(heading);
-    words->addWidget(line);
+    addHeading(words, content);
     m_header->addLayout(words, 1);
     m_warehouses = new LabelledComboBox(warehouseChoice, warehouseLabel, content);
     connect(m_warehouses->combo(), &QComboBox::activated, this, [this](int index) {
@@ -315,6 +340,11 @@ QWidget* WarehouseLayoutScreen::buildMapArea(QWidget* parent) {
     return area;
 }
 
+void WarehouseLayoutScreen::addShellWarmUp() {
+    addPageWarmUpSteps(layoutmap::page, {warmUpHeading, [] { LayoutSidePanel::warmUp(1); },
+                                         [] { LayoutSidePanel::warmUp(0); }});
+}
+
 bool WarehouseLayoutScreen::isEditing() const {
     return m_map->isEditing();
 }
@@ -423,7 +453,11 @@ void WarehouseLayoutScreen::rebuildData() {
     std::stable_sort(m_bins.begin(), m_bins.end(), [](const BinLocation* a, const BinLocation* b) {
         return a->pickSequence < b->pickSequence;
     });
-    m_binProducts = productsOfBins(m_bins, m_levels, m_products);
+    // Worked out when first asked.
+    m_binProducts = QList<QList<const Product*>>(m_bins.size());
+    m_hasProducts = QList<bool>(m_bins.size(), false);
+    m_hasAllProducts = false;
+    m_hasFirstScreensProducts = false;
     // Worked out when a search first needs them or the page is idle after its first frame.
     m_searchTexts.clear();
     m_hasSearchTexts = false;
@@ -444,9 +478,35 @@ void WarehouseLayoutScreen::workOutSearchTexts() {
     if (m_hasSearchTexts)
         return;
     m_hasSearchTexts = true;
+    workOutAllProducts();
     m_searchTexts.reserve(m_bins.size());
     for (qsizetype i = 0; i < m_bins.size(); ++i)
         m_searchTexts.append(searchTextOf(*m_bins[i], m_binProducts[i]));
+}
+
+void WarehouseLayoutScreen::workOutAllProducts() const {
+    if (m_hasAllProducts)
+        return;
+    m_hasAllProducts = true;
+    m_binProducts = productsOfBins(m_bins, m_levels, m_products);
+}
+
+const QList<const Product*>& WarehouseLayoutScreen::productsOf(qsizetype index) const {
+    if (!m_hasAllProducts && !m_hasProducts[index] && !m_hasFirstScreensProducts) {
+        m_hasFirstScreensProducts = true;
+        QList<const BinLocation*> first;
+        first.reserve(m_firstScreensBins.size());
+        for (int bin : m_firstScreensBins)
+            first.append(m_bins[bin]);
+        const QList<QList<const Product*>> found = productsOfBins(first, m_levels, m_products);
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            m_binProducts[m_firstScreensBins[i]] = found[i];
+            m_hasProducts[m_firstScreensBins[i]] = true;
+        }
+    }
+    if (!m_hasAllProducts && !m_hasProducts[index])
+        workOutAllProducts();
+    return m_binProducts[index];
 }
 
 void WarehouseLayoutScreen::applySearch() {
@@ -462,6 +522,9 @@ void WarehouseLayoutScreen::applySearch() {
 void WarehouseLayoutScreen::placeTiles() {
     QList<QPointF> positions;
     positions.reserve(m_visible.size());
+    // The map makes the tiles of its first screens with the page, and paints them first.
+    const QRectF firstScreens = canvasRect();
+    m_firstScreensBins.clear();
     for (int order = 0; order < m_visible.size(); ++order) {
         const BinLocation& bin = *m_bins[m_visible[order]];
         const auto pending = m_pending.constFind(bin.id);
@@ -472,6 +535,8 @@ void WarehouseLayoutScreen::placeTiles() {
                       bin.copyWith({.mapX = pending->position.x(), .mapY = pending->position.y()}),
                       order);
         positions.append(at);
+        if (QRectF(at, QSizeF(tileWidth, tileHeight)).intersects(firstScreens))
+            m_firstScreensBins.append(m_visible[order]);
     }
     m_map->placeTiles(int(m_bins.size()), m_visible, positions);
     m_map->setFloor(floorRect(positions));
@@ -483,7 +548,7 @@ TileLook WarehouseLayoutScreen::lookOf(int index) const {
     const BinLocation& bin = *m_bins[index];
     return {.code = bin.code,
             .percent = fillPercentText(bin),
-            .footnote = tileFootnote(m_mode, bin, m_binProducts[index]),
+            .footnote = tileFootnote(m_mode, bin, productsOf(index)),
             .colour = tileColour(m_mode, bin),
             .fill = fillRatio(bin),
             .selected = m_selectedId && bin.id == *m_selectedId};
@@ -502,7 +567,7 @@ void WarehouseLayoutScreen::refreshPanel() {
             if (m_bins[i]->id != *m_selectedId)
                 continue;
             content.bin = *m_bins[i];
-            for (const Product* product : m_binProducts[i])
+            for (const Product* product : productsOf(i))
                 content.products.append({product->name, product->sku});
             break;
         }
@@ -580,7 +645,7 @@ void WarehouseLayoutScreen::arrange() {
             m_divider->setMinimumHeight(0);
             m_divider->setMaximumHeight(QWIDGETSIZE_MAX);
             m_divider->setFixedWidth(1);
-            m_panel->setFixedWidth(panelWidth);
+            m_panel->setFixedWidth(sidePanelWidth);
         }
     }
     refreshPanel();

@@ -46,6 +46,10 @@ class WarehouseLayoutScreen : public QWidget {
 public:
     explicit WarehouseLayoutScreen(state::ProviderContainer& container, QWidget* parent = nullptr);
 
+    // Adds to the shell's idle warm-up what the page's first visit would otherwise pay for the
+    // pieces no other page has: its heading's face and its side panel's texts and icons.
+    static void addShellWarmUp();
+
     std::optional<QString> chosenWarehouseId() const { return m_warehouseId; }
     std::optional<QString> selectedBinId() const { return m_selectedId; }
     layoutmap::LayoutMode mode() const { return m_mode; }
@@ -96,6 +100,11 @@ private:
     void dropped(int slot, QPointF draft);
     void savePosition(const BinLocation& bin, QPointF position);
     layoutmap::TileLook lookOf(int index) const;
+    // The products of the bin at index. Those of the bins on the floor's first screens, the
+    // tiles of the first frame, are worked out together when one of them is first asked (a
+    // fraction of every bin's); the rest all at once when one of them is.
+    const QList<const Product*>& productsOf(qsizetype index) const;
+    void workOutAllProducts() const;
 
     state::ProviderContainer& m_container;
 
@@ -115,10 +124,15 @@ private:
     QList<Product> m_products;
     std::optional<QString> m_dataWarehouseId;
     bool m_hasData = false;
-    // The chosen warehouse's bins by pick sequence (in m_allBins), their products and, once a
-    // search needs them or the page is idle, their search texts.
+    // The chosen warehouse's bins by pick sequence (in m_allBins), their products (see
+    // productsOf()) and, once a search needs them or the page is idle, their search texts.
     QList<const BinLocation*> m_bins;
-    QList<QList<const Product*>> m_binProducts;
+    mutable QList<QList<const Product*>> m_binProducts;
+    mutable QList<bool> m_hasProducts;
+    mutable bool m_hasAllProducts = false;
+    mutable bool m_hasFirstScreensProducts = false;
+    // The shown bins whose tiles lie on the floor's first screens, the map's first frame.
+    QList<int> m_firstScreensBins;
     QList<QString> m_searchTexts;
     bool m_hasSearchTexts = false;
     QList<int> m_visible;
