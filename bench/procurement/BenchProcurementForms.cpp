@@ -170,6 +170,12 @@ int main(int argc, char** argv) {
                 "repaint: median and worst wall clock, median and worst CPU)\n",
                 runs);
     bench::printSpreadHeader();
+    // The shell's window warms the page kit once idle after its first frame, before any page.
+    QWidget shell;
+    shell.resize(1440, 900);
+    shell.show();
+    QCoreApplication::processEvents();
+    print("shell's idle warm-up, a step", bench::shellIdleWarmUp());
     // "--requests-only" leaves the forms out (for a profile of the list).
     const bool formsToo =
         !QCoreApplication::arguments().contains(QStringLiteral("--requests-only"));

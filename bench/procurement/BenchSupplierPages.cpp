@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
     QWidget window;
     window.resize(1440, 900);
     window.show();
+    QCoreApplication::processEvents();
+    // The shell's window warms the page kit once idle after its first frame, before any page.
+    const Figure warmUp = bench::shellIdleWarmUp();
     auto* suppliers = new SuppliersScreen(container, &window);
     suppliers->resize(window.size());
     suppliers->show();
@@ -173,6 +176,7 @@ int main(int argc, char** argv) {
                 supplierCount, billCount, billCount, runs);
     bench::printSpreadHeader();
     const auto print = bench::printSpreadRow;
+    print("shell's idle warm-up, a step", warmUp);
     print("search keystroke", keystroke);
     print("search cleared / one digit", clearing);
     print("page change", pageChange);

@@ -1,20 +1,21 @@
 #include "core/utils/DecimalText.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
 
 namespace kiv {
 
-namespace {
-
-QString shortest(double value, std::chars_format format) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+int shortestDecimalChars(double value, std::span<char, 32> buffer) {
+    const double magnitude = std::fabs(value);
+    const std::chars_format format = magnitude >= 1e21 || magnitude < 1e-6
+                                         ? std::chars_format::scientific
+                                         : std::chars_format::fixed;
+    // At most 21 whole digits, or 17 significant ones after at most 6 zeros, and a sign.
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format);
+    return result.ec == std::errc() ? int(result.ptr - buffer.data()) : 0;
 }
-
-} // namespace
 
 QString decimalText(double value) {
     if (std::isnan(value))
@@ -23,11 +24,11 @@ QString decimalText(double value) {
         return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     if (value == 0)
         return std::signbit(value) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
-    const double magnitude = std::fabs(value);
-    if (magnitude >= 1e21 || magnitude < 1e-6) {
+    std::array<char, 32> buffer{};
+    QString text = QString::fromLatin1(buffer.data(), shortestDecimalChars(value, buffer));
+    const int e = text.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
         // Exponent form with an explicit sign, as "1e+21" or "1.5e-7".
-        QString text = shortest(value, std::chars_format::scientific);
-        const int e = text.indexOf(QLatin1Char('e'));
         QString mantissa = text.left(e);
         QString exponent = text.mid(e + 1);
         const bool negative = exponent.startsWith(QLatin1Char('-'));
@@ -38,7 +39,6 @@ QString decimalText(double value) {
         return mantissa + QLatin1Char('e') + (negative ? QLatin1Char('-') : QLatin1Char('+')) +
                exponent;
     }
-    QString text = shortest(value, std::chars_format::fixed);
     if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
     return text;

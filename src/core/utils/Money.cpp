@@ -2,6 +2,8 @@
 
 #include "core/utils/DecimalText.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -142,7 +144,12 @@ std::optional<Money> Money::parse(QStringView text) {
 Money Money::fromDouble(double value) {
     if (!std::isfinite(value) || value == 0)
         return Money();
-    return parse(kiv::decimalText(value))
+    // Read from the digits as written, without a string: a list's summary reads thousands.
+    std::array<char, 32> digits{};
+    const int length = shortestDecimalChars(value, digits);
+    std::array<char16_t, 32> text{};
+    std::copy_n(digits.begin(), length, text.begin());
+    return parse(QStringView(text.data(), length))
         .value_or(Money(value > 0 ? unitsMax : unitsMin)); // beyond the range
 }
 

@@ -7,6 +7,7 @@
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/CardDialog.h"
 #include "core/widgets/IdleWarmUp.h"
+#include "core/widgets/MetricTile.h"
 #include "core/widgets/RowMenuButton.h"
 #include "core/widgets/WidgetTheme.h"
 
@@ -28,6 +29,9 @@ namespace {
 // The sizes and weights the pages' texts, cards and chips are drawn in.
 constexpr int pixelSizes[] = {11, 12, 13, 14, 15, 16};
 constexpr int weights[] = {400, 500, 600, 700};
+// The headline size of the pages' titles (plain) and of their summary tiles' figures (bold).
+constexpr int headlineSize = 24;
+constexpr int headlineWeights[] = {400, 700};
 
 // Every character of plain text (digits, both cases, punctuation) and the few others that
 // texts and cut-short texts hold.
@@ -104,6 +108,12 @@ QList<std::function<QWidget*(QWidget* host)>> sharedControls() {
                 [](SampleAction) {}, host);
         },
         [](QWidget* host) {
+            return new MetricTile({QStringLiteral("Open"), QStringLiteral("$1,234.50"),
+                                   QStringLiteral("Caption"), QStringLiteral("wallet"),
+                                   QColor(0x3B, 0x82, 0xF6)},
+                                  host);
+        },
+        [](QWidget* host) {
             auto* list = new QListView(host);
             list->setModel(new QStringListModel({QStringLiteral("Row")}, list));
             return list;
@@ -174,6 +184,13 @@ QList<std::function<void()>> pageKitWarmUpSteps() {
                     warmFont(WidgetTheme::font(TextRole::BodyMedium, weight, pixelSize), offset);
                 });
             }
+        }
+    }
+    for (int weight : headlineWeights) {
+        for (qreal offset : quarterPixels) {
+            steps.append([weight, offset] {
+                warmFont(WidgetTheme::font(TextRole::HeadlineSmall, weight, headlineSize), offset);
+            });
         }
     }
     // The application's own font, which every text without a role of its own is drawn in, in

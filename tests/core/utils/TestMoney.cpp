@@ -102,6 +102,8 @@ private Q_SLOTS:
                              << "0.00";
         QTest::newRow("big") << 123456789012.345 << "123456789012.345"
                              << "123456789012.35";
+        QTest::newRow("tiny, written with an exponent") << -1.5e-7 << "-0.00000015"
+                                                        << "0.00";
     }
     void doublesReadAsTheirShortestText() {
         QFETCH(double, value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBoxLayout>
+#include <QLayout>
 #include <QList>
 #include <QWidget>
 
@@ -38,10 +39,24 @@ public:
         line->setParent(nullptr);
         line->deleteLater();
         renumber(m_lines.size() == 1 ? 0 : index);
+        layOutAncestors();
         return true;
     }
 
 private:
+    // A widget shown lays out every shown ancestor at once; one hidden or taken away only asks
+    // its parent again, which asks its own a turn of the event loop later, so the page would
+    // keep the line's room for several frames. Laid out here from the list up, as a show does.
+    void layOutAncestors() {
+        for (QWidget* widget = box(); widget && widget->isVisible();
+             widget = widget->parentWidget()) {
+            if (QLayout* layout = widget->layout())
+                layout->activate();
+            if (widget->isWindow())
+                break;
+        }
+    }
+
     // The lines from first on, the earlier ones being unchanged.
     void renumber(int first) {
         for (int i = first; i < int(m_lines.size()); ++i) {

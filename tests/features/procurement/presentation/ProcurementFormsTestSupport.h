@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QWidget>
 
-
 namespace kiv::testing {
 
 // A window for one form page, the locations it went to and its toasts.
@@ -57,6 +56,15 @@ struct FormWindow {
         }
     }
 };
+
+// The height of widget after the retired widgets go and the given turns of the event loop: a
+// line removed from a form gives its height back in the first, as an added line takes it.
+inline int heightAfterTurns(const QWidget* widget, int turns) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int turn = 0; turn < turns; ++turn)
+        QCoreApplication::processEvents();
+    return widget->height();
+}
 
 // Signed in to Central Store with every list the forms read loaded from the stand-in.
 struct FormServiceFixture : ProcurementFixture {

@@ -130,6 +130,17 @@ private Q_SLOTS:
         QVERIFY(!p.w->find<QToolButton>(orderTexts::removeButton.arg(0))->isEnabled());
     }
 
+    void removedLineGivesBackItsHeight() {
+        HeldOrderPage p;
+        const QWidget* list = p.page->lineAt(0)->parentWidget();
+        QTest::mouseClick(p.w->find<AppButton>(orderTexts::addLineButton), Qt::LeftButton);
+        const int twoLines = heightAfterTurns(list, 4);
+        QTest::mouseClick(p.w->find<AppButton>(orderTexts::addLineButton), Qt::LeftButton);
+        QVERIFY(heightAfterTurns(list, 4) > twoLines);
+        QTest::mouseClick(p.w->find<QToolButton>(orderTexts::removeButton.arg(1)), Qt::LeftButton);
+        QCOMPARE(heightAfterTurns(list, 1), twoLines);
+    }
+
     void checksStopTheSave_data() {
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("unitCost");

@@ -160,6 +160,18 @@ private Q_SLOTS:
         QVERIFY(!p.w->find<QToolButton>(requestFormTexts::removeButton.arg(0))->isVisible());
     }
 
+    void removedLineGivesBackItsHeight() {
+        HeldRequestPage p;
+        const QWidget* list = p.page->lineAt(0)->parentWidget();
+        p.press(requestFormTexts::addLineButton);
+        const int twoLines = heightAfterTurns(list, 4);
+        p.press(requestFormTexts::addLineButton);
+        QVERIFY(heightAfterTurns(list, 4) > twoLines);
+        QTest::mouseClick(p.w->find<QToolButton>(requestFormTexts::removeButton.arg(1)),
+                          Qt::LeftButton);
+        QCOMPARE(heightAfterTurns(list, 1), twoLines);
+    }
+
     void requestOfTheDraft() {
         const QDateTime requiredBy(QDate(2026, 12, 23), QTime(10, 0));
         const PurchaseRequest request =

@@ -25,6 +25,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace kiv {
@@ -109,19 +110,21 @@ PurchaseRequestsScreen::PurchaseRequestsScreen(state::ProviderContainer& contain
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_frame);
 
-    m_loadingBar = new QProgressBar(this);
+    // Everything is made under the parent it stays in: moved there after Qt styled it (a
+    // table styles its scroll bars as it is made), it would be styled again whole.
+    m_loadingBar = new QProgressBar(m_frame);
     m_loadingBar->setObjectName(ListPageNames::withPrefix(requestPageTexts::prefix).loading);
     m_loadingBar->setRange(0, 0);
     m_loadingBar->setTextVisible(false);
     m_loadingBar->setFixedHeight(3);
     m_errorStrip = new LoadErrorStrip(
         requestPageTexts::loadFailedTitle,
-        [this] { purchaseRequestProvider.notifier(m_container).refresh(); }, this);
+        [this] { purchaseRequestProvider.notifier(m_container).refresh(); }, m_frame);
     m_errorStrip->setObjectName(ListPageNames::withPrefix(requestPageTexts::prefix).loadFailed);
     m_frame->notices()->addWidget(m_loadingBar);
     m_frame->notices()->addWidget(m_errorStrip);
 
-    auto* tiles = new TileGrid({{0, 3}}, this);
+    auto* tiles = new TileGrid({{0, 3}}, m_frame);
     tiles->setSpacing(16);
     m_open = requestTile(requestPageTexts::openTile, requestPageTexts::openRequests,
                          QStringLiteral("fact-check"), StatusPalette::blue(), tiles);
@@ -139,11 +142,11 @@ PurchaseRequestsScreen::PurchaseRequestsScreen(state::ProviderContainer& contain
             [this](const PurchaseRequest& request, PurchaseRequestAction action) {
                 runAction(request, action);
             }),
-        this);
+        m_frame->views());
     m_table->setObjectName(requestPageTexts::table);
     m_table->setSelectable(false);
     m_frame->setBody(m_table);
-    m_frame->setEmptyView(requestsEmptyView(this));
+    m_frame->setEmptyView(requestsEmptyView(m_frame->views()));
 
     container.listen(purchaseRequestProvider, this, [this] { render(); });
     container.listen(catalogProvider, this, [this] { render(); });
