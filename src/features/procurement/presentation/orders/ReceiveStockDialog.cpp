@@ -212,6 +212,9 @@ ReceiveStockDialog::ReceiveStockDialog(QWidget* anyWidgetInWindow, Inputs inputs
     m_scroll->setWidget(linesHost);
     m_scroll->viewport()->setAutoFillBackground(false);
     linesHost->setAutoFillBackground(false);
+    // The lines stay where they are as the host grows below them: a turn of lines repaints only
+    // what it adds (mostly out of view), not every line in view and the page under the card.
+    linesHost->setAttribute(Qt::WA_StaticContents);
     // Room for the title, the warehouse and the buttons, whatever the window's height.
     const int windowHeight = parentWidget() ? parentWidget()->height() : 800;
     m_scroll->setMaximumHeight(std::max(160, windowHeight - 300));

@@ -56,9 +56,11 @@ public:
     ~ReceiveStockDialog() override;
 
     static constexpr int cardWidth = 520;
-    // Lines built before the dialog first shows, and per later turn of the event loop.
-    static constexpr int firstLines = 6;
-    static constexpr int linesPerTurn = 6;
+    // Lines built before the dialog first shows, and per later turn of the event loop. The
+    // first ones fill the lines' area, which the scroll area keeps to 24 text lines high (three
+    // order lines); a turn is well within a frame.
+    static constexpr int firstLines = 4;
+    static constexpr int linesPerTurn = 4;
 
     const QList<ReceivingLineEntry>& entries() const { return m_entries; }
     QString warehouseId() const { return m_warehouseId; }
