@@ -38,7 +38,9 @@ protected:
 
 // A row's menu button: the three dots are its whole look, without the menu arrow a tool button
 // with a menu draws beside them. Painting that away here, instead of through a style sheet of
-// its own, keeps a table's rows cheap to make: every page change makes a button per row.
+// its own, keeps a table's rows cheap to make: every page change makes a button per row. For
+// the same reason its menu gets its entries, their icons and their connections only when it
+// is first shown.
 class RowMenuToolButton : public QToolButton {
 public:
     RowMenuToolButton(QList<detail::RowMenuItem> items, std::function<void(int)> onChoose,
@@ -56,6 +58,30 @@ public:
         invokeWidgetCallback(onChoose, action);
     }
 
+    // Gives the menu its entries, once.
+    QMenu* filledMenu() {
+        QMenu* shown = menu();
+        if (m_filled || !shown)
+            return shown;
+        m_filled = true;
+        const WidgetTheme theme = WidgetTheme::of(this);
+        for (const detail::RowMenuItem& entry : std::as_const(m_items)) {
+            if (entry.separated)
+                shown->addSeparator();
+            const QColor color = entry.danger ? rowMenuDangerRed : theme.text;
+            QAction* action =
+                shown->addAction(AppIcon::twoTone(AppIcon::named(entry.iconName), {18, 18}, color,
+                                                  theme.mutedText, devicePixelRatioF()),
+                                 entry.title);
+            action->setData(entry.key);
+            action->setObjectName(entry.key);
+            action->setEnabled(entry.enabled);
+            connect(action, &QAction::triggered, this,
+                    [this, chosen = entry.action] { choose(chosen); });
+        }
+        return shown;
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QStylePainter painter(this);
@@ -68,6 +94,7 @@ protected:
 private:
     QList<detail::RowMenuItem> m_items;
     std::function<void(int)> m_onChoose;
+    bool m_filled = false;
 };
 
 } // namespace
@@ -88,19 +115,7 @@ QToolButton* makeRowMenuButton(const QString& objectName, const QString& tooltip
     button->setFocusPolicy(Qt::StrongFocus);
     auto* menu = new QMenu(button);
     menu->setObjectName(objectName + QStringLiteral("Menu"));
-    const WidgetTheme theme = WidgetTheme::of(parent);
-    for (const RowMenuItem& entry : items) {
-        const QColor color = entry.danger ? rowMenuDangerRed : theme.text;
-        QAction* action =
-            menu->addAction(AppIcon::twoTone(AppIcon::named(entry.iconName), {18, 18}, color,
-                                             theme.mutedText, button->devicePixelRatioF()),
-                            entry.title);
-        action->setData(entry.key);
-        action->setObjectName(entry.key);
-        action->setEnabled(entry.enabled);
-        QObject::connect(action, &QAction::triggered, button,
-                         [button, chosen = entry.action] { button->choose(chosen); });
-    }
+    QObject::connect(menu, &QMenu::aboutToShow, button, [button] { button->filledMenu(); });
     button->setMenu(menu);
     clickOnEnter(button);
     return button;
@@ -120,6 +135,12 @@ bool updateRowMenuButton(QWidget* widget, const QString& objectName, const QStri
 }
 
 } // namespace detail
+
+QMenu* rowMenu(QToolButton* button) {
+    if (auto* rowButton = dynamic_cast<RowMenuToolButton*>(button))
+        return rowButton->filledMenu();
+    return button ? button->menu() : nullptr;
+}
 
 QToolButton* iconToolButton(const QString& icon, const QString& tooltip, QWidget* parent) {
     auto* button = new RingedToolButton(parent);

@@ -6,7 +6,6 @@
 #include "features/warehouse/presentation/locations/LocationListQuery.h"
 #include "features/warehouse/presentation/locations/LocationsTexts.h"
 
-#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -85,21 +84,16 @@ QWidget* binRowMenu(const BinLocation& bin, const BinActionHandler& onAction, QW
         {BinAction::Edit, QStringLiteral("edit"), locations::editEntry, QStringLiteral("edit")},
         {BinAction::ViewLabel, QStringLiteral("label"), locations::labelEntry,
          QStringLiteral("qr-code")},
+        // The destructive entry stands apart from the others.
         {BinAction::Delete, QStringLiteral("delete"), locations::deleteEntry,
-         QStringLiteral("delete"), true, true}};
-    QToolButton* button = rowMenuButton<BinAction>(
+         QStringLiteral("delete"), true, true, true}};
+    return rowMenuButton<BinAction>(
         locations::rowMenuButton, locations::actionsTooltip, entries,
         [bin, onAction](BinAction action) {
             if (onAction)
                 onAction(bin, action);
         },
         parent);
-    // The destructive entry stands apart from the others.
-    if (QMenu* menu = button->menu()) {
-        if (QAction* remove = menu->findChild<QAction*>(QStringLiteral("delete")))
-            menu->insertSeparator(remove);
-    }
-    return button;
 }
 
 } // namespace
