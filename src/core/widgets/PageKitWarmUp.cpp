@@ -58,6 +58,15 @@ void warmFont(const QFont& font, qreal offset) {
     painter.drawText(QPointF(offset, 8), text);
 }
 
+// The icons of the controls every list page shares and of the actions most pages offer: each
+// is read from its file once, the first page finds them all ready.
+const QStringList kitIcons = {QStringLiteral("add"),           QStringLiteral("edit"),
+                              QStringLiteral("delete"),        QStringLiteral("more-vert"),
+                              QStringLiteral("search"),        QStringLiteral("close"),
+                              QStringLiteral("tune"),          QStringLiteral("refresh"),
+                              QStringLiteral("cloud-off"),     QStringLiteral("chevron-left"),
+                              QStringLiteral("chevron-right"), QStringLiteral("arrow-drop-down")};
+
 enum class SampleAction { Open };
 
 // Lays out and paints one control off screen, made by make inside a hidden host.
@@ -169,6 +178,10 @@ QList<std::function<void()>> pageKitWarmUpSteps() {
             });
         }
     }
+    steps.append([] {
+        for (const QString& name : kitIcons)
+            AppIcon::named(name);
+    });
     for (auto& make : sharedControls())
         steps.append([make = std::move(make)] { warmControl(make); });
     steps.append(warmCardDialog);
