@@ -66,9 +66,9 @@ std::function<void(int)> rowMenuChoice(std::function<void(Action)> onChoose) {
 } // namespace detail
 
 // The "more" button of a row: a pop-up menu of entries; choosing one calls onChoose with its
-// action. The tooltip is also the accessible name. The menu's entries are made when it is
-// first shown (or asked for with rowMenu()): a table makes a button for each row in view, and
-// few of their menus are ever opened.
+// action. The tooltip is also the accessible name. The menu is made when the button is first
+// pressed (or asked for with rowMenu()): a table makes a button for each row in view, and few
+// of their menus are ever opened.
 //
 //   enum class BrandAction { Edit, Delete };
 //   rowMenuButton<BrandAction>("brandRowMenuButton", "Brand actions",
@@ -81,7 +81,8 @@ QToolButton* rowMenuButton(const QString& objectName, const QString& tooltip,
                                      detail::rowMenuChoice(std::move(onChoose)), parent);
 }
 
-// The menu of a button rowMenuButton made, with its entries; any other button's menu as it is.
+// The menu of a button rowMenuButton made, made now if it was not yet; any other button's menu
+// as it is.
 QMenu* rowMenu(QToolButton* button);
 
 // A table cell holding a row's menu button. A new page of rows gives the buttons in view their
