@@ -8,6 +8,7 @@
 #include "core/widgets/CardDialog.h"
 #include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/RowMenuButton.h"
+#include "core/widgets/TablePagination.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QApplication>
@@ -111,6 +112,11 @@ QList<std::function<QWidget*(QWidget* host)>> sharedControls() {
                 {{SampleAction::Open, QStringLiteral("open"), QStringLiteral("Open"),
                   QStringLiteral("edit")}},
                 [](SampleAction) {}, host);
+        },
+        [](QWidget* host) {
+            auto* pager = new TablePagination(host);
+            pager->setState(0, 2, 50, 0);
+            return pager;
         },
         [](QWidget* host) {
             auto* list = new QListView(host);
