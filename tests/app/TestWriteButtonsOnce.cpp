@@ -4,6 +4,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/IconTabBar.h"
+#include "core/widgets/RowMenuButton.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "features/catalog/data/CatalogNotifier.h"
 #include "features/governance/data/ApprovalRepository.h"
@@ -227,9 +228,9 @@ WriteButton purchaseOrderSubmit() {
                 if (!page || page->table()->rows().isEmpty())
                     return;
                 auto* menu = qobject_cast<QToolButton*>(page->table()->cellWidget(0, 5));
-                if (!menu || !menu->menu() || !menu->isEnabled())
+                if (!menu || !rowMenu(menu) || !menu->isEnabled())
                     return;
-                for (QAction* action : menu->menu()->actions())
+                for (QAction* action : rowMenu(menu)->actions())
                     if (action->data().toString() == QLatin1String("submit") && action->isEnabled())
                         action->trigger();
             },

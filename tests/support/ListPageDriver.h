@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/RowMenuButton.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
@@ -65,9 +67,9 @@ public:
     // when there is no such row or the entry is disabled.
     bool chooseRowAction(const QString& button, int row, const QString& key) const {
         const QList<QToolButton*> buttons = m_page->findChildren<QToolButton*>(button);
-        if (row < 0 || row >= buttons.size() || !buttons.at(row)->menu())
+        if (row < 0 || row >= buttons.size() || !rowMenu(buttons.at(row)))
             return false;
-        for (QAction* action : buttons.at(row)->menu()->actions()) {
+        for (QAction* action : rowMenu(buttons.at(row))->actions()) {
             if (action->data().toString() == key) {
                 if (!action->isEnabled())
                     return false;

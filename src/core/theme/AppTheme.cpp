@@ -303,6 +303,16 @@ QComboBox::drop-down {
 }
 QComboBox::down-arrow { image: url(@icons@chevron-down-@variant@.svg); width: 18px; height: 18px; }
 QComboBox::down-arrow:disabled { image: none; }
+/* The pager's page size box: 36 px high, its own 18 px arrow painted 10 px from the right. */
+QComboBox#pageSizeBox {
+    background-color: @surface@; color: @text@; border: 1px solid @divider@;
+    border-radius: 8px; padding: 0px 34px 0px 10px; min-height: 34px; max-height: 34px;
+}
+QComboBox#pageSizeBox:focus { border: 2px solid @primary@; padding: 0px 33px 0px 9px; }
+QComboBox#pageSizeBox::drop-down {
+    subcontrol-origin: border; subcontrol-position: center right; width: 28px; border: none;
+}
+QComboBox#pageSizeBox::down-arrow { image: none; }
 QComboBox { combobox-popup: 0; }
 QComboBoxPrivateContainer { background: transparent; border: none; margin: 0px; padding: 0px; }
 QComboBox QAbstractItemView {

@@ -105,6 +105,8 @@ EmptyStateView::EmptyStateView(const QString& iconName, const QString& message, 
     setObjectName(QStringLiteral("emptyState"));
     m_icon = new QLabel(this);
     m_icon->setAlignment(Qt::AlignCenter);
+    // The icon's room, taken before it is drawn.
+    m_icon->setMinimumSize(56, 56);
     m_message = new WrappedLabel(message, this);
     m_message->setObjectName(QStringLiteral("emptyStateMessage"));
     m_message->setTextFormat(Qt::PlainText);
@@ -116,7 +118,6 @@ EmptyStateView::EmptyStateView(const QString& iconName, const QString& message, 
     column->addSpacing(12);
     column->addWidget(m_message);
     column->addStretch();
-    refreshIcon();
 }
 
 QString EmptyStateView::message() const {
@@ -125,11 +126,22 @@ QString EmptyStateView::message() const {
 
 void EmptyStateView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    if (isVisible())
         refreshIcon();
+    else
+        m_iconStale = true;
+}
+
+void EmptyStateView::showEvent(QShowEvent* event) {
+    if (m_iconStale)
+        refreshIcon();
+    QWidget::showEvent(event);
 }
 
 void EmptyStateView::refreshIcon() {
+    m_iconStale = false;
     const QColor muted = WidgetTheme::withAlpha(WidgetTheme::of(this).text, 0.30);
     m_icon->setPixmap(
         AppIcon::tinted(AppIcon::named(m_iconName), {56, 56}, muted, devicePixelRatioF()));

@@ -63,11 +63,14 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refreshIcon();
 
     QString m_iconName;
+    // A list that has rows never shows its empty state: the icon is drawn when it first shows.
+    bool m_iconStale = true;
     QLabel* m_icon = nullptr;
     QLabel* m_message = nullptr;
 };

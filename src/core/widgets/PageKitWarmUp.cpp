@@ -9,6 +9,7 @@
 #include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/MetricTile.h"
 #include "core/widgets/RowMenuButton.h"
+#include "core/widgets/TablePagination.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QApplication>
@@ -62,6 +63,15 @@ void warmFont(const QFont& font, qreal offset) {
     painter.drawText(QPointF(offset, 8), text);
 }
 
+// The icons of the controls every list page shares and of the actions most pages offer: each
+// is read from its file once, the first page finds them all ready.
+const QStringList kitIcons = {QStringLiteral("add"),           QStringLiteral("edit"),
+                              QStringLiteral("delete"),        QStringLiteral("more-vert"),
+                              QStringLiteral("search"),        QStringLiteral("close"),
+                              QStringLiteral("tune"),          QStringLiteral("refresh"),
+                              QStringLiteral("cloud-off"),     QStringLiteral("chevron-left"),
+                              QStringLiteral("chevron-right"), QStringLiteral("arrow-drop-down")};
+
 enum class SampleAction { Open };
 
 // Lays out and paints one control off screen, made by make inside a hidden host.
@@ -112,6 +122,11 @@ QList<std::function<QWidget*(QWidget* host)>> sharedControls() {
                                    QStringLiteral("Caption"), QStringLiteral("wallet"),
                                    QColor(0x3B, 0x82, 0xF6)},
                                   host);
+        },
+        [](QWidget* host) {
+            auto* pager = new TablePagination(host);
+            pager->setState(0, 2, 50, 0);
+            return pager;
         },
         [](QWidget* host) {
             auto* list = new QListView(host);
@@ -204,6 +219,10 @@ QList<std::function<void()>> pageKitWarmUpSteps() {
             });
         }
     }
+    steps.append([] {
+        for (const QString& name : kitIcons)
+            AppIcon::named(name);
+    });
     for (auto& make : sharedControls())
         steps.append([make = std::move(make)] { warmControl(make); });
     steps.append(warmCardDialog);

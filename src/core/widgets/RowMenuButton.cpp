@@ -2,6 +2,7 @@
 
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/FocusRing.h"
+#include "core/widgets/RowMenuKey.h"
 #include "core/widgets/ThemedIcon.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
@@ -38,14 +39,26 @@ protected:
 
 // A row's menu button: the three dots are its whole look, without the menu arrow a tool button
 // with a menu draws beside them. Painting that away here, instead of through a style sheet of
-// its own, keeps a table's rows cheap to make: every page change makes a button per row.
+// its own, keeps a table's rows cheap to make: every page change makes a button per row. For
+// the same reason it makes its menu, with the entries' icons and connections, only when it is
+// first pressed: few rows' menus are ever opened, and a menu made with its row would be styled
+// with it.
 class RowMenuToolButton : public QToolButton {
 public:
     RowMenuToolButton(QList<detail::RowMenuItem> items, std::function<void(int)> onChoose,
                       QWidget* parent)
         : QToolButton(parent)
         , m_items(std::move(items))
-        , m_onChoose(std::move(onChoose)) {}
+        , m_onChoose(std::move(onChoose)) {
+        // A tool button shows its menu on the press itself, before this: without a menu yet,
+        // it is made and shown here instead.
+        connect(this, &QAbstractButton::pressed, this, [this] {
+            if (!menu()) {
+                madeMenu();
+                showMenu();
+            }
+        });
+    }
 
     const QList<detail::RowMenuItem>& items() const { return m_items; }
     void setOnChoose(std::function<void(int)> onChoose) { m_onChoose = std::move(onChoose); }
@@ -54,6 +67,30 @@ public:
         // Copied first: the callback may give this button another row.
         const std::function<void(int)> onChoose = m_onChoose;
         invokeWidgetCallback(onChoose, action);
+    }
+
+    QMenu* madeMenu() {
+        if (menu())
+            return menu();
+        auto* made = new QMenu(this);
+        made->setObjectName(objectName() + QStringLiteral("Menu"));
+        const WidgetTheme theme = WidgetTheme::of(this);
+        for (const detail::RowMenuItem& entry : std::as_const(m_items)) {
+            if (entry.separated)
+                made->addSeparator();
+            const QColor color = entry.danger ? rowMenuDangerRed : theme.text;
+            QAction* action =
+                made->addAction(AppIcon::twoTone(AppIcon::named(entry.iconName), {18, 18}, color,
+                                                 theme.mutedText, devicePixelRatioF()),
+                                entry.title);
+            action->setData(entry.key);
+            action->setObjectName(entry.key);
+            action->setEnabled(entry.enabled);
+            connect(action, &QAction::triggered, this,
+                    [this, chosen = entry.action] { choose(chosen); });
+        }
+        setMenu(made);
+        return made;
     }
 
 protected:
@@ -68,6 +105,7 @@ protected:
 private:
     QList<detail::RowMenuItem> m_items;
     std::function<void(int)> m_onChoose;
+    bool m_filled = false;
 };
 
 } // namespace
@@ -86,23 +124,8 @@ QToolButton* makeRowMenuButton(const QString& objectName, const QString& tooltip
     button->setIconSize({20, 20});
     button->setPopupMode(QToolButton::InstantPopup);
     button->setFocusPolicy(Qt::StrongFocus);
-    auto* menu = new QMenu(button);
-    menu->setObjectName(objectName + QStringLiteral("Menu"));
-    const WidgetTheme theme = WidgetTheme::of(parent);
-    for (const RowMenuItem& entry : items) {
-        const QColor color = entry.danger ? rowMenuDangerRed : theme.text;
-        QAction* action =
-            menu->addAction(AppIcon::twoTone(AppIcon::named(entry.iconName), {18, 18}, color,
-                                             theme.mutedText, button->devicePixelRatioF()),
-                            entry.title);
-        action->setData(entry.key);
-        action->setObjectName(entry.key);
-        action->setEnabled(entry.enabled);
-        QObject::connect(action, &QAction::triggered, button,
-                         [button, chosen = entry.action] { button->choose(chosen); });
-    }
-    button->setMenu(menu);
-    clickOnEnter(button);
+    // The Menu key and Enter open the menu before it is made.
+    markAsRowMenuButton(button);
     return button;
 }
 
@@ -120,6 +143,12 @@ bool updateRowMenuButton(QWidget* widget, const QString& objectName, const QStri
 }
 
 } // namespace detail
+
+QMenu* rowMenu(QToolButton* button) {
+    if (auto* rowButton = dynamic_cast<RowMenuToolButton*>(button))
+        return rowButton->madeMenu();
+    return button ? button->menu() : nullptr;
+}
 
 QToolButton* iconToolButton(const QString& icon, const QString& tooltip, QWidget* parent) {
     auto* button = new RingedToolButton(parent);

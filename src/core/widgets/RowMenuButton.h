@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QMenu;
 class QToolButton;
 class QWidget;
 
@@ -21,6 +22,8 @@ template <typename Action> struct RowMenuEntry {
     QString iconName;
     bool enabled = true;
     bool danger = false;
+    // Set apart from the entries above it by a line.
+    bool separated = false;
 };
 
 namespace detail {
@@ -31,6 +34,7 @@ struct RowMenuItem {
     QString iconName;
     bool enabled;
     bool danger;
+    bool separated;
 
     bool operator==(const RowMenuItem&) const = default;
 };
@@ -48,7 +52,7 @@ QList<RowMenuItem> rowMenuItems(const QList<RowMenuEntry<Action>>& entries) {
     items.reserve(entries.size());
     for (const RowMenuEntry<Action>& entry : entries)
         items.append({int(entry.action), entry.key, entry.title, entry.iconName, entry.enabled,
-                      entry.danger});
+                      entry.danger, entry.separated});
     return items;
 }
 
@@ -62,7 +66,9 @@ std::function<void(int)> rowMenuChoice(std::function<void(Action)> onChoose) {
 } // namespace detail
 
 // The "more" button of a row: a pop-up menu of entries; choosing one calls onChoose with its
-// action. The tooltip is also the accessible name.
+// action. The tooltip is also the accessible name. The menu is made when the button is first
+// pressed (or asked for with rowMenu()): a table makes a button for each row in view, and few
+// of their menus are ever opened.
 //
 //   enum class BrandAction { Edit, Delete };
 //   rowMenuButton<BrandAction>("brandRowMenuButton", "Brand actions",
@@ -74,6 +80,10 @@ QToolButton* rowMenuButton(const QString& objectName, const QString& tooltip,
     return detail::makeRowMenuButton(objectName, tooltip, detail::rowMenuItems(entries),
                                      detail::rowMenuChoice(std::move(onChoose)), parent);
 }
+
+// The menu of a button rowMenuButton made, made now if it was not yet; any other button's menu
+// as it is.
+QMenu* rowMenu(QToolButton* button);
 
 // A table cell holding a row's menu button. A new page of rows gives the buttons in view their
 // new rows instead of making them again; text is what assistive tools read.

@@ -42,10 +42,6 @@ protected:
     }
 };
 
-QString cssColor(const QColor& color) {
-    return color.alpha() == 255 ? color.name(QColor::HexRgb) : color.name(QColor::HexArgb);
-}
-
 } // namespace
 
 TablePagination::TablePagination(QWidget* parent)
@@ -53,6 +49,10 @@ TablePagination::TablePagination(QWidget* parent)
     , m_pageSizeOptions(TablePaging::pageSizeOptions()) {
     setObjectName(QStringLiteral("tablePagination"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The size box's typeface, which it takes as it is made: a new font, or sizing by its
+    // contents, would make its drop-down list at once, long before anyone opens it. The labels
+    // take theirs from their text role and the rest shows no text.
+    setFont(WidgetTheme::font(TextRole::BodyMedium));
 
     auto* sizeLabel = new QLabel(QStringLiteral("Page size:"), this);
     sizeLabel->setObjectName(QStringLiteral("pageSizeLabel"));
@@ -62,7 +62,6 @@ TablePagination::TablePagination(QWidget* parent)
     m_sizeBox->setObjectName(QStringLiteral("pageSizeBox"));
     m_sizeBox->setAccessibleName(QStringLiteral("Page size"));
     m_sizeBox->setFixedHeight(boxHeight);
-    m_sizeBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const int size : std::as_const(m_pageSizeOptions))
         m_sizeBox->addItem(QString::number(size), size);
     connect(m_sizeBox, &QComboBox::activated, this, [this](int index) {
@@ -150,33 +149,13 @@ void TablePagination::refresh() {
 
 void TablePagination::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) &&
-        !m_styling)
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         refreshLook();
 }
 
 void TablePagination::refreshLook() {
-    // Restyling the box sends style changes of its own; they must not come back here.
-    m_styling = true;
+    // The size box takes its look from the application's style sheet, which follows the theme.
     const WidgetTheme theme = WidgetTheme::of(this);
-    const QString sheet =
-        QStringLiteral(
-            "QComboBox { background-color: %1; color: %2; border: 1px solid %3; "
-            "border-radius: 8px; padding: 0px %5px 0px 10px; min-height: %4px; "
-            "max-height: %4px; }"
-            "QComboBox:focus { border: 2px solid %6; padding: 0px %8px 0px 9px; }"
-            "QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center "
-            "right; width: %7px; border: none; }"
-            "QComboBox::down-arrow { image: none; }")
-            .arg(cssColor(theme.surface), cssColor(theme.text), cssColor(theme.divider))
-            .arg(boxHeight - 2)
-            .arg(10 + arrowPixels + 6)
-            .arg(cssColor(theme.primary))
-            .arg(10 + arrowPixels)
-            .arg(10 + arrowPixels + 5);
-    if (m_sizeBox->styleSheet() != sheet)
-        m_sizeBox->setStyleSheet(sheet);
-    m_sizeBox->setFont(WidgetTheme::font(TextRole::BodyMedium));
     const qreal ratio = devicePixelRatioF();
     const QColor icon = theme.text;
     const QColor disabled = WidgetTheme::withAlpha(theme.text, 0.38);
@@ -185,7 +164,6 @@ void TablePagination::refreshLook() {
                                          ratio));
     m_next->setIcon(AppIcon::twoTone(AppIcon::named(QStringLiteral("chevron-right")),
                                      QSize(chevronPixels, chevronPixels), icon, disabled, ratio));
-    m_styling = false;
 }
 
 } // namespace kiv

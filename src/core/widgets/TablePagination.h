@@ -47,7 +47,6 @@ private:
     int m_pageSize = 10;
     int m_selectedCount = 0;
     QList<int> m_pageSizeOptions;
-    bool m_styling = false;
 
     QComboBox* m_sizeBox = nullptr;
     SelectionStatusIndicator* m_selection = nullptr;

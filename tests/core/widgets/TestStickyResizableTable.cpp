@@ -568,11 +568,11 @@ private Q_SLOTS:
         QCOMPARE(first.data() == table.cellWidget(0, 3), sameEntries);
         QCOMPARE(bool(first), sameEntries);
         auto* button = qobject_cast<QToolButton*>(table.cellWidget(0, 3));
-        QVERIFY(button && button->menu());
-        QCOMPARE(button->menu()->actions().size(), 1);
-        QCOMPARE(button->menu()->actions().first()->text(),
+        QVERIFY(button && rowMenu(button));
+        QCOMPARE(rowMenu(button)->actions().size(), 1);
+        QCOMPARE(rowMenu(button)->actions().first()->text(),
                  sameEntries ? QStringLiteral("Open") : QStringLiteral("Open later"));
-        button->menu()->actions().first()->trigger();
+        rowMenu(button)->actions().first()->trigger();
         // The row shown now, not the one the button was made for.
         QCOMPARE(chosen,
                  QStringList{sameEntries ? QStringLiteral("i10") : QStringLiteral("i1000")});

@@ -3,6 +3,7 @@
 #include "DoublePressTestSupport.h"
 #include "IconInkTestSupport.h"
 #include "core/widgets/FormTextField.h"
+#include "core/widgets/RowMenuButton.h"
 
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
@@ -218,7 +219,7 @@ private slots:
         QCOMPARE(buttons.size(), 5);
         auto enabled = [](QToolButton* button) {
             QStringList out;
-            for (QAction* action : button->menu()->actions())
+            for (QAction* action : rowMenu(button)->actions())
                 out << action->data().toString() + (action->isEnabled() ? "+" : "-");
             return out;
         };

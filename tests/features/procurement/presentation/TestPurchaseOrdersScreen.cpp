@@ -8,6 +8,7 @@
 #include "core/widgets/FilterDrawerShell.h"
 #include "core/widgets/IconTabBar.h"
 #include "core/widgets/PagedListState.h"
+#include "core/widgets/RowMenuButton.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
 #include "features/catalog/data/CatalogNotifier.h"
@@ -98,9 +99,9 @@ struct OrdersPageFixture {
             if (rows[r].order.orderNumber != number)
                 continue;
             auto* button = qobject_cast<QToolButton*>(page->table()->cellWidget(r, 5));
-            if (!button || !button->menu())
+            if (!button || !rowMenu(button))
                 return false;
-            for (QAction* action : button->menu()->actions()) {
+            for (QAction* action : rowMenu(button)->actions()) {
                 if (action->data().toString() == key && action->isEnabled()) {
                     action->trigger();
                     return true;

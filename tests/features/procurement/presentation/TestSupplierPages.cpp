@@ -6,6 +6,7 @@
 #include "core/widgets/FieldDialog.h"
 #include "core/widgets/FormTextField.h"
 #include "core/widgets/PageNavigator.h"
+#include "core/widgets/RowMenuButton.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "features/procurement/data/SupplierPaymentNotifier.h"
 #include "features/procurement/presentation/payments/SupplierPaymentsScreen.h"
@@ -217,14 +218,14 @@ private Q_SLOTS:
         list->setSearchText("varga");
         QCOMPARE(list->table()->rows().size(), 1);
         auto* menuButton = qobject_cast<QToolButton*>(list->table()->cellWidget(0, 4));
-        QVERIFY(menuButton && menuButton->menu());
-        menuButton->menu()->actions().at(1)->trigger();
+        QVERIFY(menuButton && rowMenu(menuButton));
+        rowMenu(menuButton)->actions().at(1)->trigger();
         QTRY_COMPARE(p.toast(), listing::statusUpdated);
         QCOMPARE(p.f.supplier("Varga Components")->status, QStringLiteral("blocked"));
         QCOMPARE(list->table()->rows().first().supplier.status, QStringLiteral("blocked"));
         menuButton = qobject_cast<QToolButton*>(list->table()->cellWidget(0, 4));
-        QCOMPARE(menuButton->menu()->actions().at(1)->text(), listing::reactivateEntry);
-        menuButton->menu()->actions().at(0)->trigger();
+        QCOMPARE(rowMenu(menuButton)->actions().at(1)->text(), listing::reactivateEntry);
+        rowMenu(menuButton)->actions().at(0)->trigger();
         QCOMPARE(p.visited.last(), listing::editLocation.arg(created.id));
     }
 

@@ -2,6 +2,7 @@
 
 #include "ListPageDriver.h"
 #include "core/widgets/PagedListState.h"
+#include "core/widgets/RowMenuButton.h"
 #include "core/widgets/SelectionStatusIndicator.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TablePagination.h"
@@ -63,7 +64,7 @@ struct HeldSuppliersPage {
     }
     QMenu* rowMenu(int row) const {
         auto* button = qobject_cast<QToolButton*>(page->table()->cellWidget(row, 4));
-        return button ? button->menu() : nullptr;
+        return button ? kiv::rowMenu(button) : nullptr;
     }
 };
 

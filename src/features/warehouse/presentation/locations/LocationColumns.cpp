@@ -2,11 +2,11 @@
 
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/RowMenuButton.h"
+#include "core/widgets/TextRunCache.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/presentation/locations/LocationListQuery.h"
 #include "features/warehouse/presentation/locations/LocationsTexts.h"
 
-#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -28,9 +28,12 @@ TableCell binCodeTag(const BinLocation& bin) {
                 return;
             const QColor primary = cell.palette.color(QPalette::Highlight);
             const QFont font = WidgetTheme::font(TextRole::BodyMedium, 700, 12);
-            // Measured as drawn, with room for rounding: a code that fits is never cut.
-            const int textWidth =
-                int(std::ceil(QFontMetricsF(font, painter.device()).horizontalAdvance(code))) + 2;
+            // Measured as drawn, with room for rounding: a code that fits is never cut. The
+            // table's laid-out run is the one drawn below, so the code is shaped once.
+            const qreal advance =
+                cell.textRuns ? cell.textRuns->width(code, font)
+                              : QFontMetricsF(font, painter.device()).horizontalAdvance(code);
+            const int textWidth = int(std::ceil(advance)) + 2;
             const QRect tag(rect.left(), rect.center().y() - 12,
                             std::min(rect.width(), textWidth + 16), 24);
             painter.setRenderHint(QPainter::Antialiasing);
@@ -85,21 +88,16 @@ QWidget* binRowMenu(const BinLocation& bin, const BinActionHandler& onAction, QW
         {BinAction::Edit, QStringLiteral("edit"), locations::editEntry, QStringLiteral("edit")},
         {BinAction::ViewLabel, QStringLiteral("label"), locations::labelEntry,
          QStringLiteral("qr-code")},
+        // The destructive entry stands apart from the others.
         {BinAction::Delete, QStringLiteral("delete"), locations::deleteEntry,
-         QStringLiteral("delete"), true, true}};
-    QToolButton* button = rowMenuButton<BinAction>(
+         QStringLiteral("delete"), true, true, true}};
+    return rowMenuButton<BinAction>(
         locations::rowMenuButton, locations::actionsTooltip, entries,
         [bin, onAction](BinAction action) {
             if (onAction)
                 onAction(bin, action);
         },
         parent);
-    // The destructive entry stands apart from the others.
-    if (QMenu* menu = button->menu()) {
-        if (QAction* remove = menu->findChild<QAction*>(QStringLiteral("delete")))
-            menu->insertSeparator(remove);
-    }
-    return button;
 }
 
 } // namespace

@@ -327,7 +327,7 @@ QToolButton* WarehouseCardList::makeButton() {
         [](WarehouseAction) {}, viewport());
     QPointer<QToolButton> self(button);
     // The row is read when an entry is chosen: a recycled button serves another card.
-    for (QAction* action : button->menu()->actions()) {
+    for (QAction* action : rowMenu(button)->actions()) {
         QObject::disconnect(action, &QAction::triggered, button, nullptr);
         const auto chosen = action->objectName() == QLatin1String("edit") ? WarehouseAction::Edit
                             : action->objectName() == QLatin1String("bins")
@@ -341,7 +341,7 @@ QToolButton* WarehouseCardList::makeButton() {
                 m_onAction(m_model->rows()[row], chosen);
         });
     }
-    QMenu* menu = button->menu();
+    QMenu* menu = rowMenu(button);
     menu->insertSeparator(menu->actions().at(2));
     return button;
 }
@@ -350,7 +350,7 @@ void WarehouseCardList::showRowOn(QToolButton* button, int row) const {
     if (!button || row >= m_model->rowCount())
         return;
     button->setProperty("warehouseRow", row);
-    button->menu()->actions().first()->setEnabled(m_model->rows()[row].hasBins());
+    rowMenu(button)->actions().first()->setEnabled(m_model->rows()[row].hasBins());
 }
 
 void WarehouseCardList::syncButtons() {

@@ -6,6 +6,7 @@
 #include "core/widgets/ExpandableCard.h"
 #include "core/widgets/FieldDialog.h"
 #include "core/widgets/IconTabBar.h"
+#include "core/widgets/RowMenuButton.h"
 #include "features/governance/presentation/approvals/ApprovalCenterScreen.h"
 #include "features/governance/presentation/approvals/ApprovalCenterTexts.h"
 #include "features/governance/presentation/approvals/ApprovalRequestList.h"
@@ -132,7 +133,7 @@ struct ExceptionPageFixture {
     // Chooses the action in the card's menu, as a click on its entry does.
     FieldDialog* chooseAction(QWidget* card, const QString& key) {
         auto* button = card->findChild<QToolButton*>(names::quarantineMenu);
-        for (QAction* action : button->menu()->actions()) {
+        for (QAction* action : rowMenu(button)->actions()) {
             if (action->objectName() == key && action->isEnabled())
                 action->trigger();
         }
@@ -534,7 +535,7 @@ private Q_SLOTS:
         QVERIFY(odd);
         // The item without an id offers no action.
         for (QAction* action :
-             cards[1]->findChild<QToolButton*>(names::quarantineMenu)->menu()->actions())
+             rowMenu(cards[1]->findChild<QToolButton*>(names::quarantineMenu))->actions())
             QVERIFY(!action->isEnabled());
 
         p.f.server.addFault("GET", InventoryExceptionRepository::quarantinePath,

@@ -1,4 +1,5 @@
 #include "core/theme/StatusPalette.h"
+#include "core/widgets/RowMenuButton.h"
 #include "features/warehouse/presentation/warehouses/WarehouseCardList.h"
 #include "features/warehouse/presentation/warehouses/WarehouseCardRows.h"
 
@@ -187,8 +188,8 @@ private slots:
         QVERIFY(buttons() < 10);
         // A card without bins offers "Edit warehouse" disabled.
         QToolButton* last = list.menuButton(299);
-        QVERIFY(last->menu());
-        const QList<QAction*> actions = last->menu()->actions();
+        QVERIFY(rowMenu(last));
+        const QList<QAction*> actions = rowMenu(last)->actions();
         QCOMPARE(actions.size(), 4);
         QVERIFY(actions[2]->isSeparator());
         QCOMPARE(actions[0]->text(), QStringLiteral("Edit warehouse"));

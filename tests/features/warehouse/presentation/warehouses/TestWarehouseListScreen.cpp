@@ -3,6 +3,7 @@
 #include "core/config/AppConfig.h"
 #include "core/theme/StatusPalette.h"
 #include "core/widgets/AppButton.h"
+#include "core/widgets/RowMenuButton.h"
 #include "features/warehouse/presentation/warehouses/WarehouseListScreen.h"
 #include "features/warehouse/presentation/warehouses/WarehousePageTexts.h"
 
@@ -25,9 +26,9 @@ int stockEntriesOf(state::ProviderContainer& container, const QString& warehouse
 
 QAction* menuEntry(WarehouseListScreen* page, int row, const QString& key) {
     QToolButton* button = page->cardList()->menuButton(row);
-    if (!button || !button->menu())
+    if (!button || !rowMenu(button))
         return nullptr;
-    for (QAction* action : button->menu()->actions()) {
+    for (QAction* action : rowMenu(button)->actions()) {
         if (action->objectName() == key)
             return action;
     }
