@@ -117,6 +117,12 @@ QTextLine OneLineLabel::shapedLine(const QFont& font) const {
     return m_line->lineAt(0);
 }
 
+qreal OneLineLabel::oneLineAdvance() const {
+    if (!hasNoBreaks(text()) || !isLeftToRightOnly(text()))
+        return -1;
+    return shapedLine(font()).horizontalAdvance();
+}
+
 bool OneLineLabel::paintsItself(Qt::Alignment visual) const {
     return isOneLine() && !buddy() && !(visual & (Qt::AlignRight | Qt::AlignJustify)) &&
            hasNoBreaks(text()) && isLeftToRightOnly(text());

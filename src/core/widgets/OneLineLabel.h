@@ -30,6 +30,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The advance of the text in the label's font, taken from the line it is measured and
+    // painted from; -1 where that line is not laid out (the text breaks or runs right to left).
+    qreal oneLineAdvance() const;
 
 private:
     bool isOneLine() const;

@@ -142,6 +142,31 @@ private slots:
         QCOMPARE(label->grab().toImage(), plain->grab().toImage());
     }
 
+    // A title asks for its whole text's advance, as the font measures it, whatever the text.
+    void titleAsksForItsWholeAdvance_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("card") << cardText;
+        QTest::newRow("kerned pairs") << QStringLiteral("AVA WAY To Ty 7.1 ff fi");
+        QTest::newRow("trailing spaces") << cardText + QStringLiteral("   ");
+        QTest::newRow("leading spaces") << QStringLiteral("   ") + cardText;
+        QTest::newRow("right to left") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD 12");
+        QTest::newRow("tab") << QStringLiteral("COUNT\t2026");
+    }
+    void titleAsksForItsWholeAdvance() {
+        QFETCH(QString, text);
+        for (const bool bold : {false, true}) {
+            ElidedLabel label(text);
+            QFont font = label.font();
+            font.setPixelSize(17);
+            font.setBold(bold);
+            label.setFont(font);
+            const int height = label.sizeHint().height();
+            QCOMPARE(label.sizeHint().width(),
+                     qRound(QFontMetricsF(font).horizontalAdvance(text)) + 2);
+            QCOMPARE(height, label.sizeHint().height());
+        }
+    }
+
     // A cut title: whole where it fits, cut with an ellipsis where it does not, whole again
     // when there is room, and whole before it has been laid out at all.
     void cutsOnlyWhereTheTextDoesNotFit() {
