@@ -62,6 +62,9 @@ void ElidedLabel::elide() {
 }
 
 qreal ElidedLabel::fullWidth() const {
+    // Shown whole, the text's line is laid out already for its height and its paint.
+    if (m_fullWidth < 0 && text() == m_full)
+        m_fullWidth = oneLineAdvance();
     if (m_fullWidth < 0)
         m_fullWidth = QFontMetricsF(font()).horizontalAdvance(m_full);
     return m_fullWidth;

@@ -2,18 +2,55 @@
 
 #include <QFontMetrics>
 #include <QMovie>
+#include <QPainter>
 #include <QPicture>
 #include <QPixmap>
 #include <QStyle>
+#include <QTextLayout>
 
 #include <utility>
 
 namespace kiv {
 
+namespace {
+
+// Characters QPainter turns into line breaks, spaces or length variants before laying the
+// text out.
+bool hasNoBreaks(const QString& text) {
+    for (const QChar c : text)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c) ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
+
+// QPainter measures without the bidirectional pass and places right-to-left lines apart:
+// laid out here only for text without a right-to-left character.
+bool isLeftToRightOnly(const QString& text) {
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirAN:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 OneLineLabel::OneLineLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent) {
     setTextFormat(Qt::PlainText);
 }
+
+OneLineLabel::~OneLineLabel() = default;
 
 bool OneLineLabel::isOneLine() const {
     constexpr Qt::TextInteractionFlags selectable =
@@ -35,9 +72,19 @@ QSize OneLineLabel::oneLineSize() const {
     const int extra = 2 * asked.margin;
     const int flags = int(QStyle::visualAlignment(layoutDirection(), asked.alignment) &
                           ~(Qt::AlignVCenter | Qt::AlignHCenter));
-    const QRect bounds = fontMetrics().boundingRect(
-        0, 0, 2000 - extra - asked.contents.left() - asked.contents.right(), 2000, flags,
-        asked.text);
+    QSize bounds;
+    if (!(flags & (Qt::AlignRight | Qt::AlignBottom | Qt::AlignJustify)) &&
+        hasNoBreaks(asked.text) && isLeftToRightOnly(asked.text)) {
+        // Measured from the line it paints, laid out once for both.
+        const QTextLine line = shapedLine(font());
+        bounds = QRectF(0, 0, line.naturalTextWidth(), line.height()).toAlignedRect().size();
+    } else {
+        bounds =
+            fontMetrics()
+                .boundingRect(0, 0, 2000 - extra - asked.contents.left() - asked.contents.right(),
+                              2000, flags, asked.text)
+                .size();
+    }
     const QSize contents(bounds.width() + extra, bounds.height() + extra);
     m_size = (contents + QSize(asked.contents.left() + asked.contents.right(),
                                asked.contents.top() + asked.contents.bottom()))
@@ -48,6 +95,78 @@ QSize OneLineLabel::oneLineSize() const {
 
 QSize OneLineLabel::sizeHint() const {
     return isOneLine() ? oneLineSize() : QLabel::sizeHint();
+}
+
+QTextLine OneLineLabel::shapedLine(const QFont& font) const {
+    if (!m_line || m_lineText != text() || m_lineFont != font) {
+        m_lineText = text();
+        m_lineFont = font;
+        // As QPainter lays a line of plain text out: left aligned, as wide as it likes.
+        m_line = std::make_unique<QTextLayout>(m_lineText, m_lineFont);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        m_line->setTextOption(option);
+        m_line->setCacheEnabled(true);
+        m_line->beginLayout();
+        QTextLine line = m_line->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        m_line->endLayout();
+    }
+    return m_line->lineAt(0);
+}
+
+qreal OneLineLabel::oneLineAdvance() const {
+    if (!hasNoBreaks(text()) || !isLeftToRightOnly(text()))
+        return -1;
+    return shapedLine(font()).horizontalAdvance();
+}
+
+bool OneLineLabel::paintsItself(Qt::Alignment visual) const {
+    return isOneLine() && !buddy() && !(visual & (Qt::AlignRight | Qt::AlignJustify)) &&
+           hasNoBreaks(text()) && isLeftToRightOnly(text());
+}
+
+void OneLineLabel::paintEvent(QPaintEvent* event) {
+    // A text with no right-to-left character is laid out left to right, as QLabel lays it out.
+    const Qt::Alignment visual = QStyle::visualAlignment(Qt::LeftToRight, alignment());
+    if (!paintsItself(visual)) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    QRect box = contentsRect();
+    box.adjust(margin(), margin(), -margin(), -margin());
+
+    const QTextLine line = shapedLine(painter.font());
+
+    // Placed, pen and clip as QPainter::drawText places a line of QLabel's text in its box.
+    const QTransform& transform = painter.transform();
+    const bool scaledAtMost = transform.type() <= QTransform::TxScale;
+    const qreal height = line.height();
+    const qreal width = line.naturalTextWidth();
+    qreal top = 0;
+    if (visual & Qt::AlignBottom) {
+        top = box.height() - height;
+    } else if (visual & Qt::AlignVCenter) {
+        top = (box.height() - height) / 2;
+        if (scaledAtMost && transform.m22() != 0)
+            top = -qRound(-top * transform.m22()) / transform.m22();
+    }
+    qreal boundsLeft = 0;
+    qreal left = 0;
+    if (visual & Qt::AlignHCenter) {
+        boundsLeft = (box.width() - width) / 2;
+        if (scaledAtMost && transform.m11() != 0)
+            boundsLeft = qRound(boundsLeft * transform.m11()) / transform.m11();
+        left = (box.width() - line.horizontalAdvance()) / 2;
+    }
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    if (!QRectF(box).contains(QRectF(box.x() + boundsLeft, box.y() + top, width, height)))
+        painter.setClipRect(box, Qt::IntersectClip);
+    line.draw(&painter, QPointF(box.x() + left, box.y() + top));
 }
 
 QSize OneLineLabel::minimumSizeHint() const {

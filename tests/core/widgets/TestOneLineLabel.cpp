@@ -28,7 +28,8 @@ private slots:
         QTest::addColumn<QString>("change");
         for (const char* change :
              {"nothing", "text", "no text", "font", "contents margins", "margin", "alignment",
-              "minimum size", "style sheet", "indent", "rich text", "wrapping"})
+              "minimum size", "style sheet", "indent", "rich text", "wrapping", "trailing spaces",
+              "right to left", "top right"})
             QTest::newRow(change) << QString::fromLatin1(change);
     }
     void answersAsAPlainLabelAfterEveryChange() {
@@ -66,6 +67,12 @@ private slots:
                 each->setText(QStringLiteral("<b>approved</b><br>") + cardText);
             } else if (change == QLatin1String("wrapping")) {
                 each->setWordWrap(true);
+            } else if (change == QLatin1String("trailing spaces")) {
+                each->setText(cardText + QStringLiteral("   "));
+            } else if (change == QLatin1String("right to left")) {
+                each->setText(QStringLiteral("COUNT \u05E9\u05DC\u05D5\u05DD 12"));
+            } else if (change == QLatin1String("top right")) {
+                each->setAlignment(Qt::AlignRight | Qt::AlignTop);
             }
         }
         if (change == QLatin1String("minimum size")) {
@@ -77,6 +84,87 @@ private slots:
             return;
         }
         compareHints(label, plain);
+    }
+
+    // What a label paints from its kept layout is what QLabel paints, pixel for pixel, in every
+    // placement, and again after its text or font changed since the last paint.
+    void paintsAsAPlainLabel_data() {
+        QTest::addColumn<QString>("setup");
+        for (const char* setup : {"plain", "centred", "top", "bottom right", "too narrow",
+                                  "right to left", "disabled", "sheet colour", "margins",
+                                  "trailing spaces", "text after a paint", "font after a paint"})
+            QTest::newRow(setup) << QString::fromLatin1(setup);
+    }
+    void paintsAsAPlainLabel() {
+        QFETCH(QString, setup);
+        QWidget host;
+        if (setup == QLatin1String("sheet colour"))
+            host.setStyleSheet(QStringLiteral("QLabel { color: #b3261e; font-size: 15px; }"));
+        auto* label = new OneLineLabel(cardText, &host);
+        auto* plain = new QLabel(cardText, &host);
+        plain->setTextFormat(Qt::PlainText);
+        const QSize size(setup == QLatin1String("too narrow") ? 90 : 320, 40);
+        for (QLabel* each : {static_cast<QLabel*>(label), plain}) {
+            each->resize(size);
+            if (setup == QLatin1String("centred"))
+                each->setAlignment(Qt::AlignCenter);
+            else if (setup == QLatin1String("top"))
+                each->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            else if (setup == QLatin1String("bottom right"))
+                each->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+            else if (setup == QLatin1String("right to left"))
+                each->setText(
+                    QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD 12"));
+            else if (setup == QLatin1String("disabled"))
+                each->setEnabled(false);
+            else if (setup == QLatin1String("margins")) {
+                each->setContentsMargins(7, 3, 5, 9);
+                each->setMargin(2);
+            } else if (setup == QLatin1String("trailing spaces"))
+                each->setText(cardText + QStringLiteral("   "));
+        }
+        host.resize(400, 100);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        if (setup.endsWith(QLatin1String("after a paint"))) {
+            QCOMPARE(label->grab().toImage(), plain->grab().toImage());
+            for (QLabel* each : {static_cast<QLabel*>(label), plain}) {
+                if (setup == QLatin1String("text after a paint")) {
+                    each->setText(QStringLiteral("COUNT-2026-00001"));
+                } else {
+                    QFont font = each->font();
+                    font.setPixelSize(19);
+                    font.setItalic(true);
+                    each->setFont(font);
+                }
+            }
+        }
+        QCOMPARE(label->grab().toImage(), plain->grab().toImage());
+    }
+
+    // A title asks for its whole text's advance, as the font measures it, whatever the text.
+    void titleAsksForItsWholeAdvance_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("card") << cardText;
+        QTest::newRow("kerned pairs") << QStringLiteral("AVA WAY To Ty 7.1 ff fi");
+        QTest::newRow("trailing spaces") << cardText + QStringLiteral("   ");
+        QTest::newRow("leading spaces") << QStringLiteral("   ") + cardText;
+        QTest::newRow("right to left") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD 12");
+        QTest::newRow("tab") << QStringLiteral("COUNT\t2026");
+    }
+    void titleAsksForItsWholeAdvance() {
+        QFETCH(QString, text);
+        for (const bool bold : {false, true}) {
+            ElidedLabel label(text);
+            QFont font = label.font();
+            font.setPixelSize(17);
+            font.setBold(bold);
+            label.setFont(font);
+            const int height = label.sizeHint().height();
+            QCOMPARE(label.sizeHint().width(),
+                     qRound(QFontMetricsF(font).horizontalAdvance(text)) + 2);
+            QCOMPARE(height, label.sizeHint().height());
+        }
     }
 
     // A cut title: whole where it fits, cut with an ellipsis where it does not, whole again

@@ -92,11 +92,12 @@ void StocktakeCard::followDetail() {
     m_shownLines.clear();
     m_linesShown = false;
     if (!showsLines(m_stocktake)) {
-        if (m_body || !body()) {
+        // Nothing to open: no body at all, one widget less to style per card.
+        if (m_body) {
             m_body = nullptr;
             m_lines = nullptr;
             m_error = nullptr;
-            setBody(new QWidget(this));
+            setBody(nullptr);
         }
         return;
     }
