@@ -2,6 +2,8 @@
 
 #include "core/theme/AppTheme.h"
 
+#include <QCache>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsEffect>
@@ -124,6 +126,29 @@ QString breakableText(const QString& message) {
     return text;
 }
 
+// The narrow blurred shapes toasts are put together from, by height, corner, colour and pixel
+// ratio; emptied with the application, as pixmaps must not outlive it.
+struct NarrowKey {
+    qreal height;
+    qreal cornerRadius;
+    QRgb colour;
+    qreal ratio;
+    bool operator==(const NarrowKey&) const = default;
+    friend size_t qHash(const NarrowKey& key, size_t seed = 0) {
+        return qHashMulti(seed, key.height, key.cornerRadius, key.colour, key.ratio);
+    }
+};
+
+QCache<NarrowKey, QPixmap>& narrowShapeCache() {
+    static QCache<NarrowKey, QPixmap>* cache = [] {
+        auto* made = new QCache<NarrowKey, QPixmap>(8);
+        QObject::connect(QCoreApplication::instance(), &QObject::destroyed,
+                         [made] { made->clear(); });
+        return made;
+    }();
+    return *cache;
+}
+
 // The toast's shadow: its shape blurred, worked out once for its size and drawn under it, the
 // toast then painting itself as it would without a shadow. Qt's drop shadow effect drew the
 // toast into a fresh picture and blurred that at every paint of it, which made the paint of a
@@ -162,8 +187,52 @@ protected:
 
 private:
     // The rounded shape of size in colour, blurred as Qt's drop shadow blurs it, cut at the
-    // blur's radius around the shape as it cuts it.
+    // blur's radius around the shape as it cuts it. Away from the corners the blur of a long
+    // edge is the same all along it, so a wide shape is put together from a narrow one of the
+    // same height: its two ends as they are, its middle column stretched between them. The
+    // narrow one is kept for the next toast of that height (within one level of alpha of
+    // blurring the whole width, a third of the work).
     QPixmap blurredShape(QSizeF size, const QColor& colour, qreal ratio) const {
+        // From each end: the blur's reach outside the shape, the corner, and twice the reach
+        // inside it, beyond which the blur no longer sees the corner.
+        const qreal end = 3 * blurRadius + m_cornerRadius;
+        const qreal narrowWidth = 2 * (end - blurRadius) + 2;
+        if (size.width() <= narrowWidth)
+            return blurredWhole(size, colour, ratio);
+        const NarrowKey key{size.height(), m_cornerRadius, colour.rgba(), ratio};
+        QCache<NarrowKey, QPixmap>& narrowShapes = narrowShapeCache();
+        QPixmap* narrow = narrowShapes.object(key);
+        if (!narrow) {
+            narrow = new QPixmap(blurredWhole({narrowWidth, size.height()}, colour, ratio));
+            narrowShapes.insert(key, narrow);
+        }
+        // Put together in device pixels.
+        const QSize area =
+            (QSizeF(size.width() + 2 * blurRadius, size.height() + 2 * blurRadius) * ratio)
+                .toSize();
+        const QSize source = narrow->size();
+        const int endPixels = std::min(qRound(end * ratio), (source.width() - 1) / 2);
+        const int middle = source.width() - 2 * endPixels;
+        QPixmap narrowPixels = *narrow;
+        narrowPixels.setDevicePixelRatio(1);
+        QPixmap pixmap(area);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter painter(&pixmap);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawPixmap(QRect(0, 0, endPixels, area.height()), narrowPixels,
+                               QRect(0, 0, endPixels, source.height()));
+            painter.drawPixmap(QRect(endPixels, 0, area.width() - 2 * endPixels, area.height()),
+                               narrowPixels, QRect(endPixels + middle / 2, 0, 1, source.height()));
+            painter.drawPixmap(QRect(area.width() - endPixels, 0, endPixels, area.height()),
+                               narrowPixels,
+                               QRect(source.width() - endPixels, 0, endPixels, source.height()));
+        }
+        pixmap.setDevicePixelRatio(ratio);
+        return pixmap;
+    }
+
+    QPixmap blurredWhole(QSizeF size, const QColor& colour, qreal ratio) const {
         const QRectF area(0, 0, size.width() + 2 * blurRadius, size.height() + 2 * blurRadius);
         QGraphicsScene scene(area);
         QPainterPath shape;
