@@ -4,15 +4,18 @@
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/BackgroundWrite.h"
 #include "core/widgets/FocusRing.h"
+#include "core/widgets/PlainTextLine.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
 
+#include <QCache>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTextLayout>
 
 #include <cmath>
 #include <numbers>
@@ -46,6 +49,18 @@ qreal labelAdvance(const QString& text, const QFont& font) {
     const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
     advances.insert(std::move(key), advance);
     return advance;
+}
+
+// A label laid out once by text and font, as QPainter lays a line of plain text out: a button
+// paints on every hover, press and focus change, and a list's buttons share a few labels.
+const QTextLayout& labelLayout(const QString& text, const QFont& font) {
+    static QCache<LabelKey, QTextLayout> layouts(512);
+    LabelKey key{text, font};
+    if (const QTextLayout* found = layouts.object(key))
+        return *found;
+    QTextLayout* made = layOutPlainLine(text, font).release();
+    layouts.insert(key, made);
+    return *layouts.object(key);
 }
 
 } // namespace
@@ -329,8 +344,27 @@ void AppButton::paintEvent(QPaintEvent*) {
     }
     p.setFont(font);
     p.setPen(c.foreground);
-    p.drawText(QRectF(x, 0, labelWidth + 2, height()),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+    drawLabelLine(p, QRectF(x, 0, labelWidth + 2, height()), label);
+}
+
+void drawLabelLine(QPainter& painter, const QRectF& box, const QString& text) {
+    if (!isPlainLeftToRightLine(text)) {
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        return;
+    }
+    // Where QPainter::drawText puts a line centred in the box: its unrounded height (the
+    // line's height() is rounded up) centred, the glyphs then placed on whole pixels.
+    const QTextLine line = labelLayout(text, painter.font()).lineAt(0);
+    const qreal lineHeight = line.ascent() + line.descent();
+    const qreal top = (box.height() - lineHeight) / 2;
+    if (!box.contains(QRectF(box.x(), box.y() + top, line.naturalTextWidth(), lineHeight))) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+        line.draw(&painter, QPointF(box.x(), box.y() + top));
+        painter.restore();
+        return;
+    }
+    line.draw(&painter, QPointF(box.x(), box.y() + top));
 }
 
 } // namespace kiv

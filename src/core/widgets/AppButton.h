@@ -10,6 +10,8 @@
 #include <limits>
 #include <optional>
 
+class QPainter;
+
 namespace kiv {
 
 enum class AppButtonVariant { Primary, Secondary, Outline, Text, Danger };
@@ -106,5 +108,10 @@ private:
     QTimer m_spinnerTimer;
     QElapsedTimer m_spinnerClock;
 };
+
+// Draws text in painter's font and pen as painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter
+// | Qt::TextSingleLine, text) draws it, from a layout kept by text and font: a button's label
+// is painted on every hover, press and focus change.
+void drawLabelLine(QPainter& painter, const QRectF& box, const QString& text);
 
 } // namespace kiv

@@ -1,5 +1,7 @@
 #include "core/widgets/OneLineLabel.h"
 
+#include "core/widgets/PlainTextLine.h"
+
 #include <QFontMetrics>
 #include <QMovie>
 #include <QPainter>
@@ -11,39 +13,6 @@
 #include <utility>
 
 namespace kiv {
-
-namespace {
-
-// Characters QPainter turns into line breaks, spaces or length variants before laying the
-// text out.
-bool hasNoBreaks(const QString& text) {
-    for (const QChar c : text)
-        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c) ||
-            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            return false;
-    return true;
-}
-
-// QPainter measures without the bidirectional pass and places right-to-left lines apart:
-// laid out here only for text without a right-to-left character.
-bool isLeftToRightOnly(const QString& text) {
-    for (const QChar c : text) {
-        switch (c.direction()) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirRLI:
-        case QChar::DirAN:
-            return false;
-        default:
-            break;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 OneLineLabel::OneLineLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent) {
@@ -74,7 +43,7 @@ QSize OneLineLabel::oneLineSize() const {
                           ~(Qt::AlignVCenter | Qt::AlignHCenter));
     QSize bounds;
     if (!(flags & (Qt::AlignRight | Qt::AlignBottom | Qt::AlignJustify)) &&
-        hasNoBreaks(asked.text) && isLeftToRightOnly(asked.text)) {
+        isPlainLeftToRightLine(asked.text)) {
         // Measured from the line it paints, laid out once for both.
         const QTextLine line = shapedLine(font());
         bounds = QRectF(0, 0, line.naturalTextWidth(), line.height()).toAlignedRect().size();
@@ -101,31 +70,20 @@ QTextLine OneLineLabel::shapedLine(const QFont& font) const {
     if (!m_line || m_lineText != text() || m_lineFont != font) {
         m_lineText = text();
         m_lineFont = font;
-        // As QPainter lays a line of plain text out: left aligned, as wide as it likes.
-        m_line = std::make_unique<QTextLayout>(m_lineText, m_lineFont);
-        QTextOption option;
-        option.setTextDirection(Qt::LeftToRight);
-        option.setAlignment(Qt::AlignLeft);
-        m_line->setTextOption(option);
-        m_line->setCacheEnabled(true);
-        m_line->beginLayout();
-        QTextLine line = m_line->createLine();
-        line.setLineWidth(0x01000000);
-        line.setPosition(QPointF(0, 0));
-        m_line->endLayout();
+        m_line = layOutPlainLine(m_lineText, m_lineFont);
     }
     return m_line->lineAt(0);
 }
 
 qreal OneLineLabel::oneLineAdvance() const {
-    if (!hasNoBreaks(text()) || !isLeftToRightOnly(text()))
+    if (!isPlainLeftToRightLine(text()))
         return -1;
     return shapedLine(font()).horizontalAdvance();
 }
 
 bool OneLineLabel::paintsItself(Qt::Alignment visual) const {
     return isOneLine() && !buddy() && !(visual & (Qt::AlignRight | Qt::AlignJustify)) &&
-           hasNoBreaks(text()) && isLeftToRightOnly(text());
+           isPlainLeftToRightLine(text());
 }
 
 void OneLineLabel::paintEvent(QPaintEvent* event) {

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -33,6 +35,55 @@ private Q_SLOTS:
     void initTestCase() {
         m_theme = new ThemeController(qApp, this);
         m_theme->apply(ThemeMode::Light);
+    }
+
+    // A label drawn from its kept layout lands on the pixels QPainter::drawText gives it, for
+    // every font size and box height (the centred line's fraction decides the baseline's pixel),
+    // also cut by a narrow box, and for text drawText lays out itself.
+    void labelLineDrawsAsDrawText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<QRectF>("box");
+        const QString save = QStringLiteral("Open reason dialog");
+        for (const int size : {11, 12, 13, 14, 15, 16, 18})
+            for (const qreal height : {27.0, 32.0, 36.0, 41.0})
+                QTest::addRow("%dpx in %g", size, height)
+                    << save << size << 500 << QRectF(10.5, 3, 160, height);
+        QTest::newRow("regular weight") << save << 14 << 400 << QRectF(8.25, 0, 160, 36);
+        QTest::newRow("cut by a narrow box") << save << 14 << 500 << QRectF(10.5, 0, 40, 30);
+        QTest::newRow("cut by a low box") << save << 16 << 500 << QRectF(4, 2, 160, 12);
+        QTest::newRow("kerned pairs")
+            << QStringLiteral("AVA WAY To 7.1 ff fi") << 14 << 500 << QRectF(6.75, 0, 200, 36);
+        QTest::newRow("right to left")
+            << QStringLiteral("\u05E9\u05DC\u05D5\u05DD 12") << 14 << 500 << QRectF(4, 0, 160, 36);
+        QTest::newRow("tab") << QStringLiteral("Count\t2026") << 14 << 500 << QRectF(4, 0, 160, 36);
+        QTest::newRow("empty") << QString() << 14 << 500 << QRectF(4, 0, 160, 36);
+    }
+    void labelLineDrawsAsDrawText() {
+        QFETCH(QString, text);
+        QFETCH(int, pixelSize);
+        QFETCH(int, weight);
+        QFETCH(QRectF, box);
+        const QFont font = WidgetTheme::font(TextRole::BodyLarge, weight, pixelSize);
+        const auto drawn = [&](bool kept) {
+            QImage image(220, 48, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setFont(font);
+            painter.setPen(primary);
+            if (kept)
+                drawLabelLine(painter, box, text);
+            else
+                painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            // What was clipped stays clipped for what the painter draws next.
+            painter.fillRect(QRectF(0, 44, 220, 4), Qt::black);
+            return image;
+        };
+        // Twice: the second draw comes from the kept layout.
+        QCOMPARE(drawn(true), drawn(false));
+        QCOMPARE(drawn(true), drawn(false));
     }
 
     void sizes_data() {
