@@ -68,6 +68,15 @@ protected:
     }
 };
 
+// The page's scroll: its size hint would be the whole page's, measured through every nested
+// layout before the page is laid out; the window gives the page its size, so it tells the size
+// any scroll area without a content's hint tells.
+class PageScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return QAbstractScrollArea::sizeHint(); }
+};
+
 QString modeValue(LayoutMode mode) {
     switch (mode) {
     case LayoutMode::Space:
@@ -160,7 +169,7 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     // A window too low for the map and the panel below it scrolls the page, not the map away.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_pageScroll = new QScrollArea(this);
+    m_pageScroll = new PageScroll(this);
     m_pageScroll->setObjectName(QStringLiteral("layoutPageScroll"));
     m_pageScroll->setFrameShape(QFrame::NoFrame);
     m_pageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
