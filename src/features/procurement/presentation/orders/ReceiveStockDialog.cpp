@@ -11,13 +11,18 @@
 #include "features/procurement/presentation/orders/PurchaseOrdersTexts.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,7 +32,7 @@ namespace texts = purchase_orders;
 
 namespace {
 
-// Every line has three: each lays its text out once to tell its size, not three times.
+// The warehouse's caption: it lays its text out once to tell its size, not three times.
 QLabel* captionLabel(const QString& text, QWidget* parent) {
     auto* label = new OneLineLabel(text, parent);
     setTextRole(label, TextRole::LabelMedium);
@@ -48,6 +53,34 @@ QLabel* messageLabel(QWidget* parent) {
 
 // Characters the bin box makes room for before it shows its choice cut short.
 constexpr int binContentsLength = 12;
+
+// The font of a line's captions, as the style sheet gives a label of their text role.
+const QFont& captionFont() {
+    static const QFont font = WidgetTheme::font(TextRole::LabelMedium);
+    return font;
+}
+
+// A caption's room in a line's grid, taking what a one-line label of it takes: at least its
+// text, growing with the cell, and spaced from its neighbours as a widget is (a grid leaves
+// the spacing out around empty items).
+class CaptionRoom : public QSpacerItem {
+public:
+    explicit CaptionRoom(QSize size)
+        : QSpacerItem(size.width(), size.height(), QSizePolicy::Minimum, QSizePolicy::Minimum) {}
+    bool isEmpty() const override { return false; }
+};
+
+// Measured once for every line.
+QSpacerItem* captionRoom(const QString& text) {
+    static QHash<QString, QSize> sizes;
+    auto known = sizes.constFind(text);
+    if (known == sizes.constEnd()) {
+        const QFontMetrics metrics(captionFont());
+        known =
+            sizes.insert(text, metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, text).size());
+    }
+    return new CaptionRoom(*known);
+}
 
 } // namespace
 
@@ -87,11 +120,11 @@ public:
         // The accepted field's label (name and what remains) takes the whole row, so it wraps
         // only when long.
         grid->addWidget(name, 0, 0, 1, 2);
-        grid->addWidget(captionLabel(texts::targetBin, this), 1, 1, Qt::AlignBottom);
+        addCaption(texts::targetBin, 1, 1, Qt::AlignBottom);
         grid->addWidget(m_accepted, 2, 0);
         grid->addWidget(m_bin, 2, 1);
-        grid->addWidget(captionLabel(texts::rejectedQuantity, this), 4, 0);
-        grid->addWidget(captionLabel(texts::rejectionReason, this), 4, 1);
+        addCaption(texts::rejectedQuantity, 4, 0);
+        addCaption(texts::rejectionReason, 4, 1);
         grid->addWidget(m_rejected, 5, 0);
         grid->addWidget(m_reason, 5, 1);
         grid->setColumnStretch(0, 1);
@@ -140,7 +173,38 @@ public:
             field->setEnabled(editable);
     }
 
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setFont(captionFont());
+        painter.setPen(WidgetTheme::of(this).text);
+        for (const Caption& caption : m_captions) {
+            // Where a label would stand in the caption's room, and how it would draw its text.
+            QRect at = caption.room->geometry();
+            if (caption.alignment & Qt::AlignBottom) {
+                const int height = std::min(at.height(), caption.room->sizeHint().height());
+                at = QRect(at.left(), at.bottom() + 1 - height, at.width(), height);
+            }
+            if (event->rect().intersects(at))
+                painter.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, caption.text);
+        }
+    }
+
 private:
+    // The captions are drawn by the line: as labels they were a third of its widgets, each
+    // styled, measured and painted on its own, for the same three texts on every line.
+    struct Caption {
+        QString text;
+        QSpacerItem* room = nullptr; // owned by the grid
+        Qt::Alignment alignment;
+    };
+
+    void addCaption(const QString& text, int row, int column, Qt::Alignment alignment = {}) {
+        QSpacerItem* room = captionRoom(text);
+        m_grid->addItem(room, row, column, 1, 1, alignment);
+        m_captions.append({text, room, alignment});
+    }
+
     // Made with the first message: most lines never show one, and a long order has many.
     void showMessage(int field, const std::optional<QString>& message) {
         QLabel*& label = m_messages[field];
@@ -166,6 +230,7 @@ private:
     QLineEdit* m_reason;
     QLabel* m_messages[4] = {};
     QGridLayout* m_grid = nullptr;
+    QList<Caption> m_captions;
 };
 
 ReceiveStockDialog::ReceiveStockDialog(QWidget* anyWidgetInWindow, Inputs inputs, Post postReceipt)
