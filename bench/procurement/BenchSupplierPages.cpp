@@ -104,7 +104,9 @@ int main(int argc, char** argv) {
     window.resize(1440, 900);
     window.show();
     QCoreApplication::processEvents();
-    // The shell's window warms the page kit once idle after its first frame, before any page.
+    // The shell's window warms the page kit once idle after its first frame, before any page,
+    // with the steps the client's pages add before the shell is made.
+    SupplierPaymentsScreen::addShellWarmUp();
     const Figure warmUp = bench::shellIdleWarmUp();
     auto* suppliers = new SuppliersScreen(container, &window);
     suppliers->resize(window.size());

@@ -62,6 +62,7 @@ template <class Page> PageBuilder buildEditor(state::ProviderContainer& containe
 QHash<QString, PageBuilder> appPages(state::ProviderContainer& c) {
     // Before the shell is made, which starts its idle warm-up with these steps in it.
     WarehouseLayoutScreen::addShellWarmUp();
+    SupplierPaymentsScreen::addShellWarmUp();
     const PageBuilder receiveGoods = build<ReceiveGoodsScreen>(c);
     return {
         {QStringLiteral("/login"), build<LoginScreen>(c)},

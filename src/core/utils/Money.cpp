@@ -25,6 +25,7 @@ constexpr Units powerOfTen(int exponent) {
 
 constexpr Units scale = powerOfTen(Money::decimals);
 constexpr Units centScale = powerOfTen(Money::decimals - 2);
+constexpr Units tenThousandthScale = powerOfTen(Money::decimals - 4);
 
 Units clamped(Units value) {
     return value < unitsMin ? unitsMin : value;
@@ -144,6 +145,15 @@ std::optional<Money> Money::parse(QStringView text) {
 Money Money::fromDouble(double value) {
     if (!std::isfinite(value) || value == 0)
         return Money();
+    // Most amounts have at most four decimals. Below 2^38 a double is less than a
+    // ten-thousandth wide, so at most one whole number of ten-thousandths reads back as it:
+    // when the nearest one does, it is the amount of the shortest text, found without the
+    // digits.
+    if (std::fabs(value) < 0x1p38) {
+        const double tenThousandths = std::round(value * 1e4);
+        if (tenThousandths / 1e4 == value)
+            return Money(Units(static_cast<long long>(tenThousandths)) * tenThousandthScale);
+    }
     // Read from the digits as written, without a string: a list's summary reads thousands.
     std::array<char, 32> digits{};
     const int length = shortestDecimalChars(value, digits);

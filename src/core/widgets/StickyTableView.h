@@ -80,7 +80,9 @@ public:
     QCheckBox* selectAllCheckBox() const { return m_selectAllBox; }
     // The widget a widget cell currently has, if its row is in view.
     QWidget* cellWidget(int row, int column) const;
-    TextRunCache& textRuns() const { return m_textRuns; }
+    // The laid-out cell texts, shared by every table and card of the process: a page opened
+    // again, or another table showing the same names and numbers, finds them laid out.
+    TextRunCache& textRuns() const { return sharedTextRuns(); }
 
 protected:
     void setTableModel(StickyTableModel* model);
@@ -135,7 +137,6 @@ private:
     bool m_allSelected = false;
     std::function<void(bool)> m_onSelectAll;
 
-    mutable TextRunCache m_textRuns;
     QList<qreal> m_widths;
     StickyTableGeometry m_geometry;
     bool m_inLayout = false;

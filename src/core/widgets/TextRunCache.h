@@ -53,8 +53,9 @@ private:
     QCache<Key, Run> m_runs;
 };
 
-// The runs that painted cards share (status words, button labels, titles): a view without
-// its own cache draws through this one.
+// The runs that tables and painted cards share (cell texts, status words, button labels,
+// titles): a view without its own cache draws through this one. Bounded, the texts drawn
+// least recently go first.
 TextRunCache& sharedTextRuns();
 
 } // namespace kiv

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <optional>
 
 using namespace kiv;
@@ -104,6 +105,18 @@ private Q_SLOTS:
                              << "123456789012.35";
         QTest::newRow("tiny, written with an exponent") << -1.5e-7 << "-0.00000015"
                                                         << "0.00";
+        QTest::newRow("whole") << 5100.0 << "5100.0"
+                               << "5100.00";
+        QTest::newRow("four decimals") << -1234.5678 << "-1234.5678"
+                                       << "-1234.57";
+        QTest::newRow("five decimals") << 1.00005 << "1.00005"
+                                       << "1.00";
+        QTest::newRow("half a ten-thousandth") << 0.00005 << "0.00005"
+                                               << "0.00";
+        QTest::newRow("four decimals just below 2^38") << 274877906943.9999 << "274877906943.9999"
+                                                       << "274877906944.00";
+        QTest::newRow("2^38 and a half") << 274877906944.5 << "274877906944.5"
+                                         << "274877906944.50";
     }
     void doublesReadAsTheirShortestText() {
         QFETCH(double, value);
@@ -111,6 +124,32 @@ private Q_SLOTS:
         QFETCH(QString, cents);
         QCOMPARE(Money::fromDouble(value).decimalText(), exact);
         QCOMPARE(moneyText(value), cents);
+    }
+
+    // Every double counts as the amount its shortest digits write, however it is read: whole
+    // and few-decimal amounts are read without their digits.
+    void doublesAgreeWithTheirShortestDigits_data() {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("step");
+        QTest::newRow("cents") << -20.0 << 0.01;
+        QTest::newRow("ten-thousandths") << 0.0 << 0.0001;
+        QTest::newRow("thirds") << 0.0 << 1.0 / 3;
+        QTest::newRow("below 2^38") << 274877906944.0 - 0.05 << 0.0001;
+        QTest::newRow("whole, about 2^38") << 274877906944.0 - 500 << 1.0;
+        QTest::newRow("binary fractions") << 1.0 << 1.0 / 1024;
+        QTest::newRow("thousandths about 2^42") << 4398046511104.0 - 0.5 << 0.001;
+    }
+    void doublesAgreeWithTheirShortestDigits() {
+        QFETCH(double, from);
+        QFETCH(double, step);
+        for (int i = 0; i < 1000; ++i) {
+            for (const double value : {from + i * step, std::nextafter(from + i * step, 1e300),
+                                       std::nextafter(from + i * step, -1e300)}) {
+                const QString digits = QString::number(value, 'g', QLocale::FloatingPointShortest);
+                QCOMPARE(Money::fromDouble(value).decimalText(),
+                         Money::parse(digits)->decimalText());
+            }
+        }
     }
 
     void parsing_data() {

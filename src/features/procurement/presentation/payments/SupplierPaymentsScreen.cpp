@@ -11,6 +11,7 @@
 #include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/MetricTile.h"
 #include "core/widgets/PageHeader.h"
+#include "core/widgets/PageKitWarmUp.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/WrappedLabel.h"
 #include "features/procurement/data/ProcurementNotifier.h"
@@ -21,6 +22,7 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
@@ -62,7 +64,36 @@ QWidget* paymentsCentredText(const QString& objectName, const QString& text, QWi
     return label;
 }
 
+// The page's own wrapped texts (its subtitle and the two lists' empty texts) laid out and
+// painted off screen as the page holds them, so the first visit finds their measures kept.
+void warmUpPaymentsTexts() {
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    host.setObjectName(paymentTexts::page);
+    auto* column = new QVBoxLayout(&host);
+    addPageHeader(column, &host, paymentTexts::title, paymentTexts::subtitle, nullptr);
+    const struct {
+        QString card;
+        QString name;
+        QString text;
+    } lists[] = {
+        {paymentTexts::billsCard, paymentTexts::billsEmpty, paymentTexts::noBills},
+        {paymentTexts::paymentsCard, paymentTexts::paymentsEmpty, paymentTexts::noPayments}};
+    for (const auto& list : lists) {
+        QStackedWidget* views = addListCard(column, &host, list.card);
+        views->addWidget(paymentsCentredText(list.name, list.text, views));
+    }
+    host.resize(1024, 640);
+    QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    host.render(&picture);
+}
+
 } // namespace
+
+void SupplierPaymentsScreen::addShellWarmUp() {
+    addPageWarmUpSteps(paymentTexts::page, {warmUpPaymentsTexts});
+}
 
 SupplierPaymentsScreen::SupplierPaymentsScreen(state::ProviderContainer& container, QWidget* parent)
     : QWidget(parent)

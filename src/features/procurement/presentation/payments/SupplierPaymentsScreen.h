@@ -30,6 +30,9 @@ public:
     explicit SupplierPaymentsScreen(state::ProviderContainer& container, QWidget* parent = nullptr);
     ~SupplierPaymentsScreen() override;
 
+    // Adds the page's steps to the shell's idle warm-up; called before the shell is made.
+    static void addShellWarmUp();
+
     StickyResizableTable<SupplierBill>* billsTable() const { return m_bills; }
     StickyResizableTable<SupplierPayment>* paymentsTable() const { return m_payments; }
     FieldDialog* openDialog() const { return m_dialog; }
