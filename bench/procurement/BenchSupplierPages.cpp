@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
             auto* page = new SupplierPaymentsScreen(container, &window);
             page->resize(window.size());
             page->show();
-            window.repaint();
+            bench::paintShownPage(window);
             delete page;
         },
         runs);
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
             auto* page = new SupplierPaymentsScreen(empty, &window);
             page->resize(window.size());
             page->show();
-            window.repaint();
+            bench::paintShownPage(window);
             delete page;
         },
         runs);
