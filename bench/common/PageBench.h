@@ -154,6 +154,18 @@ private:
     bool m_seen = false;
 };
 
+// Puts a page just shown in window on screen as the event loop does: the updates Qt queued for
+// each widget shown arrive first, then the window paints once. A window.repaint() straight after
+// show() would come before them and leave out the opaque widgets (a table's rows and their
+// buttons) wherever the window had nothing dirty already, as in its first page. A window the
+// loop left unpainted is painted here, so the frame is counted once either way.
+inline void paintShownPage(QWidget& window) {
+    WindowPaints paints(window);
+    QCoreApplication::processEvents();
+    if (!paints.seen())
+        window.repaint();
+}
+
 // A first visit's page: built (by make) while its lists load, shown at the window's size and
 // painted, then left to idle after its first frame before the lists arrive. Keeps the build's
 // figures, the UI thread's processor time of the idle (the page's warm-up is in it) and the
@@ -172,12 +184,7 @@ struct FirstVisits {
         auto* page = make();
         page->resize(window.size());
         page->show();
-        // The event loop lays the page out and paints it once; a window it left unpainted is
-        // painted here, so the frame is counted once either way.
-        WindowPaints paints(window);
-        QCoreApplication::processEvents();
-        if (!paints.seen())
-            window.repaint();
+        paintShownPage(window);
         buildCpu.push_back(threadCpuMillis() - cpuStart);
         buildWall.push_back(double(timer.nsecsElapsed()) / 1e6);
         const double idleStart = threadCpuMillis();

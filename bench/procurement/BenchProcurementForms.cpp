@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
             auto* page = new PurchaseRequestsScreen(container, &window);
             page->resize(window.size());
             page->show();
-            window.repaint();
+            bench::paintShownPage(window);
             delete page;
         },
         runs);
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
     auto* page = new PurchaseRequestsScreen(container, &window);
     page->resize(window.size());
     page->show();
-    window.repaint();
+    bench::paintShownPage(window);
     int reload = 0;
     const Figure reloaded = bench::actionSpreadMs(
         [&] {

@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
             auto* page = new SupplierPaymentsScreen(container, &window);
             page->resize(window.size());
             page->show();
-            window.repaint();
+            bench::paintShownPage(window);
             delete page;
         },
         runs);
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
             auto* page = new SupplierPaymentsScreen(empty, &window);
             page->resize(window.size());
             page->show();
-            window.repaint();
+            bench::paintShownPage(window);
             delete page;
         },
         runs);

@@ -8,12 +8,16 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace kiv {
 
 namespace {
 
 // A drop-down inside a scrolling page: the wheel scrolls the page unless the user has put
-// the focus on the drop-down, so scrolling past it never changes a choice.
+// the focus on the drop-down, so scrolling past it never changes a choice. It is sized for a
+// few characters and an icon whatever its choices. Qt's size policy for that would make the
+// list's window with the box (setting any policy does); the first opening is soon enough.
 class PageComboBox : public AppComboBox {
 public:
     explicit PageComboBox(QWidget* parent)
@@ -21,12 +25,22 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
 
+    QSize sizeHint() const override { return withIconRoom(maxPopupWidth); }
+    QSize minimumSizeHint() const override { return withIconRoom(maxMinimumWidth); }
+
 protected:
     void wheelEvent(QWheelEvent* event) override {
         if (hasFocus())
             AppComboBox::wheelEvent(event);
         else
             event->ignore();
+    }
+
+private:
+    // Qt's hint for minimumContentsLength() characters, with the room it keeps for an icon.
+    QSize withIconRoom(int widest) const {
+        const QSize hint = QComboBox::minimumSizeHint();
+        return {std::min(hint.width() + iconSize().width() + 4, widest), hint.height()};
     }
 };
 
@@ -40,7 +54,6 @@ LabelledComboBox::LabelledComboBox(const QString& objectName, const QString& lab
     m_combo->setObjectName(objectName);
     m_combo->setAccessibleName(label);
     m_combo->setMinimumHeight(40);
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_combo->setMinimumContentsLength(6);
     caption->setBuddy(m_combo);
     column->addWidget(m_combo);
