@@ -137,8 +137,8 @@ void VirtualCardList::setKeys(const QStringList& keys) {
     }
     m_spare.insert(m_spare.end(), gone.begin(), gone.end());
     ++m_showing;
-    if (isVisible() && m_placed.empty() && !m_source.empty())
-        m_reachLater.start();
+    if (m_placed.empty() && !m_source.empty())
+        m_firstArrangement = true;
     m_topsDirty = true;
     ensureTops();
     updateScrollRange();
@@ -261,6 +261,13 @@ void VirtualCardList::arrange() {
     // Nothing is made for a list not on screen; it is arranged when shown.
     if (!isVisible())
         return;
+    // The first cards of items that came (also while the list was hidden behind a loading
+    // page): those in view now, those around them the turn after.
+    if (m_firstArrangement) {
+        m_firstArrangement = false;
+        if (m_placed.empty())
+            m_reachLater.start();
+    }
     m_arranging = true;
     for (int round = 0; round < 4; ++round) {
         m_arrangeAgain = false;

@@ -117,7 +117,8 @@ private:
     std::vector<Placed> m_placed;  // sorted by index
     std::vector<QWidget*> m_spare; // cards out of reach, hidden, for the next items
     quint64 m_showing = 1;
-    QTimer m_reachLater; // runs while only the cards in view are made
+    QTimer m_reachLater;             // runs while only the cards in view are made
+    bool m_firstArrangement = false; // items came to an empty list, not arranged yet
     bool m_arranging = false;
     bool m_arrangeAgain = false;
     QMetaObject::Connection m_focusFollowing;

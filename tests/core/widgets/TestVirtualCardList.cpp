@@ -289,6 +289,32 @@ private Q_SLOTS:
         QVERIFY(s.list->cards().isEmpty());
     }
 
+    // Items coming to an empty list get the cards in view at once and those around the view the
+    // turn after, also when the list got them hidden behind another page and is shown after.
+    void firstCardsInViewThenAround_data() {
+        QTest::addColumn<bool>("hiddenFirst");
+        QTest::newRow("on screen") << false;
+        QTest::newRow("shown after the items") << true;
+    }
+    void firstCardsInViewThenAround() {
+        QFETCH(bool, hiddenFirst);
+        ListOnScreen s(0);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        if (hiddenFirst)
+            s.list->hide();
+        for (int i = 0; i < 100; ++i)
+            s.keys.append(QStringLiteral("k%1").arg(i));
+        s.list->setKeys(s.keys);
+        if (hiddenFirst)
+            s.list->show();
+        const QList<QWidget*> first = s.list->cards();
+        QVERIFY(!first.isEmpty());
+        for (const QWidget* card : first)
+            QVERIFY2(card->geometry().top() < s.list->viewport()->height(),
+                     "a card below the view made with the first");
+        QTRY_VERIFY(s.list->cards().size() > first.size());
+    }
+
     // A list with no card yet after its page's first frame paints each sample once off screen
     // and keeps none of them, also while its page keeps it hidden (a tab not chosen, a loading
     // state in its place); one whose items came first has paid already and is not warmed. The
@@ -307,6 +333,8 @@ private Q_SLOTS:
         QFETCH(int, painted);
         ListOnScreen s(itemsFirst);
         s.list->setVisible(!hidden);
+        // The cards around the view come the turn after those in it.
+        QTest::qWait(1);
         const int cardsBefore = int(s.list->cards().size());
         int paints = 0;
         int shows = 0;
