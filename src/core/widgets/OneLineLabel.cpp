@@ -100,19 +100,18 @@ void OneLineLabel::paintEvent(QPaintEvent* event) {
 
     const QTextLine line = shapedLine(painter.font());
 
-    // Placed, pen and clip as QPainter::drawText places a line of QLabel's text in its box.
+    // Placed, pen and clip as QPainter::drawText places a line of QLabel's text in its box: the
+    // line's unrounded height (its height() is rounded up) placed without rounding, the glyphs
+    // then put on whole pixels.
     const QTransform& transform = painter.transform();
     const bool scaledAtMost = transform.type() <= QTransform::TxScale;
-    const qreal height = line.height();
+    const qreal height = line.ascent() + line.descent();
     const qreal width = line.naturalTextWidth();
     qreal top = 0;
-    if (visual & Qt::AlignBottom) {
+    if (visual & Qt::AlignBottom)
         top = box.height() - height;
-    } else if (visual & Qt::AlignVCenter) {
+    else if (visual & Qt::AlignVCenter)
         top = (box.height() - height) / 2;
-        if (scaledAtMost && transform.m22() != 0)
-            top = -qRound(-top * transform.m22()) / transform.m22();
-    }
     qreal boundsLeft = 0;
     qreal left = 0;
     if (visual & Qt::AlignHCenter) {

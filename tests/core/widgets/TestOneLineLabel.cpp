@@ -86,6 +86,35 @@ private slots:
         compareHints(label, plain);
     }
 
+    // A centred line's place depends on its font's unrounded height and on the box's: what a
+    // label paints lands on QLabel's pixels at every size and height, not only at a few.
+    void paintsAsAPlainLabelAtEverySize_data() {
+        QTest::addColumn<int>("pixelSize");
+        for (int size = 10; size <= 20; ++size)
+            QTest::addRow("%dpx", size) << size;
+    }
+    void paintsAsAPlainLabelAtEverySize() {
+        QFETCH(int, pixelSize);
+        QWidget host;
+        auto* label = new OneLineLabel(cardText, &host);
+        auto* plain = new QLabel(cardText, &host);
+        plain->setTextFormat(Qt::PlainText);
+        for (QLabel* each : {static_cast<QLabel*>(label), plain}) {
+            QFont font = each->font();
+            font.setPixelSize(pixelSize);
+            each->setFont(font);
+        }
+        host.resize(400, 100);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        for (int height = 14; height <= 44; height += 3) {
+            label->resize(320, height);
+            plain->resize(320, height);
+            QVERIFY2(label->grab().toImage() == plain->grab().toImage(),
+                     qPrintable(QStringLiteral("in a box %1 high").arg(height)));
+        }
+    }
+
     // What a label paints from its kept layout is what QLabel paints, pixel for pixel, in every
     // placement, and again after its text or font changed since the last paint.
     void paintsAsAPlainLabel_data() {
