@@ -7,6 +7,8 @@
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionToolButton>
@@ -105,8 +107,45 @@ protected:
 private:
     QList<detail::RowMenuItem> m_items;
     std::function<void(int)> m_onChoose;
-    bool m_filled = false;
 };
+
+// What assistive tools are told of a row's menu button: a menu button, with a pop-up, from its
+// first showing. Qt's own answer calls a tool button without a menu a plain button, and this
+// one makes its menu only when first pressed.
+class RowMenuButtonAccessible : public QAccessibleWidget {
+public:
+    explicit RowMenuButtonAccessible(RowMenuToolButton* button)
+        : QAccessibleWidget(button, QAccessible::ButtonMenu) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.hasPopup = true;
+        state.pressed = button()->isDown();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& actionName) override {
+        if (actionName != showMenuAction() && actionName != pressAction()) {
+            QAccessibleWidget::doAction(actionName);
+            return;
+        }
+        if (button()->isEnabled()) {
+            button()->madeMenu();
+            button()->showMenu();
+        }
+    }
+
+private:
+    RowMenuToolButton* button() const { return static_cast<RowMenuToolButton*>(widget()); }
+};
+
+QAccessibleInterface* rowMenuButtonAccessible(const QString&, QObject* object) {
+    if (auto* button = dynamic_cast<RowMenuToolButton*>(object))
+        return new RowMenuButtonAccessible(button);
+    return nullptr;
+}
 
 } // namespace
 
@@ -115,6 +154,11 @@ namespace detail {
 QToolButton* makeRowMenuButton(const QString& objectName, const QString& tooltip,
                                const QList<RowMenuItem>& items, std::function<void(int)> onChoose,
                                QWidget* parent) {
+    static const bool describedToAssistiveTools = [] {
+        QAccessible::installFactory(rowMenuButtonAccessible);
+        return true;
+    }();
+    Q_UNUSED(describedToAssistiveTools)
     auto* button = new RowMenuToolButton(items, std::move(onChoose), parent);
     button->setObjectName(objectName);
     button->setToolTip(tooltip);

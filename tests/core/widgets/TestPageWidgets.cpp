@@ -13,6 +13,7 @@
 #include "core/widgets/WrappedLabel.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QHelpEvent>
@@ -91,6 +92,50 @@ private Q_SLOTS:
         made->setFocus(Qt::TabFocusReason);
         QTest::keyClick(made, Qt::Key(key));
         QCOMPARE(clicks, 1);
+    }
+
+    // Assistive tools hear of a row's menu button as a menu button with its name, before its
+    // menu is first made and after, and can open its menu.
+    void rowMenuButtonIsAMenuButtonToAssistiveTools_data() {
+        QTest::addColumn<bool>("openedBefore");
+        QTest::newRow("menu not made yet") << false;
+        QTest::newRow("menu made") << true;
+    }
+    void rowMenuButtonIsAMenuButtonToAssistiveTools() {
+        QFETCH(bool, openedBefore);
+        enum class RowAction { Edit };
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        QToolButton* button = rowMenuButton<RowAction>(
+            QStringLiteral("rowMenu"), QStringLiteral("Row actions"),
+            {{RowAction::Edit, QStringLiteral("edit"), QStringLiteral("Edit"),
+              QStringLiteral("edit")}},
+            [](RowAction) {}, &window);
+        column->addWidget(button);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (openedBefore)
+            QVERIFY(rowMenu(button));
+
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(told);
+        QCOMPARE(told->role(), QAccessible::ButtonMenu);
+        QCOMPARE(told->text(QAccessible::Name), QStringLiteral("Row actions"));
+        QVERIFY(told->state().hasPopup);
+        QAccessibleActionInterface* actions = told->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+
+        QWidget* popup = nullptr;
+        QTimer::singleShot(0, this, [&popup] {
+            popup = QApplication::activePopupWidget();
+            if (popup)
+                popup->close();
+        });
+        actions->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(popup);
+        QCOMPARE(popup, button->menu());
+        QCOMPARE(button->menu()->actions().size(), 1);
     }
 
     // A smaller caption font keeps the unit its font was set in and never goes below zero.
