@@ -101,10 +101,8 @@ void OneLineLabel::paintEvent(QPaintEvent* event) {
     const QTextLine line = shapedLine(painter.font());
 
     // Placed, pen and clip as QPainter::drawText places a line of QLabel's text in its box: the
-    // line's unrounded height (its height() is rounded up) placed without rounding, the glyphs
-    // then put on whole pixels.
-    const QTransform& transform = painter.transform();
-    const bool scaledAtMost = transform.type() <= QTransform::TxScale;
+    // line's unrounded height (its height() is rounded up) and its offsets left unrounded, the
+    // glyphs then put on whole pixels.
     const qreal height = line.ascent() + line.descent();
     const qreal width = line.naturalTextWidth();
     qreal top = 0;
@@ -116,8 +114,6 @@ void OneLineLabel::paintEvent(QPaintEvent* event) {
     qreal left = 0;
     if (visual & Qt::AlignHCenter) {
         boundsLeft = (box.width() - width) / 2;
-        if (scaledAtMost && transform.m11() != 0)
-            boundsLeft = qRound(boundsLeft * transform.m11()) / transform.m11();
         left = (box.width() - line.horizontalAdvance()) / 2;
     }
     painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
