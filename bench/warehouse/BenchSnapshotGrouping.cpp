@@ -2,14 +2,21 @@
 // dispatch, once with ten picks to a dispatch and once with a dispatch of its own for every
 // pick, at 1,000, 10,000 and N picks (default 20,000). Each row runs in a process of its own,
 // so that its first run is the first of a process, as the page's first offline load is: the
-// median, the worst and the first run, wall and processor time, and the cost a pick.
+// median, the worst and the first run, wall and processor time, and the cost a pick. Each size
+// is timed twice: the grouping itself, which runs on the thread pool, and an offline load's
+// handing it over and taking its result, whose processor columns are the UI thread's alone.
 // Prints figures, asserts nothing.
 // Usage: bench_snapshot_grouping [picks]
 #include "features/warehouse/data/WarehouseNotifier.h"
 
 #include "../common/ActionTiming.h"
 
+#include "core/utils/OffUiThread.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFutureWatcher>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -51,28 +58,61 @@ Json snapshotOf(int picks, int picksPerDispatch) {
 }
 
 // One row: the snapshot is in memory before the first run, as the client holds it from
-// start-up on; the first run is the first grouping of the process.
-void measureRow(int picks, int picksPerDispatch) {
-    const std::optional<Json> snapshot = snapshotOf(picks, picksPerDispatch);
+// start-up on; the first run is the first grouping of the process. Run directly, as the pool's
+// thread runs it; or, onPool, as an offline load hands it over: the wall time to its result
+// and the UI thread's processor time meanwhile, which is all the window waits for.
+void measureRow(int picks, int picksPerDispatch, bool onPool) {
+    const auto snapshot =
+        std::make_shared<const std::optional<Json>>(snapshotOf(picks, picksPerDispatch));
     // The state outlives its run, as the page's does: its release is not the grouping's.
     std::optional<WarehouseState> state;
-    const bench::ActionSpread spread = bench::stepSpreadMs(
-        [&](int) { state = WarehouseNotifier::stateFromOfflineSnapshot(snapshot); }, runs,
-        [&](int) { state.reset(); });
+    bench::ActionSpread spread{};
+    if (onPool) {
+        std::vector<double> wall;
+        std::vector<double> uiCpu;
+        for (int run = 0; run < runs; ++run) {
+            state.reset();
+            QElapsedTimer timer;
+            timer.start();
+            const double cpuBefore = bench::threadCpuMillis();
+            QFutureWatcher<WarehouseState> watcher;
+            QEventLoop loop;
+            QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+            watcher.setFuture(offUiThread(std::function<WarehouseState()>(
+                [snapshot] { return WarehouseNotifier::stateFromOfflineSnapshot(*snapshot); })));
+            if (!watcher.isFinished())
+                loop.exec();
+            state = watcher.result();
+            wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+            uiCpu.push_back(bench::threadCpuMillis() - cpuBefore);
+        }
+        spread = bench::spreadOf(std::move(wall), std::move(uiCpu));
+    } else {
+        spread = bench::stepSpreadMs(
+            [&](int) { state = WarehouseNotifier::stateFromOfflineSnapshot(*snapshot); }, runs,
+            [&](int) { state.reset(); });
+    }
     const qsizetype groups = state->dispatchTasks.size();
     char label[64];
-    std::snprintf(label, sizeof label, "%d picks, %lld dispatches", picks, qlonglong(groups));
+    std::snprintf(label, sizeof label,
+                  onPool ? "  offline load, %d picks" : "%d picks, %lld dispatches", picks,
+                  qlonglong(groups));
     std::printf("  %-30s %8.2f %8.2f %8.2f   %8.2f %8.2f %8.2f   %8.2f\n", label,
                 spread.median.wallMs, spread.worst.wallMs, spread.first.wallMs, spread.median.cpuMs,
                 spread.worst.cpuMs, spread.first.cpuMs, spread.median.wallMs * 1000.0 / picks);
 }
 
 // Runs this program again for one row and waits for it; false when it did not end well.
-bool runRowProcess(const char* program, int picks, int picksPerDispatch) {
+bool runRowProcess(const char* program, int picks, int picksPerDispatch, bool onPool) {
     std::string picksText = std::to_string(picks);
     std::string perDispatchText = std::to_string(picksPerDispatch);
-    char* arguments[] = {const_cast<char*>(program), const_cast<char*>(rowArgument),
-                         picksText.data(), perDispatchText.data(), nullptr};
+    std::string poolText = onPool ? "pool" : "direct";
+    char* arguments[] = {const_cast<char*>(program),
+                         const_cast<char*>(rowArgument),
+                         picksText.data(),
+                         perDispatchText.data(),
+                         poolText.data(),
+                         nullptr};
     std::fflush(stdout);
     pid_t child = 0;
     if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, arguments, environ) != 0)
@@ -85,9 +125,9 @@ bool runRowProcess(const char* program, int picks, int picksPerDispatch) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], rowArgument) == 0) {
+    if (argc == 5 && std::strcmp(argv[1], rowArgument) == 0) {
         measureRow(std::max(10, QByteArray(argv[2]).toInt()),
-                   std::max(1, QByteArray(argv[3]).toInt()));
+                   std::max(1, QByteArray(argv[3]).toInt()), std::strcmp(argv[4], "pool") == 0);
         return 0;
     }
     const int picks = argc > 1 ? std::max(10, QByteArray(argv[1]).toInt()) : 20000;
@@ -103,8 +143,10 @@ int main(int argc, char** argv) {
                 "worst", "first", "us/pick");
     bool ok = true;
     for (const int perDispatch : {10, 1}) {
-        for (const int size : sizes)
-            ok = runRowProcess(argv[0], size, perDispatch) && ok;
+        for (const int size : sizes) {
+            ok = runRowProcess(argv[0], size, perDispatch, false) && ok;
+            ok = runRowProcess(argv[0], size, perDispatch, true) && ok;
+        }
     }
     std::printf("  %-30s %8.2f ms (60 Hz)\n", "frame budget", 1000.0 / 60);
     bench::printReferenceWorkload();

@@ -357,7 +357,7 @@ std::shared_ptr<ContinuityNotifier::Save> ContinuityNotifier::requestSave() {
 void ContinuityNotifier::startNextSave() {
     const std::shared_ptr<Save> save = std::exchange(m_nextSave, nullptr);
     const std::optional<CacheIdentity> session = CacheIdentity::of(ref().read(apiSessionProvider));
-    const bool keepsNothing = state().commands.isEmpty() && m_setAside.empty() && !m_snapshot;
+    const bool keepsNothing = state().commands.isEmpty() && m_setAside.empty() && !*m_snapshot;
 
     std::function<CacheWriteResult()> job;
     const auto file = m_cacheFile;
@@ -459,7 +459,8 @@ void ContinuityNotifier::followSession() {
     if (m_owner)
         addFiled(m_setAside, *m_owner, state().commands);
     const QList<OfflineCommand> theirs = takeFiled(m_setAside, *identity);
-    const bool changed = !state().commands.isEmpty() || !theirs.isEmpty() || m_snapshot;
+    const bool changed =
+        !state().commands.isEmpty() || !theirs.isEmpty() || m_snapshot->has_value();
     m_owner = identity;
     // The snapshot is the earlier identity's store work: no page may show or act on it, so it
     // goes at once (the file keeps it under that identity until the next save) and the new
@@ -596,7 +597,7 @@ QCoro::Task<> ContinuityNotifier::refreshSnapshot() {
 void ContinuityNotifier::setSnapshot(std::optional<Json> snapshot) {
     m_snapshotText =
         snapshot ? std::make_shared<const QByteArray>(compactJson(*snapshot)) : nullptr;
-    m_snapshot = std::move(snapshot);
+    m_snapshot = std::make_shared<const std::optional<Json>>(std::move(snapshot));
 }
 
 QCoro::Task<> ContinuityNotifier::clear() {

@@ -87,7 +87,10 @@ public:
 
     // The signed-in identity's last offline snapshot; none until one was fetched or loaded for
     // it. Another identity's is dropped when the session changes to this one.
-    const std::optional<Json>& snapshot() const { return m_snapshot; }
+    const std::optional<Json>& snapshot() const { return *m_snapshot; }
+    // The same, held for a reader on another thread: it stays as it is when the notifier takes
+    // a newer snapshot.
+    std::shared_ptr<const std::optional<Json>> sharedSnapshot() const { return m_snapshot; }
 
     // Start-up has read the cache key and loaded the cache (or stopped for want of a key).
     bool isReady() const { return m_ready.isOpen(); }
@@ -163,7 +166,9 @@ private:
     std::shared_ptr<ContinuityCacheFile> m_cacheFile;
     std::optional<ContinuityCacheCipher> m_cipher;
     QString m_cacheKeyError;
-    std::optional<Json> m_snapshot;
+    // Never null; replaced whole, never changed, so that a reader may hold it meanwhile.
+    std::shared_ptr<const std::optional<Json>> m_snapshot =
+        std::make_shared<const std::optional<Json>>();
     std::shared_ptr<const QByteArray> m_snapshotText; // m_snapshot as the file keeps it
     std::optional<CacheIdentity> m_owner;             // whose commands the state holds
     std::optional<QString> m_grantSeen;               // the owner's offline grant last seen

@@ -11,11 +11,13 @@
 #include "core/offline/ContinuityNotifier.h"
 #include "core/utils/Ids.h"
 #include "core/utils/JsonRead.h"
+#include "core/utils/OffUiThread.h"
 #include "core/utils/StrictJson.h"
 #include "features/warehouse/data/StockReload.h"
 #include "features/warehouse/domain/WarehouseConflictException.h"
 #include "features/warehouse/domain/WarehouseJson.h"
 
+#include <QCoroFuture>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -280,12 +282,18 @@ WarehouseState WarehouseNotifier::stateFromOfflineSnapshot(const std::optional<J
     return offline;
 }
 
-WarehouseState WarehouseNotifier::offlineState() const {
-    try {
-        return stateFromOfflineSnapshot(continuityProvider.notifier(ref().container()).snapshot());
-    } catch (const std::exception&) {
-        return WarehouseState{}; // a snapshot the readers refuse is no help offline
-    }
+// Grouped on the thread pool, from the snapshot held when it starts: at thousands of picks the
+// grouping takes longer than a frame, and the window keeps answering meanwhile.
+QCoro::Task<WarehouseState> WarehouseNotifier::offlineState() const {
+    std::function<WarehouseState()> group =
+        [snapshot = continuityProvider.notifier(ref().container()).sharedSnapshot()] {
+            try {
+                return stateFromOfflineSnapshot(*snapshot);
+            } catch (const std::exception&) {
+                return WarehouseState{}; // a snapshot the readers refuse is no help offline
+            }
+        };
+    co_return co_await offUiThread(std::move(group));
 }
 
 void WarehouseNotifier::endLoadWithError() {
@@ -349,7 +357,9 @@ QCoro::Task<> WarehouseNotifier::refresh() {
         co_return;
     }
     if (failure) {
-        const WarehouseState offline = offlineState();
+        const WarehouseState offline = co_await offlineState();
+        if (!sameStore())
+            co_return;
         if (!offline.dispatchTasks.isEmpty()) {
             setState(offline);
             co_return;
@@ -385,7 +395,9 @@ QCoro::Task<> WarehouseNotifier::refresh() {
     }
     if (dispatchFailure) {
         // The snapshot stands in for the dispatch list alone: the bins just loaded stay.
-        const WarehouseState offline = offlineState();
+        const WarehouseState offline = co_await offlineState();
+        if (!sameStore())
+            co_return;
         if (!offline.dispatchTasks.isEmpty()) {
             setState(state().copyWith(
                 {.dispatchTasks = offline.dispatchTasks, .usingOfflineSnapshot = true}));

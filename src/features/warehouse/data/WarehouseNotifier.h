@@ -111,7 +111,7 @@ private:
     std::optional<QString> currentStoreId() const;
     bool isSnapshotBin(const QString& id) const;
     void sessionChanged();
-    WarehouseState offlineState() const;
+    QCoro::Task<WarehouseState> offlineState() const;
     void endLoadWithError();
     QCoro::Task<> setItemPicked(QString dispatchId, QString itemId, bool isPicked);
     void setItemFlag(const QString& dispatchId, const QString& itemId, bool isPicked);

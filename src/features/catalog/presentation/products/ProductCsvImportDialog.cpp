@@ -1,5 +1,6 @@
 #include "features/catalog/presentation/products/ProductCsvImportDialog.h"
 #include "core/utils/Money.h"
+#include "core/utils/OffUiThread.h"
 #include "core/widgets/RetireWidget.h"
 
 #include "core/api/TransportFailure.h"
@@ -23,10 +24,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPromise>
 #include <QVBoxLayout>
-
-#include <thread>
 
 namespace kiv {
 
@@ -36,18 +34,6 @@ const QString backendRejected = QStringLiteral("The backend rejected the import.
 const QColor errorRed(0xEF, 0x44, 0x44);
 const QColor okGreen(0x10, 0xB9, 0x81);
 const QColor draftAmber(0xF5, 0x9E, 0x0B);
-
-// Runs work on a thread of its own; the awaiting coroutine resumes on its own thread.
-template <typename T> QFuture<T> offUiThread(std::function<T()> work) {
-    QPromise<T> promise;
-    QFuture<T> future = promise.future();
-    std::thread([promise = std::move(promise), work = std::move(work)]() mutable {
-        promise.start();
-        promise.addResult(work());
-        promise.finish();
-    }).detach();
-    return future;
-}
 
 QString plural(qsizetype n, const QString& one, const QString& many) {
     return (n == 1 ? one : many).arg(n);
