@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace kiv {
 
@@ -268,8 +270,17 @@ QToolButton* WarehouseCardList::menuButton(int row) const {
 void WarehouseCardList::updateMetricLines() {
     int lines = 1;
     const int width = viewport()->width();
-    for (const WarehouseCardRow& row : m_model->rows())
-        lines = std::max(lines, WarehouseCardDelegate::metricLinesFor(row, width));
+    // Cards with the same counts wrap alike, and counts repeat: each set is measured once.
+    std::map<std::tuple<int, int, int, int, bool>, int> measured;
+    for (const WarehouseCardRow& row : m_model->rows()) {
+        const auto [at, added] =
+            measured.try_emplace({row.stockCount, row.binCount, row.warehouse.receivingDockCount,
+                                  row.warehouse.dispatchDockCount, row.hasMapPin()},
+                                 0);
+        if (added)
+            at->second = WarehouseCardDelegate::metricLinesFor(row, width);
+        lines = std::max(lines, at->second);
+    }
     if (lines == m_delegate->metricLines())
         return;
     m_delegate->setMetricLines(lines);

@@ -28,33 +28,57 @@ QString WarehouseCardRow::identityLine() const {
     return warehouse.code + separator + warehouse.warehouseType + separator + warehouse.address;
 }
 
+// Every card's layout and paint makes these: numbers and words put together, not arg()'s
+// parse of a pattern, which took most of a card's measure.
 QString WarehouseCardRow::stockText() const {
-    return QStringLiteral("%1 products").arg(stockCount);
+    return QString::number(stockCount) + u" products";
 }
 
 QString WarehouseCardRow::binsText() const {
-    return QStringLiteral("%1 bins").arg(binCount);
+    return QString::number(binCount) + u" bins";
 }
 
 QString WarehouseCardRow::docksText() const {
-    return QStringLiteral("%1/%2 docks")
-        .arg(warehouse.receivingDockCount)
-        .arg(warehouse.dispatchDockCount);
+    return QString::number(warehouse.receivingDockCount) + u'/' +
+           QString::number(warehouse.dispatchDockCount) + u" docks";
 }
+
+namespace {
+
+// Counts by warehouse id. Bins come warehouse by warehouse, so a run of the same id is counted
+// without hashing it again for every entry.
+class CountsByWarehouse {
+public:
+    void add(const QString& warehouseId) {
+        if (!m_last || *m_lastId != warehouseId) {
+            m_last = &m_counts[warehouseId];
+            m_lastId = &warehouseId;
+        }
+        ++*m_last;
+    }
+    int of(const QString& warehouseId) const { return m_counts.value(warehouseId); }
+
+private:
+    QHash<QString, int> m_counts;
+    int* m_last = nullptr; // the count of the id before, while the table stays
+    const QString* m_lastId = nullptr;
+};
+
+} // namespace
 
 QList<WarehouseCardRow> warehouseCardRows(const QList<WarehouseLocation>& warehouses,
                                           const QList<BinLocation>& bins,
                                           const QList<StockLevel>& stockLevels) {
-    QHash<QString, int> binsOf;
+    CountsByWarehouse binsOf;
     for (const BinLocation& bin : bins)
-        ++binsOf[bin.warehouseId];
-    QHash<QString, int> stockOf;
+        binsOf.add(bin.warehouseId);
+    CountsByWarehouse stockOf;
     for (const StockLevel& level : stockLevels)
-        ++stockOf[level.warehouseId];
+        stockOf.add(level.warehouseId);
     QList<WarehouseCardRow> rows;
     rows.reserve(warehouses.size());
     for (const WarehouseLocation& warehouse : warehouses)
-        rows.append({warehouse, stockOf.value(warehouse.id), binsOf.value(warehouse.id)});
+        rows.append({warehouse, stockOf.of(warehouse.id), binsOf.of(warehouse.id)});
     return rows;
 }
 

@@ -88,6 +88,49 @@ private slots:
         QCOMPARE(rows[0].hasBins(), bins > 0);
     }
 
+    // Bins and stock entries in any order count to their own warehouse: in runs, as a load
+    // gives bins, interleaved, and across enough warehouses that the count table grows.
+    void countsByWarehouse_data() {
+        QTest::addColumn<QStringList>("binOwners");
+        QTest::addColumn<QStringList>("stockOwners");
+        QTest::addColumn<int>("warehouses");
+        QTest::newRow("in runs") << QStringList{"w0", "w0", "w0", "w1", "w1", "w2"}
+                                 << QStringList{"w2", "w2", "w0"} << 3;
+        QTest::newRow("interleaved") << QStringList{"w0", "w1", "w0", "w1", "w2", "w0"}
+                                     << QStringList{"w1", "w0", "w1", "w1"} << 3;
+        QTest::newRow("back to an earlier one")
+            << QStringList{"w0", "w0", "w1", "w0", "w0"} << QStringList{} << 2;
+        QStringList runs;
+        QStringList everyOther;
+        for (int w = 0; w < 200; ++w) {
+            for (int i = 0; i <= w % 4; ++i)
+                runs.append(QStringLiteral("w%1").arg(w));
+            everyOther.append(QStringLiteral("w%1").arg(w % 2 ? w : 199 - w));
+        }
+        QTest::newRow("200 warehouses") << runs << everyOther << 200;
+    }
+    void countsByWarehouse() {
+        QFETCH(QStringList, binOwners);
+        QFETCH(QStringList, stockOwners);
+        QFETCH(int, warehouses);
+        QList<WarehouseLocation> list;
+        for (int w = 0; w < warehouses; ++w)
+            list.append(cardWarehouse(QStringLiteral("w%1").arg(w), QStringLiteral("active")));
+        QList<BinLocation> bins;
+        for (const QString& owner : binOwners)
+            bins.append(cardBin(owner));
+        QList<StockLevel> levels;
+        for (const QString& owner : stockOwners)
+            levels.append(cardStock(owner, QStringLiteral("p1")));
+        const QList<WarehouseCardRow> rows = warehouseCardRows(list, bins, levels);
+        QCOMPARE(rows.size(), warehouses);
+        for (const WarehouseCardRow& row : rows) {
+            QCOMPARE(row.binCount, int(binOwners.count(row.warehouse.id)));
+            QCOMPARE(row.stockCount, int(stockOwners.count(row.warehouse.id)));
+            QCOMPARE(row.binsText(), QStringLiteral("%1 bins").arg(row.binCount));
+        }
+    }
+
     void identityDocksAndMapPin_data() {
         QTest::addColumn<std::optional<double>>("latitude");
         QTest::addColumn<std::optional<double>>("longitude");
@@ -114,6 +157,10 @@ private slots:
         warehouse.dispatchDockCount = 3;
         QCOMPARE(warehouseCardRows({warehouse}, {}, {}).first().docksText(),
                  QStringLiteral("2/3 docks"));
+        warehouse.receivingDockCount = 12;
+        warehouse.dispatchDockCount = -1;
+        QCOMPARE(warehouseCardRows({warehouse}, {}, {}).first().docksText(),
+                 QStringLiteral("12/-1 docks"));
     }
 
     void rowsKeepTheListOrder() {
@@ -143,6 +190,61 @@ private slots:
         QFETCH(int, width);
         QFETCH(QList<int>, lines);
         QCOMPARE(WarehouseCardGeometry::wrap(widths, width), lines);
+    }
+
+    // Every card takes as many metric lines as the card that wraps into the most: a card with
+    // the same counts as another but a map pin, one more metric, may take a line more.
+    void cardsTakeTheLinesOfTheWidestWrap_data() {
+        QTest::addColumn<bool>("pinFirst");
+        QTest::addColumn<int>("others");
+        QTest::newRow("pinned card last") << false << 0;
+        QTest::newRow("pinned card first") << true << 0;
+        QTest::newRow("among many alike") << false << 200;
+    }
+    void cardsTakeTheLinesOfTheWidestWrap() {
+        QFETCH(bool, pinFirst);
+        QFETCH(int, others);
+        WarehouseLocation plain = cardWarehouse(QStringLiteral("plain"), QStringLiteral("active"));
+        plain.receivingDockCount = 12;
+        plain.dispatchDockCount = 34;
+        WarehouseLocation pinned = plain;
+        pinned.id = QStringLiteral("pinned");
+        pinned.latitude = 11.5;
+        pinned.longitude = 104.9;
+        const WarehouseCardRow plainRow{plain, 1234, 56};
+        const WarehouseCardRow pinnedRow{pinned, 1234, 56};
+        // A card width at which the pin takes the metrics onto another line.
+        int width = 0;
+        for (int w = 200; w < 2000 && !width; w += 2) {
+            if (WarehouseCardDelegate::metricLinesFor(pinnedRow, w) >
+                WarehouseCardDelegate::metricLinesFor(plainRow, w))
+                width = w;
+        }
+        QVERIFY(width > 0);
+        QList<WarehouseCardRow> rows(std::max(others, 1), plainRow);
+        if (pinFirst)
+            rows.prepend(pinnedRow);
+        else
+            rows.append(pinnedRow);
+
+        WarehouseCardList list([](const WarehouseCardRow&, WarehouseAction) {});
+        list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn); // the same width with any rows
+        list.resize(width + 200, 500);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.resize(width + (list.width() - list.viewport()->width()), 500);
+        list.setRows(rows);
+        QTest::qWait(1);
+        QCOMPARE(list.viewport()->width(), width);
+        const int lines = WarehouseCardDelegate::metricLinesFor(pinnedRow, width);
+        QCOMPARE(list.visualRect(list.cardModel()->index(0, 0)).height(),
+                 WarehouseCardGeometry::cardHeight(lines) + WarehouseCardGeometry::gap);
+        // Without the pinned card, the cards are a line shorter.
+        rows.removeIf([](const WarehouseCardRow& row) { return row.hasMapPin(); });
+        list.setRows(rows);
+        QTest::qWait(1);
+        QCOMPARE(list.visualRect(list.cardModel()->index(0, 0)).height(),
+                 WarehouseCardGeometry::cardHeight(lines - 1) + WarehouseCardGeometry::gap);
     }
 
     // Hundreds of cards, long and empty texts: the model passes the checker and only the
