@@ -1,6 +1,7 @@
 #include "core/widgets/CardColumn.h"
 
 #include "core/widgets/WidgetTheme.h"
+#include "core/widgets/WrappedLabel.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -24,7 +25,8 @@ QVBoxLayout* addCardColumn(QStackedWidget* stack, const QString& objectName) {
 }
 
 QLabel* styledLabel(const QString& text, TextRole role, QWidget* parent, int weight) {
-    auto* label = new QLabel(text, parent);
+    // A card's layout asks its labels' measures several times a pass: they are remembered.
+    auto* label = new WrappedLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     setTextRole(label, role);
