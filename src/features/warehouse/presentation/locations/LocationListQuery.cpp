@@ -91,31 +91,48 @@ LocationSearchIndex LocationSearchIndex::of(const QList<BinLocation>& bins) {
 LocationSearchIndex LocationSearchIndex::updated(const LocationSearchIndex& previous,
                                                  const QList<BinLocation>& before,
                                                  const QList<BinLocation>& after) {
-    if (previous.texts.size() != before.size())
-        return of(after);
-    LocationSearchIndex index;
-    index.texts.reserve(after.size());
-    index.kinds.reserve(after.size());
-    index.statuses.reserve(after.size());
-    qsizetype next = 0;
-    for (const BinLocation& bin : after) {
+    LocationIndexBuilder builder(previous, before, after);
+    builder.advance(after.size());
+    return builder.take();
+}
+
+LocationIndexBuilder::LocationIndexBuilder(LocationSearchIndex previous, QList<BinLocation> before,
+                                           QList<BinLocation> after)
+    : m_previous(std::move(previous))
+    , m_before(std::move(before))
+    , m_after(std::move(after)) {
+    // An index that is not before's has nothing to give.
+    if (m_previous.texts.size() != m_before.size()) {
+        m_previous = {};
+        m_before = {};
+    }
+    m_index.texts.reserve(m_after.size());
+    m_index.kinds.reserve(m_after.size());
+    m_index.statuses.reserve(m_after.size());
+}
+
+bool LocationIndexBuilder::advance(qsizetype count) {
+    const qsizetype from = m_index.texts.size();
+    const qsizetype end = from + std::clamp<qsizetype>(count, 0, m_after.size() - from);
+    for (qsizetype at = m_index.texts.size(); at < end; ++at) {
+        const BinLocation& bin = std::as_const(m_after)[at];
         qsizetype found = -1;
-        for (qsizetype k = next; k < before.size() && k < next + lookAhead; ++k) {
-            if (sameIndexedBin(before[k], bin)) {
+        for (qsizetype k = m_next; k < m_before.size() && k < m_next + lookAhead; ++k) {
+            if (sameIndexedBin(std::as_const(m_before)[k], bin)) {
                 found = k;
                 break;
             }
         }
         if (found < 0) {
-            appendEntry(index, bin);
+            appendEntry(m_index, bin);
             continue;
         }
-        index.texts.append(previous.texts[found]);
-        index.kinds.append(previous.kinds[found]);
-        index.statuses.append(previous.statuses[found]);
-        next = found + 1;
+        m_index.texts.append(m_previous.texts[found]);
+        m_index.kinds.append(m_previous.kinds[found]);
+        m_index.statuses.append(m_previous.statuses[found]);
+        m_next = found + 1;
     }
-    return index;
+    return done();
 }
 
 bool LocationQuery::readsIndex() const {

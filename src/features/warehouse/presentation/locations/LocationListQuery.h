@@ -25,6 +25,28 @@ struct LocationSearchIndex {
     bool operator==(const LocationSearchIndex&) const = default;
 };
 
+// Works the index of a list of bins out a slice at a time, as updated() does at once: a long
+// list is indexed over several turns of the event loop, none of them long.
+class LocationIndexBuilder {
+public:
+    LocationIndexBuilder(LocationSearchIndex previous, QList<BinLocation> before,
+                         QList<BinLocation> after);
+    // Works out the entries of up to count more bins; true once the index is whole.
+    bool advance(qsizetype count);
+    bool done() const { return m_index.texts.size() == m_after.size(); }
+    // The list being indexed.
+    const QList<BinLocation>& bins() const { return m_after; }
+    // The whole index, once done.
+    LocationSearchIndex take() { return std::move(m_index); }
+
+private:
+    LocationSearchIndex m_previous;
+    QList<BinLocation> m_before;
+    QList<BinLocation> m_after;
+    LocationSearchIndex m_index;
+    qsizetype m_next = 0; // where in before the next shared bin is looked for
+};
+
 // The locations page's view state: the search text and the applied filters.
 struct LocationQuery {
     QString search;

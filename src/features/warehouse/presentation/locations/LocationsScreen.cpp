@@ -29,9 +29,11 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -145,7 +147,7 @@ LocationsScreen::LocationsScreen(state::ProviderContainer& container, QWidget* p
     // first label's warm-up (its QR picture and layout).
     m_indexPending = true;
     render();
-    warmUpWhenIdle(this, QList<std::function<void()>>{[this] { indexBins(); },
+    warmUpWhenIdle(this, QList<std::function<void()>>{[this] { indexNextSlice(); },
                                                       [] { BinLabelDialog::warmUp(); }});
 }
 
@@ -177,8 +179,7 @@ void LocationsScreen::render() {
         indexBins();
     } else if (!m_indexPending &&
                (!m_indexedBins.isSharedWith(bins) || m_indexedBins.size() != bins.size())) {
-        m_indexPending = true;
-        warmUpWhenIdle(this, [this] { indexBins(); });
+        indexWhenIdle();
     }
     if (!m_matchingValid || !(m_matchingQuery == m_query)) {
         m_matching = matchingBins(m_index, bins, m_query);
@@ -216,13 +217,41 @@ void LocationsScreen::render() {
 }
 
 void LocationsScreen::indexBins() {
-    m_indexPending = false;
+    indexSlice(std::numeric_limits<qsizetype>::max());
+}
+
+bool LocationsScreen::indexSlice(qsizetype count) {
     const QList<BinLocation>& bins = m_container.read(warehouseProvider).bins;
-    // Only the bins the index does not hold yet are worked out.
-    if (!m_indexedBins.isSharedWith(bins) || m_indexedBins.size() != bins.size()) {
-        m_index = LocationSearchIndex::updated(m_index, m_indexedBins, bins);
-        m_indexedBins = bins;
+    if (m_indexedBins.isSharedWith(bins) && m_indexedBins.size() == bins.size()) {
+        m_indexing.reset();
+        return true;
     }
+    // Only the bins the index does not hold yet are worked out; what slices of them earlier
+    // turns worked out is kept while the list stays.
+    if (!m_indexing || !m_indexing->bins().isSharedWith(bins) ||
+        m_indexing->bins().size() != bins.size())
+        m_indexing.emplace(m_index, m_indexedBins, bins);
+    if (!m_indexing->advance(count))
+        return false;
+    m_index = m_indexing->take();
+    m_indexedBins = bins;
+    m_indexing.reset();
+    return true;
+}
+
+void LocationsScreen::indexWhenIdle() {
+    m_indexPending = true;
+    warmUpWhenIdle(this, [this] { indexNextSlice(); });
+}
+
+void LocationsScreen::indexNextSlice() {
+    // A slice is a few milliseconds of work: input waits for one at most.
+    constexpr qsizetype binsATurn = 2048;
+    if (indexSlice(binsATurn)) {
+        m_indexPending = false;
+        return;
+    }
+    QTimer::singleShot(0, this, [this] { indexNextSlice(); });
 }
 
 void LocationsScreen::setSearchText(const QString& text) {

@@ -63,8 +63,13 @@ protected:
 
 private:
     void render();
-    // Brings the search index up to the bins of the state.
+    // Brings the search index up to the bins of the state, at once: a search reads it now.
     void indexBins();
+    // Works out up to count more entries of the bins' index; true once it is the bins'.
+    bool indexSlice(qsizetype count);
+    // Indexes the bins in the idle turns from now on, a slice a turn.
+    void indexWhenIdle();
+    void indexNextSlice();
     void setQuery(const LocationQuery& next);
     void resetFilters();
     void showLabel(const BinLocation& bin);
@@ -82,6 +87,7 @@ private:
     // index may lag behind the state until the page is idle.
     QList<BinLocation> m_indexedBins;
     LocationSearchIndex m_index;
+    std::optional<LocationIndexBuilder> m_indexing; // the next index, while it is worked out
     bool m_indexPending = false;
     // The matching positions belong to these bins, as last read.
     QList<BinLocation> m_matchedBins;

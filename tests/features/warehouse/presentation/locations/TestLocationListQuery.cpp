@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace kiv;
 
 namespace {
@@ -94,20 +96,29 @@ private Q_SLOTS:
         QCOMPARE(idsOf(bins, kiv::matchingBins(bins, query)), expected);
     }
 
-    // The index worked out again after a change of the bins equals a fresh one.
+    // The index worked out again after a change of the bins equals a fresh one, at once or a
+    // slice at a time (0: at once).
     void indexFollowsTheBins_data() {
         QTest::addColumn<QString>("change");
-        QTest::newRow("unchanged") << "unchanged";
-        QTest::newRow("one bin deleted") << "delete one";
-        QTest::newRow("scattered bins deleted") << "delete scattered";
-        QTest::newRow("a long run deleted") << "delete run";
-        QTest::newRow("one bin updated") << "update";
-        QTest::newRow("one bin added") << "add";
-        QTest::newRow("reloaded: equal texts, new buffers") << "reload";
-        QTest::newRow("all gone") << "clear";
+        QTest::addColumn<int>("slice");
+        QTest::newRow("unchanged") << "unchanged" << 0;
+        QTest::newRow("one bin deleted") << "delete one" << 0;
+        QTest::newRow("scattered bins deleted") << "delete scattered" << 0;
+        QTest::newRow("a long run deleted") << "delete run" << 0;
+        QTest::newRow("one bin updated") << "update" << 0;
+        QTest::newRow("one bin added") << "add" << 0;
+        QTest::newRow("reloaded: equal texts, new buffers") << "reload" << 0;
+        QTest::newRow("all gone") << "clear" << 0;
+        QTest::newRow("unchanged, 50 a slice") << "unchanged" << 50;
+        QTest::newRow("scattered bins deleted, 1 a slice") << "delete scattered" << 1;
+        QTest::newRow("a long run deleted, 7 a slice") << "delete run" << 7;
+        QTest::newRow("one bin updated, 41 a slice") << "update" << 41;
+        QTest::newRow("reloaded, 64 a slice") << "reload" << 64;
+        QTest::newRow("all gone, 5 a slice") << "clear" << 5;
     }
     void indexFollowsTheBins() {
         QFETCH(QString, change);
+        QFETCH(int, slice);
         QList<BinLocation> before;
         for (int i = 0; i < 300; ++i)
             before.append(BinLocation{.id = QStringLiteral("b%1").arg(i),
@@ -134,8 +145,27 @@ private Q_SLOTS:
                 bin.code = QString::fromUtf8(bin.code.toUtf8());
         else if (change == "clear")
             after.clear();
-        QCOMPARE(LocationSearchIndex::updated(previous, before, after),
-                 LocationSearchIndex::of(after));
+        if (slice == 0) {
+            QCOMPARE(LocationSearchIndex::updated(previous, before, after),
+                     LocationSearchIndex::of(after));
+            return;
+        }
+        LocationIndexBuilder builder(previous, before, after);
+        QVERIFY(!builder.advance(0) || after.isEmpty()); // nothing asked, nothing worked out
+        if (slice > 1) {
+            // The rest at once after a first slice, as a search asks for it.
+            LocationIndexBuilder rest(previous, before, after);
+            rest.advance(slice);
+            QVERIFY(rest.advance(std::numeric_limits<qsizetype>::max()));
+            QCOMPARE(rest.take(), LocationSearchIndex::of(after));
+        }
+        int slices = 0;
+        while (!builder.advance(slice))
+            ++slices;
+        QCOMPARE(slices + 1, std::max(1, int((after.size() + slice - 1) / slice)));
+        QVERIFY(builder.done());
+        QVERIFY(builder.advance(std::numeric_limits<qsizetype>::max())); // nothing left to do
+        QCOMPARE(builder.take(), LocationSearchIndex::of(after));
     }
 
     void activeCount_data() {

@@ -117,6 +117,41 @@ private Q_SLOTS:
                  texts::unknownCode + "\n" + texts::unknownName);
     }
 
+    // A long list is indexed a slice at a time while the page is idle: a search typed at any
+    // point of it finds every bin, and a list replaced part-way is indexed anew.
+    void searchWhileTheBinsAreIndexed_data() {
+        QTest::addColumn<int>("turns");
+        QTest::newRow("before the first slice") << 0;
+        QTest::newRow("after one turn") << 1;
+        QTest::newRow("after two turns") << 2;
+        QTest::newRow("once idle") << 20;
+    }
+    void searchWhileTheBinsAreIndexed() {
+        QFETCH(int, turns);
+        const auto idle = [turns] {
+            for (int i = 0; i < turns; ++i)
+                QCoreApplication::processEvents();
+        };
+        HeldPage p(heldBins(5000));
+        QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+        idle();
+        p.type("b-4998");
+        QCOMPARE(p.shownIds(), QStringList{"bin-4998"});
+        p.type("");
+        QCOMPARE(p.page->matchingCount(), 5000);
+
+        WarehouseState changed = heldBins(5000);
+        changed.bins[4997].code = QStringLiteral("MOVED");
+        changed.bins.removeAt(10);
+        p.held().hold(changed);
+        idle();
+        p.type("moved");
+        QCOMPARE(p.shownIds(), QStringList{"bin-4997"});
+        p.type("b-01");
+        QVERIFY(!p.shownIds().contains(QStringLiteral("bin-10")));
+        QVERIFY(p.shownIds().contains(QStringLiteral("bin-11")));
+    }
+
     // Searching resets to the first page; the selection survives paging and searching.
     void selectionSurvivesPagingAndSearching() {
         HeldPage p(heldBins(120));
