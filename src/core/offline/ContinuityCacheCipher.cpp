@@ -127,7 +127,12 @@ void ContinuityCacheCipher::Sealing::add(QByteArrayView plaintext) {
         plaintext = plaintext.sliced(lead);
     }
     while (!plaintext.isEmpty()) {
-        const qsizetype length = std::min(sealPieceBytes, plaintext.size());
+        // A piece a little longer than the usual one goes whole: the file then takes one write
+        // for it, not a second one for its last few hundred bytes.
+        const qsizetype length =
+            plaintext.size() < 2 * sealPieceBytes ? plaintext.size() : sealPieceBytes;
+        if (m_ciphertext.size() < m_carry + length)
+            m_ciphertext.resize(m_carry + length);
         encrypt(plaintext.data(), length, bytes(m_ciphertext) + m_carry);
         encode(m_carry + length, false);
         plaintext = plaintext.sliced(length);

@@ -1,5 +1,7 @@
 #include "core/offline/ContinuityCacheFile.h"
 
+#include "core/offline/PieceQueue.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,6 +9,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <exception>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -65,6 +70,90 @@ public:
 
 private:
     int m_handle = -1;
+};
+
+// A piece the file did not take ends the production; the temporary file then goes.
+struct Refused {
+    QString why;
+};
+
+// The pieces of one write into the temporary file, its writing-out to the disk started every
+// writeOutBytes.
+class Writing {
+public:
+    explicit Writing(QSaveFile& file)
+        : m_file(file) {}
+
+    // Throws Refused when the file did not take the bytes.
+    void put(QByteArrayView bytes) {
+        const qint64 written = m_file.write(bytes.data(), bytes.size());
+        if (written != bytes.size())
+            throw Refused{written < 0 ? m_file.errorString()
+                                      : QStringLiteral("The file was written only in part.")};
+        m_end = std::max(m_end, m_file.pos());
+        if (m_end - m_writtenOut >= writeOutBytes) {
+            startWritingOut(m_file, m_writtenOut, m_end);
+            m_writtenOut = m_end;
+        }
+    }
+
+private:
+    QSaveFile& m_file;
+    qint64 m_end = 0;
+    qint64 m_writtenOut = 0;
+};
+
+// The pieces written on a thread of their own while the next ones are made: handing 6 MiB to
+// the file costs the kernel a few milliseconds, which a save otherwise waits for between its
+// pieces. The pieces reach the file in their order; the first one the file refuses ends the
+// writing, and the next piece given or finish() throws its Refused.
+class WritingAhead {
+public:
+    explicit WritingAhead(Writing& writing)
+        : m_writing(writing)
+        , m_thread([this] { run(); }) {}
+    // Whatever was given is written first: the caller's failure cancels the file after this.
+    ~WritingAhead() {
+        if (m_thread.joinable()) {
+            m_queue.end();
+            m_thread.join();
+        }
+    }
+    WritingAhead(const WritingAhead&) = delete;
+    WritingAhead& operator=(const WritingAhead&) = delete;
+
+    // A copy of bytes to write; they may be reused once this returns.
+    void give(QByteArrayView bytes) {
+        QByteArray piece = m_queue.emptyPiece();
+        piece.append(bytes.data(), bytes.size());
+        if (!m_queue.give(std::move(piece)))
+            std::rethrow_exception(m_failure); // set before the queue stopped
+    }
+    // Waits until every piece given is in the file.
+    void finish() {
+        m_queue.end();
+        m_thread.join();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    void run() {
+        try {
+            while (std::optional<QByteArray> piece = m_queue.take()) {
+                m_writing.put(*piece);
+                m_queue.recycle(std::move(*piece));
+            }
+        } catch (...) {
+            m_failure = std::current_exception();
+            m_queue.stop();
+        }
+    }
+
+    Writing& m_writing; // the writing thread's alone until it ends
+    PieceQueue m_queue{4};
+    std::exception_ptr m_failure; // Refused, or what else writing threw
+    std::thread m_thread;         // last: it starts once everything else is made
 };
 
 } // namespace
@@ -131,29 +220,29 @@ bool ContinuityCacheFile::write(const Producer& produce, QString* error) {
     const std::unique_ptr<QSaveFile> file = createSaveFile();
     if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file->errorString());
-    // A piece the file did not take ends the production; the temporary file then goes.
-    struct Refused {
-        QString why;
-    };
-    qint64 end = 0;
-    qint64 writtenOut = 0;
-    const auto put = [&](QByteArrayView bytes) {
-        const qint64 written = file->write(bytes.data(), bytes.size());
-        if (written != bytes.size())
-            throw Refused{written < 0 ? file->errorString()
-                                      : QStringLiteral("The file was written only in part.")};
-        end = std::max(end, file->pos());
-        if (end - writtenOut >= writeOutBytes) {
-            startWritingOut(*file, writtenOut, end);
-            writtenOut = end;
-        }
-    };
+    Writing writing(*file);
     try {
-        const QByteArray head = produce(put);
+        QByteArray head;
+        {
+            std::optional<WritingAhead> ahead;
+            try {
+                ahead.emplace(writing);
+            } catch (const std::system_error&) {
+                // No thread to spare: the pieces are written as they come.
+            }
+            head = produce([&](QByteArrayView bytes) {
+                if (ahead)
+                    ahead->give(bytes);
+                else
+                    writing.put(bytes);
+            });
+            if (ahead)
+                ahead->finish();
+        }
         if (!head.isEmpty()) {
             if (!file->seek(0))
                 throw Refused{file->errorString()};
-            put(head);
+            writing.put(head);
         }
     } catch (const Refused& refused) {
         file->cancelWriting();
