@@ -200,21 +200,43 @@ private:
     void quoted(const QString& value) {
         const char16_t* chars = reinterpret_cast<const char16_t*>(value.constData());
         const qsizetype size = value.size();
-        // Room for the whole text at once: an escape takes six characters at most.
-        room(2 + 6 * std::size_t(size));
+        // Room for the whole text at once: an escape takes six characters at most, and the
+        // last characters are written eight at a time too.
+        room(2 + 6 * std::size_t(size) + unitsAtOnce);
         m_out[m_size++] = '"';
         for (qsizetype i = 0; i < size;) {
-            const qsizetype plain = plainAsciiRun(chars + i, size - i);
-            appendNarrowed(chars + i, plain);
-            i += plain;
-            if (i == size)
-                break;
-            if (chars[i] >= 0x80) {
+            if (size - i >= unitsAtOnce) {
+                if (allPlainAscii(chars + i)) {
+                    narrowEight(chars + i);
+                    m_size += unitsAtOnce;
+                    i += unitsAtOnce;
+                    continue;
+                }
+            } else {
+                // The last few, looked at with the rest of eight filled by a character that is
+                // never escaped: most texts of a command (its type, its state) are not a
+                // multiple of eight long, and one at a time they took half of the text's time.
+                char16_t last[unitsAtOnce];
+                std::fill(std::begin(last), std::end(last), u'a');
+                std::memcpy(last, chars + i, std::size_t(size - i) * sizeof(char16_t));
+                if (allPlainAscii(last)) {
+                    narrowEight(last);
+                    m_size += std::size_t(size - i);
+                    break;
+                }
+            }
+            const char16_t c = chars[i];
+            if (isPlainAscii(c)) {
+                m_out[m_size++] = char(c);
+                ++i;
+                continue;
+            }
+            if (c >= 0x80) {
                 // The rest as UTF-8, escaped byte by byte as the library does.
                 escapeUtf8(QStringView(value).mid(i).toUtf8());
                 break;
             }
-            escapeAscii(char(chars[i]));
+            escapeAscii(char(c));
             ++i;
         }
         put('"');
@@ -236,27 +258,12 @@ private:
         std::memcpy(halves, &escaped, sizeof halves);
         return (halves[0] | halves[1]) == 0;
     }
-    // How many of chars[0, size) are written as they stand, from the first.
-    static qsizetype plainAsciiRun(const char16_t* chars, qsizetype size) {
-        qsizetype run = 0;
-        while (run + unitsAtOnce <= size && allPlainAscii(chars + run))
-            run += unitsAtOnce;
-        while (run < size && isPlainAscii(chars[run]))
-            ++run;
-        return run;
-    }
-    void appendNarrowed(const char16_t* chars, qsizetype count) {
-        char* to = room(std::size_t(count));
-        qsizetype i = 0;
-        for (; i + unitsAtOnce <= count; i += unitsAtOnce) {
-            EightUnits units;
-            std::memcpy(&units, chars + i, sizeof units);
-            const EightChars narrow = __builtin_convertvector(units, EightChars);
-            std::memcpy(to + i, &narrow, sizeof narrow);
-        }
-        for (; i < count; ++i)
-            to[i] = char(chars[i]);
-        m_size += std::size_t(count);
+    // Eight characters narrowed to the text's end, where room() has made room for them.
+    void narrowEight(const char16_t* chars) {
+        EightUnits units;
+        std::memcpy(&units, chars, sizeof units);
+        const EightChars narrow = __builtin_convertvector(units, EightChars);
+        std::memcpy(m_out.data() + m_size, &narrow, sizeof narrow);
     }
     using SixteenBytes = unsigned char __attribute__((vector_size(16)));
     // Whether none of the sixteen bytes at utf8 is escaped.
@@ -794,6 +801,8 @@ private:
         case Type::STRING:
             if (m_value == &m_keys.commandId)
                 m_commandId = value.get_string().value_unsafe(); // made once the key is known
+            else if (m_value == &m_keys.occurredAt)
+                occurredAt(value.get_string().value_unsafe());
             else if (m_value == &m_keys.idempotencyKey)
                 m_value->setText(blockText(value.get_string().value_unsafe()));
             else
@@ -922,6 +931,13 @@ private:
         m_repeat->first = value;
         m_repeat->second = read;
         return read;
+    }
+
+    // A time as the client writes it is read straight from its bytes, without a text made
+    // for it (and a QDateTime parsed from that) for each of thousands of commands.
+    void occurredAt(std::string_view value) {
+        m_keys.occurredAtTime = parseIsoWrittenForm(value);
+        m_keys.occurredAt.setText(m_keys.occurredAtTime ? QString() : toQString(value));
     }
 
     // A command's own text in the blocks of the load's texts: an ASCII text (ids and keys are)

@@ -235,6 +235,16 @@ private Q_SLOTS:
         QTest::newRow("non-ASCII in the middle of a block")
             << QString::fromUtf8("abc\u00e9defghijklmnop");
         QTest::newRow("every escape in one block") << QStringLiteral("\"\\\b\f\n\r\t\x01");
+        // The last few characters, fewer than eight, go at once when none is escaped.
+        QTest::newRow("one character") << QStringLiteral("x");
+        QTest::newRow("seven characters") << QStringLiteral("pending");
+        QTest::newRow("nine characters") << QStringLiteral("123456789");
+        QTest::newRow("quote among the last few") << QStringLiteral("0123456789a\"bc");
+        QTest::newRow("control character in a short text") << QStringLiteral("ab\ncd");
+        QTest::newRow("backslash as the last character") << QStringLiteral("01234567ab\\");
+        QTest::newRow("beyond ASCII among the last few") << QString::fromUtf8("01234567ab\u00e9c");
+        QTest::newRow("zero character among the last few")
+            << QStringLiteral("abc") + QChar(0) + QStringLiteral("d");
     }
     void bytesAreTheDumpOfTheDocument() {
         QFETCH(QString, text);
@@ -488,6 +498,40 @@ private Q_SLOTS:
         edited("a command's nulls", R"("resourceId":"po-1")",
                R"("resourceId":null,"state":null,"state":null)");
         edited("a command's state a number", R"("state":"pending")", R"("state":7)");
+        // A command's time is read straight from its bytes when it has the client's form.
+        const char* const writtenTime = R"("occurredAt":"2026-02-01T12:00:00.000Z")";
+        edited("a command's time to the microsecond", writtenTime,
+               R"("occurredAt":"2026-02-01T12:00:00.000042Z")");
+        edited("a command's time without a fraction", writtenTime,
+               R"("occurredAt":"2026-02-01T12:00:00Z")");
+        edited("a command's time with an offset", writtenTime,
+               R"("occurredAt":"2026-02-01T14:00:00.000+02:00")");
+        edited("a command's time without a zone", writtenTime,
+               R"("occurredAt":"2026-02-01T12:00:00.000")");
+        edited("a command's time with a space", writtenTime,
+               R"("occurredAt":"2026-02-01 12:00:00.000Z")");
+        edited("a command's time in lower case", writtenTime,
+               R"("occurredAt":"2026-02-01t12:00:00.000z")");
+        edited("a command's time escaped", writtenTime,
+               R"("occurredAt":"\u0032026-02-01T12:00:00.000\u005a")");
+        edited("a command's time beyond ASCII", writtenTime,
+               "\"occurredAt\":\"2026-02-01T12:00:00.000\xef\xbc\xba\"");
+        edited("a command's time, 30 February", writtenTime,
+               R"("occurredAt":"2026-02-30T12:00:00.000Z")");
+        edited("a command's time, hour 24", writtenTime,
+               R"("occurredAt":"2026-02-01T24:00:00.000Z")");
+        edited("a command's time, year 0", writtenTime,
+               R"("occurredAt":"0000-02-01T12:00:00.000Z")");
+        edited("a command's time a number", writtenTime, R"("occurredAt":20260201)");
+        edited("a command's time twice, the last a number", writtenTime,
+               R"("occurredAt":"2026-02-01T12:00:00.000Z","occurredAt":5)");
+        edited("a command's time twice, the last null", writtenTime,
+               R"("occurredAt":"2026-02-01T12:00:00.000Z","occurredAt":null)");
+        edited(
+            "a command's time twice, the last in another form", writtenTime,
+            R"("occurredAt":"2026-02-01T12:00:00.000Z","occurredAt":"2026-02-01T13:00:00+01:00")");
+        edited("a command's time twice, the last as written", writtenTime,
+               R"("occurredAt":"soon","occurredAt":"2026-02-01T12:00:00.250Z")");
         // A command's id and key share one text when the key is "offline:" and the id.
         edited("a key of another id", R"("idempotencyKey":"offline:c1")",
                R"("idempotencyKey":"offline:c10")");

@@ -91,6 +91,46 @@ private Q_SLOTS:
         QCOMPARE(parsed.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
         QCOMPARE(precise.microseconds, microseconds);
     }
+
+    // The form the client writes, read from UTF-8 bytes: the same time as from the text, and
+    // none for every other text, which the text's reader then reads.
+    void writtenFormFromBytes_data() {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("milliseconds") << QByteArray("2026-03-04T05:06:07.250Z") << true;
+        QTest::newRow("microseconds") << QByteArray("2026-03-04T05:06:07.250017Z") << true;
+        QTest::newRow("no fraction") << QByteArray("2026-03-04T05:06:07Z") << true;
+        QTest::newRow("30 February") << QByteArray("2026-02-30T05:06:07.000Z") << true;
+        QTest::newRow("hour 24") << QByteArray("2026-03-04T24:00:00.000Z") << true;
+        QTest::newRow("second 60") << QByteArray("2026-03-04T05:06:60.000Z") << true;
+        QTest::newRow("year 0") << QByteArray("0000-03-04T05:06:07.000Z") << true;
+        QTest::newRow("four digits of fraction")
+            << QByteArray("2026-03-04T05:06:07.2500Z") << false;
+        QTest::newRow("offset") << QByteArray("2026-03-04T05:06:07.250+01:00") << false;
+        QTest::newRow("no zone") << QByteArray("2026-03-04T05:06:07.250") << false;
+        QTest::newRow("lower case") << QByteArray("2026-03-04t05:06:07.250z") << false;
+        QTest::newRow("space") << QByteArray("2026-03-04 05:06:07.250Z") << false;
+        QTest::newRow("letter") << QByteArray("2026-03-04T05:0x:07.250Z") << false;
+        QTest::newRow("a letter beyond ASCII, as long in bytes")
+            << QByteArray("2026-03-04T05:06:07.2\xc3\xa9Z") << false;
+        QTest::newRow("a sign") << QByteArray("+026-03-04T05:06:07.250Z") << false;
+        QTest::newRow("a date") << QByteArray("2026-03-04") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void writtenFormFromBytes() {
+        QFETCH(QByteArray, utf8);
+        QFETCH(bool, read);
+        const std::optional<PreciseTime> fromBytes =
+            parseIsoWrittenForm(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+        QCOMPARE(fromBytes.has_value(), read);
+        if (!fromBytes)
+            return;
+        const PreciseTime fromText = parseIsoPreciseTime(QString::fromUtf8(utf8));
+        QCOMPARE(fromBytes->time.isValid(), fromText.time.isValid());
+        QCOMPARE(fromBytes->time, fromText.time);
+        QCOMPARE(fromBytes->time.timeSpec(), fromText.time.timeSpec());
+        QCOMPARE(fromBytes->microseconds, fromText.microseconds);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIsoTime)
