@@ -10,7 +10,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -103,59 +102,6 @@ private:
     qint64 m_writtenOut = 0;
 };
 
-// The pieces written on a thread of their own while the next ones are made: handing 6 MiB to
-// the file costs the kernel a few milliseconds, which a save otherwise waits for between its
-// pieces. The pieces reach the file in their order; the first one the file refuses ends the
-// writing, and the next piece given or finish() throws its Refused.
-class WritingAhead {
-public:
-    explicit WritingAhead(Writing& writing)
-        : m_writing(writing)
-        , m_thread([this] { run(); }) {}
-    // Whatever was given is written first: the caller's failure cancels the file after this.
-    ~WritingAhead() {
-        if (m_thread.joinable()) {
-            m_queue.end();
-            m_thread.join();
-        }
-    }
-    WritingAhead(const WritingAhead&) = delete;
-    WritingAhead& operator=(const WritingAhead&) = delete;
-
-    // A copy of bytes to write; they may be reused once this returns.
-    void give(QByteArrayView bytes) {
-        QByteArray piece = m_queue.emptyPiece();
-        piece.append(bytes.data(), bytes.size());
-        if (!m_queue.give(std::move(piece)))
-            std::rethrow_exception(m_failure); // set before the queue stopped
-    }
-    // Waits until every piece given is in the file.
-    void finish() {
-        m_queue.end();
-        m_thread.join();
-        if (m_failure)
-            std::rethrow_exception(m_failure);
-    }
-
-private:
-    void run() {
-        try {
-            while (std::optional<QByteArray> piece = m_queue.take()) {
-                m_writing.put(*piece);
-                m_queue.recycle(std::move(*piece));
-            }
-        } catch (...) {
-            m_failure = std::current_exception();
-            m_queue.stop();
-        }
-    }
-
-    Writing& m_writing; // the writing thread's alone until it ends
-    PieceQueue m_queue{4};
-    std::exception_ptr m_failure; // Refused, or what else writing threw
-    std::thread m_thread;         // last: it starts once everything else is made
-};
-
 } // namespace
 
 ContinuityCacheFile::ContinuityCacheFile(QString path)
@@ -224,17 +170,30 @@ bool ContinuityCacheFile::write(const Producer& produce, QString* error) {
     try {
         QByteArray head;
         {
-            std::optional<WritingAhead> ahead;
-            try {
-                ahead.emplace(writing);
-            } catch (const std::system_error&) {
-                // No thread to spare: the pieces are written as they come.
-            }
+            // The pieces written on a thread of their own while the next ones are made: handing
+            // 6 MiB to the file costs the kernel a few milliseconds, which a save otherwise
+            // waits for between its pieces.
+            std::optional<PieceWorker> ahead;
+            qint64 given = 0;
+            bool writesHere = false;
             head = produce([&](QByteArrayView bytes) {
-                if (ahead)
-                    ahead->give(bytes);
-                else
+                // Content of a piece or less is not worth a thread.
+                given += bytes.size();
+                if (!ahead && !writesHere && given > writeChunkBytes) {
+                    try {
+                        ahead.emplace([&writing](QByteArray& piece) { writing.put(piece); });
+                    } catch (const std::system_error&) {
+                        writesHere =
+                            true; // no thread to spare: the pieces are written as they come
+                    }
+                }
+                if (!ahead) {
                     writing.put(bytes);
+                    return;
+                }
+                QByteArray piece = ahead->emptyPiece();
+                piece.append(bytes.data(), bytes.size());
+                ahead->give(std::move(piece));
             });
             if (ahead)
                 ahead->finish();

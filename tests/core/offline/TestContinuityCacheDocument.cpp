@@ -1,3 +1,4 @@
+#include "FailingCacheFile.h"
 #include "JsonCompare.h"
 #include "core/offline/ContinuityCacheCipher.h"
 #include "core/offline/ContinuityCacheDocument.h"
@@ -5,6 +6,8 @@
 #include "core/utils/StrictJson.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -694,6 +697,41 @@ private Q_SLOTS:
         QCOMPARE(read.commands.size(), 801);
         QCOMPARE(read.commands.last().commandId, QStringLiteral("n1"));
         QCOMPARE(read.commandIdentities.at(QStringLiteral("n1")), north);
+    }
+
+    // A large save is encoded and written on threads of its own beside the text: wherever the
+    // disk stops taking it, the save says so and the previous file stays, alone.
+    void sealedSaveTheDiskRefusesKeepsThePreviousFile_data() {
+        QTest::addColumn<qint64>("failAfter");
+        QTest::newRow("at the first byte") << qint64(0);
+        QTest::newRow("in the first piece") << qint64(1000);
+        QTest::newRow("in the second piece") << qint64(70'000);
+        QTest::newRow("well into the text") << qint64(300'000);
+        QTest::newRow("at the head, written last") << qint64(-2);
+    }
+    void sealedSaveTheDiskRefusesKeepsThePreviousFile() {
+        QFETCH(qint64, failAfter);
+        QTemporaryDir directory;
+        testing::FailingCacheFile file(directory.filePath(ContinuityCacheFile::fileName));
+        QVERIFY(file.write("previous content"));
+        ContinuityCacheContent content{central(), std::nullopt, {}, {}, {}};
+        for (int i = 1; i <= 1500; ++i)
+            content.commands.append(command(QStringLiteral("c%1").arg(i), i));
+        const ContinuityCacheCipher cipher(ContinuityCacheCipher::generateKey());
+        if (failAfter == -2) {
+            // Every byte of the text, then the head's first one.
+            QTemporaryDir measuring;
+            ContinuityCacheFile whole(measuring.filePath(ContinuityCacheFile::fileName));
+            QVERIFY(content.writeSealed(whole, cipher));
+            failAfter = QFileInfo(whole.path()).size() + 1;
+        }
+        file.failAfter = failAfter;
+        QString error;
+        QVERIFY(!content.writeSealed(file, cipher, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(file.read(), std::optional<QByteArray>("previous content"));
+        QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{ContinuityCacheFile::fileName});
     }
 
     // A file whose text does not verify gives nothing, wherever the change is, even though the
