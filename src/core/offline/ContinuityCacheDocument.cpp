@@ -99,9 +99,10 @@ public:
         m_size += length + 2;
         return *this;
     }
-    JsonText& key(std::string_view utf8) {
+    // unescaped: the text is known to hold nothing that is escaped.
+    JsonText& key(std::string_view utf8, bool unescaped = false) {
         separate();
-        quotedUtf8(utf8);
+        quotedUtf8(utf8, unescaped);
         put(':');
         return *this;
     }
@@ -136,9 +137,9 @@ public:
         }
         return text(*value);
     }
-    JsonText& utf8Text(std::string_view utf8) {
+    JsonText& utf8Text(std::string_view utf8, bool unescaped = false) {
         separate();
-        quotedUtf8(utf8);
+        quotedUtf8(utf8, unescaped);
         return next();
     }
     // A value written as it stands.
@@ -293,8 +294,8 @@ private:
     }
     // Valid UTF-8, as the parser hands it over: only quotes, backslashes and control
     // characters are escaped, as dump() escapes them.
-    void quotedUtf8(std::string_view utf8) {
-        if (noneEscaped(utf8)) {
+    void quotedUtf8(std::string_view utf8, bool unescaped) {
+        if (unescaped || noneEscaped(utf8)) {
             char* to = room(utf8.size() + 2);
             to[0] = '"';
             std::memcpy(to + 1, utf8.data(), utf8.size());
@@ -600,6 +601,11 @@ public:
         return true;
     }
 
+    // Whether the text of the commands handed over next holds no backslash: none of their
+    // texts then holds a character that is written escaped (a quote or a control character
+    // stands in a text only escaped), and their payloads' texts are copied as they stand.
+    void textsUnescaped(bool unescaped) { m_runUnescaped = unescaped; }
+
     ContinuityCacheDocument take() {
         ContinuityCacheDocument document = readHead(m_head);
         if (m_commands == Found::missing)
@@ -835,7 +841,7 @@ private:
             const simdjson::dom::object object = value.get_object().value_unsafe();
             m_payloadText.open('{');
             for (const simdjson::dom::key_value_pair member : object) {
-                m_payloadText.key(member.key);
+                m_payloadText.key(member.key, m_runUnescaped);
                 if (!payloadValue(member.value, depth + 1))
                     return false;
             }
@@ -855,7 +861,7 @@ private:
             return true;
         }
         case Type::STRING:
-            m_payloadText.utf8Text(value.get_string().value_unsafe());
+            m_payloadText.utf8Text(value.get_string().value_unsafe(), m_runUnescaped);
             return true;
         case Type::INT64:
             m_payloadText.number(value.get_int64().value_unsafe());
@@ -991,6 +997,7 @@ private:
     StringBlocks m_commandTexts;
     ByteBlocks m_payloadTexts;
     std::optional<std::string_view> m_commandId; // of the command being read directly
+    bool m_runUnescaped = false;                 // see textsUnescaped()
     // The payload being read, as text; its memory serves every command.
     int m_payloadDepth = 0;
     std::string m_payloadBuffer;
@@ -1276,12 +1283,18 @@ private:
         simdjson::dom::array run;
         if (!fine || root.get_array().get(run) != simdjson::SUCCESS)
             return Guess::none;
+        m_reader.textsUnescaped(!holdsBackslash(from, end + 1));
         for (const simdjson::dom::element element : run) {
             if (!m_reader.command(element) && !m_events.value(element))
                 return Guess::refused;
         }
         from = end + 2;
         return Guess::sent;
+    }
+
+    bool holdsBackslash(std::size_t from, std::size_t end) const {
+        return std::string_view(m_text).substr(from, end - from).find('\\') !=
+               std::string_view::npos;
     }
 
     // The elements from from to end; none only when they are the whole list.
@@ -1293,6 +1306,7 @@ private:
             return false;
         if (run.size() == 0 && !wholeList)
             return false;
+        m_reader.textsUnescaped(!holdsBackslash(from, end));
         for (const simdjson::dom::element element : run) {
             if (!m_reader.command(element) && !m_events.value(element))
                 return false;

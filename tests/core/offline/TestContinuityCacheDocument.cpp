@@ -595,6 +595,17 @@ private Q_SLOTS:
             << QByteArray(many).replace("\"c600\"", "\"c600\"\"");
         QTest::newRow("many commands, one not a command")
             << QByteArray(many).replace("\"state\":\"pending\"}", "\"state\":3}");
+        // Payload texts of a run without a backslash are copied as they stand.
+        QTest::newRow("many commands, a raw control character in one")
+            << QByteArray(many).replace("\"c700\"", "\"c7\t00\"");
+        QTest::newRow("many commands, a raw control character in every payload")
+            << QByteArray(many).replace("\"lines\"", "\"li\x01nes\"");
+        QTest::newRow("many commands, a raw delete character in each")
+            << QByteArray(many).replace("\"lines\"", "\"li\x7fnes\"");
+        QTest::newRow("many commands, a backslash in one")
+            << QByteArray(many).replace("\"c300\"", "\"c3\\/00\"");
+        QTest::newRow("many commands, texts beyond ASCII")
+            << QByteArray(many).replace("\"lines\"", "\"l\xc3\xafnes \xf0\x9f\x93\xa6\"");
         QTest::newRow("many commands, comma at the end")
             << QByteArray(many).replace("}],\"snapshot\"", "},],\"snapshot\"");
 
