@@ -591,6 +591,7 @@ public:
             return false;
         m_keys = {};
         m_commandId = std::nullopt;
+        m_idempotencyKey = std::nullopt;
         for (const simdjson::dom::key_value_pair member : object) {
             if (!commandValue(slotFor(member.key), member.value))
                 return false;
@@ -801,8 +802,11 @@ private:
         }
         if (slot != Slot::value)
             return true;
+        // A later value of the key counts, whatever it is.
         if (m_value == &m_keys.commandId)
-            m_commandId = std::nullopt; // a later value of the key counts, whatever it is
+            m_commandId = std::nullopt;
+        else if (m_value == &m_keys.idempotencyKey)
+            m_idempotencyKey = std::nullopt;
         switch (type) {
         case Type::STRING:
             if (m_value == &m_keys.commandId)
@@ -810,7 +814,8 @@ private:
             else if (m_value == &m_keys.occurredAt)
                 occurredAt(value.get_string().value_unsafe());
             else if (m_value == &m_keys.idempotencyKey)
-                m_value->setText(blockText(value.get_string().value_unsafe()));
+                m_value->setText(
+                    blockText(*(m_idempotencyKey = value.get_string().value_unsafe())));
             else
                 m_value->setText(text(value.get_string().value_unsafe()));
             break;
@@ -946,24 +951,36 @@ private:
         m_keys.occurredAt.setText(m_keys.occurredAtTime ? QString() : toQString(value));
     }
 
+    // Eight bytes at a time: a load looks at every id and key.
+    static bool isAscii(std::string_view text) {
+        std::uint64_t high = 0;
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            high |= word;
+        }
+        for (; i < text.size(); ++i)
+            high |= static_cast<unsigned char>(text[i]);
+        return (high & 0x8080808080808080u) == 0;
+    }
+
     // A command's own text in the blocks of the load's texts: an ASCII text (ids and keys are)
     // straight from its bytes, any other through the decoder first.
     QString blockText(std::string_view value) {
-        if (!std::all_of(value.begin(), value.end(), [](char c) { return uchar(c) < 0x80; }))
+        if (!isAscii(value))
             return m_commandTexts.text(toQString(value));
         return m_commandTexts.latin1(QByteArrayView(value.data(), qsizetype(value.size())));
     }
     // The usual command id is its idempotency key's tail ("offline:" and the id): the two
     // share one text.
+    // Told apart by their bytes, which the key's text was made from.
     QString commandIdText(std::string_view id) {
-        const QString& key = m_keys.idempotencyKey.text;
-        const qsizetype prefix = key.size() - qsizetype(id.size());
-        const bool ascii =
-            std::all_of(id.begin(), id.end(), [](char c) { return uchar(c) < 0x80; });
-        if (m_keys.idempotencyKey.kind == Value::Kind::text && ascii && prefix == 8 &&
-            QStringView(key).first(8) == u"offline:" &&
-            QStringView(key).sliced(8) == QLatin1StringView(id.data(), qsizetype(id.size())))
-            return StringBlocks::tail(key, 8);
+        constexpr std::string_view prefix = "offline:";
+        if (m_idempotencyKey && m_idempotencyKey->size() == prefix.size() + id.size() &&
+            m_idempotencyKey->substr(0, prefix.size()) == prefix &&
+            m_idempotencyKey->substr(prefix.size()) == id && isAscii(id))
+            return StringBlocks::tail(m_keys.idempotencyKey.text, qsizetype(prefix.size()));
         return blockText(id);
     }
 
@@ -996,8 +1013,9 @@ private:
     // command, each a first-touched page or two of the cache thread's memory.
     StringBlocks m_commandTexts;
     ByteBlocks m_payloadTexts;
-    std::optional<std::string_view> m_commandId; // of the command being read directly
-    bool m_runUnescaped = false;                 // see textsUnescaped()
+    std::optional<std::string_view> m_commandId;      // of the command being read directly
+    std::optional<std::string_view> m_idempotencyKey; // its text, when its last value is one
+    bool m_runUnescaped = false;                      // see textsUnescaped()
     // The payload being read, as text; its memory serves every command.
     int m_payloadDepth = 0;
     std::string m_payloadBuffer;

@@ -550,6 +550,12 @@ private Q_SLOTS:
         edited("the key before the id", R"("commandId":"c1","idempotencyKey":"offline:c1")",
                R"("idempotencyKey":"offline:c1","commandId":"c1")");
         edited("the key a number", R"("idempotencyKey":"offline:c1")", R"("idempotencyKey":1)");
+        edited("the key twice, the last a number", R"("idempotencyKey":"offline:c1")",
+               R"("idempotencyKey":"offline:c1","idempotencyKey":1)");
+        edited("the key twice, the last another id's", R"("idempotencyKey":"offline:c1")",
+               R"("idempotencyKey":"offline:c1","idempotencyKey":"offline:c9")");
+        edited("the key twice, the last the id's", R"("idempotencyKey":"offline:c1")",
+               R"("idempotencyKey":"offline:c9","idempotencyKey":"offline:c1")");
         edited("a payload twice, the last a number", R"("payload":{"lines":[]})",
                R"("payload":{"lines":[]},"payload":5)");
         edited("a payload twice, the last an object", R"("payload":{"lines":[]})",
