@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -54,11 +55,19 @@ template <class Text> std::optional<PreciseTime> parseWrittenForm(Text text) {
     if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 ||
         millisecond < 0 || microseconds < 0)
         return std::nullopt;
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second, millisecond);
-    if (!date.isValid() || !time.isValid())
+    // The instant counted straight from the calendar, as QDate and QTime would count it for a
+    // UTC time: a load reads thousands of these, and the two of them with a QDateTime made
+    // from them took most of the reading.
+    const std::chrono::year_month_day date{std::chrono::year(year),
+                                           std::chrono::month(unsigned(month)),
+                                           std::chrono::day(unsigned(day))};
+    if (year < 1 || !date.ok() || hour > 23 || minute > 59 || second > 59)
         return PreciseTime{};
-    return PreciseTime{QDateTime(date, time, Qt::UTC), microseconds};
+    constexpr qint64 msPerDay = 86'400'000;
+    const qint64 days = std::chrono::sys_days(date).time_since_epoch().count();
+    const qint64 ofDay = ((hour * 60 + minute) * 60 + second) * 1000 + millisecond;
+    return PreciseTime{QDateTime::fromMSecsSinceEpoch(days * msPerDay + ofDay, Qt::UTC),
+                       microseconds};
 }
 
 // "YYYY-MM-DD", a date alone, taken as local midnight; read without a regular expression

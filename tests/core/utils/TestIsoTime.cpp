@@ -75,6 +75,31 @@ private Q_SLOTS:
         QTest::newRow("letter among the digits") << "2026-03-04T05:06:0x.000Z" << QDateTime() << 0;
         QTest::newRow("letter among the digits, no fraction")
             << "2026-03-04T05:06:0xZ" << QDateTime() << 0;
+        // The calendar of the written form.
+        const auto utc = [](int year, int month, int day, int hour, int minute, int second,
+                            int ms) {
+            return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms), Qt::UTC);
+        };
+        QTest::newRow("leap day") << "2024-02-29T23:59:59.999Z" << utc(2024, 2, 29, 23, 59, 59, 999)
+                                  << 0;
+        QTest::newRow("leap day of a year of 400")
+            << "2000-02-29T00:00:00.000Z" << utc(2000, 2, 29, 0, 0, 0, 0) << 0;
+        QTest::newRow("no leap day") << "2023-02-29T12:00:00.000Z" << QDateTime() << 0;
+        QTest::newRow("no leap day in a century") << "1900-02-29T12:00:00Z" << QDateTime() << 0;
+        QTest::newRow("31 April") << "2026-04-31T12:00:00.000Z" << QDateTime() << 0;
+        QTest::newRow("31 December")
+            << "2026-12-31T12:00:00.000Z" << utc(2026, 12, 31, 12, 0, 0, 0) << 0;
+        QTest::newRow("day 0") << "2026-03-00T12:00:00.000Z" << QDateTime() << 0;
+        QTest::newRow("month 0") << "2026-00-04T12:00:00.000Z" << QDateTime() << 0;
+        QTest::newRow("year 1") << "0001-01-01T00:00:00.000Z" << utc(1, 1, 1, 0, 0, 0, 0) << 0;
+        QTest::newRow("year 0") << "0000-01-01T00:00:00.000Z" << QDateTime() << 0;
+        QTest::newRow("before 1970")
+            << "1969-12-31T23:59:59.999123Z" << utc(1969, 12, 31, 23, 59, 59, 999) << 123;
+        QTest::newRow("the last millisecond of 9999")
+            << "9999-12-31T23:59:59.999Z" << utc(9999, 12, 31, 23, 59, 59, 999) << 0;
+        QTest::newRow("hour 24") << "2026-03-04T24:00:00.000Z" << QDateTime() << 0;
+        QTest::newRow("minute 60") << "2026-03-04T05:60:07.000Z" << QDateTime() << 0;
+        QTest::newRow("second 60") << "2026-03-04T05:06:60.000Z" << QDateTime() << 0;
         QTest::newRow("words") << "yesterday" << QDateTime() << 0;
         QTest::newRow("empty") << "" << QDateTime() << 0;
     }
@@ -89,6 +114,7 @@ private Q_SLOTS:
         if (!expected.isValid())
             return;
         QCOMPARE(parsed.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+        QCOMPARE(parsed.timeSpec(), expected.timeSpec());
         QCOMPARE(precise.microseconds, microseconds);
     }
 
