@@ -589,7 +589,7 @@ public:
         simdjson::dom::object object;
         if (m_level != Level::commands || element.get_object().get(object) != simdjson::SUCCESS)
             return false;
-        m_keys = {};
+        m_keys.clear();
         m_commandId = std::nullopt;
         m_idempotencyKey = std::nullopt;
         for (const simdjson::dom::key_value_pair member : object) {
@@ -706,7 +706,7 @@ private:
                 refuseInList(QStringLiteral("Offline command: not an object"));
                 return startCopy(m_ignored, toDom);
             }
-            m_keys = {};
+            m_keys.clear();
             m_slot = Slot::none;
             m_level = Level::command;
             return true;

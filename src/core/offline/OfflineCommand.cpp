@@ -3,6 +3,8 @@
 #include "core/utils/IsoTime.h"
 #include "core/utils/StrictJson.h"
 
+#include <initializer_list>
+
 namespace kiv {
 
 namespace {
@@ -116,6 +118,13 @@ OfflineCommandKeys::Value* OfflineCommandKeys::find(std::string_view key) {
     if (key == "state")
         return &state;
     return nullptr;
+}
+
+void OfflineCommandKeys::clear() {
+    for (Value* value : {&commandId, &idempotencyKey, &sequenceNumber, &commandType, &resourceType,
+                         &resourceId, &lastKnownVersion, &occurredAt, &state, &payloadKind})
+        value->kind = Kind::missing;
+    occurredAtTime = std::nullopt;
 }
 
 OfflineCommand OfflineCommand::fromJson(const Json& json) {

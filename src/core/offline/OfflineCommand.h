@@ -76,6 +76,10 @@ struct OfflineCommandKeys {
 
     // The value of key, none for a key commands do not have ("payload" included).
     Value* find(std::string_view key);
+    // Every key missing again, as in new keys (fromKeys reads a value only of the kind it
+    // holds): cheaper than assigning new keys, for each of the thousands of commands a load
+    // reads.
+    void clear();
 };
 
 // One write captured while the service could not be reached, kept until it is replayed and

@@ -645,6 +645,29 @@ private Q_SLOTS:
         QVERIFY(sameReading(opened, former));
     }
 
+    // Nothing of one command stays for the next: the second command without a key reads as the
+    // JSON value does, which reads each command afresh.
+    void noValueStaysForTheNextCommand_data() {
+        QTest::addColumn<QByteArray>("text");
+        for (const char* key :
+             {"commandId", "idempotencyKey", "sequenceNumber", "commandType", "resourceType",
+              "resourceId", "lastKnownVersion", "occurredAt", "payload", "state"}) {
+            ContinuityCacheDocument document = sample();
+            document.commands[0].state = QStringLiteral("rejected");
+            Json json = document.toJson();
+            json["commands"][1].erase(key);
+            QTest::addRow("without %s", key) << toJsonBytes(json);
+        }
+    }
+    void noValueStaysForTheNextCommand() {
+        QFETCH(QByteArray, text);
+        const Reading value =
+            readWith([&text] { return ContinuityCacheDocument::fromJson(*parseJson(text)); });
+        QVERIFY(sameReading(readWith([&text] { return ContinuityCacheDocument::fromBytes(text); }),
+                            value));
+        QVERIFY(sameReading(formerReading(text), value));
+    }
+
     void fileWrittenByTheClientReadsAndWritesBack() {
         const std::optional<QByteArray> plaintext =
             ContinuityCacheCipher(storedKey).open(storedFile);
