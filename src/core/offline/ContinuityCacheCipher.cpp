@@ -1,11 +1,13 @@
 #include "core/offline/ContinuityCacheCipher.h"
 
+#include "core/offline/PieceQueue.h"
 #include "core/utils/CryptoLibrary.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 namespace kiv {
 
@@ -52,8 +54,10 @@ using SixteenBytes = unsigned char __attribute__((vector_size(16)));
 
 SixteenBytes standardAlphabetOf(SixteenBytes u) {
     const auto all = [](char c) { return SixteenBytes{} + static_cast<unsigned char>(c); };
-    const auto refused = (u == all('+')) | (u == all('/')) | (u == all('=')) | (u == all(' ')) |
-                         (SixteenBytes(u - all('\t')) <= all('\r' - '\t'));
+    // Every character below the digits but '-' (the standard alphabet's '+' and '/', white
+    // space and the rest, none of them base64url) and the padding: fewer comparisons than
+    // naming each, on every character of a load.
+    const auto refused = ((u < all('0')) & (u != all('-'))) | (u == all('='));
     SixteenBytes standard = u == all('-') ? all('+') : u;
     standard = u == all('_') ? all('/') : standard;
     return refused ? all('*') : standard;
@@ -104,11 +108,12 @@ ContinuityCacheCipher::Sealing::Sealing(const QByteArray& key, Output output)
                                       nullptr) != 1 ||
         openSsl().EVP_EncryptInit_ex(m_context.get(), nullptr, nullptr, bytes(key), nonce) != 1)
         throw sealFailure();
-    m_ciphertext.resize(sealPieceBytes + 2);
     // The head's place: nonce, tag and the first two bytes of ciphertext encode to these.
     const QByteArray placeholder(headTextBytes, '=');
     m_output(placeholder);
 }
+
+ContinuityCacheCipher::Sealing::~Sealing() = default;
 
 void ContinuityCacheCipher::Sealing::add(QByteArrayView plaintext) {
     const auto encrypt = [this](const char* from, qsizetype length, unsigned char* to) {
@@ -127,40 +132,71 @@ void ContinuityCacheCipher::Sealing::add(QByteArrayView plaintext) {
         plaintext = plaintext.sliced(lead);
     }
     while (!plaintext.isEmpty()) {
-        const qsizetype length = std::min(sealPieceBytes, plaintext.size());
-        encrypt(plaintext.data(), length, bytes(m_ciphertext) + m_carry);
-        encode(m_carry + length, false);
+        // A piece a little longer than the usual one goes whole: the file then takes one write
+        // for it, not a second one for its last few hundred bytes.
+        const qsizetype length =
+            plaintext.size() < 2 * sealPieceBytes ? plaintext.size() : sealPieceBytes;
+        // From the second piece on the ciphertext is encoded on a thread of its own while the
+        // next piece is made and encrypted: OpenSSL's encoder takes more than half of a save's
+        // instructions, the text and the encryption the rest. A text of one piece is not worth
+        // a thread.
+        if (!m_ahead && m_pieces++ == 1) {
+            try {
+                m_ahead = std::make_unique<PieceWorker>(
+                    [this](QByteArray& ciphertext) { encode(ciphertext, m_aheadText); });
+            } catch (const std::system_error&) {
+                // No thread to spare: every piece is encoded here.
+            }
+        }
+        // The bytes carried over from the piece before, then this piece's ciphertext, encoded
+        // up to its last whole group of three.
+        QByteArray piece = m_ahead ? m_ahead->emptyPiece() : std::move(m_ciphertext);
+        piece.resize(m_carry + length);
+        std::memcpy(piece.data(), m_carried, size_t(m_carry));
+        encrypt(plaintext.data(), length, bytes(piece) + m_carry);
+        const qsizetype whole = piece.size() / 3 * 3;
+        m_carry = piece.size() - whole;
+        std::memcpy(m_carried, piece.constData() + whole, size_t(m_carry));
+        piece.resize(whole); // keeps its memory
+        if (m_ahead) {
+            m_ahead->give(std::move(piece));
+        } else {
+            encode(piece, m_text);
+            m_ciphertext = std::move(piece);
+        }
         plaintext = plaintext.sliced(length);
     }
 }
 
-void ContinuityCacheCipher::Sealing::encode(qsizetype length, bool last) {
-    const qsizetype whole = last ? length : length / 3 * 3;
-    if (whole > 0) {
-        // OpenSSL's encoder, into memory kept from piece to piece: Qt's took over half of a
-        // save's instructions, and a new block a piece.
-        m_text.resize((whole + 2) / 3 * 4 + 1); // and the zero it ends with
-        const int written = openSsl().EVP_EncodeBlock(
-            reinterpret_cast<unsigned char*>(m_text.data()), bytes(m_ciphertext), int(whole));
-        if (written != (whole + 2) / 3 * 4)
-            throw sealFailure();
-        convertCharacters(m_text.constData(), m_text.data(), written, urlAlphabetOf);
-        m_output(QByteArrayView(m_text.constData(), written));
-    }
-    m_carry = length - whole;
-    if (m_carry > 0)
-        std::memmove(m_ciphertext.data(), m_ciphertext.constData() + whole, size_t(m_carry));
+void ContinuityCacheCipher::Sealing::encode(QByteArrayView ciphertext, QByteArray& text) const {
+    if (ciphertext.isEmpty())
+        return;
+    // OpenSSL's encoder, into memory kept from piece to piece: Qt's took over half of a save's
+    // instructions, and a new block a piece.
+    const qsizetype length = (ciphertext.size() + 2) / 3 * 4;
+    text.resize(length + 1); // and the zero it ends with
+    const int written = openSsl().EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                                                  bytes(ciphertext.data()), int(ciphertext.size()));
+    if (written != length)
+        throw sealFailure();
+    convertCharacters(text.constData(), text.data(), written, urlAlphabetOf);
+    m_output(QByteArrayView(text.constData(), written));
 }
 
 QByteArray ContinuityCacheCipher::Sealing::finish() {
     int finalWritten = 0;
+    unsigned char rest[16]; // GCM gives nothing here; the room is for the call
     unsigned char* tag = m_head + nonceBytes;
-    if (openSsl().EVP_EncryptFinal_ex(m_context.get(), bytes(m_ciphertext) + m_carry,
-                                      &finalWritten) != 1 ||
+    if (openSsl().EVP_EncryptFinal_ex(m_context.get(), rest, &finalWritten) != 1 ||
         finalWritten != 0 ||
         openSsl().EVP_CIPHER_CTX_ctrl(m_context.get(), EVP_CTRL_GCM_GET_TAG, tagBytes, tag) != 1)
         throw sealFailure();
-    encode(m_carry, true);
+    if (m_ahead) {
+        m_ahead->finish();
+        m_ahead.reset();
+    }
+    // The last bytes, with the padding.
+    encode(QByteArrayView(reinterpret_cast<const char*>(m_carried), m_carry), m_text);
     return QByteArray::fromRawData(reinterpret_cast<const char*>(m_head),
                                    nonceBytes + tagBytes + m_lead)
         .toBase64(QByteArray::Base64UrlEncoding);

@@ -11,6 +11,8 @@ struct evp_cipher_ctx_st;
 
 namespace kiv {
 
+class PieceWorker;
+
 // AES-256-GCM sealing of the continuity cache. The sealed text is one line of base64url
 // (with "=" padding) of the nonce (12 bytes), the tag (16 bytes) and the ciphertext, with no
 // associated data; every seal draws a fresh nonce.
@@ -27,25 +29,37 @@ public:
     // Seals plaintext handed over piece by piece, passing the sealed text on as it grows, so
     // that a large cache is never held whole, neither as plaintext nor sealed. The text passed
     // on starts with headTextBytes characters that stand for the head, which finish() gives.
+    // A text of more than one piece is encoded on a thread of the sealing's own: output is then
+    // called there, on one thread at a time, and what it throws comes out of add() or finish().
     class Sealing {
     public:
         using Output = std::function<void(QByteArrayView)>;
         // Throws std::runtime_error when the key is unusable or the cipher fails.
         Sealing(const QByteArray& key, Output output);
+        ~Sealing();
+        Sealing(const Sealing&) = delete;
+        Sealing& operator=(const Sealing&) = delete;
         void add(QByteArrayView plaintext);
         // The sealed text's first headTextBytes characters, known once the tag is.
         QByteArray finish();
 
     private:
-        void encode(qsizetype length, bool last);
+        // Encodes whole groups of three bytes (the last bytes with padding) into text and
+        // passes them on.
+        void encode(QByteArrayView ciphertext, QByteArray& text) const;
 
         CipherContext m_context;
         Output m_output;
         unsigned char m_head[nonceBytes + tagBytes + 2] = {};
-        qsizetype m_lead = 0;    // plaintext bytes encrypted into the head
-        QByteArray m_ciphertext; // left over from the last piece, then the next piece
-        qsizetype m_carry = 0;   // ciphertext bytes not yet encoded (fewer than three)
-        QByteArray m_text;       // the last piece encoded
+        qsizetype m_lead = 0;            // plaintext bytes encrypted into the head
+        QByteArray m_ciphertext;         // the last piece, when encoded here
+        unsigned char m_carried[2] = {}; // ciphertext not yet encoded (fewer than three bytes)
+        qsizetype m_carry = 0;           // of them
+        QByteArray m_text;               // the last piece encoded here
+        int m_pieces = 0;                // encrypted so far
+        QByteArray m_aheadText;          // the last piece m_ahead encoded
+        // Encodes from the second piece on; last, since it uses the rest until it ends.
+        std::unique_ptr<PieceWorker> m_ahead;
     };
 
     // Opens a sealed text handed over piece by piece. What it gives before finish() has

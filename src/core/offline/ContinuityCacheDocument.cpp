@@ -99,9 +99,10 @@ public:
         m_size += length + 2;
         return *this;
     }
-    JsonText& key(std::string_view utf8) {
+    // unescaped: the text is known to hold nothing that is escaped.
+    JsonText& key(std::string_view utf8, bool unescaped = false) {
         separate();
-        quotedUtf8(utf8);
+        quotedUtf8(utf8, unescaped);
         put(':');
         return *this;
     }
@@ -136,9 +137,9 @@ public:
         }
         return text(*value);
     }
-    JsonText& utf8Text(std::string_view utf8) {
+    JsonText& utf8Text(std::string_view utf8, bool unescaped = false) {
         separate();
-        quotedUtf8(utf8);
+        quotedUtf8(utf8, unescaped);
         return next();
     }
     // A value written as it stands.
@@ -200,21 +201,43 @@ private:
     void quoted(const QString& value) {
         const char16_t* chars = reinterpret_cast<const char16_t*>(value.constData());
         const qsizetype size = value.size();
-        // Room for the whole text at once: an escape takes six characters at most.
-        room(2 + 6 * std::size_t(size));
+        // Room for the whole text at once: an escape takes six characters at most, and the
+        // last characters are written eight at a time too.
+        room(2 + 6 * std::size_t(size) + unitsAtOnce);
         m_out[m_size++] = '"';
         for (qsizetype i = 0; i < size;) {
-            const qsizetype plain = plainAsciiRun(chars + i, size - i);
-            appendNarrowed(chars + i, plain);
-            i += plain;
-            if (i == size)
-                break;
-            if (chars[i] >= 0x80) {
+            if (size - i >= unitsAtOnce) {
+                if (allPlainAscii(chars + i)) {
+                    narrowEight(chars + i);
+                    m_size += unitsAtOnce;
+                    i += unitsAtOnce;
+                    continue;
+                }
+            } else {
+                // The last few, looked at with the rest of eight filled by a character that is
+                // never escaped: most texts of a command (its type, its state) are not a
+                // multiple of eight long, and one at a time they took half of the text's time.
+                char16_t last[unitsAtOnce];
+                std::fill(std::begin(last), std::end(last), u'a');
+                std::memcpy(last, chars + i, std::size_t(size - i) * sizeof(char16_t));
+                if (allPlainAscii(last)) {
+                    narrowEight(last);
+                    m_size += std::size_t(size - i);
+                    break;
+                }
+            }
+            const char16_t c = chars[i];
+            if (isPlainAscii(c)) {
+                m_out[m_size++] = char(c);
+                ++i;
+                continue;
+            }
+            if (c >= 0x80) {
                 // The rest as UTF-8, escaped byte by byte as the library does.
                 escapeUtf8(QStringView(value).mid(i).toUtf8());
                 break;
             }
-            escapeAscii(char(chars[i]));
+            escapeAscii(char(c));
             ++i;
         }
         put('"');
@@ -236,27 +259,12 @@ private:
         std::memcpy(halves, &escaped, sizeof halves);
         return (halves[0] | halves[1]) == 0;
     }
-    // How many of chars[0, size) are written as they stand, from the first.
-    static qsizetype plainAsciiRun(const char16_t* chars, qsizetype size) {
-        qsizetype run = 0;
-        while (run + unitsAtOnce <= size && allPlainAscii(chars + run))
-            run += unitsAtOnce;
-        while (run < size && isPlainAscii(chars[run]))
-            ++run;
-        return run;
-    }
-    void appendNarrowed(const char16_t* chars, qsizetype count) {
-        char* to = room(std::size_t(count));
-        qsizetype i = 0;
-        for (; i + unitsAtOnce <= count; i += unitsAtOnce) {
-            EightUnits units;
-            std::memcpy(&units, chars + i, sizeof units);
-            const EightChars narrow = __builtin_convertvector(units, EightChars);
-            std::memcpy(to + i, &narrow, sizeof narrow);
-        }
-        for (; i < count; ++i)
-            to[i] = char(chars[i]);
-        m_size += std::size_t(count);
+    // Eight characters narrowed to the text's end, where room() has made room for them.
+    void narrowEight(const char16_t* chars) {
+        EightUnits units;
+        std::memcpy(&units, chars, sizeof units);
+        const EightChars narrow = __builtin_convertvector(units, EightChars);
+        std::memcpy(m_out.data() + m_size, &narrow, sizeof narrow);
     }
     using SixteenBytes = unsigned char __attribute__((vector_size(16)));
     // Whether none of the sixteen bytes at utf8 is escaped.
@@ -286,8 +294,8 @@ private:
     }
     // Valid UTF-8, as the parser hands it over: only quotes, backslashes and control
     // characters are escaped, as dump() escapes them.
-    void quotedUtf8(std::string_view utf8) {
-        if (noneEscaped(utf8)) {
+    void quotedUtf8(std::string_view utf8, bool unescaped) {
+        if (unescaped || noneEscaped(utf8)) {
             char* to = room(utf8.size() + 2);
             to[0] = '"';
             std::memcpy(to + 1, utf8.data(), utf8.size());
@@ -581,8 +589,9 @@ public:
         simdjson::dom::object object;
         if (m_level != Level::commands || element.get_object().get(object) != simdjson::SUCCESS)
             return false;
-        m_keys = {};
+        m_keys.clear();
         m_commandId = std::nullopt;
+        m_idempotencyKey = std::nullopt;
         for (const simdjson::dom::key_value_pair member : object) {
             if (!commandValue(slotFor(member.key), member.value))
                 return false;
@@ -592,6 +601,11 @@ public:
         endCommand();
         return true;
     }
+
+    // Whether the text of the commands handed over next holds no backslash: none of their
+    // texts then holds a character that is written escaped (a quote or a control character
+    // stands in a text only escaped), and their payloads' texts are copied as they stand.
+    void textsUnescaped(bool unescaped) { m_runUnescaped = unescaped; }
 
     ContinuityCacheDocument take() {
         ContinuityCacheDocument document = readHead(m_head);
@@ -692,7 +706,7 @@ private:
                 refuseInList(QStringLiteral("Offline command: not an object"));
                 return startCopy(m_ignored, toDom);
             }
-            m_keys = {};
+            m_keys.clear();
             m_slot = Slot::none;
             m_level = Level::command;
             return true;
@@ -788,14 +802,20 @@ private:
         }
         if (slot != Slot::value)
             return true;
+        // A later value of the key counts, whatever it is.
         if (m_value == &m_keys.commandId)
-            m_commandId = std::nullopt; // a later value of the key counts, whatever it is
+            m_commandId = std::nullopt;
+        else if (m_value == &m_keys.idempotencyKey)
+            m_idempotencyKey = std::nullopt;
         switch (type) {
         case Type::STRING:
             if (m_value == &m_keys.commandId)
                 m_commandId = value.get_string().value_unsafe(); // made once the key is known
+            else if (m_value == &m_keys.occurredAt)
+                occurredAt(value.get_string().value_unsafe());
             else if (m_value == &m_keys.idempotencyKey)
-                m_value->setText(blockText(value.get_string().value_unsafe()));
+                m_value->setText(
+                    blockText(*(m_idempotencyKey = value.get_string().value_unsafe())));
             else
                 m_value->setText(text(value.get_string().value_unsafe()));
             break;
@@ -826,7 +846,7 @@ private:
             const simdjson::dom::object object = value.get_object().value_unsafe();
             m_payloadText.open('{');
             for (const simdjson::dom::key_value_pair member : object) {
-                m_payloadText.key(member.key);
+                m_payloadText.key(member.key, m_runUnescaped);
                 if (!payloadValue(member.value, depth + 1))
                     return false;
             }
@@ -846,7 +866,7 @@ private:
             return true;
         }
         case Type::STRING:
-            m_payloadText.utf8Text(value.get_string().value_unsafe());
+            m_payloadText.utf8Text(value.get_string().value_unsafe(), m_runUnescaped);
             return true;
         case Type::INT64:
             m_payloadText.number(value.get_int64().value_unsafe());
@@ -924,24 +944,43 @@ private:
         return read;
     }
 
+    // A time as the client writes it is read straight from its bytes, without a text made
+    // for it (and a QDateTime parsed from that) for each of thousands of commands.
+    void occurredAt(std::string_view value) {
+        m_keys.occurredAtTime = parseIsoWrittenForm(value);
+        m_keys.occurredAt.setText(m_keys.occurredAtTime ? QString() : toQString(value));
+    }
+
+    // Eight bytes at a time: a load looks at every id and key.
+    static bool isAscii(std::string_view text) {
+        std::uint64_t high = 0;
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            high |= word;
+        }
+        for (; i < text.size(); ++i)
+            high |= static_cast<unsigned char>(text[i]);
+        return (high & 0x8080808080808080u) == 0;
+    }
+
     // A command's own text in the blocks of the load's texts: an ASCII text (ids and keys are)
     // straight from its bytes, any other through the decoder first.
     QString blockText(std::string_view value) {
-        if (!std::all_of(value.begin(), value.end(), [](char c) { return uchar(c) < 0x80; }))
+        if (!isAscii(value))
             return m_commandTexts.text(toQString(value));
         return m_commandTexts.latin1(QByteArrayView(value.data(), qsizetype(value.size())));
     }
     // The usual command id is its idempotency key's tail ("offline:" and the id): the two
     // share one text.
+    // Told apart by their bytes, which the key's text was made from.
     QString commandIdText(std::string_view id) {
-        const QString& key = m_keys.idempotencyKey.text;
-        const qsizetype prefix = key.size() - qsizetype(id.size());
-        const bool ascii =
-            std::all_of(id.begin(), id.end(), [](char c) { return uchar(c) < 0x80; });
-        if (m_keys.idempotencyKey.kind == Value::Kind::text && ascii && prefix == 8 &&
-            QStringView(key).first(8) == u"offline:" &&
-            QStringView(key).sliced(8) == QLatin1StringView(id.data(), qsizetype(id.size())))
-            return StringBlocks::tail(key, 8);
+        constexpr std::string_view prefix = "offline:";
+        if (m_idempotencyKey && m_idempotencyKey->size() == prefix.size() + id.size() &&
+            m_idempotencyKey->substr(0, prefix.size()) == prefix &&
+            m_idempotencyKey->substr(prefix.size()) == id && isAscii(id))
+            return StringBlocks::tail(m_keys.idempotencyKey.text, qsizetype(prefix.size()));
         return blockText(id);
     }
 
@@ -974,7 +1013,9 @@ private:
     // command, each a first-touched page or two of the cache thread's memory.
     StringBlocks m_commandTexts;
     ByteBlocks m_payloadTexts;
-    std::optional<std::string_view> m_commandId; // of the command being read directly
+    std::optional<std::string_view> m_commandId;      // of the command being read directly
+    std::optional<std::string_view> m_idempotencyKey; // its text, when its last value is one
+    bool m_runUnescaped = false;                      // see textsUnescaped()
     // The payload being read, as text; its memory serves every command.
     int m_payloadDepth = 0;
     std::string m_payloadBuffer;
@@ -1260,12 +1301,18 @@ private:
         simdjson::dom::array run;
         if (!fine || root.get_array().get(run) != simdjson::SUCCESS)
             return Guess::none;
+        m_reader.textsUnescaped(!holdsBackslash(from, end + 1));
         for (const simdjson::dom::element element : run) {
             if (!m_reader.command(element) && !m_events.value(element))
                 return Guess::refused;
         }
         from = end + 2;
         return Guess::sent;
+    }
+
+    bool holdsBackslash(std::size_t from, std::size_t end) const {
+        return std::string_view(m_text).substr(from, end - from).find('\\') !=
+               std::string_view::npos;
     }
 
     // The elements from from to end; none only when they are the whole list.
@@ -1277,6 +1324,7 @@ private:
             return false;
         if (run.size() == 0 && !wholeList)
             return false;
+        m_reader.textsUnescaped(!holdsBackslash(from, end));
         for (const simdjson::dom::element element : run) {
             if (!m_reader.command(element) && !m_events.value(element))
                 return false;

@@ -1,5 +1,7 @@
 #include "core/offline/ContinuityCacheFile.h"
 
+#include "core/offline/PieceQueue.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,6 +9,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -65,6 +69,37 @@ public:
 
 private:
     int m_handle = -1;
+};
+
+// A piece the file did not take ends the production; the temporary file then goes.
+struct Refused {
+    QString why;
+};
+
+// The pieces of one write into the temporary file, its writing-out to the disk started every
+// writeOutBytes.
+class Writing {
+public:
+    explicit Writing(QSaveFile& file)
+        : m_file(file) {}
+
+    // Throws Refused when the file did not take the bytes.
+    void put(QByteArrayView bytes) {
+        const qint64 written = m_file.write(bytes.data(), bytes.size());
+        if (written != bytes.size())
+            throw Refused{written < 0 ? m_file.errorString()
+                                      : QStringLiteral("The file was written only in part.")};
+        m_end = std::max(m_end, m_file.pos());
+        if (m_end - m_writtenOut >= writeOutBytes) {
+            startWritingOut(m_file, m_writtenOut, m_end);
+            m_writtenOut = m_end;
+        }
+    }
+
+private:
+    QSaveFile& m_file;
+    qint64 m_end = 0;
+    qint64 m_writtenOut = 0;
 };
 
 } // namespace
@@ -131,29 +166,42 @@ bool ContinuityCacheFile::write(const Producer& produce, QString* error) {
     const std::unique_ptr<QSaveFile> file = createSaveFile();
     if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file->errorString());
-    // A piece the file did not take ends the production; the temporary file then goes.
-    struct Refused {
-        QString why;
-    };
-    qint64 end = 0;
-    qint64 writtenOut = 0;
-    const auto put = [&](QByteArrayView bytes) {
-        const qint64 written = file->write(bytes.data(), bytes.size());
-        if (written != bytes.size())
-            throw Refused{written < 0 ? file->errorString()
-                                      : QStringLiteral("The file was written only in part.")};
-        end = std::max(end, file->pos());
-        if (end - writtenOut >= writeOutBytes) {
-            startWritingOut(*file, writtenOut, end);
-            writtenOut = end;
-        }
-    };
+    Writing writing(*file);
     try {
-        const QByteArray head = produce(put);
+        QByteArray head;
+        {
+            // The pieces written on a thread of their own while the next ones are made: handing
+            // 6 MiB to the file costs the kernel a few milliseconds, which a save otherwise
+            // waits for between its pieces.
+            std::optional<PieceWorker> ahead;
+            qint64 given = 0;
+            bool writesHere = false;
+            head = produce([&](QByteArrayView bytes) {
+                // Content of a piece or less is not worth a thread.
+                given += bytes.size();
+                if (!ahead && !writesHere && given > writeChunkBytes) {
+                    try {
+                        ahead.emplace([&writing](QByteArray& piece) { writing.put(piece); });
+                    } catch (const std::system_error&) {
+                        writesHere =
+                            true; // no thread to spare: the pieces are written as they come
+                    }
+                }
+                if (!ahead) {
+                    writing.put(bytes);
+                    return;
+                }
+                QByteArray piece = ahead->emptyPiece();
+                piece.append(bytes.data(), bytes.size());
+                ahead->give(std::move(piece));
+            });
+            if (ahead)
+                ahead->finish();
+        }
         if (!head.isEmpty()) {
             if (!file->seek(0))
                 throw Refused{file->errorString()};
-            put(head);
+            writing.put(head);
         }
     } catch (const Refused& refused) {
         file->cancelWriting();

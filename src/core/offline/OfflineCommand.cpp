@@ -3,6 +3,8 @@
 #include "core/utils/IsoTime.h"
 #include "core/utils/StrictJson.h"
 
+#include <initializer_list>
+
 namespace kiv {
 
 namespace {
@@ -118,6 +120,13 @@ OfflineCommandKeys::Value* OfflineCommandKeys::find(std::string_view key) {
     return nullptr;
 }
 
+void OfflineCommandKeys::clear() {
+    for (Value* value : {&commandId, &idempotencyKey, &sequenceNumber, &commandType, &resourceType,
+                         &resourceId, &lastKnownVersion, &occurredAt, &state, &payloadKind})
+        value->kind = Kind::missing;
+    occurredAtTime = std::nullopt;
+}
+
 OfflineCommand OfflineCommand::fromJson(const Json& json) {
     if (!json.is_object())
         throw ReadError(QStringLiteral("Offline command: not an object"));
@@ -148,10 +157,13 @@ OfflineCommand OfflineCommand::fromKeys(OfflineCommandKeys&& keys) {
         throw ReadError(QStringLiteral("Offline command: \"resourceId\" must be text or null"));
     command.sequenceNumber = commandIntegerOf(keys.sequenceNumber, "sequenceNumber");
     command.lastKnownVersion = commandIntegerOf(keys.lastKnownVersion, "lastKnownVersion");
-    const PreciseTime occurredAt = parseIsoPreciseTime(textOf(keys.occurredAt, "occurredAt"));
+    const PreciseTime occurredAt = keys.occurredAtTime && keys.occurredAt.kind == Kind::text
+                                       ? *keys.occurredAtTime
+                                       : parseIsoPreciseTime(textOf(keys.occurredAt, "occurredAt"));
     if (!occurredAt.time.isValid())
         throw ReadError(QStringLiteral("Offline command: \"occurredAt\" is not an ISO-8601 time"));
-    command.occurredAt = occurredAt.time.toUTC();
+    command.occurredAt =
+        occurredAt.time.timeSpec() == Qt::UTC ? occurredAt.time : occurredAt.time.toUTC();
     command.occurredAtMicroseconds = occurredAt.microseconds;
     if (keys.payloadKind.kind == Kind::missing)
         throw ReadError(QStringLiteral("Offline command: \"payload\" is missing"));

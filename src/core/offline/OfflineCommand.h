@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/IsoTime.h"
 #include "core/utils/Json.h"
 
 #include <QByteArray>
@@ -69,9 +70,16 @@ struct OfflineCommandKeys {
         lastKnownVersion, occurredAt, state;
     Value payloadKind; // object or other; the object itself is payload
     CommandPayload payload = {};
+    // occurredAt's time, when a reader read it from text of the form isoUtc writes: its
+    // text is then not made (occurredAt holds empty text).
+    std::optional<PreciseTime> occurredAtTime = {};
 
     // The value of key, none for a key commands do not have ("payload" included).
     Value* find(std::string_view key);
+    // Every key missing again, as in new keys (fromKeys reads a value only of the kind it
+    // holds): cheaper than assigning new keys, for each of the thousands of commands a load
+    // reads.
+    void clear();
 };
 
 // One write captured while the service could not be reached, kept until it is replayed and

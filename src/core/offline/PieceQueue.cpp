@@ -71,4 +71,39 @@ bool PieceQueue::endedWell() {
     return m_ended && !m_failure && m_waiting.empty();
 }
 
+PieceWorker::PieceWorker(Work work)
+    : m_work(std::move(work))
+    , m_thread([this] { run(); }) {}
+
+PieceWorker::~PieceWorker() {
+    if (m_thread.joinable()) {
+        m_queue.end();
+        m_thread.join();
+    }
+}
+
+void PieceWorker::give(QByteArray piece) {
+    if (!m_queue.give(std::move(piece)))
+        std::rethrow_exception(m_failure);
+}
+
+void PieceWorker::finish() {
+    m_queue.end();
+    m_thread.join();
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+}
+
+void PieceWorker::run() {
+    try {
+        while (std::optional<QByteArray> piece = m_queue.take()) {
+            m_work(*piece);
+            m_queue.recycle(std::move(*piece));
+        }
+    } catch (...) {
+        m_failure = std::current_exception();
+        m_queue.stop();
+    }
+}
+
 } // namespace kiv

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace kiv {
@@ -47,6 +49,34 @@ private:
     std::exception_ptr m_failure;
     bool m_ended = false;
     bool m_stopped = false;
+};
+
+// Pieces worked on by a thread of their own, in their order, while the giving side makes the
+// next ones. The first failure of the work ends it: the next give() or finish() throws it.
+class PieceWorker {
+public:
+    using Work = std::function<void(QByteArray& piece)>;
+    // Throws std::system_error when no thread can be started.
+    explicit PieceWorker(Work work);
+    // Whatever was given is worked on first.
+    ~PieceWorker();
+    PieceWorker(const PieceWorker&) = delete;
+    PieceWorker& operator=(const PieceWorker&) = delete;
+
+    // Memory of a piece worked on before, for the next one.
+    QByteArray emptyPiece() { return m_queue.emptyPiece(); }
+    // Waits while a few pieces wait already.
+    void give(QByteArray piece);
+    // Waits until every piece given has been worked on.
+    void finish();
+
+private:
+    void run();
+
+    Work m_work;
+    PieceQueue m_queue{4};
+    std::exception_ptr m_failure; // set before the queue stops
+    std::thread m_thread;         // last: it starts once everything else is made
 };
 
 } // namespace kiv

@@ -3,18 +3,27 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 namespace kiv {
 
 namespace {
 
+char16_t unitAt(QStringView text, qsizetype at) {
+    return text[at].unicode();
+}
+char16_t unitAt(std::string_view text, std::size_t at) {
+    return static_cast<unsigned char>(text[at]);
+}
+
 // The digits of text[from, from + count) as a number; -1 when any is not a digit.
-int digitsAt(QStringView text, qsizetype from, qsizetype count) {
+template <class Text> int digitsAt(Text text, std::size_t from, std::size_t count) {
     int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
+    for (std::size_t i = from; i < from + count; ++i) {
+        const char16_t c = unitAt(text, i);
         if (c < u'0' || c > u'9')
             return -1;
         value = value * 10 + (c - u'0');
@@ -24,13 +33,16 @@ int digitsAt(QStringView text, qsizetype from, qsizetype count) {
 
 // "YYYY-MM-DDTHH:MM:SS.mmmZ" or "YYYY-MM-DDTHH:MM:SS.mmmuuuZ", the form this client writes,
 // and "YYYY-MM-DDTHH:MM:SSZ" without a fraction; read without a regular expression since a
-// cache or a snapshot holds thousands of them.
-std::optional<PreciseTime> parseWrittenForm(QStringView text) {
-    const bool fraction = text.size() == 24 || text.size() == 27;
-    if (!fraction && text.size() != 20)
+// cache or a snapshot holds thousands of them. From UTF-16 or from UTF-8, where any byte
+// beyond ASCII fails the form as its character does.
+template <class Text> std::optional<PreciseTime> parseWrittenForm(Text text) {
+    const std::size_t size = std::size_t(text.size());
+    const bool fraction = size == 24 || size == 27;
+    if (!fraction && size != 20)
         return std::nullopt;
-    if (text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
-        text[16] != u':' || (fraction && text[19] != u'.') || text.back() != u'Z')
+    const auto is = [&text](std::size_t at, char16_t c) { return unitAt(text, at) == c; };
+    if (!is(4, u'-') || !is(7, u'-') || !is(10, u'T') || !is(13, u':') || !is(16, u':') ||
+        (fraction && !is(19, u'.')) || !is(size - 1, u'Z'))
         return std::nullopt;
     const int year = digitsAt(text, 0, 4);
     const int month = digitsAt(text, 5, 2);
@@ -39,15 +51,23 @@ std::optional<PreciseTime> parseWrittenForm(QStringView text) {
     const int minute = digitsAt(text, 14, 2);
     const int second = digitsAt(text, 17, 2);
     const int millisecond = fraction ? digitsAt(text, 20, 3) : 0;
-    const int microseconds = text.size() == 27 ? digitsAt(text, 23, 3) : 0;
+    const int microseconds = size == 27 ? digitsAt(text, 23, 3) : 0;
     if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 ||
         millisecond < 0 || microseconds < 0)
         return std::nullopt;
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second, millisecond);
-    if (!date.isValid() || !time.isValid())
+    // The instant counted straight from the calendar, as QDate and QTime would count it for a
+    // UTC time: a load reads thousands of these, and the two of them with a QDateTime made
+    // from them took most of the reading.
+    const std::chrono::year_month_day date{std::chrono::year(year),
+                                           std::chrono::month(unsigned(month)),
+                                           std::chrono::day(unsigned(day))};
+    if (year < 1 || !date.ok() || hour > 23 || minute > 59 || second > 59)
         return PreciseTime{};
-    return PreciseTime{QDateTime(date, time, Qt::UTC), microseconds};
+    constexpr qint64 msPerDay = 86'400'000;
+    const qint64 days = std::chrono::sys_days(date).time_since_epoch().count();
+    const qint64 ofDay = ((hour * 60 + minute) * 60 + second) * 1000 + millisecond;
+    return PreciseTime{QDateTime::fromMSecsSinceEpoch(days * msPerDay + ofDay, Qt::UTC),
+                       microseconds};
 }
 
 // "YYYY-MM-DD", a date alone, taken as local midnight; read without a regular expression
@@ -146,8 +166,12 @@ QDateTime parseIsoDateTime(const QString& text) {
     return parseIsoPreciseTime(text).time;
 }
 
+std::optional<PreciseTime> parseIsoWrittenForm(std::string_view utf8) {
+    return parseWrittenForm(utf8);
+}
+
 PreciseTime parseIsoPreciseTime(const QString& text) {
-    if (const std::optional<PreciseTime> written = parseWrittenForm(text))
+    if (const std::optional<PreciseTime> written = parseWrittenForm(QStringView(text)))
         return *written;
     if (const std::optional<PreciseTime> day = parseDateForm(text))
         return *day;

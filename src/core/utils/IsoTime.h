@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+#include <string_view>
+
 namespace kiv {
 
 // A time to the microsecond: QDateTime keeps milliseconds only, so the three digits below the
@@ -30,6 +33,9 @@ QString isoDate(const QDateTime& time);
 QDateTime parseIsoDateTime(const QString& text);
 // The same, keeping the fraction's microseconds (digits past the sixth are dropped).
 PreciseTime parseIsoPreciseTime(const QString& text);
+// The same for the UTC form isoUtc writes, straight from UTF-8 without a QString: none for any
+// other text, which parseIsoPreciseTime reads.
+std::optional<PreciseTime> parseIsoWrittenForm(std::string_view utf8);
 QDateTime fromUnixSeconds(qint64 seconds);
 
 } // namespace kiv

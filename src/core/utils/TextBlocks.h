@@ -56,7 +56,17 @@ public:
                 return String(QLatin1StringView(bytes));
             Char* out = room(bytes.size());
             const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
-            for (qsizetype i = 0; i < bytes.size(); ++i)
+            qsizetype i = 0;
+            // Eight at a time in the compiler's vector types: a load widens every id and key.
+            using EightBytes = unsigned char __attribute__((vector_size(8)));
+            using EightUnits = unsigned short __attribute__((vector_size(16)));
+            for (; i + 8 <= bytes.size(); i += 8) {
+                EightBytes narrow;
+                std::memcpy(&narrow, from + i, sizeof narrow);
+                const EightUnits wide = __builtin_convertvector(narrow, EightUnits);
+                std::memcpy(static_cast<void*>(out + i), &wide, sizeof wide);
+            }
+            for (; i < bytes.size(); ++i)
                 out[i] = Char(from[i]);
             return made(out, bytes.size());
         }

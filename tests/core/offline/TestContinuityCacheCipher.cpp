@@ -218,6 +218,20 @@ private Q_SLOTS:
             << QByteArray(good).replace('-', '+').replace('_', '/') + "+/+/";
         QTest::newRow("not base64 at all") << QByteArray("this is not base64!");
         QTest::newRow("line break inside") << good.left(8) + "\n" + good.mid(8);
+        // Characters a lenient decoder skips or takes for others, placed so that it would read
+        // the very bytes sealed: only the alphabet's rules refuse them.
+        const QByteArray long_ = ContinuityCacheCipher(key).seal(QByteArray(5000, 'r'));
+        QTest::newRow("the standard alphabet's two characters")
+            << QByteArray(long_).replace('-', '+').replace('_', '/');
+        for (const char* blank : {"    ", "\t\t\t\t", "\r\n\r\n", "\v\v\v\v", "\f\f\f\f"}) {
+            QTest::addRow("white space inside (%d)", int(uchar(*blank)))
+                << long_.left(400) + blank + long_.mid(400);
+            QTest::addRow("white space among the last characters (%d)", int(uchar(*blank)))
+                << long_.left(long_.size() - 8) + blank + long_.right(8);
+        }
+        QTest::newRow("white space first") << "    " + long_;
+        QTest::newRow("white space last") << long_ + "    ";
+        QTest::newRow("padding inside a piece") << long_.left(400) + "AA==" + long_.mid(400);
     }
 
     void refuses() {

@@ -1,3 +1,4 @@
+#include "FailingCacheFile.h"
 #include "JsonCompare.h"
 #include "core/offline/ContinuityCacheCipher.h"
 #include "core/offline/ContinuityCacheDocument.h"
@@ -5,6 +6,8 @@
 #include "core/utils/StrictJson.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -235,6 +238,16 @@ private Q_SLOTS:
         QTest::newRow("non-ASCII in the middle of a block")
             << QString::fromUtf8("abc\u00e9defghijklmnop");
         QTest::newRow("every escape in one block") << QStringLiteral("\"\\\b\f\n\r\t\x01");
+        // The last few characters, fewer than eight, go at once when none is escaped.
+        QTest::newRow("one character") << QStringLiteral("x");
+        QTest::newRow("seven characters") << QStringLiteral("pending");
+        QTest::newRow("nine characters") << QStringLiteral("123456789");
+        QTest::newRow("quote among the last few") << QStringLiteral("0123456789a\"bc");
+        QTest::newRow("control character in a short text") << QStringLiteral("ab\ncd");
+        QTest::newRow("backslash as the last character") << QStringLiteral("01234567ab\\");
+        QTest::newRow("beyond ASCII among the last few") << QString::fromUtf8("01234567ab\u00e9c");
+        QTest::newRow("zero character among the last few")
+            << QStringLiteral("abc") + QChar(0) + QStringLiteral("d");
     }
     void bytesAreTheDumpOfTheDocument() {
         QFETCH(QString, text);
@@ -488,6 +501,40 @@ private Q_SLOTS:
         edited("a command's nulls", R"("resourceId":"po-1")",
                R"("resourceId":null,"state":null,"state":null)");
         edited("a command's state a number", R"("state":"pending")", R"("state":7)");
+        // A command's time is read straight from its bytes when it has the client's form.
+        const char* const writtenTime = R"("occurredAt":"2026-02-01T12:00:00.000Z")";
+        edited("a command's time to the microsecond", writtenTime,
+               R"("occurredAt":"2026-02-01T12:00:00.000042Z")");
+        edited("a command's time without a fraction", writtenTime,
+               R"("occurredAt":"2026-02-01T12:00:00Z")");
+        edited("a command's time with an offset", writtenTime,
+               R"("occurredAt":"2026-02-01T14:00:00.000+02:00")");
+        edited("a command's time without a zone", writtenTime,
+               R"("occurredAt":"2026-02-01T12:00:00.000")");
+        edited("a command's time with a space", writtenTime,
+               R"("occurredAt":"2026-02-01 12:00:00.000Z")");
+        edited("a command's time in lower case", writtenTime,
+               R"("occurredAt":"2026-02-01t12:00:00.000z")");
+        edited("a command's time escaped", writtenTime,
+               R"("occurredAt":"\u0032026-02-01T12:00:00.000\u005a")");
+        edited("a command's time beyond ASCII", writtenTime,
+               "\"occurredAt\":\"2026-02-01T12:00:00.000\xef\xbc\xba\"");
+        edited("a command's time, 30 February", writtenTime,
+               R"("occurredAt":"2026-02-30T12:00:00.000Z")");
+        edited("a command's time, hour 24", writtenTime,
+               R"("occurredAt":"2026-02-01T24:00:00.000Z")");
+        edited("a command's time, year 0", writtenTime,
+               R"("occurredAt":"0000-02-01T12:00:00.000Z")");
+        edited("a command's time a number", writtenTime, R"("occurredAt":20260201)");
+        edited("a command's time twice, the last a number", writtenTime,
+               R"("occurredAt":"2026-02-01T12:00:00.000Z","occurredAt":5)");
+        edited("a command's time twice, the last null", writtenTime,
+               R"("occurredAt":"2026-02-01T12:00:00.000Z","occurredAt":null)");
+        edited(
+            "a command's time twice, the last in another form", writtenTime,
+            R"("occurredAt":"2026-02-01T12:00:00.000Z","occurredAt":"2026-02-01T13:00:00+01:00")");
+        edited("a command's time twice, the last as written", writtenTime,
+               R"("occurredAt":"soon","occurredAt":"2026-02-01T12:00:00.250Z")");
         // A command's id and key share one text when the key is "offline:" and the id.
         edited("a key of another id", R"("idempotencyKey":"offline:c1")",
                R"("idempotencyKey":"offline:c10")");
@@ -503,6 +550,12 @@ private Q_SLOTS:
         edited("the key before the id", R"("commandId":"c1","idempotencyKey":"offline:c1")",
                R"("idempotencyKey":"offline:c1","commandId":"c1")");
         edited("the key a number", R"("idempotencyKey":"offline:c1")", R"("idempotencyKey":1)");
+        edited("the key twice, the last a number", R"("idempotencyKey":"offline:c1")",
+               R"("idempotencyKey":"offline:c1","idempotencyKey":1)");
+        edited("the key twice, the last another id's", R"("idempotencyKey":"offline:c1")",
+               R"("idempotencyKey":"offline:c1","idempotencyKey":"offline:c9")");
+        edited("the key twice, the last the id's", R"("idempotencyKey":"offline:c1")",
+               R"("idempotencyKey":"offline:c9","idempotencyKey":"offline:c1")");
         edited("a payload twice, the last a number", R"("payload":{"lines":[]})",
                R"("payload":{"lines":[]},"payload":5)");
         edited("a payload twice, the last an object", R"("payload":{"lines":[]})",
@@ -548,6 +601,17 @@ private Q_SLOTS:
             << QByteArray(many).replace("\"c600\"", "\"c600\"\"");
         QTest::newRow("many commands, one not a command")
             << QByteArray(many).replace("\"state\":\"pending\"}", "\"state\":3}");
+        // Payload texts of a run without a backslash are copied as they stand.
+        QTest::newRow("many commands, a raw control character in one")
+            << QByteArray(many).replace("\"c700\"", "\"c7\t00\"");
+        QTest::newRow("many commands, a raw control character in every payload")
+            << QByteArray(many).replace("\"lines\"", "\"li\x01nes\"");
+        QTest::newRow("many commands, a raw delete character in each")
+            << QByteArray(many).replace("\"lines\"", "\"li\x7fnes\"");
+        QTest::newRow("many commands, a backslash in one")
+            << QByteArray(many).replace("\"c300\"", "\"c3\\/00\"");
+        QTest::newRow("many commands, texts beyond ASCII")
+            << QByteArray(many).replace("\"lines\"", "\"l\xc3\xafnes \xf0\x9f\x93\xa6\"");
         QTest::newRow("many commands, comma at the end")
             << QByteArray(many).replace("}],\"snapshot\"", "},],\"snapshot\"");
 
@@ -579,6 +643,29 @@ private Q_SLOTS:
             readWith([&] { return ContinuityCacheDocument::readSealed(file, cipher); });
         QCOMPARE(opened.failure, former.failure);
         QVERIFY(sameReading(opened, former));
+    }
+
+    // Nothing of one command stays for the next: the second command without a key reads as the
+    // JSON value does, which reads each command afresh.
+    void noValueStaysForTheNextCommand_data() {
+        QTest::addColumn<QByteArray>("text");
+        for (const char* key :
+             {"commandId", "idempotencyKey", "sequenceNumber", "commandType", "resourceType",
+              "resourceId", "lastKnownVersion", "occurredAt", "payload", "state"}) {
+            ContinuityCacheDocument document = sample();
+            document.commands[0].state = QStringLiteral("rejected");
+            Json json = document.toJson();
+            json["commands"][1].erase(key);
+            QTest::addRow("without %s", key) << toJsonBytes(json);
+        }
+    }
+    void noValueStaysForTheNextCommand() {
+        QFETCH(QByteArray, text);
+        const Reading value =
+            readWith([&text] { return ContinuityCacheDocument::fromJson(*parseJson(text)); });
+        QVERIFY(sameReading(readWith([&text] { return ContinuityCacheDocument::fromBytes(text); }),
+                            value));
+        QVERIFY(sameReading(formerReading(text), value));
     }
 
     void fileWrittenByTheClientReadsAndWritesBack() {
@@ -650,6 +737,41 @@ private Q_SLOTS:
         QCOMPARE(read.commands.size(), 801);
         QCOMPARE(read.commands.last().commandId, QStringLiteral("n1"));
         QCOMPARE(read.commandIdentities.at(QStringLiteral("n1")), north);
+    }
+
+    // A large save is encoded and written on threads of its own beside the text: wherever the
+    // disk stops taking it, the save says so and the previous file stays, alone.
+    void sealedSaveTheDiskRefusesKeepsThePreviousFile_data() {
+        QTest::addColumn<qint64>("failAfter");
+        QTest::newRow("at the first byte") << qint64(0);
+        QTest::newRow("in the first piece") << qint64(1000);
+        QTest::newRow("in the second piece") << qint64(70'000);
+        QTest::newRow("well into the text") << qint64(300'000);
+        QTest::newRow("at the head, written last") << qint64(-2);
+    }
+    void sealedSaveTheDiskRefusesKeepsThePreviousFile() {
+        QFETCH(qint64, failAfter);
+        QTemporaryDir directory;
+        testing::FailingCacheFile file(directory.filePath(ContinuityCacheFile::fileName));
+        QVERIFY(file.write("previous content"));
+        ContinuityCacheContent content{central(), std::nullopt, {}, {}, {}};
+        for (int i = 1; i <= 1500; ++i)
+            content.commands.append(command(QStringLiteral("c%1").arg(i), i));
+        const ContinuityCacheCipher cipher(ContinuityCacheCipher::generateKey());
+        if (failAfter == -2) {
+            // Every byte of the text, then the head's first one.
+            QTemporaryDir measuring;
+            ContinuityCacheFile whole(measuring.filePath(ContinuityCacheFile::fileName));
+            QVERIFY(content.writeSealed(whole, cipher));
+            failAfter = QFileInfo(whole.path()).size() + 1;
+        }
+        file.failAfter = failAfter;
+        QString error;
+        QVERIFY(!content.writeSealed(file, cipher, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(file.read(), std::optional<QByteArray>("previous content"));
+        QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{ContinuityCacheFile::fileName});
     }
 
     // A file whose text does not verify gives nothing, wherever the change is, even though the

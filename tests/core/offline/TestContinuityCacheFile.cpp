@@ -76,6 +76,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expected");
         const QByteArray written = "HEAD" + QByteArray(150'000, 'b');
         QTest::newRow("written") << qint64(-1) << false << written;
+        QTest::newRow("disk full at the first byte")
+            << qint64(0) << false << QByteArray("previous content");
         QTest::newRow("disk full in the second piece")
             << qint64(70'000) << false << QByteArray("previous content");
         QTest::newRow("disk full at the head")

@@ -75,6 +75,31 @@ private Q_SLOTS:
         QTest::newRow("letter among the digits") << "2026-03-04T05:06:0x.000Z" << QDateTime() << 0;
         QTest::newRow("letter among the digits, no fraction")
             << "2026-03-04T05:06:0xZ" << QDateTime() << 0;
+        // The calendar of the written form.
+        const auto utc = [](int year, int month, int day, int hour, int minute, int second,
+                            int ms) {
+            return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms), Qt::UTC);
+        };
+        QTest::newRow("leap day") << "2024-02-29T23:59:59.999Z" << utc(2024, 2, 29, 23, 59, 59, 999)
+                                  << 0;
+        QTest::newRow("leap day of a year of 400")
+            << "2000-02-29T00:00:00.000Z" << utc(2000, 2, 29, 0, 0, 0, 0) << 0;
+        QTest::newRow("no leap day") << "2023-02-29T12:00:00.000Z" << QDateTime() << 0;
+        QTest::newRow("no leap day in a century") << "1900-02-29T12:00:00Z" << QDateTime() << 0;
+        QTest::newRow("31 April") << "2026-04-31T12:00:00.000Z" << QDateTime() << 0;
+        QTest::newRow("31 December")
+            << "2026-12-31T12:00:00.000Z" << utc(2026, 12, 31, 12, 0, 0, 0) << 0;
+        QTest::newRow("day 0") << "2026-03-00T12:00:00.000Z" << QDateTime() << 0;
+        QTest::newRow("month 0") << "2026-00-04T12:00:00.000Z" << QDateTime() << 0;
+        QTest::newRow("year 1") << "0001-01-01T00:00:00.000Z" << utc(1, 1, 1, 0, 0, 0, 0) << 0;
+        QTest::newRow("year 0") << "0000-01-01T00:00:00.000Z" << QDateTime() << 0;
+        QTest::newRow("before 1970")
+            << "1969-12-31T23:59:59.999123Z" << utc(1969, 12, 31, 23, 59, 59, 999) << 123;
+        QTest::newRow("the last millisecond of 9999")
+            << "9999-12-31T23:59:59.999Z" << utc(9999, 12, 31, 23, 59, 59, 999) << 0;
+        QTest::newRow("hour 24") << "2026-03-04T24:00:00.000Z" << QDateTime() << 0;
+        QTest::newRow("minute 60") << "2026-03-04T05:60:07.000Z" << QDateTime() << 0;
+        QTest::newRow("second 60") << "2026-03-04T05:06:60.000Z" << QDateTime() << 0;
         QTest::newRow("words") << "yesterday" << QDateTime() << 0;
         QTest::newRow("empty") << "" << QDateTime() << 0;
     }
@@ -89,7 +114,48 @@ private Q_SLOTS:
         if (!expected.isValid())
             return;
         QCOMPARE(parsed.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+        QCOMPARE(parsed.timeSpec(), expected.timeSpec());
         QCOMPARE(precise.microseconds, microseconds);
+    }
+
+    // The form the client writes, read from UTF-8 bytes: the same time as from the text, and
+    // none for every other text, which the text's reader then reads.
+    void writtenFormFromBytes_data() {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("milliseconds") << QByteArray("2026-03-04T05:06:07.250Z") << true;
+        QTest::newRow("microseconds") << QByteArray("2026-03-04T05:06:07.250017Z") << true;
+        QTest::newRow("no fraction") << QByteArray("2026-03-04T05:06:07Z") << true;
+        QTest::newRow("30 February") << QByteArray("2026-02-30T05:06:07.000Z") << true;
+        QTest::newRow("hour 24") << QByteArray("2026-03-04T24:00:00.000Z") << true;
+        QTest::newRow("second 60") << QByteArray("2026-03-04T05:06:60.000Z") << true;
+        QTest::newRow("year 0") << QByteArray("0000-03-04T05:06:07.000Z") << true;
+        QTest::newRow("four digits of fraction")
+            << QByteArray("2026-03-04T05:06:07.2500Z") << false;
+        QTest::newRow("offset") << QByteArray("2026-03-04T05:06:07.250+01:00") << false;
+        QTest::newRow("no zone") << QByteArray("2026-03-04T05:06:07.250") << false;
+        QTest::newRow("lower case") << QByteArray("2026-03-04t05:06:07.250z") << false;
+        QTest::newRow("space") << QByteArray("2026-03-04 05:06:07.250Z") << false;
+        QTest::newRow("letter") << QByteArray("2026-03-04T05:0x:07.250Z") << false;
+        QTest::newRow("a letter beyond ASCII, as long in bytes")
+            << QByteArray("2026-03-04T05:06:07.2\xc3\xa9Z") << false;
+        QTest::newRow("a sign") << QByteArray("+026-03-04T05:06:07.250Z") << false;
+        QTest::newRow("a date") << QByteArray("2026-03-04") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void writtenFormFromBytes() {
+        QFETCH(QByteArray, utf8);
+        QFETCH(bool, read);
+        const std::optional<PreciseTime> fromBytes =
+            parseIsoWrittenForm(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+        QCOMPARE(fromBytes.has_value(), read);
+        if (!fromBytes)
+            return;
+        const PreciseTime fromText = parseIsoPreciseTime(QString::fromUtf8(utf8));
+        QCOMPARE(fromBytes->time.isValid(), fromText.time.isValid());
+        QCOMPARE(fromBytes->time, fromText.time);
+        QCOMPARE(fromBytes->time.timeSpec(), fromText.time.timeSpec());
+        QCOMPARE(fromBytes->microseconds, fromText.microseconds);
     }
 };
 

@@ -34,6 +34,32 @@ private Q_SLOTS:
         QCOMPARE(texts[0], QStringLiteral("row-0-ü grown in its block"));
     }
 
+    // Latin-1 bytes widen eight at a time, the last few one by one: every byte becomes the
+    // character of its value, whatever its length.
+    void latin1Widens_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("one") << QByteArray("x");
+        QTest::newRow("seven") << QByteArray("offline");
+        QTest::newRow("eight") << QByteArray("offline:");
+        QTest::newRow("nine") << QByteArray("offline:c");
+        QTest::newRow("an idempotency key")
+            << QByteArray("offline:a5000000-0000-4000-8000-000000000001");
+        QTest::newRow("beyond ASCII in the first eight") << QByteArray("caf\xe9 \x80\xff!");
+        QTest::newRow("beyond ASCII in the last few") << QByteArray("01234567\x7f\xa0\xff");
+        QTest::newRow("a zero byte") << QByteArray("0123\0"
+                                                   "4567",
+                                                   9);
+    }
+    void latin1Widens() {
+        QFETCH(QByteArray, bytes);
+        StringBlocks blocks;
+        const QString first = blocks.latin1(bytes);
+        const QString second = blocks.latin1(bytes); // further along the block
+        QCOMPARE(first, QString::fromLatin1(bytes));
+        QCOMPARE(second, QString::fromLatin1(bytes));
+        QCOMPARE(second.utf16()[second.size()], u'\0');
+    }
+
     void emptyTextsKeepTheirNullness() {
         StringBlocks blocks;
         QVERIFY(blocks.text(QStringView()).isNull());
