@@ -18,4 +18,9 @@ bool isPlainLeftToRightLine(const QString& text);
 // likes, at the layout's origin.
 std::unique_ptr<QTextLayout> layOutPlainLine(const QString& text, const QFont& font);
 
+// The same line, laid out once for every label of the process that shows text in font: the
+// cards of a list repeat their status and progress lines, and a list shown again finds its
+// texts laid out. Bounded; a line dropped from it lives on in the labels that hold it.
+std::shared_ptr<const QTextLayout> sharedPlainLine(const QString& text, const QFont& font);
+
 } // namespace kiv
