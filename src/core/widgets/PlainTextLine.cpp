@@ -1,6 +1,5 @@
 #include "core/widgets/PlainTextLine.h"
 
-#include <QFont>
 #include <QHash>
 #include <QTextLayout>
 
@@ -43,23 +42,14 @@ std::unique_ptr<QTextLayout> layOutPlainLine(const QString& text, const QFont& f
 
 namespace {
 
-struct LineKey {
-    QString text;
-    QFont font;
-    bool operator==(const LineKey&) const = default;
-    friend size_t qHash(const LineKey& key, size_t seed = 0) {
-        return qHashMulti(seed, key.text, key.font);
-    }
-};
-
 // Lines beyond this many are all dropped at once: a screen of labels lays its own out again.
 constexpr qsizetype sharedLineLimit = 4096;
 
 } // namespace
 
 std::shared_ptr<const QTextLayout> sharedPlainLine(const QString& text, const QFont& font) {
-    static QHash<LineKey, std::shared_ptr<const QTextLayout>> lines;
-    LineKey key{text, font};
+    static QHash<TextInFont, std::shared_ptr<const QTextLayout>> lines;
+    TextInFont key{text, font};
     if (const auto found = lines.constFind(key); found != lines.cend())
         return *found;
     if (lines.size() >= sharedLineLimit)

@@ -1,13 +1,24 @@
 #pragma once
 
+#include <QFont>
+#include <QHashFunctions>
 #include <QString>
 
 #include <memory>
 
-class QFont;
 class QTextLayout;
 
 namespace kiv {
+
+// A text in a font: the key of the caches of laid-out and measured lines.
+struct TextInFont {
+    QString text;
+    QFont font;
+    bool operator==(const TextInFont&) const = default;
+    friend size_t qHash(const TextInFont& key, size_t seed = 0) {
+        return qHashMulti(seed, key.text, key.font);
+    }
+};
 
 // Whether QPainter draws text as one plain left-to-right line: no character it turns into a
 // break, a space or a length variant first, and none that its bidirectional pass places apart.
