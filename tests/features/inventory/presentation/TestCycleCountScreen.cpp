@@ -297,6 +297,36 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), next->actionButton());
     }
 
+    // A stocktake without an action (posted, cancelled) gets a card without a button; once
+    // its status offers one, the same card shows it, and it hides again when none is offered.
+    void aCardMakesItsButtonForItsFirstAction() {
+        state::ProviderContainer container;
+        auto listed = std::make_shared<std::vector<StocktakeSummary>>(
+            std::vector<StocktakeSummary>{{"p1", "REF-P1", "blind", "posted", "wh-1", 2, 2, 0}});
+        container.overrideWith(stocktakesProvider,
+                               [listed](state::Ref&) -> QCoro::Task<std::vector<StocktakeSummary>> {
+                                   std::vector<StocktakeSummary> copy = *listed;
+                                   co_return copy;
+                               });
+        TabWindow onScreen(container);
+        QVERIFY(onScreen.exposed());
+        QTRY_VERIFY(onScreen.tab->cardOf(QStringLiteral("p1")));
+        cc::StocktakeCard* card = onScreen.tab->cardOf(QStringLiteral("p1"));
+        QVERIFY(!card->actionButton());
+        QVERIFY(!card->findChild<AppButton*>(ccname::cardAction));
+
+        (*listed)[0].status = QStringLiteral("approved");
+        container.invalidate(stocktakesProvider);
+        QTRY_VERIFY(card->actionButton() && card->actionButton()->isVisible());
+        QCOMPARE(onScreen.tab->cardOf(QStringLiteral("p1")), card);
+        QCOMPARE(card->actionButton()->text(), cctext::requestPosting);
+        QVERIFY(card->actionButton()->isActive());
+
+        (*listed)[0].status = QStringLiteral("posted");
+        container.invalidate(stocktakesProvider);
+        QTRY_VERIFY(card->actionButton()->isHidden());
+    }
+
     // A counting card holds no widgets of its lines (nor a pending label) while closed, though
     // its lines load at once; opened by a click on its header it shows them as they are then:
     // the lines (the list as tall as its rows, without a scroll bar), the spinner until they

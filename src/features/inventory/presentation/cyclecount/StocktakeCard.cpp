@@ -28,10 +28,6 @@ StocktakeCard::StocktakeCard(state::ProviderContainer& container, const Stocktak
     , m_container(container)
     , m_stocktake(stocktake) {
     setObjectName(name::card + stocktake.id);
-    m_action = new AppButton(QString(), nullptr, AppButtonVariant::Secondary, AppButtonSize::Small,
-                             header());
-    m_action->setObjectName(name::cardAction);
-    addTrailing(m_action);
     connect(this, &ExpandableCard::expandedChanged, this, [this](bool open) {
         if (open && showsLines(m_stocktake) && !m_body)
             makeBody();
@@ -79,7 +75,12 @@ void StocktakeCard::showHeader() {
     const StocktakeHeader header = headerFor(m_stocktake, m_requestPending && !m_busy);
     setTitle(header.title);
     setSubtitle(header.progress);
-    m_action->setVisible(header.action.has_value());
+    if (header.action && !m_action) {
+        m_action = new AppButton(QString(), nullptr, AppButtonVariant::Secondary,
+                                 AppButtonSize::Small, this->header());
+        m_action->setObjectName(name::cardAction);
+        addTrailing(m_action);
+    }
     if (header.requestPending && !m_pending) {
         m_pending = new QLabel(text::requestPending, this->header());
         m_pending->setObjectName(name::cardPending);
@@ -88,6 +89,9 @@ void StocktakeCard::showHeader() {
     if (m_pending)
         m_pending->setVisible(header.requestPending);
     setChevronVisible(!header.action && !header.requestPending);
+    if (!m_action)
+        return;
+    m_action->setVisible(header.action.has_value());
     if (header.action)
         m_action->setText(actionLabel(*header.action));
     m_action->setLoading(m_busy);

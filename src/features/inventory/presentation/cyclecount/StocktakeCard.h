@@ -39,6 +39,7 @@ public:
     void setRequestPending(bool pending);
     // The service took a count of line: shown at once, before the lines load again.
     void showCounted(const StocktakeLine& line, const CountEntry& entry);
+    // The action's button; null while the card has shown no stocktake with an action.
     AppButton* actionButton() const { return m_action; }
     // The lines of a stocktake being counted, made now if the card was not opened yet; null
     // for any other status.
@@ -57,7 +58,8 @@ private:
 
     state::ProviderContainer& m_container;
     StocktakeSummary m_stocktake;
-    AppButton* m_action;
+    // Made when the card first shows an action: most stocktakes of a long list are done.
+    AppButton* m_action = nullptr;
     // Made when a request is first pending: most cards never show it.
     QLabel* m_pending = nullptr;
     bool m_busy = false;
