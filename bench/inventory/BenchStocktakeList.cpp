@@ -110,11 +110,15 @@ int main(int argc, char** argv) {
     bench::TurnsAfter afterArrival;
     const bench::ActionSpread arrive = bench::stepSpreadMs(
         [&](int) {
+            const bench::WindowPaints paints(window);
             arrival->start(0);
             while (!visited->list()->count())
                 QCoreApplication::processEvents();
+            // The frame the event loop paints then; the window is painted here only when the
+            // loop left it unpainted, so the frame is counted once.
             bench::deliverPostedWork();
-            window.repaint();
+            if (!paints.seen())
+                window.repaint();
         },
         runs,
         [&](int) {
@@ -159,8 +163,7 @@ int main(int argc, char** argv) {
             tab = new cyclecount::OnlineStocktakesTab(container, &window);
             tab->resize(window.size());
             tab->show();
-            QCoreApplication::processEvents();
-            window.repaint();
+            bench::paintShownPage(window);
         },
         runs,
         [&](int) {
@@ -178,8 +181,7 @@ int main(int argc, char** argv) {
         return bench::stepSpreadMs(
             [&](int) {
                 container.invalidate(stocktakesProvider);
-                QCoreApplication::processEvents();
-                window.repaint();
+                bench::paintShownPage(window);
             },
             runs, change);
     };

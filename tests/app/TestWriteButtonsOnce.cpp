@@ -195,7 +195,8 @@ WriteButton stocktakeApproval() {
                 return QTest::qWaitFor(
                     [page] {
                         const QList<cyclecount::StocktakeCard*> cards = page->onlineTab()->cards();
-                        return !cards.isEmpty() && cards.first()->actionButton()->isActive();
+                        return !cards.isEmpty() && cards.first()->actionButton() &&
+                               cards.first()->actionButton()->isActive();
                     },
                     8000);
             },

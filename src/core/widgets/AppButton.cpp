@@ -28,20 +28,11 @@ constexpr int iconPixels = 18;
 constexpr int spinnerFrameMs = 16;
 constexpr qreal outlineWidth = 1.5;
 
-struct LabelKey {
-    QString text;
-    QFont font;
-    bool operator==(const LabelKey&) const = default;
-    friend size_t qHash(const LabelKey& key, size_t seed = 0) {
-        return qHashMulti(seed, key.text, key.font);
-    }
-};
-
 // A label's advance by text and font, measured once: a button measures its label for every
 // size hint and three times on every paint, and each measure shapes the text again.
 qreal labelAdvance(const QString& text, const QFont& font) {
-    static QHash<LabelKey, qreal> advances;
-    LabelKey key{text, font};
+    static QHash<TextInFont, qreal> advances;
+    TextInFont key{text, font};
     if (const auto found = advances.constFind(key); found != advances.cend())
         return *found;
     if (advances.size() >= 1024)
@@ -54,8 +45,8 @@ qreal labelAdvance(const QString& text, const QFont& font) {
 // A label laid out once by text and font, as QPainter lays a line of plain text out: a button
 // paints on every hover, press and focus change, and a list's buttons share a few labels.
 const QTextLayout& labelLayout(const QString& text, const QFont& font) {
-    static QCache<LabelKey, QTextLayout> layouts(512);
-    LabelKey key{text, font};
+    static QCache<TextInFont, QTextLayout> layouts(512);
+    TextInFont key{text, font};
     if (const QTextLayout* found = layouts.object(key))
         return *found;
     QTextLayout* made = layOutPlainLine(text, font).release();

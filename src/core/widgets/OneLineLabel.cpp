@@ -70,7 +70,7 @@ QTextLine OneLineLabel::shapedLine(const QFont& font) const {
     if (!m_line || m_lineText != text() || m_lineFont != font) {
         m_lineText = text();
         m_lineFont = font;
-        m_line = layOutPlainLine(m_lineText, m_lineFont);
+        m_line = sharedPlainLine(m_lineText, m_lineFont);
     }
     return m_line->lineAt(0);
 }

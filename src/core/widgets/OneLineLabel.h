@@ -39,10 +39,10 @@ private:
     QSize oneLineSize() const;
     bool paintsItself(Qt::Alignment visual) const;
     // The text laid out left to right as one line in font, kept for the next paint or measure
-    // that asks the same.
+    // that asks the same, and shared with the other labels of that text and font.
     QTextLine shapedLine(const QFont& font) const;
 
-    mutable std::unique_ptr<QTextLayout> m_line;
+    mutable std::shared_ptr<const QTextLayout> m_line;
     mutable QString m_lineText;
     mutable QFont m_lineFont;
 

@@ -1,5 +1,6 @@
 #include "core/widgets/PlainTextLine.h"
 
+#include <QHash>
 #include <QTextLayout>
 
 namespace kiv {
@@ -37,6 +38,25 @@ std::unique_ptr<QTextLayout> layOutPlainLine(const QString& text, const QFont& f
     line.setPosition(QPointF(0, 0));
     layout->endLayout();
     return layout;
+}
+
+namespace {
+
+// Lines beyond this many are all dropped at once: a screen of labels lays its own out again.
+constexpr qsizetype sharedLineLimit = 4096;
+
+} // namespace
+
+std::shared_ptr<const QTextLayout> sharedPlainLine(const QString& text, const QFont& font) {
+    static QHash<TextInFont, std::shared_ptr<const QTextLayout>> lines;
+    TextInFont key{text, font};
+    if (const auto found = lines.constFind(key); found != lines.cend())
+        return *found;
+    if (lines.size() >= sharedLineLimit)
+        lines.clear();
+    std::shared_ptr<const QTextLayout> line = layOutPlainLine(text, font);
+    lines.insert(std::move(key), line);
+    return line;
 }
 
 } // namespace kiv

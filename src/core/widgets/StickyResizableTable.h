@@ -6,6 +6,7 @@
 #include "core/widgets/WidgetCallback.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <exception>
 #include <functional>
@@ -116,6 +117,37 @@ private:
     };
 
     RowsModel* m_rowsModel;
+};
+
+// A table of row type T made ahead, while the window is idle, for a page whose visit would
+// otherwise make its table (Qt's view with its headers and scroll bars) before its first
+// frame. The page takes the spare table where it would make its own, and makes its own when
+// there is none.
+template <typename T> class SpareTable {
+public:
+    using Table = StickyResizableTable<T>;
+
+    // Makes the spare table, without parent and never shown, unless one is waiting.
+    static void prepare() {
+        if (!spare())
+            spare() = new Table();
+    }
+    // The spare table given columns and parent, or a new one.
+    static Table* take(QList<typename Table::Column> columns, QWidget* parent) {
+        Table* table = spare();
+        spare() = nullptr;
+        if (!table)
+            return new Table(std::move(columns), parent);
+        table->setParent(parent);
+        table->setColumns(std::move(columns));
+        return table;
+    }
+
+private:
+    static QPointer<Table>& spare() {
+        static QPointer<Table> table;
+        return table;
+    }
 };
 
 } // namespace kiv

@@ -64,6 +64,14 @@ void VirtualCardList::setCardMargins(const QMargins& margins) {
 }
 
 void VirtualCardList::setKeys(const QStringList& keys) {
+    // The same items again (a list loaded again, changed within its items): their places,
+    // heights and cards stay; only what the cards show is shown again.
+    if (keys == m_keys) {
+        if (m_placed.empty() && !m_source.empty())
+            m_firstArrangement = true;
+        showAgain();
+        return;
+    }
     QScrollBar* bar = verticalScrollBar();
     QString anchorKey;
     int anchorOffset = 0;

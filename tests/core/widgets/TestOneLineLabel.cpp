@@ -1,8 +1,10 @@
 #include "core/widgets/ElidedLabel.h"
 #include "core/widgets/OneLineLabel.h"
+#include "core/widgets/PlainTextLine.h"
 
 #include <QLabel>
 #include <QTest>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 using namespace kiv;
@@ -169,6 +171,38 @@ private slots:
             }
         }
         QCOMPARE(label->grab().toImage(), plain->grab().toImage());
+    }
+
+    // Labels of one text and font share one laid-out line, another font lays it out apart, and
+    // a label keeps its line when the shared lines are dropped: each still paints as QLabel.
+    void labelsShareTheirLaidOutLine() {
+        QWidget host;
+        auto* first = new OneLineLabel(cardText, &host);
+        auto* second = new OneLineLabel(cardText, &host);
+        auto* plain = new QLabel(cardText, &host);
+        plain->setTextFormat(Qt::PlainText);
+        for (QLabel* each : {static_cast<QLabel*>(first), static_cast<QLabel*>(second), plain})
+            each->resize(320, 40);
+        host.resize(400, 100);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QImage expected = plain->grab().toImage();
+        QCOMPARE(first->grab().toImage(), expected);
+        QCOMPARE(second->grab().toImage(), expected);
+        const std::shared_ptr<const QTextLayout> line = sharedPlainLine(cardText, first->font());
+        QCOMPARE(sharedPlainLine(cardText, first->font()), line);
+        QFont bold = first->font();
+        bold.setBold(true);
+        QVERIFY(sharedPlainLine(cardText, bold) != line);
+
+        for (int i = 0; i < 5000; ++i)
+            sharedPlainLine(QString::number(i), first->font());
+        QVERIFY(sharedPlainLine(cardText, first->font()) != line);
+        first->update();
+        QCOMPARE(first->grab().toImage(), expected);
+        second->setText(QStringLiteral("COUNT-2026-00001"));
+        second->setText(cardText);
+        QCOMPARE(second->grab().toImage(), expected);
     }
 
     // A title asks for its whole text's advance, as the font measures it, whatever the text.

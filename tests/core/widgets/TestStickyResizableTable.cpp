@@ -14,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 using namespace kiv;
 
@@ -158,6 +160,57 @@ struct Screen {
 class TestStickyResizableTable : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A page that takes the table made ahead, also one made before the look changed, shows
+    // what a table of its own would: the same column widths and the same pixels. A second
+    // page, without a spare, makes its own.
+    void aSpareTableShowsAsAFreshOne_data() {
+        QTest::addColumn<bool>("restyled");
+        QTest::newRow("same look") << false;
+        QTest::newRow("look changed meanwhile") << true;
+    }
+    void aSpareTableShowsAsAFreshOne() {
+        QFETCH(bool, restyled);
+        const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        qApp->setStyleSheet(QStringLiteral("QHeaderView::section { padding: 4px 6px; }"));
+        const int windows = int(QApplication::topLevelWidgets().size());
+        SpareTable<Item>::prepare();
+        SpareTable<Item>::prepare(); // one is kept, not two
+        QCOMPARE(int(QApplication::topLevelWidgets().size()), windows + 1);
+        if (restyled)
+            qApp->setStyleSheet(
+                QStringLiteral("QHeaderView::section { padding: 10px 18px; font-weight: 700; }"
+                               "QScrollBar:horizontal { height: 14px; }"));
+
+        QWidget pages[2];
+        StickyResizableTable<Item>* tables[2] = {
+            SpareTable<Item>::take(threeColumns(), &pages[0]),
+            new StickyResizableTable<Item>(threeColumns(), &pages[1])};
+        QCOMPARE(int(QApplication::topLevelWidgets().size()), windows + 2);
+        QImage pictures[2];
+        for (int i = 0; i < 2; ++i) {
+            auto* column = new QVBoxLayout(&pages[i]);
+            column->addWidget(tables[i]);
+            tables[i]->setRows(items(6));
+            pages[i].resize(420, 260);
+            pages[i].show();
+            QVERIFY(QTest::qWaitForWindowExposed(&pages[i]));
+            QCoreApplication::processEvents();
+            pictures[i] = tables[i]->grab().toImage();
+        }
+        QCOMPARE(tables[0]->parentWidget(), &pages[0]);
+        QCOMPARE(tables[0]->model()->headerData(2, Qt::Horizontal).toString(),
+                 QStringLiteral("Qty"));
+        QCOMPARE(tables[0]->tableGeometry().neededWidth, tables[1]->tableGeometry().neededWidth);
+        QCOMPARE(tables[0]->horizontalScrollBar()->maximum(),
+                 tables[1]->horizontalScrollBar()->maximum());
+        QCOMPARE(pictures[0], pictures[1]);
+
+        QWidget later;
+        StickyResizableTable<Item>* own = SpareTable<Item>::take(threeColumns(), &later);
+        QVERIFY(own != tables[0] && own != tables[1]);
+        QCOMPARE(own->parentWidget(), &later);
+    }
+
     void modelPassesTheModelTester() {
         Screen screen(25);
         QAbstractItemModelTester tester(screen.table.model(),

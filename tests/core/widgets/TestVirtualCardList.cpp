@@ -226,6 +226,51 @@ private Q_SLOTS:
         QCOMPARE(s.focusedKey(), QStringLiteral("k701"));
     }
 
+    // The same keys again (a list loaded again with its items changed within): every card in
+    // reach shows its item again, and the view, the cards, an opened card's height and the
+    // focus stay; a list hidden before its first cards makes them once shown.
+    void theSameKeysAgainShowTheCardsAgain() {
+        ListOnScreen s(2000);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        s.list->scrollToKey(QStringLiteral("k700"));
+        QCoreApplication::processEvents();
+        ListTestCard* opened = s.card(QStringLiteral("k701"));
+        s.opened.insert(QStringLiteral("k701"));
+        s.list->showAgain();
+        QCoreApplication::processEvents();
+        const int openedHeight = opened->height();
+        QVERIFY(openedHeight > s.card(QStringLiteral("k700"))->height());
+        ListTestCard* focused = s.card(QStringLiteral("k700"));
+        focused->action->setFocus();
+        const QStringList view = s.inView();
+        const int topY = s.list->cardOf(view.first())->y();
+        const int made = s.made;
+        const int shownBefore = s.shown;
+
+        s.list->setKeys(QStringList(s.keys));
+        QCoreApplication::processEvents();
+        QCOMPARE(s.shown - shownBefore, int(s.list->cards().size()));
+        QCOMPARE(s.made, made);
+        QCOMPARE(s.inView(), view);
+        QCOMPARE(s.list->cardOf(view.first())->y(), topY);
+        QCOMPARE(s.card(QStringLiteral("k701")), opened);
+        QCOMPARE(opened->height(), openedHeight);
+        QVERIFY(focused->action->hasFocus());
+
+        // Given again while hidden before any card was made, it makes them once shown.
+        ListOnScreen hidden(50);
+        hidden.window.hide();
+        hidden.list->setKeys({});
+        const int madeHidden = hidden.made;
+        hidden.list->setKeys(hidden.keys);
+        hidden.list->setKeys(QStringList(hidden.keys));
+        QCOMPARE(hidden.made, madeHidden);
+        QVERIFY(!hidden.card(QStringLiteral("k0")));
+        hidden.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hidden.window));
+        QTRY_VERIFY(hidden.card(QStringLiteral("k0")));
+    }
+
     // A card that grows pushes the ones below it down; one that shrinks pulls them up.
     void aCardsNewHeightMovesTheOthers() {
         ListOnScreen s(100);

@@ -53,6 +53,12 @@ struct CountRoadPage {
         SnackBarHost::of(&window)->setDisplayTime(300);
     }
     counts::StocktakeCard* card(const QString& id) { return page->onlineTab()->cardOf(id); }
+    // The card's action as shown; empty without a button (a card makes one for an action).
+    QString actionText(const QString& id) {
+        counts::StocktakeCard* shown = card(id);
+        AppButton* action = shown ? shown->actionButton() : nullptr;
+        return action && !action->isHidden() ? action->text() : QString();
+    }
 };
 
 // Decides the request in the approval center as the reviewer, then executes it as the
@@ -140,8 +146,8 @@ private Q_SLOTS:
         {
             CountRoadPage p(f.container);
             QTRY_VERIFY_WITH_TIMEOUT(p.card(stocktakeId), 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(p.card(stocktakeId)->actionButton()->text(),
-                                      counts::text::requestPosting, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(p.actionText(stocktakeId), counts::text::requestPosting,
+                                      10000);
             QTest::mouseClick(p.card(stocktakeId)->actionButton(), Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(roadToast(&p.window), counts::text::approvalRequested, 10000);
         }
@@ -154,7 +160,7 @@ private Q_SLOTS:
             QCOMPARE(onHandAt(f, key.section('/', 1), key.section('/', 0, 0)), quantity);
         CountRoadPage p(f.container);
         QTRY_VERIFY_WITH_TIMEOUT(p.card(stocktakeId), 10000);
-        QVERIFY(!p.card(stocktakeId)->actionButton()->isVisible());
+        QVERIFY(p.actionText(stocktakeId).isEmpty());
         QVERIFY(p.card(stocktakeId)
                     ->findChild<QLabel*>("expandableCardSubtitle")
                     ->text()

@@ -22,6 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <QCoroSignal>
 #include <QTest>
 
 using namespace kiv;
@@ -163,6 +167,20 @@ struct CountFixture : ContinuityFixture {
     }
 };
 
+// The online tab alone in a shown window of 900 x 700.
+struct TabWindow {
+    QWidget window;
+    cc::OnlineStocktakesTab* tab;
+
+    explicit TabWindow(state::ProviderContainer& container)
+        : tab(new cc::OnlineStocktakesTab(container, &window)) {
+        window.resize(900, 700);
+        tab->resize(window.size());
+        window.show();
+    }
+    bool exposed() { return QTest::qWaitForWindowExposed(&window); }
+};
+
 QStringList cardIds(const QList<cc::StocktakeCard*>& cards) {
     QStringList ids;
     for (const cc::StocktakeCard* card : cards)
@@ -224,12 +242,10 @@ private Q_SLOTS:
                                    std::vector<StocktakeSummary> copy = *listed;
                                    co_return copy;
                                });
-        QWidget window;
-        window.resize(900, 700);
-        auto* tab = new cc::OnlineStocktakesTab(container, &window);
-        tab->resize(window.size());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TabWindow onScreen(container);
+        QWidget& window = onScreen.window;
+        cc::OnlineStocktakesTab* tab = onScreen.tab;
+        QVERIFY(onScreen.exposed());
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTRY_VERIFY(tab->cardOf(QStringLiteral("s0")));
@@ -279,6 +295,119 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), next->header());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next->actionButton());
+    }
+
+    // A stocktake without an action (posted, cancelled) gets a card without a button; once
+    // its status offers one, the same card shows it, and it hides again when none is offered.
+    void aCardMakesItsButtonForItsFirstAction() {
+        state::ProviderContainer container;
+        auto listed = std::make_shared<std::vector<StocktakeSummary>>(
+            std::vector<StocktakeSummary>{{"p1", "REF-P1", "blind", "posted", "wh-1", 2, 2, 0}});
+        container.overrideWith(stocktakesProvider,
+                               [listed](state::Ref&) -> QCoro::Task<std::vector<StocktakeSummary>> {
+                                   std::vector<StocktakeSummary> copy = *listed;
+                                   co_return copy;
+                               });
+        TabWindow onScreen(container);
+        QVERIFY(onScreen.exposed());
+        QTRY_VERIFY(onScreen.tab->cardOf(QStringLiteral("p1")));
+        cc::StocktakeCard* card = onScreen.tab->cardOf(QStringLiteral("p1"));
+        QVERIFY(!card->actionButton());
+        QVERIFY(!card->findChild<AppButton*>(ccname::cardAction));
+
+        (*listed)[0].status = QStringLiteral("approved");
+        container.invalidate(stocktakesProvider);
+        QTRY_VERIFY(card->actionButton() && card->actionButton()->isVisible());
+        QCOMPARE(onScreen.tab->cardOf(QStringLiteral("p1")), card);
+        QCOMPARE(card->actionButton()->text(), cctext::requestPosting);
+        QVERIFY(card->actionButton()->isActive());
+
+        (*listed)[0].status = QStringLiteral("posted");
+        container.invalidate(stocktakesProvider);
+        QTRY_VERIFY(card->actionButton()->isHidden());
+    }
+
+    // A counting card holds no widgets of its lines (nor a pending label) while closed, though
+    // its lines load at once; opened by a click on its header it shows them as they are then:
+    // the lines (the list as tall as its rows, without a scroll bar), the spinner until they
+    // arrive, or the failure's text.
+    void aClosedCardMakesItsLinesWhenOpened_data() {
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lines arrived") << "lines" << ccname::lines;
+        QTest::newRow("lines loading") << "loading" << ccname::cardLoading;
+        QTest::newRow("lines failed") << "failed" << ccname::cardError;
+    }
+    void aClosedCardMakesItsLinesWhenOpened() {
+        QFETCH(QString, detail);
+        QFETCH(QString, shown);
+        state::ProviderContainer container;
+        container.overrideWith(stocktakesProvider,
+                               [](state::Ref&) -> QCoro::Task<std::vector<StocktakeSummary>> {
+                                   co_return std::vector<StocktakeSummary>{
+                                       {"c1", "REF-C1", "guided", "counting", "wh-1", 2, 1, 0},
+                                       {"s1", "REF-S1", "blind", "submitted", "wh-1", 2, 2, 0}};
+                               });
+        int loads = 0;
+        QTimer gate;
+        gate.setSingleShot(true);
+        container.overrideWith(
+            stocktakeDetailProvider(QStringLiteral("c1")),
+            [&loads, &gate, detail](state::Ref&) -> QCoro::Task<StocktakeDetail> {
+                ++loads;
+                if (detail == QLatin1String("loading"))
+                    co_await qCoro(&gate, &QTimer::timeout);
+                if (detail == QLatin1String("failed"))
+                    throw std::runtime_error("Lines unavailable");
+                StocktakeDetail lines;
+                for (int l = 0; l < 2; ++l)
+                    lines.lines.push_back(
+                        StocktakeLine{.stockLocationId = QString::number(l),
+                                      .locationCode = QStringLiteral("A-01"),
+                                      .productVariantId = QString::number(l),
+                                      .variantSku = QStringLiteral("SKU-%1").arg(l),
+                                      .productName = QStringLiteral("Item %1").arg(l),
+                                      .expectedQuantity = 5,
+                                      .countedQuantity = std::nullopt,
+                                      .note = std::nullopt});
+                co_return lines;
+            });
+        TabWindow onScreen(container);
+        cc::OnlineStocktakesTab* tab = onScreen.tab;
+        QVERIFY(onScreen.exposed());
+        QTRY_VERIFY(tab->cardOf(QStringLiteral("c1")));
+        cc::StocktakeCard* card = tab->cardOf(QStringLiteral("c1"));
+        QTRY_VERIFY(detail == QLatin1String("loading") ||
+                    !container.read(stocktakeDetailProvider(QStringLiteral("c1"))).isLoading());
+        QCOMPARE(loads, 1);
+        QVERIFY(!card->findChild<cc::CountRowList*>());
+        QVERIFY(!card->findChild<QWidget*>(ccname::cardLoading));
+        QVERIFY(!card->findChild<QLabel*>(ccname::cardPending));
+        const int closedHeight = card->height();
+
+        QTest::mouseClick(card->header(), Qt::LeftButton);
+        QVERIFY(card->isExpanded());
+        auto* body = qobject_cast<QStackedWidget*>(card->body());
+        QVERIFY(body && body->isVisible());
+        QCOMPARE(body->currentWidget()->objectName(), shown);
+        QTRY_VERIFY(card->height() > closedHeight);
+        if (detail == QLatin1String("loading"))
+            gate.start(0);
+        if (detail == QLatin1String("failed")) {
+            QCOMPARE(card->findChild<QLabel*>(ccname::cardError)->text(),
+                     QStringLiteral("Lines unavailable"));
+            return;
+        }
+        QTRY_COMPARE(body->currentWidget()->objectName(), ccname::lines);
+        cc::CountRowList* lines = card->findChild<cc::CountRowList*>(ccname::lines);
+        QCOMPARE(lines->model()->rowCount(), 2);
+        // Fitted to its rows as styled: nothing to scroll, no row cut.
+        QCOMPARE(lines->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(lines->viewport()->height(), 2 * lines->rowHeight());
+        QCOMPARE(lines->model()->index(1, 0).data().toString(), QStringLiteral("Item 1"));
+        QCOMPARE(lines->model()->index(1, 0).data(cc::CountRowModel::HintRole).toString(),
+                 QStringLiteral("SKU-1 · A-01 · Expected 5.0"));
+        QCOMPARE(loads, 1);
     }
 
     // The seeded blind count: progress, a disabled "Submit", lines without expected quantities.
@@ -516,6 +645,7 @@ private Q_SLOTS:
         f.p.page->show();
         QTRY_VERIFY_WITH_TIMEOUT(
             f.p.card(seededStocktake) &&
+                f.p.card(seededStocktake)->findChild<QLabel*>(ccname::cardPending) &&
                 f.p.card(seededStocktake)->findChild<QLabel*>(ccname::cardPending)->isVisible(),
             10000);
         QCOMPARE(f.posts(ApprovalRepository::requestsPath), 1);

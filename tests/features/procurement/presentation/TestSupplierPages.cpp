@@ -5,6 +5,7 @@
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/FieldDialog.h"
 #include "core/widgets/FormTextField.h"
+#include "core/widgets/PageKitWarmUp.h"
 #include "core/widgets/PageNavigator.h"
 #include "core/widgets/RowMenuButton.h"
 #include "core/widgets/StickyResizableTable.h"
@@ -448,10 +449,28 @@ private Q_SLOTS:
     }
 
     // A bill for a sent order, submitted, approved and paid through the page.
+    // Also with the tables the shell made ahead while idle: the page that takes them acts on
+    // its own bills.
+    void billCreatedSubmittedApprovedAndPaid_data() {
+        QTest::addColumn<bool>("madeAhead");
+        QTest::newRow("tables of its own") << false;
+        QTest::newRow("tables made ahead") << true;
+    }
     void billCreatedSubmittedApprovedAndPaid() {
+        QFETCH(bool, madeAhead);
         SupplierPagesFixture p;
         QVERIFY(p.loaded() && p.paymentsLoaded());
+        // None left by an earlier page's idle.
+        delete SpareTable<SupplierBill>::take({}, nullptr);
+        delete SpareTable<SupplierPayment>::take({}, nullptr);
+        if (madeAhead) {
+            SupplierPaymentsScreen::addShellWarmUp();
+            for (const auto& step : pageKitWarmUpSteps())
+                step();
+        }
+        const qsizetype windows = QApplication::topLevelWidgets().size();
         auto* screen = p.show(new SupplierPaymentsScreen(p.f.container));
+        QCOMPARE(QApplication::topLevelWidgets().size(), windows - (madeAhead ? 2 : 0));
         const PurchaseOrder order = *p.f.order("PO-2026-0044");
 
         screen->newBill();

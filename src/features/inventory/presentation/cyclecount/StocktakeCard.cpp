@@ -28,16 +28,18 @@ StocktakeCard::StocktakeCard(state::ProviderContainer& container, const Stocktak
     , m_container(container)
     , m_stocktake(stocktake) {
     setObjectName(name::card + stocktake.id);
-    m_action = new AppButton(QString(), nullptr, AppButtonVariant::Secondary, AppButtonSize::Small,
-                             header());
-    m_action->setObjectName(name::cardAction);
-    addTrailing(m_action);
-    m_pending = new QLabel(text::requestPending, header());
-    m_pending->setObjectName(name::cardPending);
-    m_pending->hide();
-    addTrailing(m_pending);
+    connect(this, &ExpandableCard::expandedChanged, this, [this](bool open) {
+        if (open && showsLines(m_stocktake) && !m_body)
+            makeBody();
+    });
     showHeader();
     followDetail();
+}
+
+CountRowList* StocktakeCard::lines() {
+    if (showsLines(m_stocktake) && !m_body)
+        makeBody();
+    return m_lines;
 }
 
 void StocktakeCard::setStocktake(const StocktakeSummary& stocktake) {
@@ -73,9 +75,23 @@ void StocktakeCard::showHeader() {
     const StocktakeHeader header = headerFor(m_stocktake, m_requestPending && !m_busy);
     setTitle(header.title);
     setSubtitle(header.progress);
-    m_action->setVisible(header.action.has_value());
-    m_pending->setVisible(header.requestPending);
+    if (header.action && !m_action) {
+        m_action = new AppButton(QString(), nullptr, AppButtonVariant::Secondary,
+                                 AppButtonSize::Small, this->header());
+        m_action->setObjectName(name::cardAction);
+        addTrailing(m_action);
+    }
+    if (header.requestPending && !m_pending) {
+        m_pending = new QLabel(text::requestPending, this->header());
+        m_pending->setObjectName(name::cardPending);
+        addTrailing(m_pending);
+    }
+    if (m_pending)
+        m_pending->setVisible(header.requestPending);
     setChevronVisible(!header.action && !header.requestPending);
+    if (!m_action)
+        return;
+    m_action->setVisible(header.action.has_value());
     if (header.action)
         m_action->setText(actionLabel(*header.action));
     m_action->setLoading(m_busy);
@@ -101,41 +117,43 @@ void StocktakeCard::followDetail() {
         }
         return;
     }
-    if (!m_body) {
-        auto* body = new QStackedWidget(this);
-        m_body = body;
-        addListLoadingView(body, name::cardLoading);
-
-        m_error = new QLabel(body);
-        m_error->setObjectName(name::cardError);
-        m_error->setTextFormat(Qt::PlainText);
-        m_error->setWordWrap(true);
-        m_error->setAlignment(Qt::AlignCenter);
-        m_error->setContentsMargins(16, 12, 16, 16);
-        // The error colour by the palette: a style sheet of its own would style it apart.
-        QPalette palette = m_error->palette();
-        palette.setColor(QPalette::WindowText, WidgetTheme::of(this).error);
-        m_error->setPalette(palette);
-        body->addWidget(m_error);
-
-        m_lines = new CountRowList(CountRowList::ButtonLook::Outlined, false, body);
-        m_lines->setObjectName(name::lines);
-        m_lines->setMaximumVisibleRows(visibleLineCount);
-        connect(m_lines, &CountRowList::countRequested, this, [this](int row) {
-            if (row >= 0 && size_t(row) < m_shownLines.size())
-                Q_EMIT countRequested(m_stocktake, m_shownLines[size_t(row)]);
-        });
-        body->addWidget(m_lines);
-        setBody(body);
-    } else {
-        // Handed on from another counting stocktake: the same widgets, none of its lines.
+    // Handed on from another counting stocktake: the same widgets, none of its lines.
+    if (m_lines)
         m_lines->setRows({});
-    }
 
-    // The subscription goes with the body: a card that stops counting stops loading lines.
-    m_following = new QObject(m_body);
+    // The detail is asked for now, opened or not; a card that stops counting stops loading it.
+    m_following = new QObject(this);
     m_container.listen(stocktakeDetailProvider(m_stocktake.id), m_following,
                        [this] { showDetail(); });
+    showDetail();
+}
+
+void StocktakeCard::makeBody() {
+    auto* body = new QStackedWidget(this);
+    m_body = body;
+    addListLoadingView(body, name::cardLoading);
+
+    m_error = new QLabel(body);
+    m_error->setObjectName(name::cardError);
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setContentsMargins(16, 12, 16, 16);
+    // The error colour by the palette: a style sheet of its own would style it apart.
+    QPalette palette = m_error->palette();
+    palette.setColor(QPalette::WindowText, WidgetTheme::of(this).error);
+    m_error->setPalette(palette);
+    body->addWidget(m_error);
+
+    m_lines = new CountRowList(CountRowList::ButtonLook::Outlined, false, body);
+    m_lines->setObjectName(name::lines);
+    m_lines->setMaximumVisibleRows(visibleLineCount);
+    connect(m_lines, &CountRowList::countRequested, this, [this](int row) {
+        if (row >= 0 && size_t(row) < m_shownLines.size())
+            Q_EMIT countRequested(m_stocktake, m_shownLines[size_t(row)]);
+    });
+    body->addWidget(m_lines);
+    setBody(body);
     showDetail();
 }
 
@@ -152,10 +170,11 @@ bool sameLineKeys(const std::vector<StocktakeLine>& a, const std::vector<Stockta
 } // namespace
 
 void StocktakeCard::showDetail() {
-    if (!m_body)
-        return;
     const state::AsyncValue<StocktakeDetail>& detail =
         m_container.read(stocktakeDetailProvider(m_stocktake.id));
+    // Not opened yet: the lines are shown as they are then.
+    if (!m_body)
+        return;
     if (detail.hasValue()) {
         // A reload keeps the lines on screen until the new ones arrive.
         if (detail.isLoading() && m_linesShown)

@@ -22,7 +22,9 @@ namespace kiv::cyclecount {
 class CountRowList;
 
 // One stocktake of the list: its reference and progress, the action its status offers, and
-// for a stocktake being counted its lines, loaded as soon as the card exists.
+// for a stocktake being counted its lines, loaded as soon as the card exists. The lines' widgets
+// are made when the card is first opened (or its lines are asked for): a closed card shows
+// none of them, and a screen of cards arrives without styling them.
 class StocktakeCard : public ExpandableCard {
     Q_OBJECT
 public:
@@ -37,8 +39,11 @@ public:
     void setRequestPending(bool pending);
     // The service took a count of line: shown at once, before the lines load again.
     void showCounted(const StocktakeLine& line, const CountEntry& entry);
+    // The action's button; null while the card has shown no stocktake with an action.
     AppButton* actionButton() const { return m_action; }
-    CountRowList* lines() const { return m_lines; }
+    // The lines of a stocktake being counted, made now if the card was not opened yet; null
+    // for any other status.
+    CountRowList* lines();
 
 Q_SIGNALS:
     void actionRequested(const kiv::StocktakeSummary& stocktake);
@@ -47,16 +52,20 @@ Q_SIGNALS:
 private:
     void showHeader();
     void followDetail();
+    void makeBody();
     void showDetail();
     void showLines(const std::vector<StocktakeLine>& lines);
 
     state::ProviderContainer& m_container;
     StocktakeSummary m_stocktake;
-    AppButton* m_action;
-    QLabel* m_pending;
+    // Made when the card first shows an action: most stocktakes of a long list are done.
+    AppButton* m_action = nullptr;
+    // Made when a request is first pending: most cards never show it.
+    QLabel* m_pending = nullptr;
     bool m_busy = false;
     bool m_requestPending = false;
-    // The body of a counting stocktake; it owns the subscription to the detail, m_following.
+    // The body of a counting stocktake once opened; m_following, the subscription to the
+    // detail, lives as long as the stocktake is counted, body or not.
     QPointer<QStackedWidget> m_body;
     QPointer<QObject> m_following;
     QLabel* m_error = nullptr;

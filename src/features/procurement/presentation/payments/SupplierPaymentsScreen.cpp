@@ -6,6 +6,7 @@
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/FieldDialog.h"
+#include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/ListCard.h"
 #include "core/widgets/ListPageView.h"
 #include "core/widgets/LoadErrorStrip.h"
@@ -89,10 +90,85 @@ void warmUpPaymentsTexts() {
     host.render(&picture);
 }
 
+// Paints widget, laid out at size, into a picture that is then dropped.
+void paintOffScreen(QWidget& widget, const QSize& size) {
+    widget.setAttribute(Qt::WA_DontShowOnScreen);
+    widget.resize(size);
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    widget.render(&picture);
+}
+
+// The page's chrome as it first shows: its two buttons and three tiles with their icons in
+// their colours, and the two tables' headers, so the first visit finds their icons tinted and
+// their labels laid out.
+void warmUpPaymentsChrome() {
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* actions = new QHBoxLayout;
+    for (const auto& [label, icon] : {std::pair{paymentTexts::newBill, "post-add"},
+                                      std::pair{paymentTexts::recordPayment, "payments"}}) {
+        auto* button =
+            new AppButton(label, nullptr, AppButtonVariant::Primary, AppButtonSize::Normal, &host);
+        button->setIcon(AppIcon::named(QLatin1String(icon)));
+        actions->addWidget(button);
+    }
+    column->addLayout(actions);
+    auto* tiles = new QHBoxLayout;
+    tiles->addWidget(paymentsSummaryTile(QString(), paymentTexts::totalPayables,
+                                         QStringLiteral("wallet"), QColor(0x3B, 0x82, 0xF6),
+                                         &host));
+    tiles->addWidget(paymentsSummaryTile(QString(), paymentTexts::completedPayments,
+                                         QStringLiteral("check-circle"), QColor(0x10, 0xB9, 0x81),
+                                         &host));
+    tiles->addWidget(paymentsSummaryTile(QString(), paymentTexts::overduePayables,
+                                         QStringLiteral("warning"), QColor(0xF5, 0x9E, 0x0B),
+                                         &host));
+    column->addLayout(tiles);
+    paintOffScreen(host, QSize(1024, 200));
+}
+
+// A table of the page over a row of each word its cells come in, laid out and painted off
+// screen: the first visit finds the header, the words and the table's first paint ready and
+// lays out only the texts of its own rows.
+template <typename Row>
+void warmUpPaymentsTable(QList<StickyTableColumn<Row>> columns, QList<Row> rows) {
+    StickyResizableTable<Row> table(std::move(columns));
+    table.setSelectable(false);
+    table.setRows(std::move(rows));
+    paintOffScreen(table, QSize(1024, 48 * 7));
+}
+
+void warmUpBillsTable() {
+    QList<SupplierBill> bills;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const char* status : {"draft", "pending_approval", "approved", "partially_paid", "paid"})
+        bills.append(SupplierBill{.currencyCode = QStringLiteral("USD"),
+                                  .matchStatus = QStringLiteral("matched"),
+                                  .status = QLatin1String(status),
+                                  .dueDate = now});
+    warmUpPaymentsTable(supplierBillColumns(std::make_shared<SupplierBillLooks>(),
+                                            [](const SupplierBill&, BillAction) {}),
+                        std::move(bills));
+}
+
+void warmUpPaymentsHistoryTable() {
+    QList<SupplierPayment> payments;
+    for (const char* status : {"Completed", "Pending", "Scheduled", "Failed"})
+        payments.append(SupplierPayment{.status = QLatin1String(status),
+                                        .method = QStringLiteral("Bank Transfer"),
+                                        .paymentDate = QDateTime::currentDateTimeUtc()});
+    warmUpPaymentsTable(supplierPaymentColumns(std::make_shared<SupplierPaymentLookups>()),
+                        std::move(payments));
+}
+
 } // namespace
 
 void SupplierPaymentsScreen::addShellWarmUp() {
-    addPageWarmUpSteps(paymentTexts::page, {warmUpPaymentsTexts});
+    addPageWarmUpSteps(paymentTexts::page,
+                       {warmUpPaymentsTexts, warmUpPaymentsChrome, warmUpBillsTable,
+                        warmUpPaymentsHistoryTable, SpareTable<SupplierBill>::prepare,
+                        SpareTable<SupplierPayment>::prepare});
 }
 
 SupplierPaymentsScreen::SupplierPaymentsScreen(state::ProviderContainer& container, QWidget* parent)
@@ -149,7 +225,7 @@ SupplierPaymentsScreen::SupplierPaymentsScreen(state::ProviderContainer& contain
     m_billsEmpty =
         paymentsCentredText(paymentTexts::billsEmpty, paymentTexts::noBills, m_billViews);
     m_billViews->addWidget(m_billsEmpty);
-    m_bills = new StickyResizableTable<SupplierBill>(
+    m_bills = SpareTable<SupplierBill>::take(
         supplierBillColumns(
             m_billLooks,
             [this](const SupplierBill& bill, BillAction action) { runBillAction(bill, action); }),
@@ -165,8 +241,8 @@ SupplierPaymentsScreen::SupplierPaymentsScreen(state::ProviderContainer& contain
     m_paymentsEmpty =
         paymentsCentredText(paymentTexts::paymentsEmpty, paymentTexts::noPayments, m_paymentViews);
     m_paymentViews->addWidget(m_paymentsEmpty);
-    m_payments = new StickyResizableTable<SupplierPayment>(supplierPaymentColumns(m_lookups),
-                                                           m_paymentViews);
+    m_payments =
+        SpareTable<SupplierPayment>::take(supplierPaymentColumns(m_lookups), m_paymentViews);
     m_payments->setObjectName(paymentTexts::paymentsTable);
     m_payments->setSelectable(false);
     m_payments->setHeaderHeight(44);
@@ -178,6 +254,9 @@ SupplierPaymentsScreen::SupplierPaymentsScreen(state::ProviderContainer& contain
     container.listen(procurementProvider, this, [this] { render(); });
     container.listen(apiSessionProvider, this, [this] { sessionChanged(); });
     render();
+    // The next visit's tables, made once this one's frame is up.
+    warmUpWhenIdle(this, QList<std::function<void()>>{SpareTable<SupplierBill>::prepare,
+                                                      SpareTable<SupplierPayment>::prepare});
 }
 
 SupplierPaymentsScreen::~SupplierPaymentsScreen() {
