@@ -166,6 +166,16 @@ inline void paintShownPage(QWidget& window) {
         window.repaint();
 }
 
+// What the event loop does after a change before the next input, with the frame it paints
+// counted once: the posted work (layouts, the paint of what the change made dirty, the widgets
+// retired), and the whole window painted here only when the loop left it unpainted.
+inline void deliverFrame(QWidget& window) {
+    WindowPaints paints(window);
+    deliverPostedWork();
+    if (!paints.seen())
+        window.repaint();
+}
+
 // A first visit's page: built (by make) while its lists load, shown at the window's size and
 // painted, then left to idle after its first frame before the lists arrive. Keeps the build's
 // figures, the UI thread's processor time of the idle (the page's warm-up is in it) and the
@@ -220,8 +230,7 @@ inline ActionSpread screenScrollSpreadMs(QScrollBar* bar, QWidget& window, int r
     return stepSpreadMs(
         [&](int) {
             bar->setValue(bar->value() + bar->pageStep());
-            deliverPostedWork();
-            window.repaint();
+            deliverFrame(window);
         },
         runs,
         [&](int run) {

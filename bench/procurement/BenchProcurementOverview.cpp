@@ -96,8 +96,7 @@ int main(int argc, char** argv) {
     const bench::ActionSpread arrive = bench::stepSpreadMs(
         [&](int) {
             testing::holdProcurement(container, loaded);
-            bench::deliverPostedWork();
-            window.repaint();
+            bench::deliverFrame(window);
         },
         runs,
         [&](int) {
@@ -120,8 +119,7 @@ int main(int argc, char** argv) {
             page = new ProcurementScreen(container, &window);
             page->resize(window.size());
             page->show();
-            bench::deliverPostedWork();
-            window.repaint();
+            bench::deliverFrame(window);
         },
         runs,
         [&](int) {
@@ -150,8 +148,7 @@ int main(int argc, char** argv) {
     const bench::ActionSpread reload = bench::stepSpreadMs(
         [&](int) {
             testing::holdProcurement(container, std::move(pending));
-            bench::deliverPostedWork();
-            window.repaint();
+            bench::deliverFrame(window);
         },
         runs,
         [&](int run) {
@@ -173,8 +170,7 @@ int main(int argc, char** argv) {
         [&] {
             ExpandableCard* card = cards.value(opened++ % 8);
             card->setExpanded(!card->isExpanded());
-            bench::deliverPostedWork();
-            window.repaint();
+            bench::deliverFrame(window);
         },
         runs);
 
@@ -183,8 +179,7 @@ int main(int argc, char** argv) {
     const bench::ActionSpread catalog = bench::stepSpreadMs(
         [&](int) {
             testing::holdCatalog(container, std::move(nextCatalog));
-            bench::deliverPostedWork();
-            window.repaint();
+            bench::deliverFrame(window);
         },
         runs,
         [&](int) {
@@ -202,8 +197,7 @@ int main(int argc, char** argv) {
     const bench::ActionSpread narrowed = bench::stepSpreadMs(
         [&](int) {
             testing::holdProcurement(container, std::move(narrowedState));
-            bench::deliverPostedWork();
-            window.repaint();
+            bench::deliverFrame(window);
         },
         runs,
         [&](int run) {

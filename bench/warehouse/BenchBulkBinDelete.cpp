@@ -237,8 +237,7 @@ int main(int argc, char** argv) {
         bench::deliverPostedWork();
         const double start = bench::threadCpuMillis();
         selectAll->click();
-        bench::deliverPostedWork();
-        window.repaint();
+        bench::deliverFrame(window);
         ticks.push_back(bench::threadCpuMillis() - start);
     }
     const int selected = int(list->selectedIds().size());
@@ -255,8 +254,7 @@ int main(int argc, char** argv) {
     const double pressedAt = bench::threadCpuMillis();
     QTest::mouseClick(page->findChild<ToolbarActionButton*>(locations::deleteSelectedButton),
                       Qt::LeftButton);
-    bench::deliverPostedWork();
-    window.repaint();
+    bench::deliverFrame(window);
     const double pressed = bench::threadCpuMillis() - pressedAt;
     const int statesAfterPress = states;
 
