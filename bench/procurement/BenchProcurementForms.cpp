@@ -175,6 +175,8 @@ int main(int argc, char** argv) {
     shell.resize(1440, 900);
     shell.show();
     QCoreApplication::processEvents();
+    // With the steps the client's pages add before the shell is made.
+    PurchaseRequestsScreen::addShellWarmUp();
     print("shell's idle warm-up, a step", bench::shellIdleWarmUp());
     // "--requests-only" leaves the forms out (for a profile of the list).
     const bool formsToo =

@@ -63,6 +63,7 @@ QHash<QString, PageBuilder> appPages(state::ProviderContainer& c) {
     // Before the shell is made, which starts its idle warm-up with these steps in it.
     WarehouseLayoutScreen::addShellWarmUp();
     SupplierPaymentsScreen::addShellWarmUp();
+    PurchaseRequestsScreen::addShellWarmUp();
     const PageBuilder receiveGoods = build<ReceiveGoodsScreen>(c);
     return {
         {QStringLiteral("/login"), build<LoginScreen>(c)},

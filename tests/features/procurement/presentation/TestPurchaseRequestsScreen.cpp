@@ -5,11 +5,13 @@
 #include "core/widgets/FieldDialog.h"
 #include "core/widgets/ListPageFrame.h"
 #include "core/widgets/MetricTile.h"
+#include "core/widgets/PageKitWarmUp.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "features/procurement/presentation/requests/PurchaseRequestsScreen.h"
 #include "features/procurement/presentation/requests/PurchaseRequestsTexts.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QFloat16>
 #include <QLabel>
 
@@ -63,9 +65,30 @@ struct RequestsPage {
 class TestPurchaseRequestsScreen : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // With a table of its own, and with the one the shell's idle warm-up made ahead.
+    void listsAndCountsTheRequisitions_data() {
+        QTest::addColumn<bool>("madeAhead");
+        QTest::newRow("table of its own") << false;
+        QTest::newRow("table made ahead") << true;
+    }
     void listsAndCountsTheRequisitions() {
+        QFETCH(bool, madeAhead);
+        // None left by an earlier page's idle.
+        delete SpareTable<PurchaseRequestRow>::take({}, nullptr);
+        if (madeAhead) {
+            PurchaseRequestsScreen::addShellWarmUp();
+            for (const auto& step : pageKitWarmUpSteps())
+                step();
+        }
+        StickyResizableTable<PurchaseRequestRow>* spare = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* table = dynamic_cast<StickyResizableTable<PurchaseRequestRow>*>(top))
+                spare = table;
+        QCOMPARE(spare != nullptr, madeAhead);
         RequestsPage p;
         QVERIFY(p.f.listsLoaded());
+        if (madeAhead)
+            QCOMPARE(p.page->table(), spare); // the page took it
         QAbstractItemModelTester tester(p.page->table()->model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QList<PurchaseRequestRow>& rows = p.page->table()->rows();

@@ -7,9 +7,11 @@
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/FieldDialog.h"
+#include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/ListPageFrame.h"
 #include "core/widgets/LoadErrorStrip.h"
 #include "core/widgets/MetricTile.h"
+#include "core/widgets/PageKitWarmUp.h"
 #include "core/widgets/PageNavigator.h"
 #include "core/widgets/StickyResizableTable.h"
 #include "core/widgets/TileGrid.h"
@@ -137,7 +139,8 @@ PurchaseRequestsScreen::PurchaseRequestsScreen(state::ProviderContainer& contain
     m_frame->notices()->addWidget(tiles);
     m_tiles = tiles;
 
-    m_table = new StickyResizableTable<PurchaseRequestRow>(
+    // Made ahead while the window was idle, where it could be.
+    m_table = SpareTable<PurchaseRequestRow>::take(
         purchaseRequestColumns(
             [this](const PurchaseRequest& request, PurchaseRequestAction action) {
                 runAction(request, action);
@@ -152,6 +155,12 @@ PurchaseRequestsScreen::PurchaseRequestsScreen(state::ProviderContainer& contain
     container.listen(catalogProvider, this, [this] { render(); });
     container.listen(apiSessionProvider, this, [this] { sessionChanged(); });
     render();
+    // The next visit's table, made once this one's frame is up.
+    warmUpWhenIdle(this, SpareTable<PurchaseRequestRow>::prepare);
+}
+
+void PurchaseRequestsScreen::addShellWarmUp() {
+    addPageWarmUpSteps(requestPageTexts::page, {SpareTable<PurchaseRequestRow>::prepare});
 }
 
 PurchaseRequestsScreen::~PurchaseRequestsScreen() {

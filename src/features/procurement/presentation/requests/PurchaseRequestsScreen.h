@@ -32,6 +32,9 @@ class PurchaseRequestsScreen : public QWidget {
 public:
     explicit PurchaseRequestsScreen(state::ProviderContainer& container, QWidget* parent = nullptr);
     ~PurchaseRequestsScreen() override;
+    // Adds the making of the page's table to the shell's idle warm-up; called before the shell
+    // is made.
+    static void addShellWarmUp();
 
     StickyResizableTable<PurchaseRequestRow>* table() const { return m_table; }
     MetricTile* openTile() const { return m_open; }
