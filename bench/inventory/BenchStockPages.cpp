@@ -142,13 +142,19 @@ int main(int argc, char** argv) {
     testing::holdCatalog(container, benchProducts(products));
     testing::holdInventory(container, benchStock(levels, products, movements, 0));
 
-    const auto window = [](QWidget* page) {
+    // Each page in a window of its own, left idle after its first frame as it is before anyone
+    // can act on it, after the shell's idle warm-up that the client runs before any page.
+    bench::ActionSpread warmUp{};
+    const auto window = [&warmUp](QWidget* page) {
         auto* w = new QWidget;
         w->resize(1440, 900);
         page->setParent(w);
         page->resize(w->size());
         w->show();
         QCoreApplication::processEvents();
+        if (warmUp.median.wallMs == 0)
+            warmUp = bench::shellIdleWarmUp();
+        bench::idleAfterFirstFrame();
         return w;
     };
 
@@ -192,6 +198,7 @@ int main(int argc, char** argv) {
                 "clock, median / worst CPU time)\n",
                 levels, products, benchWarehouses, movements);
     bench::printSpreadHeader();
+    bench::printSpreadRow("shell's idle warm-up, a step", warmUp);
     bench::printSpreadRow("inventory search keystroke", inventoryKeys);
     bench::printSpreadRow("overview search keystroke", overviewKeys);
     bench::printSpreadRow("low-stock classification", classify);
