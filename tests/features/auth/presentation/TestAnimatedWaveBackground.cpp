@@ -34,6 +34,28 @@ std::optional<QPoint> firstDifference(const QImage& a, const QImage& b) {
     return std::nullopt;
 }
 
+// Where two pictures differ by more than rounding, for a failure's message.
+QByteArray whereTheyDiffer(const QImage& a, const QImage& b) {
+    const std::optional<QPoint> at = firstDifference(a, b);
+    return at ? QStringLiteral("differs at %1, %2").arg(at->x()).arg(at->y()).toLatin1()
+              : QByteArrayLiteral("differs by rounding");
+}
+
+// A 400 by 400 window on the background, with a widget across it whose rows from clipHeight
+// on clip away what is put in it.
+struct BackdropWindow {
+    explicit BackdropWindow(int clipHeight)
+        : background(new AnimatedWaveBackground(&window))
+        , clip(new QWidget(&window)) {
+        window.resize(400, 400);
+        background->setGeometry(0, 0, 400, 400);
+        clip->setGeometry(0, 0, 400, clipHeight);
+    }
+    QWidget window;
+    AnimatedWaveBackground* background;
+    QWidget* clip;
+};
+
 // The largest difference of one colour channel between two pictures of one size.
 int worstChannelDifference(const QImage& a, const QImage& b) {
     int worst = 0;
@@ -157,6 +179,66 @@ private Q_SLOTS:
         painter.end();
         const int worst = worstChannelDifference(image, paths);
         QVERIFY2(worst <= 6, qPrintable(QString::number(worst)));
+    }
+
+    // What a cover paints over whole is left to it: in the band, above it and below it. Its
+    // rounded corners, its outermost pixels, what its parent clips away and all around it are
+    // still painted.
+    void leavesWhatItsCoverPaintsToIt_data() {
+        QTest::addColumn<int>("clipHeight"); // of the cover's parent
+        QTest::newRow("cover whole") << 400;
+        QTest::newRow("cover clipped by its parent") << 150;
+    }
+    void leavesWhatItsCoverPaintsToIt() {
+        QFETCH(int, clipHeight);
+        BackdropWindow w(clipHeight);
+        // From above the band (rows 110 to 172) to below it; paints nothing itself.
+        auto* cover = new QWidget(w.clip);
+        cover->setGeometry(100, 60, 200, 240);
+        w.background->setCover(cover, 24);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+
+        const QColor unpainted(Qt::magenta);
+        QImage image(400, 400, QImage::Format_RGB32);
+        image.fill(unpainted);
+        w.window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const auto painted = [&](int x, int y) { return image.pixelColor(x, y) != unpainted; };
+        for (const int y : {100, 140, 200}) { // above, in and below the band
+            QCOMPARE(painted(200, y), y >= clipHeight - 1);
+            QVERIFY(painted(99, y));
+            QVERIFY(painted(100, y)); // its outermost column
+            QVERIFY(painted(300, y));
+        }
+        QVERIFY(painted(102, 62)); // a rounded corner
+        QVERIFY(painted(200, 59));
+        QVERIFY(painted(200, 300));
+    }
+
+    // The card paints all it covers: with it, the sign-in picture is the one the background
+    // painted in full beneath it would give, in both themes and where its parent clips it.
+    void sameLookWithTheCardOverIt_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("clipHeight"); // of the card's parent
+        QTest::newRow("light") << false << 400;
+        QTest::newRow("dark") << true << 400;
+        QTest::newRow("light, card clipped by its parent") << false << 150;
+    }
+    void sameLookWithTheCardOverIt() {
+        QFETCH(bool, dark);
+        QFETCH(int, clipHeight);
+        BackdropWindow w(clipHeight);
+        w.background->setDark(dark);
+        auto* card = new LoginCard(w.background, w.clip);
+        card->setDark(dark);
+        card->setGeometry(100, 60, 200, 240);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+
+        const QImage withCover = w.window.grab().toImage();
+        w.background->setCover(nullptr, 0);
+        const QImage inFull = w.window.grab().toImage();
+        QVERIFY2(withCover == inFull, whereTheyDiffer(withCover, inFull).constData());
     }
 
     // A tick writes the band row by row instead of filling the paths: the same picture.
@@ -368,14 +450,11 @@ private Q_SLOTS:
     }
     void ticksLeaveNothingStale() {
         QFETCH(int, clipHeight);
-        QWidget window;
-        window.resize(400, 400);
-        auto* background = new AnimatedWaveBackground(&window);
-        background->setGeometry(0, 0, 400, 400);
-        auto* clip = new QWidget(&window);
-        clip->setGeometry(0, 0, 400, clipHeight);
+        BackdropWindow w(clipHeight);
+        QWidget& window = w.window;
+        AnimatedWaveBackground* background = w.background;
         // Across the band (rows 110 to 172), its top corners inside it.
-        auto* card = new LoginCard(background, clip);
+        auto* card = new LoginCard(background, w.clip);
         card->setGeometry(100, 120, 200, 200);
         auto* onCard = new QLabel(QStringLiteral("Orvane KIV"), card);
         onCard->setGeometry(40, 30, 120, 20); // clear of the rounded corners
