@@ -2,12 +2,16 @@
 #include "features/auth/presentation/LoginCard.h"
 #include "features/auth/presentation/WavePainter.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -77,6 +81,39 @@ QImage paintedBand(WaveBand& band, int width, int top, int rows) {
     painter.translate(0, -top);
     band.paint(painter, QRegion(0, top, width, rows));
     return image;
+}
+
+// A backdrop to paint the card over: a blend shows the colours it met.
+QImage cardBackdrop(const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, QColor(0x8B5CF6));
+    gradient.setColorAt(1, QColor(0xF1F5F9));
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
+// The card's faces: its tint alone, and a small picture stretched over it as its blur is.
+QBrush cardFace(const QString& kind, const QSize& size) {
+    if (kind == QLatin1String("tint"))
+        return QColor(255, 255, 255, 205);
+    QImage small(46, 56, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            small.setPixel(x, y, qRgb(40 + 4 * x, 250 - 3 * y, 120 + (x * y) % 90));
+    const qreal sx = qreal(size.width()) / (small.width() - 2);
+    const qreal sy = qreal(size.height()) / (small.height() - 2);
+    QBrush stretched(small);
+    stretched.setTransform(QTransform::fromTranslate(-sx, -sy).scale(sx, sy));
+    return stretched;
+}
+
+// The threads of this process by their ids, none where the system does not list them.
+QSet<QString> threadsRunning() {
+    const QStringList ids =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QSet<QString>(ids.cbegin(), ids.cend());
 }
 
 // Counts the paint events of the widgets it watches.
@@ -239,6 +276,83 @@ private Q_SLOTS:
         w.background->setCover(nullptr, 0);
         const QImage inFull = w.window.grab().toImage();
         QVERIFY2(withCover == inFull, whereTheyDiffer(withCover, inFull).constData());
+    }
+
+    // The card paints its face and edge a band of rows at a time: the picture is the one its
+    // rounded shape filled and stroked once gives, for the sign-in card, smaller cards, one
+    // shorter than its two corners, and both faces; a repaint of some rows leaves the others.
+    void paintsItsShapeAsOneFillWould_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("face");
+        QTest::newRow("sign-in card, blur") << QSize(440, 539) << QStringLiteral("blur");
+        QTest::newRow("sign-in card, tint") << QSize(440, 539) << QStringLiteral("tint");
+        QTest::newRow("small card") << QSize(200, 240) << QStringLiteral("blur");
+        QTest::newRow("shorter than its corners") << QSize(300, 40) << QStringLiteral("blur");
+        QTest::newRow("just past its corners") << QSize(120, 57) << QStringLiteral("tint");
+    }
+    void paintsItsShapeAsOneFillWould() {
+        QFETCH(QSize, size);
+        QFETCH(QString, face);
+        const QBrush brush = cardFace(face, size);
+        const QPen edge(QColor(255, 255, 255, 235), 1);
+        QImage once = cardBackdrop(size);
+        {
+            QPainter painter(&once);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(QPoint(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5),
+                                 LoginCard::radius, LoginCard::radius);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(brush);
+            painter.drawPath(shape);
+            painter.setPen(edge);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(shape);
+        }
+        QImage banded = cardBackdrop(size);
+        {
+            QPainter painter(&banded);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            LoginCard::paintFace(painter, size, brush, edge, QRect(QPoint(0, 0), size));
+        }
+        // Qt's own fill of one shape may round a channel by one where it splits a row.
+        const std::optional<QPoint> differs = firstDifference(banded, once);
+        QVERIFY2(!differs, whereTheyDiffer(banded, once).constData());
+
+        // Some rows in the middle: the bands they touch are painted, the rest left as it was.
+        const QRect rows(0, size.height() / 2, size.width(), 1);
+        QImage part = cardBackdrop(size);
+        {
+            QPainter painter(&part);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            LoginCard::paintFace(painter, size, brush, edge, rows);
+        }
+        const QImage backdrop = cardBackdrop(size);
+        QVERIFY(!firstDifference(part.copy(rows), once.copy(rows)));
+        QCOMPARE(part.pixel(size.width() / 2, 0), backdrop.pixel(size.width() / 2, 0));
+        QCOMPARE(part.pixel(size.width() / 2, size.height() - 1),
+                 backdrop.pixel(size.width() / 2, size.height() - 1));
+    }
+
+    // No band of the card is big enough for the raster engine to hand it to its worker threads:
+    // painting the sign-in card starts none.
+    void keepsItsFillsOnThePaintingThread() {
+        const QSize size(440, 539);
+        QImage image = cardBackdrop(size);
+        const QBrush face = cardFace(QStringLiteral("blur"), size);
+        QThreadPool::globalInstance()->waitForDone(); // and lets its threads go
+        const QSet<QString> before = threadsRunning();
+        if (before.isEmpty())
+            QSKIP("this system does not list a process's threads");
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        LoginCard::paintFace(painter, size, face, QPen(QColor(255, 255, 255, 235), 1),
+                             image.rect());
+        painter.end();
+        // Threads other tests left may end meanwhile; none may start.
+        const QSet<QString> started = threadsRunning() - before;
+        QVERIFY2(started.isEmpty(),
+                 qPrintable(QStringList(started.cbegin(), started.cend()).join(u' ')));
     }
 
     // A tick writes the band row by row instead of filling the paths: the same picture.
