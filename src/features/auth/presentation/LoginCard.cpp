@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kiv {
 
@@ -106,8 +107,12 @@ void LoginCard::paintFace(QPainter& painter, const QSize& size, const QBrush& fa
     // that none of its other edges reaches it.
     const QRectF whole = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
     constexpr int cornerRows = radius + 2;
-    constexpr int rowsNearCorners = 6;
-    constexpr int rowsBetween = 31;
+    // At two pixels a unit or more, fewer rows make a band of as many spans: a row of pixels
+    // crosses a corner in as many more pixels as it is scaled.
+    const int pixelsPerRow =
+        std::max(1, int(std::floor(std::abs(painter.deviceTransform().m22()))));
+    const int rowsNearCorners = std::max(1, 6 / (pixelsPerRow * pixelsPerRow));
+    const int rowsBetween = std::max(1, 31 / pixelsPerRow);
     painter.setRenderHint(QPainter::Antialiasing);
     for (int top = 0; top < size.height();) {
         const bool nearCorner = top < cornerRows || top + rowsBetween > size.height() - cornerRows;

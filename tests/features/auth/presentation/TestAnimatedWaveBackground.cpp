@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <cmath>
 #include <optional>
 
 using namespace kiv;
@@ -284,21 +285,33 @@ private Q_SLOTS:
     void paintsItsShapeAsOneFillWould_data() {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("face");
-        QTest::newRow("sign-in card, blur") << QSize(440, 539) << QStringLiteral("blur");
-        QTest::newRow("sign-in card, tint") << QSize(440, 539) << QStringLiteral("tint");
-        QTest::newRow("small card") << QSize(200, 240) << QStringLiteral("blur");
-        QTest::newRow("shorter than its corners") << QSize(300, 40) << QStringLiteral("blur");
-        QTest::newRow("just past its corners") << QSize(120, 57) << QStringLiteral("tint");
+        QTest::addColumn<qreal>("scale"); // pixels a unit
+        QTest::newRow("sign-in card, blur") << QSize(440, 539) << QStringLiteral("blur") << 1.0;
+        QTest::newRow("sign-in card, tint") << QSize(440, 539) << QStringLiteral("tint") << 1.0;
+        QTest::newRow("small card") << QSize(200, 240) << QStringLiteral("blur") << 1.0;
+        QTest::newRow("shorter than its corners")
+            << QSize(300, 40) << QStringLiteral("blur") << 1.0;
+        QTest::newRow("just past its corners") << QSize(120, 57) << QStringLiteral("tint") << 1.0;
+        QTest::newRow("two pixels a unit") << QSize(200, 240) << QStringLiteral("tint") << 2.0;
+        QTest::newRow("one and a half a unit") << QSize(200, 240) << QStringLiteral("tint") << 1.5;
     }
     void paintsItsShapeAsOneFillWould() {
         QFETCH(QSize, size);
         QFETCH(QString, face);
+        QFETCH(qreal, scale);
         const QBrush brush = cardFace(face, size);
         const QPen edge(QColor(255, 255, 255, 235), 1);
-        QImage once = cardBackdrop(size);
-        {
-            QPainter painter(&once);
+        const QSize pixels = (QSizeF(size) * scale).toSize();
+        // The card painted over the backdrop, within the rows exposed, or in one fill.
+        const auto painted = [&](std::optional<QRect> exposed) {
+            QImage image = cardBackdrop(pixels);
+            QPainter painter(&image);
             painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            painter.scale(scale, scale);
+            if (exposed) {
+                LoginCard::paintFace(painter, size, brush, edge, *exposed);
+                return image;
+            }
             QPainterPath shape;
             shape.addRoundedRect(QRectF(QPoint(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5),
                                  LoginCard::radius, LoginCard::radius);
@@ -308,37 +321,39 @@ private Q_SLOTS:
             painter.setPen(edge);
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(shape);
-        }
-        QImage banded = cardBackdrop(size);
-        {
-            QPainter painter(&banded);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            LoginCard::paintFace(painter, size, brush, edge, QRect(QPoint(0, 0), size));
-        }
-        // Qt's own fill of one shape may round a channel by one where it splits a row.
-        const std::optional<QPoint> differs = firstDifference(banded, once);
-        QVERIFY2(!differs, whereTheyDiffer(banded, once).constData());
+            return image;
+        };
+        const QImage once = painted(std::nullopt);
+        // Qt's own fill of one shape may round a channel by one where it splits a row; a seam
+        // between two bands would show more.
+        const QImage banded = painted(QRect(QPoint(0, 0), size));
+        QVERIFY2(!firstDifference(banded, once), whereTheyDiffer(banded, once).constData());
 
-        // Some rows in the middle: the bands they touch are painted, the rest left as it was.
+        // Some rows in the middle: the bands they touch are painted, at whole pixels the rest
+        // left as it was.
         const QRect rows(0, size.height() / 2, size.width(), 1);
-        QImage part = cardBackdrop(size);
-        {
-            QPainter painter(&part);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            LoginCard::paintFace(painter, size, brush, edge, rows);
+        const QImage part = painted(rows);
+        const QRect rowPixels(0, int(rows.top() * scale), pixels.width(), int(scale));
+        QVERIFY(!firstDifference(part.copy(rowPixels), once.copy(rowPixels)));
+        if (scale == std::floor(scale)) {
+            const QImage backdrop = cardBackdrop(pixels);
+            QCOMPARE(part.pixel(pixels.width() / 2, 0), backdrop.pixel(pixels.width() / 2, 0));
+            QCOMPARE(part.pixel(pixels.width() / 2, pixels.height() - 1),
+                     backdrop.pixel(pixels.width() / 2, pixels.height() - 1));
         }
-        const QImage backdrop = cardBackdrop(size);
-        QVERIFY(!firstDifference(part.copy(rows), once.copy(rows)));
-        QCOMPARE(part.pixel(size.width() / 2, 0), backdrop.pixel(size.width() / 2, 0));
-        QCOMPARE(part.pixel(size.width() / 2, size.height() - 1),
-                 backdrop.pixel(size.width() / 2, size.height() - 1));
     }
 
     // No band of the card is big enough for the raster engine to hand it to its worker threads:
-    // painting the sign-in card starts none.
+    // painting the sign-in card starts none, at one pixel a unit and at two.
+    void keepsItsFillsOnThePaintingThread_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("one pixel a unit") << 1.0;
+        QTest::newRow("two pixels a unit") << 2.0;
+    }
     void keepsItsFillsOnThePaintingThread() {
+        QFETCH(qreal, scale);
         const QSize size(440, 539);
-        QImage image = cardBackdrop(size);
+        QImage image = cardBackdrop((QSizeF(size) * scale).toSize());
         const QBrush face = cardFace(QStringLiteral("blur"), size);
         QThreadPool::globalInstance()->waitForDone(); // and lets its threads go
         const QSet<QString> before = threadsRunning();
@@ -346,8 +361,9 @@ private Q_SLOTS:
             QSKIP("this system does not list a process's threads");
         QPainter painter(&image);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(scale, scale);
         LoginCard::paintFace(painter, size, face, QPen(QColor(255, 255, 255, 235), 1),
-                             image.rect());
+                             QRect(QPoint(0, 0), size));
         painter.end();
         // Threads other tests left may end meanwhile; none may start.
         const QSet<QString> started = threadsRunning() - before;
