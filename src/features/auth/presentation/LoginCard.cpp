@@ -107,10 +107,10 @@ void LoginCard::paintFace(QPainter& painter, const QSize& size, const QBrush& fa
     // that none of its other edges reaches it.
     const QRectF whole = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
     constexpr int cornerRows = radius + 2;
-    // At two pixels a unit or more, fewer rows make a band of as many spans: a row of pixels
-    // crosses a corner in as many more pixels as it is scaled.
+    // Scaled up, fewer rows make a band of as many spans: a row of pixels crosses a corner in
+    // as many more pixels as it is scaled. A part of a pixel counts as a whole one.
     const int pixelsPerRow =
-        std::max(1, int(std::floor(std::abs(painter.deviceTransform().m22()))));
+        std::max(1, int(std::ceil(std::abs(painter.deviceTransform().m22()) - 1e-6)));
     const int rowsNearCorners = std::max(1, 6 / (pixelsPerRow * pixelsPerRow));
     const int rowsBetween = std::max(1, 31 / pixelsPerRow);
     painter.setRenderHint(QPainter::Antialiasing);

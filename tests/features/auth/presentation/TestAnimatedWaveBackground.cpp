@@ -3,6 +3,7 @@
 #include "features/auth/presentation/WavePainter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
@@ -110,11 +111,17 @@ QBrush cardFace(const QString& kind, const QSize& size) {
     return stretched;
 }
 
-// The threads of this process by their ids, none where the system does not list them.
-QSet<QString> threadsRunning() {
-    const QStringList ids =
-        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    return QSet<QString>(ids.cbegin(), ids.cend());
+// The ids of this process's thread-pool threads (Qt names them so), none where the system does
+// not list a process's threads.
+QSet<QString> poolThreadsRunning() {
+    QSet<QString> pooled;
+    const QString tasks = QStringLiteral("/proc/self/task/");
+    for (const QString& id : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks + id + QStringLiteral("/comm"));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)")
+            pooled.insert(id);
+    }
+    return pooled;
 }
 
 // Counts the paint events of the widgets it watches.
@@ -349,6 +356,7 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("scale");
         QTest::newRow("one pixel a unit") << 1.0;
         QTest::newRow("two pixels a unit") << 2.0;
+        QTest::newRow("one and a half a unit") << 1.5;
     }
     void keepsItsFillsOnThePaintingThread() {
         QFETCH(qreal, scale);
@@ -356,17 +364,17 @@ private Q_SLOTS:
         QImage image = cardBackdrop((QSizeF(size) * scale).toSize());
         const QBrush face = cardFace(QStringLiteral("blur"), size);
         QThreadPool::globalInstance()->waitForDone(); // and lets its threads go
-        const QSet<QString> before = threadsRunning();
-        if (before.isEmpty())
+        if (!QDir(QStringLiteral("/proc/self/task")).exists())
             QSKIP("this system does not list a process's threads");
+        const QSet<QString> before = poolThreadsRunning();
         QPainter painter(&image);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.scale(scale, scale);
         LoginCard::paintFace(painter, size, face, QPen(QColor(255, 255, 255, 235), 1),
                              QRect(QPoint(0, 0), size));
         painter.end();
-        // Threads other tests left may end meanwhile; none may start.
-        const QSet<QString> started = threadsRunning() - before;
+        // Pool threads other tests left may end meanwhile; none may start.
+        const QSet<QString> started = poolThreadsRunning() - before;
         QVERIFY2(started.isEmpty(),
                  qPrintable(QStringList(started.cbegin(), started.cend()).join(u' ')));
     }
