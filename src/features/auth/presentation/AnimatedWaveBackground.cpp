@@ -66,9 +66,12 @@ void AnimatedWaveBackground::setCover(QWidget* cover, int cornerRadius) {
 }
 
 QRegion AnimatedWaveBackground::tickArea() const {
-    QRegion area(changingBand());
+    return QRegion(changingBand()) - coveredArea();
+}
+
+QRegion AnimatedWaveBackground::coveredArea() const {
     if (!m_cover || !m_cover->isVisible() || m_cover->window() != window())
-        return area;
+        return {};
     // Only where it is not clipped away by its parents (a scrolled card) does it hide anything.
     QRect shown = m_cover->rect();
     for (const QWidget* w = m_cover; w != window(); w = w->parentWidget())
@@ -79,9 +82,8 @@ QRegion AnimatedWaveBackground::tickArea() const {
     shown.translate(mapFrom(window(), QPoint(0, 0)));
     const int r = m_coverRadius;
     // Its corners are rounded off: the waves show there.
-    area -= (QRegion(covered.adjusted(r, 0, -r, 0)) + QRegion(covered.adjusted(0, r, 0, -r))) &
-            QRegion(shown);
-    return area;
+    return (QRegion(covered.adjusted(r, 0, -r, 0)) + QRegion(covered.adjusted(0, r, 0, -r))) &
+           QRegion(shown);
 }
 
 QRegion AnimatedWaveBackground::drawBand() {
@@ -110,19 +112,23 @@ void AnimatedWaveBackground::paintEvent(QPaintEvent* event) {
     prepareWindowPixels();
     QPainter painter(this);
     const QRect band = changingBand() & rect();
-    const QRect shown = event->rect();
+    // What the cover paints over whole is left to it: on the sign-in screen that is the card,
+    // about a third of the band.
+    const QRegion shown = event->region() - coveredArea();
+    const QRgb fill = fillColour(m_painter.dark).rgb();
     // Above the band every wave covers all, below it none: no paths to fill there, which
     // matters for a caret blinking over the background.
-    const QRect above = QRect(0, 0, width(), std::max(0, band.top())) & shown;
-    const QRect below = QRect(0, band.bottom() + 1, width(), height()) & shown;
-    if (!above.isEmpty())
-        m_painter.paintCovered(painter, above, size(), fillColour(m_painter.dark).rgb());
-    if (!below.isEmpty())
-        painter.fillRect(below, fillColour(m_painter.dark));
-    if (band.isEmpty() || !band.intersects(shown))
+    const QRegion above = shown & QRect(0, 0, width(), std::max(0, band.top()));
+    for (const QRect& area : above)
+        m_painter.paintCovered(painter, area, size(), fill);
+    const QRegion below = shown & QRect(0, band.bottom() + 1, width(), height());
+    for (const QRect& area : below)
+        painter.fillRect(area, QColor::fromRgb(fill));
+    const QRegion inBand = shown & band;
+    if (inBand.isEmpty())
         return;
     drawBand();
-    m_band.paint(painter, event->region() & band);
+    m_band.paint(painter, inBand);
 }
 
 void AnimatedWaveBackground::prepareWindowPixels() {

@@ -47,11 +47,14 @@ public:
     // The rows the waves move in (in this widget's coordinates): the rest never changes.
     QRect changingBand() const;
     // A widget over this one that paints its own copy of the picture everywhere but in its
-    // rounded corners: a tick does not repaint what lies beneath it.
+    // rounded corners: neither a tick nor any other repaint paints what lies beneath it.
     void setCover(QWidget* cover, int cornerRadius);
     // The area a tick may repaint: the band, less what the cover hides. A tick repaints only
     // the pixels of it that the wave lines crossed.
     QRegion tickArea() const;
+    // What the cover paints over whole (in this widget's coordinates), none while it is hidden
+    // or in another window: the background leaves it unpainted.
+    QRegion coveredArea() const;
 
 Q_SIGNALS:
     // A tick moved the waves on (after the repaint was asked for).

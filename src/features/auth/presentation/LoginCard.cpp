@@ -7,11 +7,11 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kiv {
 
 namespace {
-constexpr int radius = 24;
 // Under the card's tint the blurred waves barely move: a new blur every few frames is enough.
 constexpr quint64 framesPerBlur = 6;
 
@@ -97,28 +97,74 @@ void LoginCard::renewBlur() {
     m_blur = withCopiedEdges(blurred);
 }
 
-void LoginCard::paintEvent(QPaintEvent*) {
-    renewBlur();
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    QPainter painter(this);
+void LoginCard::paintFace(QPainter& painter, const QSize& size, const QBrush& face,
+                          const QPen& edge, const QRect& exposed) {
+    // Qt's raster engine hands every fill of 96 spans or more (a row has one to three, more
+    // where it crosses a rounded corner) to its worker threads and waits for them; on a first
+    // frame the hand-overs cost more than the fills. The card is painted in bands of rows, few
+    // enough for this thread, each through a shape that is the card's own within the band: its
+    // outline rounded at the card's top and bottom only, and far enough beyond the band elsewhere
+    // that none of its other edges reaches it.
+    const QRectF whole = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
+    constexpr int cornerRows = radius + 2;
+    // Scaled up, fewer rows make a band of as many spans: a row of pixels crosses a corner in
+    // as many more pixels as it is scaled. A part of a pixel counts as a whole one.
+    const int pixelsPerRow =
+        std::max(1, int(std::ceil(std::abs(painter.deviceTransform().m22()) - 1e-6)));
+    const int rowsNearCorners = std::max(1, 6 / (pixelsPerRow * pixelsPerRow));
+    const int rowsBetween = std::max(1, 31 / pixelsPerRow);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    if (m_blur.isNull()) {
-        painter.setBrush(tintColour(m_dark));
-    } else {
+    for (int top = 0; top < size.height();) {
+        const bool nearCorner = top < cornerRows || top + rowsBetween > size.height() - cornerRows;
+        const int rows = std::min(nearCorner ? rowsNearCorners : rowsBetween, size.height() - top);
+        const QRect band(0, top, size.width(), rows);
+        top += rows;
+        if (!band.intersects(exposed))
+            continue;
+        const bool nearTop = band.top() < cornerRows;
+        const bool nearBottom = band.bottom() + 1 > size.height() - cornerRows;
+        // Straight sides two rows beyond the band; a rounded end tall enough for whole corners
+        // (a shorter one rounds them less), the other end's corners clear of the band.
+        qreal shapeTop = nearTop ? whole.top() : band.top() - 2;
+        qreal shapeBottom = nearBottom ? whole.bottom() : band.bottom() + 3;
+        if (nearTop && !nearBottom)
+            shapeBottom = std::min(
+                whole.bottom(), std::max(band.bottom() + 2.0 + radius, shapeTop + 2 * radius + 2));
+        if (nearBottom && !nearTop)
+            shapeTop = std::max(whole.top(),
+                                std::min(band.top() - 1.0 - radius, shapeBottom - 2 * radius - 2));
+        const QRectF area(whole.left(), shapeTop, whole.width(), shapeBottom - shapeTop);
+        QPainterPath shape;
+        if (nearTop || nearBottom)
+            shape.addRoundedRect(area, radius, radius);
+        else
+            shape.addRect(area);
+        painter.setClipRect(band);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(face);
+        painter.drawPath(shape);
+        painter.setPen(edge);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape);
+    }
+    painter.setClipping(false);
+}
+
+void LoginCard::paintEvent(QPaintEvent* event) {
+    renewBlur();
+    QPainter painter(this);
+    QBrush face(tintColour(m_dark));
+    if (!m_blur.isNull()) {
         // The blur stretched over the card, its copied edge pixels just outside it.
         const qreal sx = qreal(width()) / (m_blur.width() - 2);
         const qreal sy = qreal(height()) / (m_blur.height() - 2);
-        QBrush stretched(m_blur);
-        stretched.setTransform(QTransform::fromTranslate(-sx, -sy).scale(sx, sy));
+        face = QBrush(m_blur);
+        face.setTransform(QTransform::fromTranslate(-sx, -sy).scale(sx, sy));
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setBrush(stretched);
     }
-    painter.drawPath(shape);
-    painter.setPen(QPen(m_dark ? QColor(255, 255, 255, 28) : QColor(255, 255, 255, 235), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(shape);
+    paintFace(painter, size(), face,
+              QPen(m_dark ? QColor(255, 255, 255, 28) : QColor(255, 255, 255, 235), 1),
+              event->rect());
 }
 
 } // namespace kiv

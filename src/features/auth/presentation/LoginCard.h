@@ -4,6 +4,10 @@
 #include <QImage>
 #include <QPointer>
 
+class QBrush;
+class QPainter;
+class QPen;
+
 namespace kiv {
 
 class AnimatedWaveBackground;
@@ -18,6 +22,13 @@ public:
     void setDark(bool dark);
     // Counts the blurs made so far (the card's picture renewed).
     quint64 facesMade() const { return m_facesMade; }
+
+    // The card's rounded shape of the given size filled with face and its edge stroked with
+    // edge, where it lies within exposed, as drawing the shape once would: a band of rows at a
+    // time, each few enough for the raster engine to blend it on the painting thread.
+    static void paintFace(QPainter& painter, const QSize& size, const QBrush& face,
+                          const QPen& edge, const QRect& exposed);
+    static constexpr int radius = 24;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,13 +2,19 @@
 #include "features/auth/presentation/LoginCard.h"
 #include "features/auth/presentation/WavePainter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
+#include <cmath>
 #include <optional>
 
 using namespace kiv;
@@ -34,6 +40,28 @@ std::optional<QPoint> firstDifference(const QImage& a, const QImage& b) {
     return std::nullopt;
 }
 
+// Where two pictures differ by more than rounding, for a failure's message.
+QByteArray whereTheyDiffer(const QImage& a, const QImage& b) {
+    const std::optional<QPoint> at = firstDifference(a, b);
+    return at ? QStringLiteral("differs at %1, %2").arg(at->x()).arg(at->y()).toLatin1()
+              : QByteArrayLiteral("differs by rounding");
+}
+
+// A 400 by 400 window on the background, with a widget across it whose rows from clipHeight
+// on clip away what is put in it.
+struct BackdropWindow {
+    explicit BackdropWindow(int clipHeight)
+        : background(new AnimatedWaveBackground(&window))
+        , clip(new QWidget(&window)) {
+        window.resize(400, 400);
+        background->setGeometry(0, 0, 400, 400);
+        clip->setGeometry(0, 0, 400, clipHeight);
+    }
+    QWidget window;
+    AnimatedWaveBackground* background;
+    QWidget* clip;
+};
+
 // The largest difference of one colour channel between two pictures of one size.
 int worstChannelDifference(const QImage& a, const QImage& b) {
     int worst = 0;
@@ -55,6 +83,45 @@ QImage paintedBand(WaveBand& band, int width, int top, int rows) {
     painter.translate(0, -top);
     band.paint(painter, QRegion(0, top, width, rows));
     return image;
+}
+
+// A backdrop to paint the card over: a blend shows the colours it met.
+QImage cardBackdrop(const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, QColor(0x8B5CF6));
+    gradient.setColorAt(1, QColor(0xF1F5F9));
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
+// The card's faces: its tint alone, and a small picture stretched over it as its blur is.
+QBrush cardFace(const QString& kind, const QSize& size) {
+    if (kind == QLatin1String("tint"))
+        return QColor(255, 255, 255, 205);
+    QImage small(46, 56, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            small.setPixel(x, y, qRgb(40 + 4 * x, 250 - 3 * y, 120 + (x * y) % 90));
+    const qreal sx = qreal(size.width()) / (small.width() - 2);
+    const qreal sy = qreal(size.height()) / (small.height() - 2);
+    QBrush stretched(small);
+    stretched.setTransform(QTransform::fromTranslate(-sx, -sy).scale(sx, sy));
+    return stretched;
+}
+
+// The ids of this process's thread-pool threads (Qt names them so), none where the system does
+// not list a process's threads.
+QSet<QString> poolThreadsRunning() {
+    QSet<QString> pooled;
+    const QString tasks = QStringLiteral("/proc/self/task/");
+    for (const QString& id : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks + id + QStringLiteral("/comm"));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)")
+            pooled.insert(id);
+    }
+    return pooled;
 }
 
 // Counts the paint events of the widgets it watches.
@@ -157,6 +224,159 @@ private Q_SLOTS:
         painter.end();
         const int worst = worstChannelDifference(image, paths);
         QVERIFY2(worst <= 6, qPrintable(QString::number(worst)));
+    }
+
+    // What a cover paints over whole is left to it: in the band, above it and below it. Its
+    // rounded corners, its outermost pixels, what its parent clips away and all around it are
+    // still painted.
+    void leavesWhatItsCoverPaintsToIt_data() {
+        QTest::addColumn<int>("clipHeight"); // of the cover's parent
+        QTest::newRow("cover whole") << 400;
+        QTest::newRow("cover clipped by its parent") << 150;
+    }
+    void leavesWhatItsCoverPaintsToIt() {
+        QFETCH(int, clipHeight);
+        BackdropWindow w(clipHeight);
+        // From above the band (rows 110 to 172) to below it; paints nothing itself.
+        auto* cover = new QWidget(w.clip);
+        cover->setGeometry(100, 60, 200, 240);
+        w.background->setCover(cover, 24);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+
+        const QColor unpainted(Qt::magenta);
+        QImage image(400, 400, QImage::Format_RGB32);
+        image.fill(unpainted);
+        w.window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const auto painted = [&](int x, int y) { return image.pixelColor(x, y) != unpainted; };
+        for (const int y : {100, 140, 200}) { // above, in and below the band
+            QCOMPARE(painted(200, y), y >= clipHeight - 1);
+            QVERIFY(painted(99, y));
+            QVERIFY(painted(100, y)); // its outermost column
+            QVERIFY(painted(300, y));
+        }
+        QVERIFY(painted(102, 62)); // a rounded corner
+        QVERIFY(painted(200, 59));
+        QVERIFY(painted(200, 300));
+    }
+
+    // The card paints all it covers: with it, the sign-in picture is the one the background
+    // painted in full beneath it would give, in both themes and where its parent clips it.
+    void sameLookWithTheCardOverIt_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("clipHeight"); // of the card's parent
+        QTest::newRow("light") << false << 400;
+        QTest::newRow("dark") << true << 400;
+        QTest::newRow("light, card clipped by its parent") << false << 150;
+    }
+    void sameLookWithTheCardOverIt() {
+        QFETCH(bool, dark);
+        QFETCH(int, clipHeight);
+        BackdropWindow w(clipHeight);
+        w.background->setDark(dark);
+        auto* card = new LoginCard(w.background, w.clip);
+        card->setDark(dark);
+        card->setGeometry(100, 60, 200, 240);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+
+        const QImage withCover = w.window.grab().toImage();
+        w.background->setCover(nullptr, 0);
+        const QImage inFull = w.window.grab().toImage();
+        QVERIFY2(withCover == inFull, whereTheyDiffer(withCover, inFull).constData());
+    }
+
+    // The card paints its face and edge a band of rows at a time: the picture is the one its
+    // rounded shape filled and stroked once gives, for the sign-in card, smaller cards, one
+    // shorter than its two corners, and both faces; a repaint of some rows leaves the others.
+    void paintsItsShapeAsOneFillWould_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<qreal>("scale"); // pixels a unit
+        QTest::newRow("sign-in card, blur") << QSize(440, 539) << QStringLiteral("blur") << 1.0;
+        QTest::newRow("sign-in card, tint") << QSize(440, 539) << QStringLiteral("tint") << 1.0;
+        QTest::newRow("small card") << QSize(200, 240) << QStringLiteral("blur") << 1.0;
+        QTest::newRow("shorter than its corners")
+            << QSize(300, 40) << QStringLiteral("blur") << 1.0;
+        QTest::newRow("just past its corners") << QSize(120, 57) << QStringLiteral("tint") << 1.0;
+        QTest::newRow("two pixels a unit") << QSize(200, 240) << QStringLiteral("tint") << 2.0;
+        QTest::newRow("one and a half a unit") << QSize(200, 240) << QStringLiteral("tint") << 1.5;
+    }
+    void paintsItsShapeAsOneFillWould() {
+        QFETCH(QSize, size);
+        QFETCH(QString, face);
+        QFETCH(qreal, scale);
+        const QBrush brush = cardFace(face, size);
+        const QPen edge(QColor(255, 255, 255, 235), 1);
+        const QSize pixels = (QSizeF(size) * scale).toSize();
+        // The card painted over the backdrop, within the rows exposed, or in one fill.
+        const auto painted = [&](std::optional<QRect> exposed) {
+            QImage image = cardBackdrop(pixels);
+            QPainter painter(&image);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            painter.scale(scale, scale);
+            if (exposed) {
+                LoginCard::paintFace(painter, size, brush, edge, *exposed);
+                return image;
+            }
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(QPoint(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5),
+                                 LoginCard::radius, LoginCard::radius);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(brush);
+            painter.drawPath(shape);
+            painter.setPen(edge);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(shape);
+            return image;
+        };
+        const QImage once = painted(std::nullopt);
+        // Qt's own fill of one shape may round a channel by one where it splits a row; a seam
+        // between two bands would show more.
+        const QImage banded = painted(QRect(QPoint(0, 0), size));
+        QVERIFY2(!firstDifference(banded, once), whereTheyDiffer(banded, once).constData());
+
+        // Some rows in the middle: the bands they touch are painted, at whole pixels the rest
+        // left as it was.
+        const QRect rows(0, size.height() / 2, size.width(), 1);
+        const QImage part = painted(rows);
+        const QRect rowPixels(0, int(rows.top() * scale), pixels.width(), int(scale));
+        QVERIFY(!firstDifference(part.copy(rowPixels), once.copy(rowPixels)));
+        if (scale == std::floor(scale)) {
+            const QImage backdrop = cardBackdrop(pixels);
+            QCOMPARE(part.pixel(pixels.width() / 2, 0), backdrop.pixel(pixels.width() / 2, 0));
+            QCOMPARE(part.pixel(pixels.width() / 2, pixels.height() - 1),
+                     backdrop.pixel(pixels.width() / 2, pixels.height() - 1));
+        }
+    }
+
+    // No band of the card is big enough for the raster engine to hand it to its worker threads:
+    // painting the sign-in card starts none, at one pixel a unit and at two.
+    void keepsItsFillsOnThePaintingThread_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("one pixel a unit") << 1.0;
+        QTest::newRow("two pixels a unit") << 2.0;
+        QTest::newRow("one and a half a unit") << 1.5;
+    }
+    void keepsItsFillsOnThePaintingThread() {
+        QFETCH(qreal, scale);
+        const QSize size(440, 539);
+        QImage image = cardBackdrop((QSizeF(size) * scale).toSize());
+        const QBrush face = cardFace(QStringLiteral("blur"), size);
+        QThreadPool::globalInstance()->waitForDone(); // and lets its threads go
+        if (!QDir(QStringLiteral("/proc/self/task")).exists())
+            QSKIP("this system does not list a process's threads");
+        const QSet<QString> before = poolThreadsRunning();
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(scale, scale);
+        LoginCard::paintFace(painter, size, face, QPen(QColor(255, 255, 255, 235), 1),
+                             QRect(QPoint(0, 0), size));
+        painter.end();
+        // Pool threads other tests left may end meanwhile; none may start.
+        const QSet<QString> started = poolThreadsRunning() - before;
+        QVERIFY2(started.isEmpty(),
+                 qPrintable(QStringList(started.cbegin(), started.cend()).join(u' ')));
     }
 
     // A tick writes the band row by row instead of filling the paths: the same picture.
@@ -368,14 +588,11 @@ private Q_SLOTS:
     }
     void ticksLeaveNothingStale() {
         QFETCH(int, clipHeight);
-        QWidget window;
-        window.resize(400, 400);
-        auto* background = new AnimatedWaveBackground(&window);
-        background->setGeometry(0, 0, 400, 400);
-        auto* clip = new QWidget(&window);
-        clip->setGeometry(0, 0, 400, clipHeight);
+        BackdropWindow w(clipHeight);
+        QWidget& window = w.window;
+        AnimatedWaveBackground* background = w.background;
         // Across the band (rows 110 to 172), its top corners inside it.
-        auto* card = new LoginCard(background, clip);
+        auto* card = new LoginCard(background, w.clip);
         card->setGeometry(100, 120, 200, 200);
         auto* onCard = new QLabel(QStringLiteral("Orvane KIV"), card);
         onCard->setGeometry(40, 30, 120, 20); // clear of the rounded corners
