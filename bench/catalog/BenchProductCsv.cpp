@@ -6,6 +6,7 @@
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 
+#include "core/utils/SteadyHeap.h"
 #include "features/catalog/utils/ProductCsvCodec.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,8 @@ double median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The heap set as the client's.
+    kiv::freeSmallBlocksAsTheyGo();
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
     const QList<Category> categories = benchCategories();

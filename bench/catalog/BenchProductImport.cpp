@@ -8,6 +8,7 @@
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 
+#include "core/utils/SteadyHeap.h"
 #include "core/widgets/AppButton.h"
 #include "features/catalog/presentation/products/ProductCsvImportDialog.h"
 #include "features/catalog/presentation/products/ProductsScreen.h"
@@ -141,6 +142,8 @@ bool importThroughNotifier(StandInFixture& f, const QString& csv, int rows,
 } // namespace
 
 int main(int argc, char** argv) {
+    // The heap set as the client's.
+    kiv::freeSmallBlocksAsTheyGo();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/theme/ThemeController.h"
+#include "core/utils/SteadyHeap.h"
 #include "core/widgets/PageKitWarmUp.h"
 
 #include <QAbstractEventDispatcher>
@@ -89,13 +90,19 @@ private:
 class OffscreenApplication {
 public:
     OffscreenApplication(int& argc, char** argv)
-        : m_offscreen(qputenv("QT_QPA_PLATFORM", "offscreen"))
+        : m_offscreen(startAsTheClientDoes())
         , m_app(argc, argv)
         , m_theme(&m_app) {
         m_theme.apply(ThemeMode::Light);
     }
 
 private:
+    // The heap set as the client's, and no screen.
+    static bool startAsTheClientDoes() {
+        freeSmallBlocksAsTheyGo();
+        return qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
     bool m_offscreen;
     TurnTimingApplication m_app;
     ThemeController m_theme;

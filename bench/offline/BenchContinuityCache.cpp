@@ -20,6 +20,7 @@
 #include "core/offline/ContinuityNotifier.h"
 #include "core/state/ProviderContainer.h"
 #include "core/utils/Ids.h"
+#include "core/utils/SteadyHeap.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -184,6 +185,8 @@ bench::ActionSpread startUpsInNewProcesses(const QString& path, const QString& k
 } // namespace
 
 int main(int argc, char** argv) {
+    // The heap set as the client's.
+    kiv::freeSmallBlocksAsTheyGo();
     QCoreApplication app(argc, argv);
     if (argc > 3 && QByteArray(argv[2]) == startUpChild)
         return runStartUpChild(QString::fromLocal8Bit(argv[3]));

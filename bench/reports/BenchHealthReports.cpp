@@ -9,6 +9,7 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/theme/ThemeController.h"
+#include "core/utils/SteadyHeap.h"
 #include "core/widgets/IconTabBar.h"
 #include "core/widgets/StickyTableView.h"
 #include "features/reports/data/InventoryHealthProviders.h"
@@ -241,6 +242,8 @@ std::function<QWidget*(state::ProviderContainer&, QWidget*)> healthTab(int index
 } // namespace
 
 int main(int argc, char** argv) {
+    // The heap set as the client's.
+    kiv::freeSmallBlocksAsTheyGo();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The light theme as the client has it once its first frame is up.

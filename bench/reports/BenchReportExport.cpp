@@ -5,6 +5,7 @@
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 
+#include "core/utils/SteadyHeap.h"
 #include "features/reports/data/ReportExporter.h"
 #include "standin/StandInStream.h"
 
@@ -65,6 +66,8 @@ void serveLargeExport(testing::StandInFixture& f, int megabytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The heap set as the client's.
+    kiv::freeSmallBlocksAsTheyGo();
     QCoreApplication app(argc, argv);
     const int megabytes = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
     testing::StandInFixture f(std::chrono::seconds(30));

@@ -11,6 +11,7 @@
 #include "app/Startup.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/FontDatabaseLookAhead.h"
+#include "core/utils/SteadyHeap.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -93,6 +94,7 @@ private:
 int main(int argc, char** argv) {
     const bool toFirstFrameOnly = kiv::bench::runsToFirstFrameOnly(argc, argv);
     // As the program starts.
+    kiv::freeSmallBlocksAsTheyGo();
     const kiv::FontDatabaseLookAhead fonts;
     QApplication app(argc, argv);
     kiv::prepareApplication();

@@ -7,6 +7,7 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/theme/ThemeController.h"
+#include "core/utils/SteadyHeap.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/ClippedCard.h"
 #include "core/widgets/RoundedBox.h"
@@ -200,6 +201,8 @@ void report(const char* what, const Figures& f) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The heap set as the client's.
+    kiv::freeSmallBlocksAsTheyGo();
     QApplication app(argc, argv);
     ensureInterFont();
     ThemeController theme(&app);

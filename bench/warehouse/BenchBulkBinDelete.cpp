@@ -15,6 +15,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/theme/SnackBar.h"
 #include "core/theme/ThemeController.h"
+#include "core/utils/SteadyHeap.h"
 #include "core/widgets/PagedListState.h"
 #include "core/widgets/ToolbarActionButton.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
@@ -152,6 +153,8 @@ void printCpuRow(const char* label, const std::vector<double>& cpu) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The heap set as the client's.
+    kiv::freeSmallBlocksAsTheyGo();
     // The plain event dispatcher tells when the thread waits for input.
     qputenv("QT_NO_GLIB", "1");
     qputenv("QT_QPA_PLATFORM", "offscreen");

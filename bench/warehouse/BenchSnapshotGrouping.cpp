@@ -12,6 +12,7 @@
 #include "../common/ActionTiming.h"
 
 #include "core/utils/OffUiThread.h"
+#include "core/utils/SteadyHeap.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -124,6 +125,8 @@ bool runRowProcess(const char* program, int picks, int picksPerDispatch, bool on
 } // namespace
 
 int main(int argc, char** argv) {
+    // The heap set as the client's.
+    kiv::freeSmallBlocksAsTheyGo();
     QCoreApplication app(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], rowArgument) == 0) {
         measureRow(std::max(10, QByteArray(argv[2]).toInt()),
