@@ -158,8 +158,10 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     cyclecount::OnlineStocktakesTab* tab = nullptr;
-    // What the build leaves to the turns after its frame (the cards around the view).
+    // What the build leaves to the turns after its frame (the cards around the view), in a
+    // short idle: the builds follow one another as closely as before.
     bench::TurnsAfter afterBuild;
+    constexpr int afterBuildMs = 2;
     const bench::ActionSpread build = bench::stepSpreadMs(
         [&](int) {
             tab = new cyclecount::OnlineStocktakesTab(container, &window);
@@ -170,12 +172,12 @@ int main(int argc, char** argv) {
         runs,
         [&](int) {
             if (tab)
-                afterBuild.idle();
+                afterBuild.idle(afterBuildMs);
             delete tab;
             tab = nullptr;
             QCoreApplication::processEvents();
         });
-    afterBuild.idle();
+    afterBuild.idle(afterBuildMs);
     if (tab->list()->count() != count || tab->cards().isEmpty()) {
         std::fprintf(stderr, "%d cards for %d of %d stocktakes\n", int(tab->cards().size()),
                      tab->list()->count(), count);
