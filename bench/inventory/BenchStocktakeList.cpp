@@ -1,12 +1,12 @@
 // The cycle counts page's "Online stocktakes" tab with N stocktakes (one in ten being counted,
 // with five lines each): the first visit (the tab built while the list loads, left to idle
 // after its first frame, then the list arriving, and the longest turn of the event loop after
-// the frame that shows it), the tab built with the list at hand and
-// painted, and the list loaded again with nothing changed, with one stocktake's progress
-// changed, without its first stocktake (every later card one place up) and narrowed to every
-// other stocktake, then a screen scrolled. Prints the median, the worst and the first (in the
-// process) of the runs in milliseconds, wall clock and CPU time, and what a reload costs per
-// stocktake, which should not grow with N.
+// the frame that shows it), the tab built with the list at hand and painted (and the longest
+// turn after its frame), and the list loaded again with nothing changed, with one stocktake's
+// progress changed, without its first stocktake (every later card one place up) and narrowed
+// to every other stocktake, then a screen scrolled. Prints the median, the worst and the first
+// (in the process) of the runs in milliseconds, wall clock and CPU time, and what a reload
+// costs per stocktake, which should not grow with N.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 #include "../common/PageBench.h"
@@ -158,6 +158,10 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     cyclecount::OnlineStocktakesTab* tab = nullptr;
+    // What the build leaves to the turns after its frame (the cards around the view), in a
+    // short idle: the builds follow one another as closely as before.
+    bench::TurnsAfter afterBuild;
+    constexpr int afterBuildMs = 2;
     const bench::ActionSpread build = bench::stepSpreadMs(
         [&](int) {
             tab = new cyclecount::OnlineStocktakesTab(container, &window);
@@ -167,10 +171,13 @@ int main(int argc, char** argv) {
         },
         runs,
         [&](int) {
+            if (tab)
+                afterBuild.idle(afterBuildMs);
             delete tab;
             tab = nullptr;
             QCoreApplication::processEvents();
         });
+    afterBuild.idle(afterBuildMs);
     if (tab->list()->count() != count || tab->cards().isEmpty()) {
         std::fprintf(stderr, "%d cards for %d of %d stocktakes\n", int(tab->cards().size()),
                      tab->list()->count(), count);
@@ -221,6 +228,7 @@ int main(int argc, char** argv) {
     print("list arrives, first visit", arrive);
     print("  its next turn, longest", afterArrival.spread());
     print("tab built and painted", build);
+    print("  its next turn, longest", afterBuild.spread());
     print("list loaded again, unchanged", same);
     print("  one stocktake's progress", progress);
     print("  first stocktake gone or back", firstGone);

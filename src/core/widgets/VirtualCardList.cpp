@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -25,6 +26,8 @@ constexpr size_t spareCardLimit = 32;
 constexpr int unmeasuredHeight = 72;
 // The narrowest a card is warmed up at: a list never shown has no width of its own yet.
 constexpr int leastWarmUpWidth = 640;
+// How long the cards around the view wait at most for the frame of those in it.
+constexpr int reachFallbackMs = 500;
 
 } // namespace
 
@@ -41,7 +44,10 @@ VirtualCardList::VirtualCardList(Make make, Show show, QWidget* parent)
     // A timer, not a queued call: the frame's own paint is queued and runs first.
     m_reachLater.setSingleShot(true);
     m_reachLater.setInterval(0);
-    connect(&m_reachLater, &QTimer::timeout, this, [this] { arrange(); });
+    connect(&m_reachLater, &QTimer::timeout, this, [this] {
+        m_awaitingFrame = false;
+        arrange();
+    });
     m_focusFollowing = connect(qApp, &QApplication::focusChanged, this,
                                [this](QWidget*, QWidget* now) { followFocus(now); });
 }
@@ -224,6 +230,11 @@ bool VirtualCardList::viewportEvent(QEvent* event) {
         arrange();
         return true;
     }
+    if (event->type() == QEvent::Paint && m_awaitingFrame) {
+        const bool painted = QAbstractScrollArea::viewportEvent(event);
+        reachAfterFrame();
+        return painted;
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }
 
@@ -273,8 +284,12 @@ void VirtualCardList::arrange() {
     // page): those in view now, those around them the turn after.
     if (m_firstArrangement) {
         m_firstArrangement = false;
-        if (m_placed.empty())
-            m_reachLater.start();
+        if (m_placed.empty()) {
+            // A window off screen paints no frame to wait for.
+            const QWindow* shownIn = window()->windowHandle();
+            m_awaitingFrame = shownIn && shownIn->isExposed();
+            m_reachLater.start(m_awaitingFrame ? reachFallbackMs : 0);
+        }
     }
     m_arranging = true;
     for (int round = 0; round < 4; ++round) {
@@ -376,6 +391,14 @@ void VirtualCardList::arrangeOnce() {
     orderTabStops();
 }
 
+void VirtualCardList::reachAfterFrame() {
+    // Started while the frame is painted, the timer runs in a turn of the event loop after
+    // it: input that came meanwhile is not kept waiting for the cards around the view.
+    m_awaitingFrame = false;
+    if (m_reachLater.isActive())
+        m_reachLater.start(0);
+}
+
 int VirtualCardList::heightAt(int index) const {
     const int known = m_heights[size_t(index)];
     if (known >= 0)
@@ -441,6 +464,54 @@ void VirtualCardList::warmUpWhenIdle(QWidget* page, std::vector<Sample> samples)
     kiv::warmUpWhenIdle(page ? page : this, warmUpSteps(std::move(samples)));
 }
 
+void VirtualCardList::warmUpWhenIdle(QWidget* page, std::vector<Sample> samples, Sample spare) {
+    kiv::warmUpWhenIdle(page ? page : this,
+                        warmUpSteps(std::move(samples)) + spareCardSteps(std::move(spare)));
+}
+
+QList<std::function<void()>> VirtualCardList::spareCardSteps(Sample spare) {
+    QList<std::function<void()>> steps;
+    if (!spare)
+        return steps;
+    QPointer<VirtualCardList> list(this);
+    const auto shared = std::make_shared<const Sample>(std::move(spare));
+    // As many steps as spares can be kept; those not needed end at once.
+    for (size_t i = 0; i < spareCardLimit; ++i)
+        steps.append([list, shared] {
+            if (list)
+                list->makeSpare(*shared);
+        });
+    return steps;
+}
+
+void VirtualCardList::makeSpare(const Sample& spare) {
+    // Items came: their cards are made, or made with the rest when they come into reach.
+    if (!m_source.empty() || !m_placed.empty())
+        return;
+    const int width = warmUpWidth();
+    if (!m_spare.empty()) {
+        // The view the first items get and what is around it, at most the window's height.
+        const int view = std::max(viewport()->height(), window()->height());
+        const int cardStep = std::max(1, m_spare.front()->height() + m_spacing);
+        const size_t wanted = size_t((view + std::max(view / 2, 200)) / cardStep + 2);
+        if (m_spare.size() >= std::min(wanted, spareCardLimit))
+            return;
+    }
+    QWidget* card = spare(viewport());
+    if (!card)
+        return;
+    // Hidden until an item takes it, also when the list is shown meanwhile.
+    card->hide();
+    card->resize(width, heightOf(card, width));
+    if (QLayout* layout = card->layout())
+        layout->activate();
+    m_spare.push_back(card);
+}
+
+int VirtualCardList::warmUpWidth() const {
+    return std::max(viewport()->width() - m_margins.left() - m_margins.right(), leastWarmUpWidth);
+}
+
 QList<std::function<void()>> VirtualCardList::warmUpSteps(std::vector<Sample> samples) {
     QList<std::function<void()>> steps;
     QPointer<VirtualCardList> list(this);
@@ -456,8 +527,7 @@ void VirtualCardList::warmUp(const Sample& sample) {
     // Cards made for the items already paid for it.
     if (!sample || !m_placed.empty() || !m_spare.empty())
         return;
-    const int width =
-        std::max(viewport()->width() - m_margins.left() - m_margins.right(), leastWarmUpWidth);
+    const int width = warmUpWidth();
     const qreal ratio = devicePixelRatioF();
     // Made hidden: a child made after its parent was shown stays hidden until shown.
     if (const std::unique_ptr<QWidget> card{sample(viewport())}) {

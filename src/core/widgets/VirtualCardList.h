@@ -62,9 +62,16 @@ public:
     // it: what a card type's first build costs in a new process (its first polish, faces,
     // glyphs and icons) is then paid before the first items arrive. Nothing is shown.
     void warmUpWhenIdle(QWidget* page, std::vector<Sample> samples);
+    // The same, and then, while no item has come, makes cards with spare (a card as Make makes
+    // it, which Show can hand to any item) a step each, styled and laid out at the list's
+    // width, and keeps them hidden for the first items: as many as the view and what is around
+    // it hold. The first list to arrive then finds its cards made.
+    void warmUpWhenIdle(QWidget* page, std::vector<Sample> samples, Sample spare);
     // The same as steps, a card each, for a page that warms up more than one list (or more
     // than its lists) in one go of warmUpWhenIdle(), a step per turn of the event loop.
     QList<std::function<void()>> warmUpSteps(std::vector<Sample> samples);
+    // The spare cards' steps of warmUpWhenIdle(), a card each.
+    QList<std::function<void()>> spareCardSteps(Sample spare);
 
 protected:
     bool viewportEvent(QEvent* event) override;
@@ -92,6 +99,9 @@ private:
     int measure(QWidget* card) const;
     static int heightOf(QWidget* card, int width);
     void warmUp(const Sample& sample);
+    int warmUpWidth() const;
+    void makeSpare(const Sample& spare);
+    void reachAfterFrame();
     QWidget* takeCard(int index);
     void release(QWidget* card);
     QWidget* cardHolding(QWidget* widget) const;
@@ -118,6 +128,7 @@ private:
     std::vector<QWidget*> m_spare; // cards out of reach, hidden, for the next items
     quint64 m_showing = 1;
     QTimer m_reachLater;             // runs while only the cards in view are made
+    bool m_awaitingFrame = false;    // m_reachLater waits for the frame of the cards in view
     bool m_firstArrangement = false; // items came to an empty list, not arranged yet
     bool m_arranging = false;
     bool m_arrangeAgain = false;

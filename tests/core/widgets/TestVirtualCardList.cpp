@@ -1,12 +1,15 @@
 #include "core/widgets/VirtualCardList.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -127,6 +130,25 @@ protected:
 private:
     int* m_painted;
     int* m_shown;
+};
+
+// Calls back on every event of one kind that a widget gets.
+class EventWatch : public QObject {
+public:
+    EventWatch(QWidget* watched, QEvent::Type type, std::function<void()> then)
+        : m_type(type)
+        , m_then(std::move(then)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == m_type)
+            m_then();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_then;
 };
 
 int cardStep(const ListOnScreen& s) {
@@ -358,6 +380,94 @@ private Q_SLOTS:
             QVERIFY2(card->geometry().top() < s.list->viewport()->height(),
                      "a card below the view made with the first");
         QTRY_VERIFY(s.list->cards().size() > first.size());
+    }
+
+    // The cards around the view come in a turn of the event loop after the one that paints
+    // those in view: input that came meanwhile waits for that frame only.
+    void cardsAroundTheViewComeAfterTheFrame() {
+        ListOnScreen s(0);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QTest::qWait(20);
+        int turns = -1; // turns of the loop begun since the first cards were painted
+        int inViewWhenPainted = 0;
+        int turnsBeforeAround = -1;
+        const EventWatch paints(s.list->viewport(), QEvent::Paint, [&] {
+            if (turns < 0 && !s.list->cards().isEmpty()) {
+                turns = 0;
+                inViewWhenPainted = int(s.list->cards().size());
+            }
+        });
+        const EventWatch made(s.list->viewport(), QEvent::ChildAdded, [&] {
+            if (turns >= 0 && turnsBeforeAround < 0)
+                turnsBeforeAround = turns;
+        });
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                [&] {
+                    if (turns >= 0)
+                        ++turns;
+                });
+        for (int i = 0; i < 100; ++i)
+            s.keys.append(QStringLiteral("k%1").arg(i));
+        s.list->setKeys(s.keys);
+        QEventLoop loop;
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
+        disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr);
+
+        QVERIFY(inViewWhenPainted > 0);
+        QVERIFY(int(s.list->cards().size()) > inViewWhenPainted);
+        QVERIFY2(turnsBeforeAround >= 1, "the cards around the view came in the frame's turn");
+        QVERIFY(s.inOrder());
+    }
+
+    // While a list has no items, the warm-up makes spare cards (hidden, never shown) for a
+    // screen and what is around it, also while its page keeps it hidden; the first items take
+    // them instead of making cards of their own. A list whose items came first makes none.
+    void spareCardsForTheFirstItems_data() {
+        QTest::addColumn<int>("itemsFirst");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("no items yet") << 0 << false;
+        QTest::newRow("hidden in its page") << 0 << true;
+        QTest::newRow("items first") << 40 << false;
+    }
+    void spareCardsForTheFirstItems() {
+        QFETCH(int, itemsFirst);
+        QFETCH(bool, hidden);
+        ListOnScreen s(itemsFirst);
+        s.list->setVisible(!hidden);
+        QTest::qWait(1);
+        const int madeBefore = s.made;
+        int spares = 0;
+        s.list->warmUpWhenIdle(&s.window, {}, [&](QWidget* parent) -> QWidget* {
+            ++spares;
+            return new ListTestCard(parent);
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QTest::qWait(200);
+        const QList<QWidget*> kept =
+            s.list->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        if (itemsFirst > 0) {
+            QCOMPARE(spares, 0);
+            QCOMPARE(s.made, madeBefore);
+            return;
+        }
+        // A screen of some five cards and what is around it; far fewer than the list could keep.
+        QVERIFY(spares >= 8);
+        QVERIFY(spares <= 16);
+        QCOMPARE(int(kept.size()), spares);
+        for (const QWidget* card : kept)
+            QVERIFY(card->isHidden());
+        QVERIFY(s.list->cards().isEmpty());
+
+        for (int i = 0; i < 100; ++i)
+            s.keys.append(QStringLiteral("k%1").arg(i));
+        s.list->setKeys(s.keys);
+        s.list->show();
+        QCOMPARE(s.inView().value(0), QStringLiteral("k0"));
+        QTRY_VERIFY(s.list->cards().size() > s.inView().size());
+        QVERIFY(s.inOrder());
+        QCOMPARE(s.made, 0);
+        QCOMPARE(spares, int(kept.size()));
     }
 
     // A list with no card yet after its page's first frame paints each sample once off screen

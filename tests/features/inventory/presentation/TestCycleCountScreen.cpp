@@ -1,3 +1,4 @@
+#include "../../../core/widgets/DropDownTestSupport.h"
 #include "StockTestSupport.h"
 
 #include "core/offline/ContinuityTestSupport.h"
@@ -295,6 +296,87 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), next->header());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next->actionButton());
+    }
+
+    // A list that arrives after the tab idled while loading takes the cards the tab made
+    // meanwhile, hidden till then: each shows its own stocktake, to the pixel as a card made
+    // for it does (light and dark, wide and narrow), and its action asks for its own stocktake.
+    void aListArrivingLaterTakesTheSpareCards_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("light, 1440 x 900") << false << QSize(1440, 900);
+        QTest::newRow("dark, 1440 x 900") << true << QSize(1440, 900);
+        QTest::newRow("light, 800 x 700") << false << QSize(800, 700);
+        QTest::newRow("dark, 800 x 700") << true << QSize(800, 700);
+    }
+    void aListArrivingLaterTakesTheSpareCards() {
+        QFETCH(bool, dark);
+        QFETCH(QSize, size);
+        const InstalledTheme theme(dark ? ThemeMode::Dark : ThemeMode::Light);
+        const auto shownAt = [&size](TabWindow& onScreen) {
+            onScreen.window.resize(size);
+            onScreen.tab->resize(size);
+            return onScreen.exposed();
+        };
+        const std::vector<StocktakeSummary> listed{
+            {"p1", "REF-P1", "blind", "posted", "wh-1", 2, 2, 0},
+            {"s1", "REF-S1", "guided", "submitted", "wh-1", 4, 4, 1},
+            {"a1", "REF-A1", "blind", "approved", "wh-1", 3, 3, 2},
+            {"k1", "REF-K1", "blind", "counting", "wh-1", 5, 2, 0},
+            {"c1", "REF-C1", "blind", "cancelled", "wh-1", 1, 0, 0}};
+        const QStringList ids{"p1", "s1", "a1", "k1", "c1"};
+        const auto provide = [&listed](state::ProviderContainer& container, QTimer* gate) {
+            container.overrideWith(
+                stocktakesProvider,
+                [listed, gate](state::Ref&) -> QCoro::Task<std::vector<StocktakeSummary>> {
+                    if (gate)
+                        co_await qCoro(gate, &QTimer::timeout);
+                    std::vector<StocktakeSummary> copy = listed;
+                    co_return copy;
+                });
+            container.overrideWith(
+                stocktakeDetailProvider(QStringLiteral("k1")),
+                [](state::Ref&) -> QCoro::Task<StocktakeDetail> { co_return StocktakeDetail{}; });
+        };
+
+        state::ProviderContainer later;
+        QTimer gate;
+        gate.setSingleShot(true);
+        provide(later, &gate);
+        TabWindow waiting(later);
+        QVERIFY(shownAt(waiting));
+        QTest::qWait(300);
+        const QList<cc::StocktakeCard*> spares = waiting.tab->findChildren<cc::StocktakeCard*>();
+        QVERIFY(!spares.isEmpty());
+        for (const cc::StocktakeCard* card : spares)
+            QVERIFY(card->isHidden());
+        gate.start(0);
+        QTRY_COMPARE(cardIds(waiting.tab->cards()), ids);
+        for (cc::StocktakeCard* card : waiting.tab->cards())
+            QVERIFY(spares.contains(card));
+        QCOMPARE(waiting.tab->findChildren<cc::StocktakeCard*>().size(), spares.size());
+
+        state::ProviderContainer atOnce;
+        provide(atOnce, nullptr);
+        TabWindow made(atOnce);
+        QVERIFY(shownAt(made));
+        QTRY_COMPARE(cardIds(made.tab->cards()), ids);
+        // The focus ring of the window shown last apart.
+        if (QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
+        for (const QString& id : ids) {
+            cc::StocktakeCard* spare = waiting.tab->cardOf(id);
+            cc::StocktakeCard* own = made.tab->cardOf(id);
+            QCOMPARE(spare->geometry(), own->geometry());
+            QVERIFY2(spare->grab().toImage() == own->grab().toImage(), qPrintable(id));
+        }
+
+        QStringList asked;
+        connect(waiting.tab, &cc::OnlineStocktakesTab::actionRequested, this,
+                [&asked](const StocktakeSummary& stocktake) { asked << stocktake.id; });
+        QTest::mouseClick(waiting.tab->cardOf(QStringLiteral("a1"))->actionButton(),
+                          Qt::LeftButton);
+        QCOMPARE(asked, QStringList{QStringLiteral("a1")});
     }
 
     // A stocktake without an action (posted, cancelled) gets a card without a button; once

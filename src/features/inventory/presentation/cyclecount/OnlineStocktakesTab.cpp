@@ -24,21 +24,25 @@ namespace {
 
 enum OnlinePage { OnlineLoadingPage, OnlineMessagePage, OnlineCardsPage };
 
-// A card with an action and one without (not a counting one, whose lines would be fetched), and
-// the lines of a count apart, for the list's warm-up.
+// An example stocktake of status (not a counting one, whose lines would be fetched).
+StocktakeSummary sampleStocktake(const QString& status) {
+    return StocktakeSummary{QStringLiteral("st-sample"),
+                            QStringLiteral("COUNT-2026-00000"),
+                            QStringLiteral("guided"),
+                            status,
+                            QString(),
+                            5,
+                            5,
+                            1};
+}
+
+// A card with an action and one without, and the lines of a count apart, for the list's
+// warm-up.
 std::vector<VirtualCardList::Sample> sampleCards(state::ProviderContainer& container) {
     std::vector<VirtualCardList::Sample> samples;
     for (const QString& status : {QStringLiteral("submitted"), QStringLiteral("posted")}) {
         samples.push_back([&container, status](QWidget* parent) -> QWidget* {
-            const StocktakeSummary stocktake{QStringLiteral("st-sample"),
-                                             QStringLiteral("COUNT-2026-00000"),
-                                             QStringLiteral("guided"),
-                                             status,
-                                             QString(),
-                                             5,
-                                             5,
-                                             1};
-            return new StocktakeCard(container, stocktake, parent);
+            return new StocktakeCard(container, sampleStocktake(status), parent);
         });
     }
     samples.push_back([](QWidget* parent) -> QWidget* {
@@ -72,15 +76,21 @@ OnlineStocktakesTab::OnlineStocktakesTab(state::ProviderContainer& container, QW
     m_message = addCentredMessage(m_states, name::onlineMessage);
 
     m_list = new VirtualCardList(
-        [this](int index, QWidget* parent) { return makeCard(index, parent); },
+        [this](int index, QWidget* parent) {
+            return makeCard(m_stocktakes.at(size_t(index)), parent);
+        },
         [this](QWidget* card, int index) { showCard(static_cast<StocktakeCard*>(card), index); },
         m_states);
     m_list->setObjectName(name::stocktakeCards);
     m_list->setCardMargins(QMargins(0, 0, 0, 0));
     m_list->setSpacing(10);
     m_states->addWidget(m_list);
-    // The first list to arrive would otherwise pay for the cards' first build.
-    m_list->warmUpWhenIdle(this, sampleCards(container));
+    // The first list to arrive would otherwise pay for the cards' first build, and make and
+    // style a screen of cards in its frame: they are made ready while the list loads. With an
+    // action button, which most of the cards of a list in progress show.
+    m_list->warmUpWhenIdle(this, sampleCards(container), [this](QWidget* parent) -> QWidget* {
+        return makeCard(sampleStocktake(QStringLiteral("submitted")), parent);
+    });
 
     container.listen(stocktakesProvider, this, [this] { render(); });
     container.listen(pendingStocktakeRequestsProvider, this, [this] { pendingChanged(); });
@@ -188,8 +198,8 @@ void OnlineStocktakesTab::showCards(const std::vector<StocktakeSummary>& stockta
     m_list->setKeys(ids);
 }
 
-StocktakeCard* OnlineStocktakesTab::makeCard(int index, QWidget* parent) {
-    auto* card = new StocktakeCard(m_container, m_stocktakes.at(size_t(index)), parent);
+StocktakeCard* OnlineStocktakesTab::makeCard(const StocktakeSummary& stocktake, QWidget* parent) {
+    auto* card = new StocktakeCard(m_container, stocktake, parent);
     connect(card, &StocktakeCard::actionRequested, this, &OnlineStocktakesTab::actionRequested);
     connect(card, &StocktakeCard::countRequested, this, &OnlineStocktakesTab::countRequested);
     connect(card, &ExpandableCard::expandedChanged, this, [this, card](bool open) {

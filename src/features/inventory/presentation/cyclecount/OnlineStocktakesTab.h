@@ -50,7 +50,7 @@ Q_SIGNALS:
 private:
     void render();
     void showCards(const std::vector<StocktakeSummary>& stocktakes);
-    StocktakeCard* makeCard(int index, QWidget* parent);
+    StocktakeCard* makeCard(const StocktakeSummary& stocktake, QWidget* parent);
     void showCard(StocktakeCard* card, int index);
     void pendingChanged();
     bool isPending(const StocktakeSummary& stocktake) const;
