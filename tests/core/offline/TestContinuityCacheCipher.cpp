@@ -5,6 +5,8 @@
 
 #include <openssl/evp.h>
 
+#include <vector>
+
 using namespace kiv;
 
 namespace {
@@ -142,8 +144,10 @@ private Q_SLOTS:
         QTest::newRow("four bytes") << QByteArray("[12]") << 4;
         QTest::newRow("every byte, whole") << everyByte << 100'000;
         QTest::newRow("every byte, odd pieces") << everyByte << 17;
-        // Encoded sixteen characters at a time: the texts just short of, at and past them.
-        for (const int bytes : {10, 11, 12, 13, 14, 22, 23, 24, 25, 26})
+        // Encoded sixteen, 32 or 64 characters at a time, as wide as the processor goes: the
+        // texts just short of, at and past each width and twice it.
+        for (const int bytes :
+             {10, 11, 12, 13, 14, 22, 23, 24, 25, 26, 29, 47, 49, 50, 51, 53, 95, 97, 98, 99, 101})
             QTest::newRow(qPrintable(QStringLiteral("%1 bytes").arg(bytes)))
                 << everyByte.left(bytes) << bytes;
         QTest::newRow("a piece and one byte") << QByteArray(48 * 1024 + 3, 'y') << 48 * 1024 + 1;
@@ -228,6 +232,33 @@ private Q_SLOTS:
                 << long_.left(400) + blank + long_.mid(400);
             QTest::addRow("white space among the last characters (%d)", int(uchar(*blank)))
                 << long_.left(long_.size() - 8) + blank + long_.right(8);
+        }
+        // The URL alphabet's own two characters swapped for the standard one's, one at a time,
+        // wherever it falls in the groups that are converted together: first, last or inside
+        // a group of 16, 32 or 64 characters, or among the last characters of the text.
+        std::vector<qsizetype> places;
+        for (const qsizetype lane : {0, 1, 15, 16, 17, 31, 32, 33, 47, 48, 62, 63}) {
+            for (qsizetype at = lane; at < long_.size(); at += 64) {
+                if (long_.at(at) == '-' || long_.at(at) == '_') {
+                    places.push_back(at);
+                    break;
+                }
+            }
+        }
+        for (qsizetype at = long_.size() - 1, found = 0; at > long_.size() - 80 && found < 6;
+             --at) {
+            if (long_.at(at) == '-' || long_.at(at) == '_') {
+                places.push_back(at);
+                ++found;
+            }
+        }
+        QVERIFY(places.size() > 12);
+        for (const qsizetype at : places) {
+            QByteArray swapped = long_;
+            swapped[at] = long_.at(at) == '-' ? '+' : '/';
+            QTest::addRow("'%c' at %lld of %lld", swapped.at(at), qlonglong(at),
+                          qlonglong(long_.size()))
+                << swapped;
         }
         QTest::newRow("white space first") << "    " + long_;
         QTest::newRow("white space last") << long_ + "    ";
