@@ -714,6 +714,46 @@ private Q_SLOTS:
         QCOMPARE(streamed.commandIdentities, read.commandIdentities);
     }
 
+    // A load from a file reads every command as the text holds it, also while the list's
+    // memory is made ready on the decrypting thread and the list outgrows what was reserved
+    // for it (commands shorter than a load expects) and moves.
+    void sealedReadOfManyCommandsReadsEach_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("payloadBytes"); // of every other command
+        QTest::newRow("large payloads, far fewer commands than room for") << 3000 << 2000;
+        QTest::newRow("short commands, the list grows") << 14000 << 0;
+        QTest::newRow("short and long commands") << 9000 << 300;
+    }
+    void sealedReadOfManyCommandsReadsEach() {
+        QFETCH(int, count);
+        QFETCH(int, payloadBytes);
+        ContinuityCacheContent content{central(), std::nullopt, {}, {}, {}};
+        for (int i = 1; i <= count; ++i) {
+            OfflineCommand next;
+            next.commandId = QString::number(i, 36);
+            next.idempotencyKey = QStringLiteral("offline:") + next.commandId;
+            next.commandType = QStringLiteral("pick_confirmation");
+            next.resourceType = QStringLiteral("r");
+            next.sequenceNumber = i;
+            next.lastKnownVersion = i % 5;
+            next.occurredAt = QDateTime(QDate(2026, 2, 1), QTime(12, 0), Qt::UTC).addSecs(i);
+            next.payload = i % 2 == 0 ? Json{{"n", i}}
+                                      : Json{{"note", std::string(size_t(payloadBytes), 'x')}};
+            content.commands.append(next);
+        }
+        const QByteArray text = content.toBytes();
+        const ContinuityCacheDocument expected =
+            ContinuityCacheDocument::fromJson(*parseJson(text));
+        QCOMPARE(expected.commands.size(), qsizetype(count));
+        const ContinuityCacheCipher cipher(ContinuityCacheCipher::generateKey());
+        QByteArray sealed = cipher.seal(text);
+        QBuffer file(&sealed);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const ContinuityCacheDocument read = ContinuityCacheDocument::readSealed(file, cipher);
+        QCOMPARE(read.commands.size(), expected.commands.size());
+        QVERIFY(read.commands == expected.commands);
+    }
+
     // A save as the notifier makes it, of many pieces, written into the file as it is made:
     // the same text as made whole, and read back the same way.
     void sealedSaveReadsBack() {
