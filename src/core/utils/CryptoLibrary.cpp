@@ -12,8 +12,11 @@ namespace {
 std::optional<Library> loadCryptoLibrary() {
     // The library the program was built against, found as the loader would have found it.
     // It stays loaded for the rest of the run, as a linked library would (QLibrary's
-    // destructor leaves it loaded).
-    QLibrary crypto(QStringLiteral(KIV_CRYPTO_LIBRARY_NAME));
+    // destructor leaves it loaded). Named by its name and major version, so that the first
+    // file tried is the library's own ("libcrypto.so.3"): given that whole name, QLibrary
+    // first looked for a "libcrypto.so.3.so" in every folder of the search path, some forty
+    // files that are not there, at the start of every restart's first load of the cache.
+    QLibrary crypto(QStringLiteral(KIV_CRYPTO_LIBRARY_NAME), KIV_CRYPTO_LIBRARY_VERSION);
     if (!crypto.load())
         return std::nullopt;
     Library library;
