@@ -19,7 +19,7 @@ void prepareFreshPages(void* data, std::size_t bytes);
 class FreshPagesAhead {
 public:
     // The helping side keeps at most this far ahead of what is filled.
-    static constexpr std::size_t leadBytes = 1024 * 1024;
+    static constexpr std::size_t leadBytes = 512 * 1024;
 
     // The filling side: [data, data + bytes) is to be filled from its start; the first ready
     // bytes are ready already. Replaces what was offered before.
