@@ -496,6 +496,22 @@ ContinuityCacheDocument readHead(const Json& plaintext) {
 // key into OfflineCommandKeys, every other top-level key (identity, times, snapshot) whole into
 // a small head object that readHead checks. Building the whole document as JSON first cost
 // most of a load: a value per key, thousands of small allocations.
+// The fresh memory a load's parser fills (the command list, the blocks of the commands' texts
+// and of their payloads), made ready on the decrypting thread between its pieces: that thread
+// has time to spare, the parser, which the load waits for, has not.
+struct ParserPagesAhead {
+    FreshPagesAhead list;
+    FreshPagesAhead commandTexts;
+    FreshPagesAhead payloadTexts;
+
+    // Some ten pieces' worth of commands at most.
+    void help() {
+        list.help(256 * 1024);
+        commandTexts.help(64 * 1024);
+        payloadTexts.help(64 * 1024);
+    }
+};
+
 class StreamingReader {
 public:
     using number_integer_t = Json::number_integer_t;
@@ -509,11 +525,13 @@ public:
     // For a text of about textBytes: the list's memory is taken once, for as many commands as
     // the text can hold, and only what the commands fill is touched. Grown as the list grew,
     // it was copied each time, page by fresh page.
-    // The list's pages may be made ready by another thread, through pagesAhead.
-    explicit StreamingReader(std::size_t textBytes, FreshPagesAhead* pagesAhead = nullptr)
+    // Its fresh pages may be made ready by another thread, through pagesAhead.
+    explicit StreamingReader(std::size_t textBytes, ParserPagesAhead* pagesAhead = nullptr)
         : m_expectedCommands(qsizetype(
               std::min<std::size_t>(textBytes / leastBytesPerCommand, mostCommandsReserved)))
-        , m_pagesAhead(pagesAhead) {}
+        , m_pagesAhead(pagesAhead ? &pagesAhead->list : nullptr)
+        , m_commandTexts(pagesAhead ? &pagesAhead->commandTexts : nullptr)
+        , m_payloadTexts(pagesAhead ? &pagesAhead->payloadTexts : nullptr) {}
 
     bool null() {
         return scalar([](Dom& dom) { return dom.null(); }, [](Value& slot) { slot.setNull(); },
@@ -1083,7 +1101,7 @@ private:
 class ChunkedReader {
 public:
     ChunkedReader(const std::function<QByteArrayView()>& next, std::size_t textBytes,
-                  FreshPagesAhead* pagesAhead = nullptr)
+                  ParserPagesAhead* pagesAhead = nullptr)
         : m_next(next)
         , m_reader(textBytes, pagesAhead) {
         // Room for every usual run at once: a parser that grows takes fresh memory each time.
@@ -1453,14 +1471,10 @@ public:
     // Whether the whole text has been read and verified.
     bool verified() { return m_queue.endedWell(); }
 
-    // The parser's fresh memory, which this thread makes ready between its pieces: it has
-    // time to spare, the parser has not.
-    FreshPagesAhead* pagesAhead() { return &m_pagesAhead; }
+    // The parser's fresh memory, which this thread makes ready between its pieces.
+    ParserPagesAhead* pagesAhead() { return &m_pagesAhead; }
 
 private:
-    // Made ready after each piece, at most: some ten pieces' worth of commands.
-    static constexpr std::size_t pagesAPiece = 256 * 1024;
-
     void run() {
         try {
             for (;;) {
@@ -1470,7 +1484,7 @@ private:
                     break; // read and verified
                 if (!m_queue.give(std::move(piece)))
                     return;
-                m_pagesAhead.help(pagesAPiece);
+                m_pagesAhead.help();
             }
             m_queue.end();
         } catch (...) {
@@ -1480,7 +1494,7 @@ private:
 
     SealedPieces m_pieces; // the reading thread's alone
     PieceQueue m_queue{4};
-    FreshPagesAhead m_pagesAhead;
+    ParserPagesAhead m_pagesAhead;
     std::optional<QByteArray> m_given;
     std::thread m_thread; // last: it starts once everything else is made
 };
