@@ -5,8 +5,6 @@
 
 #include <openssl/evp.h>
 
-#include <vector>
-
 using namespace kiv;
 
 namespace {
@@ -235,31 +233,36 @@ private Q_SLOTS:
         }
         // The URL alphabet's own two characters swapped for the standard one's, one at a time,
         // wherever it falls in the groups that are converted together: first, last or inside
-        // a group of 16, 32 or 64 characters, or among the last characters of the text.
-        std::vector<qsizetype> places;
-        for (const qsizetype lane : {0, 1, 15, 16, 17, 31, 32, 33, 47, 48, 62, 63}) {
-            for (qsizetype at = lane; at < long_.size(); at += 64) {
-                if (long_.at(at) == '-' || long_.at(at) == '_') {
-                    places.push_back(at);
-                    break;
+        // a group of 16, 32 or 64 characters, or in the last, shorter group before the final
+        // four characters. Sealed again until the place holds one of the two.
+        const auto swappedWhere = [](const char* what, const auto& wanted) {
+            for (int seal = 0; seal < 200; ++seal) {
+                const QByteArray sealed = ContinuityCacheCipher(key).seal(QByteArray(5000, 'r'));
+                const qsizetype converted = (sealed.size() - 1) / 4 * 4; // before the last group
+                for (qsizetype at = 0; at < converted; ++at) {
+                    if ((sealed.at(at) == '-' || sealed.at(at) == '_') && wanted(at, converted)) {
+                        QByteArray swapped = sealed;
+                        swapped[at] = sealed.at(at) == '-' ? '+' : '/';
+                        QTest::addRow("'%c' %s (%lld of %lld)", swapped.at(at), what, qlonglong(at),
+                                      qlonglong(sealed.size()))
+                            << swapped;
+                        return;
+                    }
                 }
             }
-        }
-        for (qsizetype at = long_.size() - 1, found = 0; at > long_.size() - 80 && found < 6;
-             --at) {
-            if (long_.at(at) == '-' || long_.at(at) == '_') {
-                places.push_back(at);
-                ++found;
-            }
-        }
-        QVERIFY(places.size() > 12);
-        for (const qsizetype at : places) {
-            QByteArray swapped = long_;
-            swapped[at] = long_.at(at) == '-' ? '+' : '/';
-            QTest::addRow("'%c' at %lld of %lld", swapped.at(at), qlonglong(at),
-                          qlonglong(long_.size()))
-                << swapped;
-        }
+            QFAIL("no seal holds the character wanted there");
+        };
+        for (const qsizetype lane : {0, 1, 15, 16, 17, 31, 32, 33, 47, 48, 62, 63})
+            swappedWhere(qPrintable(QStringLiteral("at %1 of a group of 64").arg(lane)),
+                         [lane](qsizetype at, qsizetype converted) {
+                             return at % 64 == lane && at < converted - converted % 64;
+                         });
+        swappedWhere("in the last group, shorter than 16", [](qsizetype at, qsizetype converted) {
+            return at >= converted - converted % 16;
+        });
+        swappedWhere("in the last group, shorter than 64", [](qsizetype at, qsizetype converted) {
+            return at >= converted - converted % 64 && at < converted - converted % 16;
+        });
         QTest::newRow("white space first") << "    " + long_;
         QTest::newRow("white space last") << long_ + "    ";
         QTest::newRow("padding inside a piece") << long_.left(400) + "AA==" + long_.mid(400);
