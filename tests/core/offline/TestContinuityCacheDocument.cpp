@@ -6,10 +6,12 @@
 #include "core/utils/StrictJson.h"
 
 #include <QBuffer>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 
 using namespace kiv;
 
@@ -643,6 +645,37 @@ private Q_SLOTS:
             readWith([&] { return ContinuityCacheDocument::readSealed(file, cipher); });
         QCOMPARE(opened.failure, former.failure);
         QVERIFY(sameReading(opened, former));
+    }
+
+    // Keys as long as a command's own and nearly the same, each after the key it resembles
+    // and after every key of its length, with a value the command would refuse: none of them
+    // is the command's key, and every reader reads the commands as if they were not there.
+    void keysThatOnlyLookLikeACommandsAreIgnored_data() {
+        QTest::addColumn<QByteArray>("text");
+        for (const char* lookalike :
+             {"State", "commandID", "resourceid", "occurredAT", "resourceIs", "commandtype",
+              "resourceTypo", "idempotencykey", "sequenceNumbex", "lastKnownversion"}) {
+            Json json = sample().toJson();
+            for (Json& command : json["commands"]) {
+                Json reordered = Json::object();
+                for (auto& [key, value] : command.items()) {
+                    reordered[key] = value;
+                    if (key.size() == std::strlen(lookalike))
+                        reordered[lookalike] = Json::array({1, 2});
+                }
+                command = reordered;
+            }
+            QTest::addRow("%s", lookalike) << toJsonBytes(json);
+        }
+    }
+    void keysThatOnlyLookLikeACommandsAreIgnored() {
+        QFETCH(QByteArray, text);
+        const QList<OfflineCommand> expected = sample().commands;
+        QCOMPARE(ContinuityCacheDocument::fromBytes(text).commands, expected);
+        QCOMPARE(ContinuityCacheDocument::fromJson(*parseJson(text)).commands, expected);
+        const Reading former = formerReading(text);
+        QVERIFY(former.document);
+        QCOMPARE(former.document->commands, expected);
     }
 
     // Nothing of one command stays for the next: the second command without a key reads as the
