@@ -48,45 +48,93 @@ const unsigned char* bytes(const char* data) {
     return reinterpret_cast<const unsigned char*>(data);
 }
 
-// Characters as OpenSSL's decoder should see them: see decodeGroups. Sixteen at a time in
-// the compiler's vector types (a table lookup a character took half of the decoding).
-using SixteenBytes = unsigned char __attribute__((vector_size(16)));
+// Characters as OpenSSL's decoder should see them: see decodeGroups. Many at a time in the
+// compiler's vector types (a table lookup a character took half of the decoding), as wide as
+// the processor takes them: every character of a load and of a save goes through here. The
+// vectors stay inside the functions made for each width, never passed between them.
+template <int width> using Bytes = unsigned char __attribute__((vector_size(width)));
 
-SixteenBytes standardAlphabetOf(SixteenBytes u) {
-    const auto all = [](char c) { return SixteenBytes{} + static_cast<unsigned char>(c); };
-    // Every character below the digits but '-' (the standard alphabet's '+' and '/', white
-    // space and the rest, none of them base64url) and the padding: fewer comparisons than
-    // naming each, on every character of a load.
-    const auto refused = ((u < all('0')) & (u != all('-'))) | (u == all('='));
-    SixteenBytes standard = u == all('-') ? all('+') : u;
-    standard = u == all('_') ? all('/') : standard;
-    return refused ? all('*') : standard;
+enum class Alphabet { standard, url };
+
+// to[i] = the character from[i] stands for in alphabet, for count characters (at most a
+// vector's); to may be from.
+template <class V, Alphabet alphabet>
+[[gnu::always_inline]] inline void convertGroup(const char* from, char* to, size_t count) {
+    V u{};
+    std::memcpy(&u, from, count);
+    const V zero{};
+    V converted;
+    if constexpr (alphabet == Alphabet::standard) {
+        // Every character below the digits but '-' (the standard alphabet's '+' and '/', white
+        // space and the rest, none of them base64url) and the padding: fewer comparisons than
+        // naming each, on every character of a load.
+        const auto refused = ((u < zero + '0') & (u != zero + '-')) | (u == zero + '=');
+        converted = u == zero + '-' ? zero + '+' : u;
+        converted = u == zero + '_' ? zero + '/' : converted;
+        converted = refused ? zero + '*' : converted;
+    } else {
+        // OpenSSL's encoder writes the standard alphabet: its two characters become the URL
+        // alphabet's.
+        converted = u == zero + '+' ? zero + '-' : u;
+        converted = u == zero + '/' ? zero + '_' : converted;
+    }
+    std::memcpy(to, &converted, count);
 }
 
-// OpenSSL's encoder writes the standard alphabet: its two characters become the URL
-// alphabet's.
-SixteenBytes urlAlphabetOf(SixteenBytes u) {
-    const auto all = [](char c) { return SixteenBytes{} + static_cast<unsigned char>(c); };
-    const SixteenBytes url = u == all('+') ? all('-') : u;
-    return u == all('/') ? all('_') : url;
-}
-
-// to[i] = convert(from[i]) for size characters, sixteen at a time; to may be from.
-template <class Convert>
-void convertCharacters(const char* from, char* to, qsizetype size, Convert convert) {
+template <class V, Alphabet alphabet>
+[[gnu::always_inline]] inline void convertCharacters(const char* from, char* to, qsizetype size) {
+    constexpr qsizetype width = sizeof(V);
     qsizetype i = 0;
-    for (; i + qsizetype(sizeof(SixteenBytes)) <= size; i += qsizetype(sizeof(SixteenBytes))) {
-        SixteenBytes group;
-        std::memcpy(&group, from + i, sizeof group);
-        group = convert(group);
-        std::memcpy(to + i, &group, sizeof group);
-    }
-    for (; i < size; ++i) {
-        SixteenBytes one{};
-        one[0] = static_cast<unsigned char>(from[i]);
-        to[i] = static_cast<char>(convert(one)[0]);
-    }
+    for (; i + width <= size; i += width)
+        convertGroup<V, alphabet>(from + i, to + i, size_t(width));
+    if (i < size)
+        convertGroup<V, alphabet>(from + i, to + i, size_t(size - i));
 }
+
+using Conversion = void (*)(const char* from, char* to, qsizetype size);
+
+void toStandardAlphabet(const char* from, char* to, qsizetype size) {
+    convertCharacters<Bytes<16>, Alphabet::standard>(from, to, size);
+}
+void toUrlAlphabet(const char* from, char* to, qsizetype size) {
+    convertCharacters<Bytes<16>, Alphabet::url>(from, to, size);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same 64 characters at a time on processors with 64-byte vectors (a fourth of the
+// instructions of 16 at a time), 32 on those with 32-byte ones.
+[[gnu::target("avx512bw")]] void toStandardAlphabetWide(const char* from, char* to,
+                                                        qsizetype size) {
+    convertCharacters<Bytes<64>, Alphabet::standard>(from, to, size);
+}
+[[gnu::target("avx512bw")]] void toUrlAlphabetWide(const char* from, char* to, qsizetype size) {
+    convertCharacters<Bytes<64>, Alphabet::url>(from, to, size);
+}
+[[gnu::target("avx2")]] void toStandardAlphabetHalfWide(const char* from, char* to,
+                                                        qsizetype size) {
+    convertCharacters<Bytes<32>, Alphabet::standard>(from, to, size);
+}
+[[gnu::target("avx2")]] void toUrlAlphabetHalfWide(const char* from, char* to, qsizetype size) {
+    convertCharacters<Bytes<32>, Alphabet::url>(from, to, size);
+}
+
+// The widest of three conversions that the processor runs.
+Conversion widest(Conversion wide, Conversion halfWide, Conversion narrow) {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512bw"))
+        return wide;
+    if (__builtin_cpu_supports("avx2"))
+        return halfWide;
+    return narrow;
+}
+
+const Conversion standardAlphabet =
+    widest(toStandardAlphabetWide, toStandardAlphabetHalfWide, toStandardAlphabet);
+const Conversion urlAlphabet = widest(toUrlAlphabetWide, toUrlAlphabetHalfWide, toUrlAlphabet);
+#else
+const Conversion standardAlphabet = toStandardAlphabet;
+const Conversion urlAlphabet = toUrlAlphabet;
+#endif
 
 std::runtime_error sealFailure() {
     return std::runtime_error("The cache could not be encrypted.");
@@ -179,7 +227,7 @@ void ContinuityCacheCipher::Sealing::encode(QByteArrayView ciphertext, QByteArra
                                                   bytes(ciphertext.data()), int(ciphertext.size()));
     if (written != length)
         throw sealFailure();
-    convertCharacters(text.constData(), text.data(), written, urlAlphabetOf);
+    urlAlphabet(text.constData(), text.data(), written);
     m_output(QByteArrayView(text.constData(), written));
 }
 
@@ -298,7 +346,7 @@ bool ContinuityCacheCipher::Opening::decodeGroups(QByteArrayView text) {
     // URL alphabet's two characters are swapped in, and the standard alphabet's two, padding
     // and white space (which it would skip or accept) are swapped for a character it refuses.
     m_text.resize(text.size());
-    convertCharacters(text.data(), m_text.data(), text.size(), standardAlphabetOf);
+    standardAlphabet(text.data(), m_text.data(), text.size());
     const qsizetype expected = text.size() / 4 * 3;
     m_decoded.resize(expected);
     return text.size() % 4 == 0 &&

@@ -496,6 +496,22 @@ ContinuityCacheDocument readHead(const Json& plaintext) {
 // key into OfflineCommandKeys, every other top-level key (identity, times, snapshot) whole into
 // a small head object that readHead checks. Building the whole document as JSON first cost
 // most of a load: a value per key, thousands of small allocations.
+// The fresh memory a load's parser fills (the command list, the blocks of the commands' texts
+// and of their payloads), made ready on the decrypting thread between its pieces: that thread
+// has time to spare, the parser, which the load waits for, has not.
+struct ParserPagesAhead {
+    FreshPagesAhead list;
+    FreshPagesAhead commandTexts;
+    FreshPagesAhead payloadTexts;
+
+    // Some ten pieces' worth of commands at most.
+    void help() {
+        list.help(256 * 1024);
+        commandTexts.help(64 * 1024);
+        payloadTexts.help(64 * 1024);
+    }
+};
+
 class StreamingReader {
 public:
     using number_integer_t = Json::number_integer_t;
@@ -509,9 +525,13 @@ public:
     // For a text of about textBytes: the list's memory is taken once, for as many commands as
     // the text can hold, and only what the commands fill is touched. Grown as the list grew,
     // it was copied each time, page by fresh page.
-    explicit StreamingReader(std::size_t textBytes)
+    // Its fresh pages may be made ready by another thread, through pagesAhead.
+    explicit StreamingReader(std::size_t textBytes, ParserPagesAhead* pagesAhead = nullptr)
         : m_expectedCommands(qsizetype(
-              std::min<std::size_t>(textBytes / leastBytesPerCommand, mostCommandsReserved))) {}
+              std::min<std::size_t>(textBytes / leastBytesPerCommand, mostCommandsReserved)))
+        , m_pagesAhead(pagesAhead ? &pagesAhead->list : nullptr)
+        , m_commandTexts(pagesAhead ? &pagesAhead->commandTexts : nullptr)
+        , m_payloadTexts(pagesAhead ? &pagesAhead->payloadTexts : nullptr) {}
 
     bool null() {
         return scalar([](Dom& dom) { return dom.null(); }, [](Value& slot) { slot.setNull(); },
@@ -607,7 +627,16 @@ public:
     // stands in a text only escaped), and their payloads' texts are copied as they stand.
     void textsUnescaped(bool unescaped) { m_runUnescaped = unescaped; }
 
+    ~StreamingReader() {
+        if (m_pagesAhead)
+            m_pagesAhead->withdraw();
+    }
+    StreamingReader(const StreamingReader&) = delete;
+    StreamingReader& operator=(const StreamingReader&) = delete;
+
     ContinuityCacheDocument take() {
+        if (m_pagesAhead)
+            m_pagesAhead->withdraw(); // the list is the document's from now on
         ContinuityCacheDocument document = readHead(m_head);
         if (m_commands == Found::missing)
             throw ReadError(QStringLiteral("Continuity cache: \"commands\" is missing"));
@@ -696,6 +725,7 @@ private:
                 m_list.clear();
                 m_list.reserve(m_expectedCommands);
                 m_listReady = 0;
+                offerList(0);
                 m_listError.reset();
                 m_level = Level::commands;
                 return true;
@@ -889,14 +919,33 @@ private:
 
     // The list's memory is mostly fresh pages (some 200 bytes a command): made ready a window
     // at a time ahead of the commands rather than page by page as they come.
+    // Where another thread helps, it makes them ready ahead of the commands, and only what it
+    // has not reached is made ready here.
     void append(OfflineCommand&& command) {
+        const bool moves = m_list.size() == m_list.capacity();
+        if (moves && m_pagesAhead)
+            m_pagesAhead->withdraw(); // the list is about to move to memory of its own
         m_list.append(std::move(command));
         const std::size_t used = std::size_t(m_list.size()) * sizeof(OfflineCommand);
+        if (moves)
+            offerList(used);
+        else if (m_pagesAhead)
+            m_pagesAhead->filled(used);
         if (used < m_listReady)
             return;
         const std::size_t capacity = std::size_t(m_list.capacity()) * sizeof(OfflineCommand);
         m_listReady = std::min(capacity, used + listWindowBytes);
-        prepareFreshPages(reinterpret_cast<char*>(m_list.data()) + used, m_listReady - used);
+        const std::size_t from = std::max(used, m_pagesAhead ? m_pagesAhead->ready() : 0);
+        if (m_listReady > from)
+            prepareFreshPages(reinterpret_cast<char*>(m_list.data()) + from, m_listReady - from);
+    }
+
+    // The list's memory, of which the first used bytes are filled, offered to the helping
+    // thread.
+    void offerList(std::size_t used) {
+        if (m_pagesAhead && m_list.capacity() > 0)
+            m_pagesAhead->offer(reinterpret_cast<char*>(m_list.data()),
+                                std::size_t(m_list.capacity()) * sizeof(OfflineCommand), used);
     }
     static constexpr std::size_t listWindowBytes = 512 * 1024;
     // Less than a command's text with its keys, two UUIDs and a time: the list is rarely grown.
@@ -992,6 +1041,7 @@ private:
     qsizetype m_expectedCommands = 0;
     QList<OfflineCommand> m_list;
     std::size_t m_listReady = 0; // bytes of the list's memory made ready
+    FreshPagesAhead* m_pagesAhead = nullptr;
     std::optional<QString> m_listError;
     OfflineCommandKeys m_keys;
     Slot m_slot = Slot::none;
@@ -1050,9 +1100,10 @@ private:
 // failure: the caller then reads the text again the former way, which decides the outcome.
 class ChunkedReader {
 public:
-    ChunkedReader(const std::function<QByteArrayView()>& next, std::size_t textBytes)
+    ChunkedReader(const std::function<QByteArrayView()>& next, std::size_t textBytes,
+                  ParserPagesAhead* pagesAhead = nullptr)
         : m_next(next)
-        , m_reader(textBytes) {
+        , m_reader(textBytes, pagesAhead) {
         // Room for every usual run at once: a parser that grows takes fresh memory each time.
         if (m_parser.allocate(2 * runBytes) != simdjson::SUCCESS)
             throw std::bad_alloc();
@@ -1420,6 +1471,9 @@ public:
     // Whether the whole text has been read and verified.
     bool verified() { return m_queue.endedWell(); }
 
+    // The parser's fresh memory, which this thread makes ready between its pieces.
+    ParserPagesAhead* pagesAhead() { return &m_pagesAhead; }
+
 private:
     void run() {
         try {
@@ -1430,6 +1484,7 @@ private:
                     break; // read and verified
                 if (!m_queue.give(std::move(piece)))
                     return;
+                m_pagesAhead.help();
             }
             m_queue.end();
         } catch (...) {
@@ -1439,6 +1494,7 @@ private:
 
     SealedPieces m_pieces; // the reading thread's alone
     PieceQueue m_queue{4};
+    ParserPagesAhead m_pagesAhead;
     std::optional<QByteArray> m_given;
     std::thread m_thread; // last: it starts once everything else is made
 };
@@ -1606,7 +1662,8 @@ ContinuityCacheDocument ContinuityCacheDocument::readSealed(QIODevice& file,
         try {
             OpeningAhead ahead(file, cipher);
             const std::function<QByteArrayView()> next = [&ahead] { return ahead.next(); };
-            std::optional<ContinuityCacheDocument> read = ChunkedReader(next, textBytes).read();
+            std::optional<ContinuityCacheDocument> read =
+                ChunkedReader(next, textBytes, ahead.pagesAhead()).read();
             if (read && ahead.verified())
                 return std::move(*read);
         } catch (const std::system_error&) {

@@ -11,6 +11,8 @@
 
 namespace kiv {
 
+class FreshPagesAhead;
+
 // Many short texts made at once (the rows of an import, the commands of a loaded cache),
 // written one after another into large blocks whose pages are made ready in one call. Each
 // text is a QString or QByteArray of its own that holds a reference to its block, so a
@@ -24,6 +26,11 @@ public:
     using View = std::conditional_t<sizeof(Char) == 2, QStringView, QByteArrayView>;
 
     TextBlocks() = default;
+    // The blocks are made ready a block ahead by the thread that helps through ahead, which
+    // must outlive the blocks' maker.
+    explicit TextBlocks(FreshPagesAhead* ahead)
+        : m_ahead(ahead) {}
+    ~TextBlocks();
     TextBlocks(const TextBlocks&) = delete;
     TextBlocks& operator=(const TextBlocks&) = delete;
 
@@ -103,12 +110,16 @@ private:
     }
     // Room for size characters and a terminator in the current block, or in a new one.
     Char* room(qsizetype size);
+    // A new block of chars characters, its pages made ready.
+    typename String::DataPointer newBlock(qsizetype chars);
 
     static constexpr qsizetype firstBlockChars = 2048;
     static constexpr qsizetype largestBlockChars = 16 * 1024;
     typename String::DataPointer m_block;
     qsizetype m_used = 0;
     qsizetype m_nextBlockChars = firstBlockChars;
+    FreshPagesAhead* m_ahead = nullptr;
+    typename String::DataPointer m_next; // when helped: the block after this one, offered
 };
 
 using StringBlocks = TextBlocks<QString>;

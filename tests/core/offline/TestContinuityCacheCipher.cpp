@@ -142,8 +142,10 @@ private Q_SLOTS:
         QTest::newRow("four bytes") << QByteArray("[12]") << 4;
         QTest::newRow("every byte, whole") << everyByte << 100'000;
         QTest::newRow("every byte, odd pieces") << everyByte << 17;
-        // Encoded sixteen characters at a time: the texts just short of, at and past them.
-        for (const int bytes : {10, 11, 12, 13, 14, 22, 23, 24, 25, 26})
+        // Encoded sixteen, 32 or 64 characters at a time, as wide as the processor goes: the
+        // texts just short of, at and past each width and twice it.
+        for (const int bytes :
+             {10, 11, 12, 13, 14, 22, 23, 24, 25, 26, 29, 47, 49, 50, 51, 53, 95, 97, 98, 99, 101})
             QTest::newRow(qPrintable(QStringLiteral("%1 bytes").arg(bytes)))
                 << everyByte.left(bytes) << bytes;
         QTest::newRow("a piece and one byte") << QByteArray(48 * 1024 + 3, 'y') << 48 * 1024 + 1;
@@ -229,6 +231,38 @@ private Q_SLOTS:
             QTest::addRow("white space among the last characters (%d)", int(uchar(*blank)))
                 << long_.left(long_.size() - 8) + blank + long_.right(8);
         }
+        // The URL alphabet's own two characters swapped for the standard one's, one at a time,
+        // wherever it falls in the groups that are converted together: first, last or inside
+        // a group of 16, 32 or 64 characters, or in the last, shorter group before the final
+        // four characters. Sealed again until the place holds one of the two.
+        const auto swappedWhere = [](const char* what, const auto& wanted) {
+            for (int seal = 0; seal < 200; ++seal) {
+                const QByteArray sealed = ContinuityCacheCipher(key).seal(QByteArray(5000, 'r'));
+                const qsizetype converted = (sealed.size() - 1) / 4 * 4; // before the last group
+                for (qsizetype at = 0; at < converted; ++at) {
+                    if ((sealed.at(at) == '-' || sealed.at(at) == '_') && wanted(at, converted)) {
+                        QByteArray swapped = sealed;
+                        swapped[at] = sealed.at(at) == '-' ? '+' : '/';
+                        QTest::addRow("'%c' %s (%lld of %lld)", swapped.at(at), what, qlonglong(at),
+                                      qlonglong(sealed.size()))
+                            << swapped;
+                        return;
+                    }
+                }
+            }
+            QFAIL("no seal holds the character wanted there");
+        };
+        for (const qsizetype lane : {0, 1, 15, 16, 17, 31, 32, 33, 47, 48, 62, 63})
+            swappedWhere(qPrintable(QStringLiteral("at %1 of a group of 64").arg(lane)),
+                         [lane](qsizetype at, qsizetype converted) {
+                             return at % 64 == lane && at < converted - converted % 64;
+                         });
+        swappedWhere("in the last group, shorter than 16", [](qsizetype at, qsizetype converted) {
+            return at >= converted - converted % 16;
+        });
+        swappedWhere("in the last group, shorter than 64", [](qsizetype at, qsizetype converted) {
+            return at >= converted - converted % 64 && at < converted - converted % 16;
+        });
         QTest::newRow("white space first") << "    " + long_;
         QTest::newRow("white space last") << long_ + "    ";
         QTest::newRow("padding inside a piece") << long_.left(400) + "AA==" + long_.mid(400);

@@ -6,10 +6,12 @@
 #include "core/utils/StrictJson.h"
 
 #include <QBuffer>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 
 using namespace kiv;
 
@@ -645,6 +647,37 @@ private Q_SLOTS:
         QVERIFY(sameReading(opened, former));
     }
 
+    // Keys as long as a command's own and nearly the same, each after the key it resembles
+    // and after every key of its length, with a value the command would refuse: none of them
+    // is the command's key, and every reader reads the commands as if they were not there.
+    void keysThatOnlyLookLikeACommandsAreIgnored_data() {
+        QTest::addColumn<QByteArray>("text");
+        for (const char* lookalike :
+             {"State", "commandID", "resourceid", "occurredAT", "resourceIs", "commandtype",
+              "resourceTypo", "idempotencykey", "sequenceNumbex", "lastKnownversion"}) {
+            Json json = sample().toJson();
+            for (Json& command : json["commands"]) {
+                Json reordered = Json::object();
+                for (auto& [key, value] : command.items()) {
+                    reordered[key] = value;
+                    if (key.size() == std::strlen(lookalike))
+                        reordered[lookalike] = Json::array({1, 2});
+                }
+                command = reordered;
+            }
+            QTest::addRow("%s", lookalike) << toJsonBytes(json);
+        }
+    }
+    void keysThatOnlyLookLikeACommandsAreIgnored() {
+        QFETCH(QByteArray, text);
+        const QList<OfflineCommand> expected = sample().commands;
+        QCOMPARE(ContinuityCacheDocument::fromBytes(text).commands, expected);
+        QCOMPARE(ContinuityCacheDocument::fromJson(*parseJson(text)).commands, expected);
+        const Reading former = formerReading(text);
+        QVERIFY(former.document);
+        QCOMPARE(former.document->commands, expected);
+    }
+
     // Nothing of one command stays for the next: the second command without a key reads as the
     // JSON value does, which reads each command afresh.
     void noValueStaysForTheNextCommand_data() {
@@ -712,6 +745,46 @@ private Q_SLOTS:
         QCOMPARE(streamed.commands, read.commands);
         QCOMPARE(streamed.snapshot, read.snapshot);
         QCOMPARE(streamed.commandIdentities, read.commandIdentities);
+    }
+
+    // A load from a file reads every command as the text holds it, also while the list's
+    // memory is made ready on the decrypting thread and the list outgrows what was reserved
+    // for it (commands shorter than a load expects) and moves.
+    void sealedReadOfManyCommandsReadsEach_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("payloadBytes"); // of every other command
+        QTest::newRow("large payloads, far fewer commands than room for") << 3000 << 2000;
+        QTest::newRow("short commands, the list grows") << 14000 << 0;
+        QTest::newRow("short and long commands") << 9000 << 300;
+    }
+    void sealedReadOfManyCommandsReadsEach() {
+        QFETCH(int, count);
+        QFETCH(int, payloadBytes);
+        ContinuityCacheContent content{central(), std::nullopt, {}, {}, {}};
+        for (int i = 1; i <= count; ++i) {
+            OfflineCommand next;
+            next.commandId = QString::number(i, 36);
+            next.idempotencyKey = QStringLiteral("offline:") + next.commandId;
+            next.commandType = QStringLiteral("pick_confirmation");
+            next.resourceType = QStringLiteral("r");
+            next.sequenceNumber = i;
+            next.lastKnownVersion = i % 5;
+            next.occurredAt = QDateTime(QDate(2026, 2, 1), QTime(12, 0), Qt::UTC).addSecs(i);
+            next.payload = i % 2 == 0 ? Json{{"n", i}}
+                                      : Json{{"note", std::string(size_t(payloadBytes), 'x')}};
+            content.commands.append(next);
+        }
+        const QByteArray text = content.toBytes();
+        const ContinuityCacheDocument expected =
+            ContinuityCacheDocument::fromJson(*parseJson(text));
+        QCOMPARE(expected.commands.size(), qsizetype(count));
+        const ContinuityCacheCipher cipher(ContinuityCacheCipher::generateKey());
+        QByteArray sealed = cipher.seal(text);
+        QBuffer file(&sealed);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const ContinuityCacheDocument read = ContinuityCacheDocument::readSealed(file, cipher);
+        QCOMPARE(read.commands.size(), expected.commands.size());
+        QVERIFY(read.commands == expected.commands);
     }
 
     // A save as the notifier makes it, of many pieces, written into the file as it is made:

@@ -1,7 +1,11 @@
 #include "core/utils/TextBlocks.h"
 
+#include "core/utils/FreshPages.h"
+
 #include <QTest>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 using namespace kiv;
@@ -32,6 +36,51 @@ private Q_SLOTS:
         texts.erase(texts.begin() + 1, texts.end()); // the first's block now holds it alone
         texts[0].append(QStringLiteral(" grown in its block"));
         QCOMPARE(texts[0], QStringLiteral("row-0-ü grown in its block"));
+    }
+
+    // Blocks made ready ahead by another thread, which may be at any point of the block
+    // offered to it when it is taken, or still offered when a text too long for it takes a
+    // block of its own: every text reads as written, and outlives the blocks' maker.
+    void textsOfHelpedBlocksAreIntact_data() {
+        QTest::addColumn<int>("longEvery"); // a text longer than a block every so many
+        QTest::newRow("short texts only") << 0;
+        QTest::newRow("now and then one longer than a block") << 997;
+        QTest::newRow("often one longer than a block") << 13;
+    }
+    void textsOfHelpedBlocksAreIntact() {
+        QFETCH(int, longEvery);
+        constexpr int count = 60'000;
+        const auto expected = [longEvery](int i) {
+            QString text = QStringLiteral("text %1 \u00e9").arg(i);
+            if (longEvery > 0 && i % longEvery == 0)
+                text += QString(40'000, QChar(u'a' + i % 26));
+            return text;
+        };
+        std::vector<QString> texts;
+        std::vector<QByteArray> bytes;
+        FreshPagesAhead stringsAhead;
+        FreshPagesAhead bytesAhead;
+        std::atomic<bool> done = false;
+        std::thread helping([&] {
+            while (!done.load()) {
+                stringsAhead.help(4096);
+                bytesAhead.help(4096);
+            }
+        });
+        {
+            StringBlocks strings(&stringsAhead);
+            ByteBlocks byteBlocks(&bytesAhead);
+            for (int i = 0; i < count; ++i) {
+                texts.push_back(strings.text(expected(i)));
+                bytes.push_back(byteBlocks.text(expected(i).toUtf8()));
+            }
+        } // the makers go while the other thread still helps
+        done = true;
+        helping.join();
+        for (int i = 0; i < count; ++i) {
+            if (texts[size_t(i)] != expected(i) || bytes[size_t(i)] != expected(i).toUtf8())
+                QFAIL(qPrintable(QStringLiteral("text %1 changed").arg(i)));
+        }
     }
 
     // Latin-1 bytes widen eight at a time, the last few one by one: every byte becomes the
