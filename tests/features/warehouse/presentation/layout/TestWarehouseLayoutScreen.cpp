@@ -72,6 +72,19 @@ WarehouseState heldFloor() {
     return state;
 }
 
+// One warehouse of count unplaced bins b0, b1, ... in that pick order, coded B-0000, B-0001, ...
+WarehouseState deepFloor(int count) {
+    WarehouseState state;
+    state.warehouses = {{.id = "wh-1", .name = "Deep", .code = "DEEP"}};
+    for (int i = 0; i < count; ++i)
+        state.bins.append(BinLocation{.id = QStringLiteral("b%1").arg(i),
+                                      .warehouseId = "wh-1",
+                                      .code = QStringLiteral("B-%1").arg(i, 4, 10, QChar(u'0')),
+                                      .maxCapacity = 100,
+                                      .pickSequence = i + 1});
+    return state;
+}
+
 InventoryState heldStock() {
     InventoryState state;
     const auto level = [](const char* bin, const char* name, const char* product) {
@@ -376,15 +389,8 @@ private Q_SLOTS:
     // The tiles below the first screens are on the floor as soon as the view reaches them, and
     // all of them once the page has been idle, without anyone going there.
     void tilesBelowTheFirstScreensAreThere() {
-        WarehouseState state;
-        state.warehouses = {{.id = "wh-1", .name = "Deep", .code = "DEEP"}};
         const int count = 200;
-        for (int i = 0; i < count; ++i)
-            state.bins.append(BinLocation{.id = QStringLiteral("b%1").arg(i),
-                                          .warehouseId = "wh-1",
-                                          .code = QStringLiteral("B-%1").arg(i),
-                                          .maxCapacity = 100,
-                                          .pickSequence = i + 1});
+        const WarehouseState state = deepFloor(count);
         const auto tilesOnTheFloor = [](LayoutMapView* map) {
             int tiles = 0;
             for (QGraphicsItem* item : map->scene()->items())
@@ -417,6 +423,55 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QTRY_COMPARE(tilesOnTheFloor(map), count);
         }
+    }
+
+    // The bins' search texts are worked out a share at a time once the page is idle; a search
+    // typed before, between or after those turns finds the bins of every share, and those of
+    // lists that arrived meanwhile.
+    void searchFindsEveryShareOfTheBins_data() {
+        QTest::addColumn<int>("idleTurns");
+        QTest::addColumn<bool>("newStock");
+        QTest::newRow("before any idle turn") << 0 << false;
+        QTest::newRow("after a share") << 5 << false;
+        QTest::newRow("after two shares") << 6 << false;
+        QTest::newRow("once idle") << 10 << false;
+        QTest::newRow("new stock after a share") << 5 << true;
+    }
+    void searchFindsEveryShareOfTheBins() {
+        QFETCH(int, idleTurns);
+        QFETCH(bool, newStock);
+        state::ProviderContainer container;
+        holdWarehouse(container).hold(deepFloor(2500));
+        holdCatalogStates(container);
+        holdInventory(container, InventoryState{});
+        holdCatalog(container, heldProducts());
+        QWidget window;
+        window.resize(1440, 900);
+        auto* page = new WarehouseLayoutScreen(container, &window);
+        page->resize(window.size());
+        window.show();
+        for (int turn = 0; turn < idleTurns; ++turn)
+            QCoreApplication::processEvents();
+        if (newStock) {
+            InventoryState stock;
+            stock.stockLevels = {StockLevel{.stockLocationId = "b2400",
+                                            .productId = "p7",
+                                            .warehouseId = "wh-1",
+                                            .quantity = 1}};
+            holdInventory(container, stock);
+        }
+        QLineEdit* line = window.findChild<BarcodeScannerField*>(searchField)->lineEdit();
+        QTest::keyClicks(line, QStringLiteral("b-24"));
+        QStringList expected;
+        for (int i = 2400; i < 2500; ++i)
+            expected << QStringLiteral("b%1").arg(i);
+        QCOMPARE(page->visibleBinIds(), expected);
+        line->clear();
+        QTest::keyClicks(line, QStringLiteral("b-0999"));
+        QCOMPARE(page->visibleBinIds(), QStringList({"b999"}));
+        line->clear();
+        QTest::keyClicks(line, QStringLiteral("sku-7"));
+        QCOMPARE(page->visibleBinIds(), newStock ? QStringList({"b2400"}) : QStringList());
     }
 
     // Every bin gets a tile the user can reach: the floor grows below the canvas.
