@@ -214,10 +214,8 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     // it is first shown.
     render();
     // The first keystroke of a search would work out every bin's products and search text:
-    // worked out when idle, the texts a thousand bins a turn. The map's first frame puts the
-    // view on screen first and the rest of the page a turn later: the first step leaves that
-    // turn to it.
-    QList<std::function<void()>> steps{[] {}, [this] { workOutAllProducts(); }};
+    // worked out when idle, the texts a thousand bins a turn.
+    QList<std::function<void()>> steps{[this] { workOutAllProducts(); }};
     for (qsizetype bin = 0; bin < m_bins.size(); bin += searchTextsPerTurn)
         steps.append([this] { workOutSearchTexts(searchTextsPerTurn); });
     warmUpWhenIdle(this, std::move(steps));
@@ -720,6 +718,10 @@ void WarehouseLayoutScreen::showEvent(QShowEvent* event) {
     QEvent layOut(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(m_pageScroll, &layOut);
     resetViewIfNeeded();
+    // Qt queues an update for every widget shown; the map's scene puts the window's frame on
+    // screen before the event loop gets to them, with only what was marked by then. Passed on
+    // now, the page is whole in that frame, and not painted once more in the next.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void WarehouseLayoutScreen::changeEvent(QEvent* event) {

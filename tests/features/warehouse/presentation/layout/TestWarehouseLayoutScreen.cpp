@@ -13,6 +13,7 @@
 #include "features/warehouse/presentation/layout/LayoutSidePanel.h"
 #include "features/warehouse/presentation/layout/WarehouseLayoutScreen.h"
 
+#include <QApplication>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QLabel>
@@ -109,6 +110,27 @@ CatalogState heldProducts() {
                                       .sku = QStringLiteral("SKU-%1").arg(i)});
     return state;
 }
+
+// Counts the paint events of the widgets under a page.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* page)
+        : m_page(page) {
+        qApp->installEventFilter(this);
+    }
+    ~PaintCount() override { qApp->removeEventFilter(this); }
+    int of(QWidget* widget) const { return m_counts.value(widget); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && m_page->isAncestorOf(widget))
+            ++m_counts[widget];
+        return false;
+    }
+
+private:
+    QWidget* m_page;
+    QHash<QWidget*, int> m_counts;
+};
 
 struct HeldPage {
     explicit HeldPage(const WarehouseState& state, QSize size = {1440, 900}) {
@@ -472,6 +494,48 @@ private Q_SLOTS:
         line->clear();
         QTest::keyClicks(line, QStringLiteral("sku-7"));
         QCOMPARE(page->visibleBinIds(), newStock ? QStringList({"b2400"}) : QStringList());
+    }
+
+    // The first frame after the page is shown holds all of it, whether the window showed nothing
+    // or another page before, and no widget of the page is painted again after it.
+    void firstFrameHoldsTheWholePage_data() {
+        QTest::addColumn<bool>("pageBefore");
+        QTest::newRow("first page of the window") << false;
+        QTest::newRow("after another page") << true;
+    }
+    void firstFrameHoldsTheWholePage() {
+        QFETCH(bool, pageBefore);
+        state::ProviderContainer container;
+        holdWarehouse(container).hold(deepFloor(300));
+        holdCatalogStates(container);
+        holdInventory(container, heldStock());
+        holdCatalog(container, heldProducts());
+        QWidget window;
+        window.resize(1440, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (pageBefore) {
+            auto* before = new QLabel(QStringLiteral("Another page"), &window);
+            before->setAutoFillBackground(true);
+            before->resize(window.size());
+            before->show();
+            QTest::qWait(0);
+            delete before;
+        }
+        auto* page = new WarehouseLayoutScreen(container, &window);
+        page->resize(window.size());
+        PaintCount paints(page);
+        page->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.of(page->map()->viewport()), 1);
+        QWidget* title = page->findChild<QLabel*>(QStringLiteral("pageTitle"));
+        QCOMPARE(paints.of(title), 1);
+        QCOMPARE(paints.of(page->findChild<BarcodeScannerField*>(searchField)), 1);
+        QCOMPARE(paints.of(page->sidePanel()), 1);
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(paints.of(title), 1);
+        QCOMPARE(paints.of(page->sidePanel()), 1);
     }
 
     // Every bin gets a tile the user can reach: the floor grows below the canvas.
