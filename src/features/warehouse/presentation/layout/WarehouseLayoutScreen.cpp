@@ -49,6 +49,8 @@ using namespace layoutmap;
 namespace {
 
 constexpr int pageMargin = 24;
+// The bins whose search texts one idle turn works out, about a millisecond's work.
+constexpr qsizetype searchTextsPerTurn = 1000;
 // The map buttons stacked: four 32 px buttons, the lines between them and the frame.
 constexpr int stackedControlsHeight = 4 * 32 + 3 * 5 + 8;
 // The map above the panel is never lower than this; the page scrolls instead.
@@ -211,10 +213,12 @@ WarehouseLayoutScreen::WarehouseLayoutScreen(state::ProviderContainer& container
     // Laid out and its panel built once it has its size: every widget gets a resize event before
     // it is first shown.
     render();
-    // The first keystroke of a search would work out every bin's products and search text, a
-    // step each.
-    warmUpWhenIdle(this, QList<std::function<void()>>{[this] { workOutAllProducts(); },
-                                                      [this] { workOutSearchTexts(); }});
+    // The first keystroke of a search would work out every bin's products and search text:
+    // worked out when idle, the texts a thousand bins a turn.
+    QList<std::function<void()>> steps{[this] { workOutAllProducts(); }};
+    for (qsizetype bin = 0; bin < m_bins.size(); bin += searchTextsPerTurn)
+        steps.append([this] { workOutSearchTexts(searchTextsPerTurn); });
+    warmUpWhenIdle(this, std::move(steps));
 }
 
 void WarehouseLayoutScreen::buildHeader(QBoxLayout* column) {
@@ -483,14 +487,16 @@ void WarehouseLayoutScreen::rebuildData() {
     applySearch();
 }
 
-void WarehouseLayoutScreen::workOutSearchTexts() {
+void WarehouseLayoutScreen::workOutSearchTexts(qsizetype limit) {
     if (m_hasSearchTexts)
         return;
-    m_hasSearchTexts = true;
     workOutAllProducts();
     m_searchTexts.reserve(m_bins.size());
-    for (qsizetype i = 0; i < m_bins.size(); ++i)
+    const qsizetype end =
+        m_bins.size() - m_searchTexts.size() > limit ? m_searchTexts.size() + limit : m_bins.size();
+    for (qsizetype i = m_searchTexts.size(); i < end; ++i)
         m_searchTexts.append(searchTextOf(*m_bins[i], m_binProducts[i]));
+    m_hasSearchTexts = m_searchTexts.size() == m_bins.size();
 }
 
 void WarehouseLayoutScreen::workOutAllProducts() const {
@@ -712,6 +718,10 @@ void WarehouseLayoutScreen::showEvent(QShowEvent* event) {
     QEvent layOut(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(m_pageScroll, &layOut);
     resetViewIfNeeded();
+    // Qt queues an update for every widget shown; the map's scene puts the window's frame on
+    // screen before the event loop gets to them, with only what was marked by then. Passed on
+    // now, the page is whole in that frame, and not painted once more in the next.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void WarehouseLayoutScreen::changeEvent(QEvent* event) {

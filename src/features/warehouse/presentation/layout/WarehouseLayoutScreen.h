@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QWidget>
 
+#include <limits>
 #include <optional>
 
 class QBoxLayout;
@@ -88,8 +89,9 @@ private:
     // Works out the chosen warehouse's bins, their products and search texts, when any of
     // the lists behind them changed.
     void rebuildData();
-    // Works out the bins' search texts, unless they are already.
-    void workOutSearchTexts();
+    // Works out the search texts of up to limit more bins, in their order, unless every bin's
+    // is already.
+    void workOutSearchTexts(qsizetype limit = std::numeric_limits<qsizetype>::max());
     void applySearch();
     void placeTiles();
     void refreshPanel();

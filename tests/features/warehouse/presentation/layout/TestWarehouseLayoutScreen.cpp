@@ -13,6 +13,7 @@
 #include "features/warehouse/presentation/layout/LayoutSidePanel.h"
 #include "features/warehouse/presentation/layout/WarehouseLayoutScreen.h"
 
+#include <QApplication>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QLabel>
@@ -72,6 +73,19 @@ WarehouseState heldFloor() {
     return state;
 }
 
+// One warehouse of count unplaced bins b0, b1, ... in that pick order, coded B-0000, B-0001, ...
+WarehouseState deepFloor(int count) {
+    WarehouseState state;
+    state.warehouses = {{.id = "wh-1", .name = "Deep", .code = "DEEP"}};
+    for (int i = 0; i < count; ++i)
+        state.bins.append(BinLocation{.id = QStringLiteral("b%1").arg(i),
+                                      .warehouseId = "wh-1",
+                                      .code = QStringLiteral("B-%1").arg(i, 4, 10, QChar(u'0')),
+                                      .maxCapacity = 100,
+                                      .pickSequence = i + 1});
+    return state;
+}
+
 InventoryState heldStock() {
     InventoryState state;
     const auto level = [](const char* bin, const char* name, const char* product) {
@@ -96,6 +110,27 @@ CatalogState heldProducts() {
                                       .sku = QStringLiteral("SKU-%1").arg(i)});
     return state;
 }
+
+// Counts the paint events of the widgets under a page.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* page)
+        : m_page(page) {
+        qApp->installEventFilter(this);
+    }
+    ~PaintCount() override { qApp->removeEventFilter(this); }
+    int of(QWidget* widget) const { return m_counts.value(widget); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && m_page->isAncestorOf(widget))
+            ++m_counts[widget];
+        return false;
+    }
+
+private:
+    QWidget* m_page;
+    QHash<QWidget*, int> m_counts;
+};
 
 struct HeldPage {
     explicit HeldPage(const WarehouseState& state, QSize size = {1440, 900}) {
@@ -376,15 +411,8 @@ private Q_SLOTS:
     // The tiles below the first screens are on the floor as soon as the view reaches them, and
     // all of them once the page has been idle, without anyone going there.
     void tilesBelowTheFirstScreensAreThere() {
-        WarehouseState state;
-        state.warehouses = {{.id = "wh-1", .name = "Deep", .code = "DEEP"}};
         const int count = 200;
-        for (int i = 0; i < count; ++i)
-            state.bins.append(BinLocation{.id = QStringLiteral("b%1").arg(i),
-                                          .warehouseId = "wh-1",
-                                          .code = QStringLiteral("B-%1").arg(i),
-                                          .maxCapacity = 100,
-                                          .pickSequence = i + 1});
+        const WarehouseState state = deepFloor(count);
         const auto tilesOnTheFloor = [](LayoutMapView* map) {
             int tiles = 0;
             for (QGraphicsItem* item : map->scene()->items())
@@ -417,6 +445,97 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QTRY_COMPARE(tilesOnTheFloor(map), count);
         }
+    }
+
+    // The bins' search texts are worked out a share at a time once the page is idle; a search
+    // typed before, between or after those turns finds the bins of every share, and those of
+    // lists that arrived meanwhile.
+    void searchFindsEveryShareOfTheBins_data() {
+        QTest::addColumn<int>("idleTurns");
+        QTest::addColumn<bool>("newStock");
+        QTest::newRow("before any idle turn") << 0 << false;
+        QTest::newRow("after a share") << 5 << false;
+        QTest::newRow("after two shares") << 6 << false;
+        QTest::newRow("once idle") << 10 << false;
+        QTest::newRow("new stock after a share") << 5 << true;
+    }
+    void searchFindsEveryShareOfTheBins() {
+        QFETCH(int, idleTurns);
+        QFETCH(bool, newStock);
+        state::ProviderContainer container;
+        holdWarehouse(container).hold(deepFloor(2500));
+        holdCatalogStates(container);
+        holdInventory(container, InventoryState{});
+        holdCatalog(container, heldProducts());
+        QWidget window;
+        window.resize(1440, 900);
+        auto* page = new WarehouseLayoutScreen(container, &window);
+        page->resize(window.size());
+        window.show();
+        for (int turn = 0; turn < idleTurns; ++turn)
+            QCoreApplication::processEvents();
+        if (newStock) {
+            InventoryState stock;
+            stock.stockLevels = {StockLevel{.stockLocationId = "b2400",
+                                            .productId = "p7",
+                                            .warehouseId = "wh-1",
+                                            .quantity = 1}};
+            holdInventory(container, stock);
+        }
+        QLineEdit* line = window.findChild<BarcodeScannerField*>(searchField)->lineEdit();
+        QTest::keyClicks(line, QStringLiteral("b-24"));
+        QStringList expected;
+        for (int i = 2400; i < 2500; ++i)
+            expected << QStringLiteral("b%1").arg(i);
+        QCOMPARE(page->visibleBinIds(), expected);
+        line->clear();
+        QTest::keyClicks(line, QStringLiteral("b-0999"));
+        QCOMPARE(page->visibleBinIds(), QStringList({"b999"}));
+        line->clear();
+        QTest::keyClicks(line, QStringLiteral("sku-7"));
+        QCOMPARE(page->visibleBinIds(), newStock ? QStringList({"b2400"}) : QStringList());
+    }
+
+    // The first frame after the page is shown holds all of it, whether the window showed nothing
+    // or another page before, and no widget of the page is painted again after it.
+    void firstFrameHoldsTheWholePage_data() {
+        QTest::addColumn<bool>("pageBefore");
+        QTest::newRow("first page of the window") << false;
+        QTest::newRow("after another page") << true;
+    }
+    void firstFrameHoldsTheWholePage() {
+        QFETCH(bool, pageBefore);
+        state::ProviderContainer container;
+        holdWarehouse(container).hold(deepFloor(300));
+        holdCatalogStates(container);
+        holdInventory(container, heldStock());
+        holdCatalog(container, heldProducts());
+        QWidget window;
+        window.resize(1440, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (pageBefore) {
+            auto* before = new QLabel(QStringLiteral("Another page"), &window);
+            before->setAutoFillBackground(true);
+            before->resize(window.size());
+            before->show();
+            QTest::qWait(0);
+            delete before;
+        }
+        auto* page = new WarehouseLayoutScreen(container, &window);
+        page->resize(window.size());
+        PaintCount paints(page);
+        page->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.of(page->map()->viewport()), 1);
+        QWidget* title = page->findChild<QLabel*>(QStringLiteral("pageTitle"));
+        QCOMPARE(paints.of(title), 1);
+        QCOMPARE(paints.of(page->findChild<BarcodeScannerField*>(searchField)), 1);
+        QCOMPARE(paints.of(page->sidePanel()), 1);
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(paints.of(title), 1);
+        QCOMPARE(paints.of(page->sidePanel()), 1);
     }
 
     // Every bin gets a tile the user can reach: the floor grows below the canvas.
