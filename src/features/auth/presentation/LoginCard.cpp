@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kiv {
 
@@ -86,6 +87,7 @@ void LoginCard::renewBlur() {
     ++m_facesMade;
     if (!behind || area.isEmpty()) {
         m_blur = QImage();
+        m_solidRows.reset();
         return;
     }
     m_blurredFrame = m_backdrop->frame();
@@ -95,10 +97,57 @@ void LoginCard::renewBlur() {
     tinting.fillRect(blurred.rect(), tintColour(m_dark));
     tinting.end();
     m_blur = withCopiedEdges(blurred);
+    m_solidRows = solidRowsOf(m_blur, size());
+}
+
+std::optional<LoginCard::SolidRows> LoginCard::solidRowsOf(const QImage& blur, const QSize& size) {
+    const int rows = blur.height();
+    if (rows < 3 || blur.width() < 1 || size.isEmpty())
+        return std::nullopt;
+    // Each row's colour where all its pixels are one opaque colour.
+    std::vector<std::optional<QRgb>> rowColour(static_cast<std::size_t>(rows));
+    for (int y = 0; y < rows; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(blur.constScanLine(y));
+        const QRgb first = line[0];
+        if (qAlpha(first) == 255 &&
+            std::all_of(line, line + blur.width(), [first](QRgb p) { return p == first; }))
+            rowColour[std::size_t(y)] = first;
+    }
+    // A card row's centre lies at this row of the blur (its copied edge rows counted): the
+    // stretch blends the rows on either side of it, and one more each way allows for rounding.
+    const qreal unitsPerRow = qreal(rows - 2) / size.height();
+    const auto blendedFrom = [&](int cardRow) {
+        const int below = int(std::floor((cardRow + 0.5) * unitsPerRow + 1 - 0.5));
+        return std::pair(std::clamp(below - 1, 0, rows - 1), std::clamp(below + 2, 0, rows - 1));
+    };
+    const auto colourOf = [&](int cardRow) -> std::optional<QRgb> {
+        const auto [from, to] = blendedFrom(cardRow);
+        const std::optional<QRgb> colour = rowColour[std::size_t(from)];
+        for (int y = from + 1; colour && y <= to; ++y)
+            if (rowColour[std::size_t(y)] != colour)
+                return std::nullopt;
+        return colour;
+    };
+    std::optional<SolidRows> longest;
+    for (int top = 0; top < size.height();) {
+        const std::optional<QRgb> colour = colourOf(top);
+        if (!colour) {
+            ++top;
+            continue;
+        }
+        int bottom = top + 1;
+        while (bottom < size.height() && colourOf(bottom) == colour)
+            ++bottom;
+        if (!longest || bottom - top > longest->bottom - longest->top)
+            longest = SolidRows{top, bottom, *colour};
+        top = bottom;
+    }
+    return longest;
 }
 
 void LoginCard::paintFace(QPainter& painter, const QSize& size, const QBrush& face,
-                          const QPen& edge, const QRect& exposed) {
+                          const QPen& edge, const QRect& exposed,
+                          const std::optional<SolidRows>& solid) {
     // Qt's raster engine hands every fill of 96 spans or more (a row has one to three, more
     // where it crosses a rounded corner) to its worker threads and waits for them; on a first
     // frame the hand-overs cost more than the fills. The card is painted in bands of rows, few
@@ -113,6 +162,14 @@ void LoginCard::paintFace(QPainter& painter, const QSize& size, const QBrush& fa
         std::max(1, int(std::ceil(std::abs(painter.deviceTransform().m22()) - 1e-6)));
     const int rowsNearCorners = std::max(1, 6 / (pixelsPerRow * pixelsPerRow));
     const int rowsBetween = std::max(1, 31 / pixelsPerRow);
+    // Filled whole only where a unit is a whole number of pixels, so that the fill's edges fall
+    // on pixel edges, where the shape's own fill covers every pixel whole.
+    const QTransform& device = painter.deviceTransform();
+    const auto integral = [](qreal v) { return v == std::floor(v); };
+    const bool pixelAligned = device.type() <= QTransform::TxScale && device.m11() >= 1 &&
+                              device.m22() >= 1 && integral(device.m11()) &&
+                              integral(device.m22()) && integral(device.dx()) &&
+                              integral(device.dy());
     painter.setRenderHint(QPainter::Antialiasing);
     for (int top = 0; top < size.height();) {
         const bool nearCorner = top < cornerRows || top + rowsBetween > size.height() - cornerRows;
@@ -142,7 +199,35 @@ void LoginCard::paintFace(QPainter& painter, const QSize& size, const QBrush& fa
         painter.setClipRect(band);
         painter.setPen(Qt::NoPen);
         painter.setBrush(face);
-        painter.drawPath(shape);
+        // Between the rounded ends the shape covers all but its outermost columns whole.
+        const bool oneColour = solid && pixelAligned && !nearTop && !nearBottom &&
+                               band.top() >= solid->top && band.bottom() < solid->bottom &&
+                               size.width() > 2;
+        // Between the rounded ends, at whole pixels a unit, the edge's stroke covers the
+        // outermost columns whole and nothing else of the band: they are filled with its colour.
+        const bool straight = pixelAligned && !nearTop && !nearBottom && size.width() > 2;
+        const QRect leftColumn(0, band.top(), 1, rows);
+        const QRect rightColumn(size.width() - 1, band.top(), 1, rows);
+        if (oneColour) {
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.fillRect(band.adjusted(1, 0, -1, 0), QColor::fromRgb(solid->colour));
+            painter.setRenderHint(QPainter::Antialiasing);
+            for (const QRect& column : {leftColumn, rightColumn}) {
+                painter.setClipRect(column);
+                painter.drawPath(shape);
+            }
+            painter.setClipRect(band);
+        } else {
+            painter.drawPath(shape);
+        }
+        if (straight && edge.style() == Qt::SolidLine && edge.widthF() == 1 && !edge.isCosmetic() &&
+            edge.brush().style() == Qt::SolidPattern) {
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.fillRect(leftColumn, edge.color());
+            painter.fillRect(rightColumn, edge.color());
+            painter.setRenderHint(QPainter::Antialiasing);
+            continue;
+        }
         painter.setPen(edge);
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(shape);
@@ -164,7 +249,7 @@ void LoginCard::paintEvent(QPaintEvent* event) {
     }
     paintFace(painter, size(), face,
               QPen(m_dark ? QColor(255, 255, 255, 28) : QColor(255, 255, 255, 235), 1),
-              event->rect());
+              event->rect(), m_blur.isNull() ? std::nullopt : m_solidRows);
 }
 
 } // namespace kiv

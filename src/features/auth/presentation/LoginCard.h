@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPointer>
 
+#include <optional>
+
 class QBrush;
 class QPainter;
 class QPen;
@@ -23,11 +25,27 @@ public:
     // Counts the blurs made so far (the card's picture renewed).
     quint64 facesMade() const { return m_facesMade; }
 
+    // Rows of the card (top included, bottom not) over which its face is one colour.
+    struct SolidRows {
+        int top = 0;
+        int bottom = 0;
+        QRgb colour = 0;
+    };
+    // The longest run of rows of a card of the given size over which blur (padded by a copy of
+    // its edge pixels) stretched smoothly is one colour: the rows of blur each card row is
+    // blended from, and one more either way for rounding, are all that one opaque colour. Below
+    // the waves the blur is the plain fill under the tint, and blending equal pixels gives that
+    // pixel.
+    static std::optional<SolidRows> solidRowsOf(const QImage& blur, const QSize& size);
+
     // The card's rounded shape of the given size filled with face and its edge stroked with
     // edge, where it lies within exposed, as drawing the shape once would: a band of rows at a
-    // time, each few enough for the raster engine to blend it on the painting thread.
+    // time, each few enough for the raster engine to blend it on the painting thread. Within
+    // solid rows the face away from the card's edge is filled with their colour, which is what
+    // the face gives there, without blending it pixel by pixel.
     static void paintFace(QPainter& painter, const QSize& size, const QBrush& face,
-                          const QPen& edge, const QRect& exposed);
+                          const QPen& edge, const QRect& exposed,
+                          const std::optional<SolidRows>& solid = std::nullopt);
     static constexpr int radius = 24;
 
 protected:
@@ -46,6 +64,7 @@ private:
     // and the theme stand; when the waves move, it is made again every few frames and only the
     // rows over them are repainted.
     QImage m_blur;
+    std::optional<SolidRows> m_solidRows;
     bool m_faceStale = true;
     quint64 m_facesMade = 0;
     quint64 m_blurredFrame = 0;

@@ -350,6 +350,122 @@ private Q_SLOTS:
         }
     }
 
+    // Below the waves the card's blur is one colour: the rows over which its stretch gives that
+    // colour are found, and filling them with it paints the very pixels blending the blur does,
+    // in both themes' colours, at whole and part pixels a unit, wherever the plain rows start.
+    void solidRowsPaintAsTheBlurWould_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("plainFrom"); // the first plain row of the blur, edge rows counted
+        QTest::addColumn<QRgb>("plain");
+        QTest::addColumn<qreal>("scale");
+        const QRgb light = qRgb(0xEC, 0xEF, 0xF4);
+        const QRgb dark = qRgb(0x1C, 0x25, 0x38);
+        QTest::newRow("sign-in card, light") << QSize(440, 539) << 20 << light << 1.0;
+        QTest::newRow("sign-in card, dark") << QSize(440, 539) << 20 << dark << 1.0;
+        QTest::newRow("plain from the middle") << QSize(440, 539) << 31 << light << 1.0;
+        QTest::newRow("small card") << QSize(200, 240) << 9 << light << 1.0;
+        QTest::newRow("two pixels a unit") << QSize(440, 539) << 20 << light << 2.0;
+        QTest::newRow("one and a half a unit") << QSize(440, 539) << 20 << dark << 1.5;
+    }
+    void solidRowsPaintAsTheBlurWould() {
+        QFETCH(QSize, size);
+        QFETCH(int, plainFrom);
+        QFETCH(QRgb, plain);
+        QFETCH(qreal, scale);
+        // A blur a tenth of the card's size with the copied edge rows, waves above plainFrom.
+        QImage blur((size.width() + 9) / 10 + 2, (size.height() + 9) / 10 + 2,
+                    QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < blur.height(); ++y)
+            for (int x = 0; x < blur.width(); ++x)
+                blur.setPixel(x, y,
+                              y >= plainFrom ? plain
+                                             : qRgb(40 + 4 * x, 250 - 3 * y, 120 + (x * y) % 90));
+        const std::optional<LoginCard::SolidRows> solid = LoginCard::solidRowsOf(blur, size);
+        QVERIFY(solid);
+        QCOMPARE(solid->colour, plain);
+        QCOMPARE(solid->bottom, size.height());
+        // It starts where the stretch has left the last row of waves behind, within two rows.
+        const qreal rowsPerUnit = qreal(size.height()) / (blur.height() - 2);
+        QVERIFY2(std::abs(solid->top - (plainFrom - 0.5) * rowsPerUnit) <= 2.5 * rowsPerUnit,
+                 QByteArray::number(solid->top).constData());
+
+        const qreal sx = qreal(size.width()) / (blur.width() - 2);
+        QBrush face(blur);
+        face.setTransform(QTransform::fromTranslate(-sx, -rowsPerUnit).scale(sx, rowsPerUnit));
+        const QPen edge(QColor(255, 255, 255, 235), 1);
+        const QSize pixels = (QSizeF(size) * scale).toSize();
+        const auto painted = [&](const std::optional<LoginCard::SolidRows>& rows) {
+            QImage image = cardBackdrop(pixels);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.scale(scale, scale);
+            LoginCard::paintFace(painter, size, face, edge, QRect(QPoint(0, 0), size), rows);
+            return image;
+        };
+        const QImage blended = painted(std::nullopt);
+        const QImage filled = painted(solid);
+        QVERIFY2(filled == blended, whereTheyDiffer(filled, blended).constData());
+        // What the fill paints is the plain colour, through the card's whole width inside its edge.
+        const int row = int((solid->top + solid->bottom) / 2 * scale);
+        QCOMPARE(blended.pixel(pixels.width() / 2, row), plain);
+        QCOMPARE(blended.pixel(int(scale) + 1, row), plain);
+        // The fill does paint those rows where a unit is whole pixels (another colour shows
+        // there), and leaves the card's outermost columns and part pixels to the blend.
+        const QImage marked = painted(LoginCard::SolidRows{solid->top, solid->bottom, 0xFFFF0000});
+        const bool whole = scale == std::floor(scale);
+        QCOMPARE(marked.pixel(pixels.width() / 2, row) == 0xFFFF0000, whole);
+        QCOMPARE(marked.pixel(0, row), blended.pixel(0, row));
+    }
+
+    // Between the card's rounded ends its edge covers the outermost columns whole: filling them
+    // with the edge's colour paints what stroking the shape does (a pen of the same colour
+    // through a picture of it is stroked), in both themes' edges, at whole and part pixels.
+    void straightEdgePaintsAsItsStroke_data() {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("light edge") << QColor(255, 255, 255, 235) << 1.0;
+        QTest::newRow("dark edge") << QColor(255, 255, 255, 28) << 1.0;
+        QTest::newRow("two pixels a unit") << QColor(255, 255, 255, 235) << 2.0;
+        QTest::newRow("one and a half a unit") << QColor(255, 255, 255, 28) << 1.5;
+    }
+    void straightEdgePaintsAsItsStroke() {
+        QFETCH(QColor, colour);
+        QFETCH(qreal, scale);
+        const QSize size(200, 240);
+        const QBrush face = cardFace(QStringLiteral("blur"), size);
+        QImage plain(8, 8, QImage::Format_ARGB32_Premultiplied);
+        plain.fill(colour);
+        const QSize pixels = (QSizeF(size) * scale).toSize();
+        const auto painted = [&](const QPen& edge) {
+            QImage image = cardBackdrop(pixels);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.scale(scale, scale);
+            LoginCard::paintFace(painter, size, face, edge, QRect(QPoint(0, 0), size));
+            return image;
+        };
+        const QImage filled = painted(QPen(colour, 1));
+        const QImage stroked = painted(QPen(QBrush(plain), 1));
+        QVERIFY2(filled == stroked, whereTheyDiffer(filled, stroked).constData());
+    }
+
+    // A blur with waves in every row, or none left opaque, has no rows of one colour.
+    void noSolidRowsWithoutAPlainStretch_data() {
+        QTest::addColumn<bool>("opaque");
+        QTest::newRow("waves in every row") << true;
+        QTest::newRow("plain but see-through") << false;
+    }
+    void noSolidRowsWithoutAPlainStretch() {
+        QFETCH(bool, opaque);
+        QImage blur(46, 56, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < blur.height(); ++y)
+            for (int x = 0; x < blur.width(); ++x)
+                blur.setPixel(x, y,
+                              opaque ? qRgb(40 + 4 * x, 250 - 3 * y, 120)
+                                     : qPremultiply(qRgba(200, 200, 200, 120)));
+        QVERIFY(!LoginCard::solidRowsOf(blur, QSize(440, 539)));
+    }
+
     // No band of the card is big enough for the raster engine to hand it to its worker threads:
     // painting the sign-in card starts none, at one pixel a unit and at two.
     void keepsItsFillsOnThePaintingThread_data() {
