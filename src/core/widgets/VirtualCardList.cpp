@@ -25,6 +25,8 @@ constexpr size_t spareCardLimit = 32;
 constexpr int unmeasuredHeight = 72;
 // The narrowest a card is warmed up at: a list never shown has no width of its own yet.
 constexpr int leastWarmUpWidth = 640;
+// Spare cards made ahead in one step of the event loop.
+constexpr int spareCardsPerStep = 3;
 
 } // namespace
 
@@ -461,13 +463,54 @@ void VirtualCardList::warmUp(const Sample& sample) {
     const qreal ratio = devicePixelRatioF();
     // Made hidden: a child made after its parent was shown stays hidden until shown.
     if (const std::unique_ptr<QWidget> card{sample(viewport())}) {
-        card->resize(width, heightOf(card.get(), width));
+        const int height = heightOf(card.get(), width);
+        m_sampleHeight = m_sampleHeight > 0 ? std::min(m_sampleHeight, height) : height;
+        card->resize(width, height);
         if (QLayout* layout = card->layout())
             layout->activate();
         QImage picture(card->size() * ratio, QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(ratio);
         picture.fill(Qt::transparent);
         card->render(&picture);
+    }
+}
+
+QList<std::function<void()>> VirtualCardList::spareCardSteps(Sample make) {
+    QList<std::function<void()>> steps;
+    if (!make)
+        return steps;
+    QPointer<VirtualCardList> list(this);
+    const auto shared = std::make_shared<const Sample>(std::move(make));
+    for (size_t made = 0; made < spareCardLimit; made += spareCardsPerStep)
+        steps.append([list, shared] {
+            if (list)
+                list->makeSpareCards(*shared, spareCardsPerStep);
+        });
+    return steps;
+}
+
+int VirtualCardList::firstScreenCards() const {
+    // As arrangeOnce() reaches from the top of a list, at the smallest height a card can have.
+    const int view = viewport()->height();
+    const int reach = std::max(view / 2, 200);
+    const int pitch =
+        std::max(1, (m_sampleHeight > 0 ? m_sampleHeight : unmeasuredHeight) + m_spacing);
+    return std::min(int(spareCardLimit), (view + reach + pitch - 1) / pitch + 1);
+}
+
+void VirtualCardList::makeSpareCards(const Sample& make, int most) {
+    // A list with cards in place has paid for them; its spares come from scrolling.
+    if (!m_placed.empty())
+        return;
+    const int width = std::max(viewport()->width() - m_margins.left() - m_margins.right(), 0);
+    const int wanted = firstScreenCards();
+    for (int made = 0; made < most && int(m_spare.size()) < wanted; ++made) {
+        QWidget* card = make(viewport());
+        if (!card)
+            return;
+        // Styled and its texts measured now, not in the frame that first shows it.
+        heightOf(card, width > 0 ? width : leastWarmUpWidth);
+        m_spare.push_back(card);
     }
 }
 

@@ -65,6 +65,12 @@ public:
     // The same as steps, a card each, for a page that warms up more than one list (or more
     // than its lists) in one go of warmUpWhenIdle(), a step per turn of the event loop.
     QList<std::function<void()>> warmUpSteps(std::vector<Sample> samples);
+    // Steps, after those of the samples, that make with make a few cards a step until the list
+    // holds as many hidden spare cards as its first screen of items takes (the view and the
+    // reach below it, at the height of the smallest sample warmed up), each styled and
+    // measured at the list's width: the first items to arrive take them in place of cards made
+    // and styled before their frame. A list that has placed cards by a step makes none in it.
+    QList<std::function<void()>> spareCardSteps(Sample make);
 
 protected:
     bool viewportEvent(QEvent* event) override;
@@ -92,6 +98,8 @@ private:
     int measure(QWidget* card) const;
     static int heightOf(QWidget* card, int width);
     void warmUp(const Sample& sample);
+    void makeSpareCards(const Sample& make, int most);
+    int firstScreenCards() const;
     QWidget* takeCard(int index);
     void release(QWidget* card);
     QWidget* cardHolding(QWidget* widget) const;
@@ -112,7 +120,8 @@ private:
     bool m_topsDirty = true;
     QHash<QString, int> m_measured; // key -> height at m_measuredWidth
     int m_measuredWidth = -1;
-    int m_estimate = 0; // the first measured card's height; 0 until then
+    int m_estimate = 0;     // the first measured card's height; 0 until then
+    int m_sampleHeight = 0; // the smallest warmed-up sample's height; 0 until then
 
     std::vector<Placed> m_placed;  // sorted by index
     std::vector<QWidget*> m_spare; // cards out of reach, hidden, for the next items

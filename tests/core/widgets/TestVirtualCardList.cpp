@@ -1,5 +1,7 @@
 #include "core/widgets/VirtualCardList.h"
 
+#include "core/widgets/IdleWarmUp.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -175,7 +177,8 @@ private Q_SLOTS:
         // Emptied, it keeps no card, shown or hidden.
         s.list->setKeys({});
         QVERIFY(s.list->cards().isEmpty());
-        QVERIFY(s.list->viewport()->findChildren<ListTestCard*>().isEmpty());
+        QVERIFY(
+            s.list->viewport()->findChildren<ListTestCard*>(Qt::FindDirectChildrenOnly).isEmpty());
     }
 
     // A change of the list keeps the view on its top item, the cards with their keys and the
@@ -409,6 +412,54 @@ private Q_SLOTS:
         s.list->show();
         QCOMPARE(s.inView().value(0), QStringLiteral("n0"));
         QVERIFY(s.inOrder());
+    }
+
+    // After its page's first frame a list with no items makes, a few a turn, as many hidden
+    // cards as its first screen of items takes; the items that come take them, those in view
+    // and those around it alike, and make none of their own. One whose items came first makes
+    // none ahead.
+    void makesTheFirstScreensCardsAhead_data() {
+        QTest::addColumn<int>("itemsFirst");
+        QTest::newRow("no items yet") << 0;
+        QTest::newRow("items first") << 40;
+    }
+    void makesTheFirstScreensCardsAhead() {
+        QFETCH(int, itemsFirst);
+        ListOnScreen s(itemsFirst);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QTest::qWait(1);
+        const int madeBefore = s.made;
+        const int shownBefore = s.shown;
+        int ahead = 0;
+        kiv::warmUpWhenIdle(&s.window, s.list->spareCardSteps([&](QWidget* parent) -> QWidget* {
+            ++ahead;
+            return new ListTestCard(parent);
+        }));
+        QTest::qWait(100);
+        QCOMPARE(s.made, madeBefore);
+        QCOMPARE(s.shown, shownBefore);
+        if (itemsFirst > 0) {
+            QCOMPARE(ahead, 0);
+            return;
+        }
+        QVERIFY(ahead > 3);
+        QVERIFY(s.list->cards().isEmpty());
+        for (const ListTestCard* card :
+             s.list->viewport()->findChildren<ListTestCard*>(Qt::FindDirectChildrenOnly))
+            QVERIFY(!card->isVisible());
+
+        for (int i = 0; i < 100; ++i)
+            s.keys.append(QStringLiteral("k%1").arg(i));
+        s.list->setKeys(s.keys);
+        QVERIFY(!s.list->cards().isEmpty());
+        QTRY_VERIFY(s.list->cards().size() > s.inView().size());
+        QTest::qWait(20);
+        QCOMPARE(s.made, 0);
+        QCOMPARE(s.inView().value(0), QStringLiteral("k0"));
+        QVERIFY(s.inOrder());
+        QCOMPARE(
+            int(s.list->viewport()->findChildren<ListTestCard*>(Qt::FindDirectChildrenOnly).size()),
+            ahead);
     }
 };
 

@@ -99,6 +99,17 @@ PurchaseOrder overviewOrder(int i) {
     return order;
 }
 
+// The orders of the cards shown, top to bottom.
+QStringList orderIdsTopDown(QWidget* window) {
+    QList<ExpandableCard*> cards = orderCards(window);
+    std::sort(cards.begin(), cards.end(),
+              [](ExpandableCard* a, ExpandableCard* b) { return a->y() < b->y(); });
+    QStringList ids;
+    for (ExpandableCard* card : cards)
+        ids << card->property("orderId").toString();
+    return ids;
+}
+
 // The page over held states of count orders, three suppliers and five products.
 struct HeldOverview {
     explicit HeldOverview(int count) {
@@ -128,15 +139,7 @@ struct HeldOverview {
             ids << card->property("orderId").toString();
         return ids;
     }
-    QStringList shownOrderIdsInOrder() {
-        QList<ExpandableCard*> cards = orderCards(&window);
-        std::sort(cards.begin(), cards.end(),
-                  [](ExpandableCard* a, ExpandableCard* b) { return a->y() < b->y(); });
-        QStringList ids;
-        for (ExpandableCard* card : cards)
-            ids << card->property("orderId").toString();
-        return ids;
-    }
+    QStringList shownOrderIdsInOrder() { return orderIdsTopDown(&window); }
 
     state::ProviderContainer container;
     QWidget window;
@@ -224,7 +227,8 @@ private Q_SLOTS:
     }
 
     // A page built while the lists load warms its cards up once it has shown a frame: nothing
-    // of it shows or stays, and the orders that arrive next get their own cards.
+    // of it shows, the samples do not stay, and the order cards of a first screen wait hidden;
+    // the orders that arrive next take those, a screen of them makes no card of its own.
     void aFirstVisitWarmsUpUnseen() {
         state::ProviderContainer container;
         holdProcurementStates(container);
@@ -237,7 +241,11 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(200);
-        QVERIFY(window.findChildren<ExpandableCard*>().isEmpty());
+        const QList<ExpandableCard*> ahead = window.findChildren<ExpandableCard*>();
+        QVERIFY(ahead.size() > 3);
+        QVERIFY(orderCards(&window).isEmpty());
+        for (const ExpandableCard* card : ahead)
+            QVERIFY(card->property("orderId").toString().isEmpty());
         QVERIFY(window.findChildren<QWidget*>(overview::supplierCard).isEmpty());
 
         PurchaseOrder order;
@@ -248,6 +256,18 @@ private Q_SLOTS:
         QCOMPARE(orderCards(&window).size(), 1);
         QCOMPARE(orderCards(&window).first()->property("orderId").toString(), order.id);
         QVERIFY(!orderCards(&window).first()->isExpanded());
+        QVERIFY(ahead.contains(orderCards(&window).first()));
+
+        // A screen of orders and the reach below it, laid out the turn after their frame.
+        QList<PurchaseOrder> orders;
+        for (int i = 0; i < 200; ++i)
+            orders.append(overviewOrder(i));
+        holdProcurement(container, ProcurementState{.purchaseOrders = orders});
+        QTest::qWait(50);
+        const QStringList shown = orderIdsTopDown(&window);
+        QVERIFY(shown.size() > 3);
+        QCOMPARE(shown.first(), QStringLiteral("po-0"));
+        QCOMPARE(window.findChildren<ExpandableCard*>().size(), ahead.size());
     }
 
     // Only a changed list redraws, and then only the cards whose order or supplier changed.

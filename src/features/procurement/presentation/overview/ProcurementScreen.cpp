@@ -158,10 +158,12 @@ ProcurementScreen::ProcurementScreen(state::ProviderContainer& container, QWidge
     m_tabs->bindStack(stack);
     m_tabs->setCurrentIndex(0);
     column->addWidget(stack, 1);
-    // The first lists to arrive would otherwise pay for the cards' first build, and the first
-    // card opened for the product names of a catalog at hand: a step each.
+    // The first lists to arrive would otherwise pay for the cards' first build, for making and
+    // styling the order cards of their first screen, and the first card opened for the product
+    // names of a catalog at hand: a step each.
     QList<std::function<void()>> warmUp = m_orders->warmUpSteps({sampleClosedOrder, sampleOrder});
     warmUp += m_suppliers->warmUpSteps({sampleSupplier});
+    warmUp += m_orders->spareCardSteps([this](QWidget* parent) { return makeOrderCard(parent); });
     warmUp.append([this] {
         if (!m_shownProducts.isEmpty())
             keepProductNames();
