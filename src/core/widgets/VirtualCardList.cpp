@@ -390,10 +390,14 @@ void VirtualCardList::ensureTops() {
         return;
     const size_t n = m_source.size();
     m_tops.resize(n + 1);
+    // heightAt() of every item, its fallback read once: a list of 10,000 sums them in a frame.
+    const int fallback = m_estimate > 0 ? m_estimate : unmeasuredHeight;
+    const int* heights = m_heights.data();
+    int* tops = m_tops.data();
     int top = 0;
     for (size_t i = 0; i < n; ++i) {
-        m_tops[i] = top;
-        top += heightAt(int(i)) + m_spacing;
+        tops[i] = top;
+        top += (heights[i] >= 0 ? heights[i] : fallback) + m_spacing;
     }
     m_tops[n] = top;
     m_topsDirty = false;
