@@ -356,6 +356,86 @@ private Q_SLOTS:
         QCOMPARE(itemName(), QStringLiteral("Late Product (2 units)"));
     }
 
+    // The product names table filled in parts, as the page fills it while idle, is the table
+    // filled at once: the first name of an id listed twice holds across parts, and starting
+    // over forgets the names of the list before.
+    void namesFilledInParts_data() {
+        QTest::addColumn<int>("part");
+        QTest::newRow("one at a time") << 1;
+        QTest::newRow("across the twice listed id") << 2;
+        QTest::newRow("all at once") << 100;
+    }
+    void namesFilledInParts() {
+        QFETCH(int, part);
+        const QList<Product> before = {
+            Product{.id = QStringLiteral("old"), .name = QStringLiteral("Old")}};
+        const QList<Product> products = {
+            Product{.id = QStringLiteral("a"), .name = QStringLiteral("First A")},
+            Product{.id = QStringLiteral("b"), .name = QStringLiteral("B")},
+            Product{.id = QStringLiteral("a"), .name = QStringLiteral("Second A")},
+            Product{.id = QStringLiteral("c"), .name = QStringLiteral("C")}};
+        FirstNamesById names;
+        names.reset(before);
+        qsizetype next = 0;
+        int parts = 0;
+        do {
+            next = names.resetPart(products, next, part);
+            ++parts;
+        } while (next < products.size() && parts < 10);
+        QCOMPARE(next, products.size());
+        QCOMPARE(parts, int((products.size() + part - 1) / part));
+        QCOMPARE(names.value(QStringLiteral("a"), QString()), QStringLiteral("First A"));
+        QCOMPARE(names.value(QStringLiteral("b"), QString()), QStringLiteral("B"));
+        QCOMPARE(names.value(QStringLiteral("c"), QString()), QStringLiteral("C"));
+        QCOMPARE(names.value(QStringLiteral("old"), QStringLiteral("gone")),
+                 QStringLiteral("gone"));
+    }
+
+    // A card opened while the page still fills the names of a long catalog in its idle, or
+    // after a catalog came in the middle of it, names its products from the catalog shown.
+    void aCardOpenedWhileNamesFillNamesItsProducts_data() {
+        QTest::addColumn<int>("idleMs");
+        QTest::addColumn<bool>("catalogAgain");
+        QTest::newRow("at once") << 0 << false;
+        QTest::newRow("a little later") << 5 << false;
+        QTest::newRow("once filled") << 300 << false;
+        QTest::newRow("another catalog at once") << 0 << true;
+        QTest::newRow("another catalog soon") << 2 << true;
+        QTest::newRow("another catalog a little later") << 5 << true;
+    }
+    void aCardOpenedWhileNamesFillNamesItsProducts() {
+        QFETCH(int, idleMs);
+        QFETCH(bool, catalogAgain);
+        HeldOverview o(1);
+        ProcurementState state = o.container.read(procurementProvider);
+        state.purchaseOrders[0].items = {
+            PurchaseOrderItem{.productId = QStringLiteral("p-0"), .quantity = 2, .unitCost = 1},
+            PurchaseOrderItem{.productId = QStringLiteral("p-4999"), .quantity = 3, .unitCost = 1}};
+        holdProcurement(o.container, state);
+        CatalogState catalog;
+        for (int p = 0; p < 5000; ++p)
+            catalog.products.append(Product{.id = QStringLiteral("p-%1").arg(p),
+                                            .name = QStringLiteral("Product %1").arg(p)});
+        holdCatalog(o.container, catalog);
+        QVERIFY(QTest::qWaitForWindowExposed(&o.window));
+        QTest::qWait(idleMs);
+        if (catalogAgain) {
+            catalog.products[0].name = QStringLiteral("Renamed");
+            holdCatalog(o.container, catalog);
+        }
+        ExpandableCard* card = cardOf(&o.window, QStringLiteral("po-0"));
+        QVERIFY(card);
+        card->setExpanded(true);
+        QVERIFY(card->body());
+        QStringList shown;
+        for (const QLabel* name :
+             card->body()->findChildren<QLabel*>(QStringLiteral("orderItemName")))
+            shown << name->text();
+        QCOMPARE(shown, QStringList({catalogAgain ? QStringLiteral("Renamed (2 units)")
+                                                  : QStringLiteral("Product 0 (2 units)"),
+                                     QStringLiteral("Product 4999 (3 units)")}));
+    }
+
     // Of 2,000 orders only the cards around the view exist; scrolled, they show the orders
     // now in view, in order, each its own.
     void aLongListShowsTheOrdersInView() {

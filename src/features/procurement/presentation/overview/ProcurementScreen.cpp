@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kiv {
@@ -35,6 +36,9 @@ namespace kiv {
 namespace overview = procurement_overview;
 
 namespace {
+
+// Product names filled in one turn of the event loop while idle: about half a millisecond.
+constexpr qsizetype productNamesPerTurn = 1000;
 
 QLabel* overviewEmptyText(const QString& text, QWidget* parent) {
     auto* label = styledLabel(text, TextRole::BodyMedium, parent);
@@ -166,7 +170,7 @@ ProcurementScreen::ProcurementScreen(state::ProviderContainer& container, QWidge
     warmUp += m_orders->spareCardSteps([this](QWidget* parent) { return makeOrderCard(parent); });
     warmUp.append([this] {
         if (!m_shownProducts.isEmpty())
-            keepProductNames();
+            fillProductNames();
     });
     kiv::warmUpWhenIdle(this, std::move(warmUp));
 
@@ -275,8 +279,29 @@ void ProcurementScreen::showOrder(OverviewOrderCard* card, int index) {
 void ProcurementScreen::keepProductNames() {
     if (m_productNamesKept)
         return;
+    // The rest of a catalog filled in part, or the whole of one come since.
+    const qsizetype from =
+        m_fillingProducts.isSharedWith(m_shownProducts) ? m_productNamesFilled : 0;
+    m_productNames.resetPart(m_shownProducts, from, m_shownProducts.size() - from);
     m_productNamesKept = true;
-    m_productNames.reset(m_shownProducts);
+    m_fillingProducts = {};
+}
+
+void ProcurementScreen::fillProductNames() {
+    if (m_productNamesKept)
+        return;
+    if (!m_fillingProducts.isSharedWith(m_shownProducts)) {
+        m_fillingProducts = m_shownProducts;
+        m_productNamesFilled = 0;
+    }
+    m_productNamesFilled =
+        m_productNames.resetPart(m_fillingProducts, m_productNamesFilled, productNamesPerTurn);
+    if (m_productNamesFilled < m_fillingProducts.size()) {
+        QTimer::singleShot(0, this, [this] { fillProductNames(); });
+        return;
+    }
+    m_productNamesKept = true;
+    m_fillingProducts = {};
 }
 
 void ProcurementScreen::showItems(OverviewOrderCard* card) {
