@@ -289,6 +289,10 @@ void VirtualCardList::arrange() {
 }
 
 void VirtualCardList::arrangeOnce() {
+    QScrollBar* bar = verticalScrollBar();
+    ensureTops();
+    // Shows or hides the bar first: the cards are measured at the width they keep.
+    updateScrollRange();
     const int width = std::max(0, viewport()->width() - m_margins.left() - m_margins.right());
     if (width != m_measuredWidth) {
         m_measuredWidth = width;
@@ -296,10 +300,9 @@ void VirtualCardList::arrangeOnce() {
         std::fill(m_heights.begin(), m_heights.end(), -1);
         m_estimate = 0;
         m_topsDirty = true;
+        ensureTops();
+        updateScrollRange();
     }
-    QScrollBar* bar = verticalScrollBar();
-    ensureTops();
-    updateScrollRange();
     const int n = count();
     // The item at the top of the view, and how far into it the view begins: kept in place as
     // the heights of the items above it become known.
@@ -430,6 +433,12 @@ void VirtualCardList::updateScrollRange() {
     const int maximum = std::max(0, contentHeight() - view);
     if (bar->maximum() != maximum || bar->minimum() != 0)
         bar->setRange(0, maximum);
+    // The bar comes and goes with the range at once, where the scroll area would show or hide
+    // it a turn later and the cards in view would be measured and placed again at the width
+    // it leaves them.
+    const Qt::ScrollBarPolicy policy = maximum > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != policy)
+        setVerticalScrollBarPolicy(policy);
 }
 
 int VirtualCardList::measure(QWidget* card) const {

@@ -414,6 +414,31 @@ private Q_SLOTS:
         QVERIFY(s.inOrder());
     }
 
+    // Items that overflow the view show the scroll bar at once, so their cards are placed at
+    // the width beside it, the width they keep, rather than placed again a turn later; items
+    // that fit hide it at once and the cards take the whole width.
+    void theScrollBarComesAndGoesWithTheItems() {
+        ListOnScreen s(0);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QScrollBar* bar = s.list->verticalScrollBar();
+        QVERIFY(!bar->isVisible());
+        for (int i = 0; i < 100; ++i)
+            s.keys.append(QStringLiteral("k%1").arg(i));
+        s.list->setKeys(s.keys);
+        QVERIFY(bar->isVisible());
+        QVERIFY(!s.list->cards().isEmpty());
+        const int width = s.list->cards().constFirst()->width();
+        QCoreApplication::processEvents();
+        QCOMPARE(s.list->cards().constFirst()->width(), width);
+
+        s.list->setKeys({QStringLiteral("k0")});
+        QVERIFY(!bar->isVisible());
+        const int whole = s.list->cards().constFirst()->width();
+        QVERIFY(whole > width);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.list->cards().constFirst()->width(), whole);
+    }
+
     // After its page's first frame a list with no items makes, a few a turn, as many hidden
     // cards as its first screen of items takes; the items that come take them, those in view
     // and those around it alike, and make none of their own. One whose items came first makes
