@@ -270,6 +270,40 @@ private Q_SLOTS:
         QCOMPARE(window.findChildren<ExpandableCard*>().size(), ahead.size());
     }
 
+    // Orders arriving at a page that showed it was loading are placed once: the loading bar
+    // goes and the page is laid out without it before the cards take their places, which the
+    // page's layout catching up later leaves as they are.
+    void arrivingOrdersArePlacedOnce() {
+        state::ProviderContainer container;
+        holdProcurementStates(container);
+        holdProcurement(container, ProcurementState{.isLoadingSuppliers = true,
+                                                    .isLoadingPurchaseOrders = true});
+        QWidget window;
+        window.resize(1440, 900);
+        auto* page = new ProcurementScreen(container, &window);
+        page->resize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+        auto* list = window.findChild<VirtualCardList*>(overview::orderList);
+        const QRect loadingView = list->viewport()->geometry();
+
+        QList<PurchaseOrder> orders;
+        for (int i = 0; i < 200; ++i)
+            orders.append(overviewOrder(i));
+        holdProcurement(container, ProcurementState{.purchaseOrders = orders});
+        const QRect view = list->viewport()->geometry();
+        QVERIFY(view.height() > loadingView.height());
+        QList<QRect> placed;
+        for (const QWidget* card : list->cards())
+            placed << card->geometry();
+        QVERIFY(placed.size() > 3);
+        QCoreApplication::processEvents();
+        QCOMPARE(list->viewport()->geometry(), view);
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            QCOMPARE(list->cards().at(i)->geometry(), placed.at(i));
+    }
+
     // Only a changed list redraws, and then only the cards whose order or supplier changed.
     void keepsTheCardsOfUnchangedOrders() {
         HeldOverview o(6);

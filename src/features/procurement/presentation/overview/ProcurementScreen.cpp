@@ -211,24 +211,20 @@ void ProcurementScreen::render() {
                 ++m_productsShown;
         }
     }
+    QStringList supplierIds;
     if (suppliersChanged) {
         m_shownSuppliers = procurement.suppliers;
         m_supplierNames = firstNamesById(m_shownSuppliers);
-        QStringList ids;
-        ids.reserve(m_shownSuppliers.size());
+        supplierIds.reserve(m_shownSuppliers.size());
         for (const Supplier& supplier : std::as_const(m_shownSuppliers))
-            ids.append(supplier.id);
-        m_suppliers->setKeys(ids);
+            supplierIds.append(supplier.id);
     }
+    QStringList orderIds;
     if (ordersChanged) {
         m_shownOrders = procurement.purchaseOrders;
-        QStringList ids;
-        ids.reserve(m_shownOrders.size());
+        orderIds.reserve(m_shownOrders.size());
         for (const PurchaseOrder& order : std::as_const(m_shownOrders))
-            ids.append(order.id);
-        m_orders->setKeys(ids);
-    } else if (suppliersChanged || renamed) {
-        m_orders->showAgain();
+            orderIds.append(order.id);
     }
     // A list that is loading or failed may well hold rows: no words say it is empty.
     const bool ordersUnknown =
@@ -241,6 +237,17 @@ void ProcurementScreen::render() {
                     procurement.isLoadingPurchaseOrders || procurement.isLoadingSuppliers,
                     procurement.purchaseOrdersError ? procurement.purchaseOrdersError
                                                     : procurement.suppliersError);
+    // The notices and words above the cards come and go before the lists take their items, and
+    // the page is laid out for them now: the cards are placed in the height they keep, not
+    // placed again when the page's layout request is delivered.
+    if (QLayout* column = layout())
+        column->activate();
+    if (suppliersChanged)
+        m_suppliers->setKeys(supplierIds);
+    if (ordersChanged)
+        m_orders->setKeys(orderIds);
+    else if (suppliersChanged || renamed)
+        m_orders->showAgain();
 }
 
 OverviewOrderCard* ProcurementScreen::makeOrderCard(QWidget* parent) {
