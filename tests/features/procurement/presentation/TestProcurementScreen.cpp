@@ -99,6 +99,23 @@ PurchaseOrder overviewOrder(int i) {
     return order;
 }
 
+// The page shown while both lists load, as a first visit finds it.
+struct LoadingOverview {
+    LoadingOverview() {
+        holdProcurementStates(container);
+        holdProcurement(container, ProcurementState{.isLoadingSuppliers = true,
+                                                    .isLoadingPurchaseOrders = true});
+        window.resize(1440, 900);
+        page = new ProcurementScreen(container, &window);
+        page->resize(window.size());
+        window.show();
+    }
+
+    state::ProviderContainer container;
+    QWidget window;
+    ProcurementScreen* page = nullptr;
+};
+
 // The orders of the cards shown, top to bottom.
 QStringList orderIdsTopDown(QWidget* window) {
     QList<ExpandableCard*> cards = orderCards(window);
@@ -230,68 +247,52 @@ private Q_SLOTS:
     // of it shows, the samples do not stay, and the order cards of a first screen wait hidden;
     // the orders that arrive next take those, a screen of them makes no card of its own.
     void aFirstVisitWarmsUpUnseen() {
-        state::ProviderContainer container;
-        holdProcurementStates(container);
-        holdProcurement(container, ProcurementState{.isLoadingSuppliers = true,
-                                                    .isLoadingPurchaseOrders = true});
-        QWidget window;
-        window.resize(1440, 900);
-        auto* page = new ProcurementScreen(container, &window);
-        page->resize(window.size());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        LoadingOverview o;
+        QVERIFY(QTest::qWaitForWindowExposed(&o.window));
         QTest::qWait(200);
-        const QList<ExpandableCard*> ahead = window.findChildren<ExpandableCard*>();
+        const QList<ExpandableCard*> ahead = o.window.findChildren<ExpandableCard*>();
         QVERIFY(ahead.size() > 3);
-        QVERIFY(orderCards(&window).isEmpty());
+        QVERIFY(orderCards(&o.window).isEmpty());
         for (const ExpandableCard* card : ahead)
             QVERIFY(card->property("orderId").toString().isEmpty());
-        QVERIFY(window.findChildren<QWidget*>(overview::supplierCard).isEmpty());
+        QVERIFY(o.window.findChildren<QWidget*>(overview::supplierCard).isEmpty());
 
         PurchaseOrder order;
         order.id = QStringLiteral("po-a");
         order.orderNumber = QStringLiteral("PO-2026-0001");
         order.status = QStringLiteral("Sent");
-        holdProcurement(container, ProcurementState{.purchaseOrders = {order}});
-        QCOMPARE(orderCards(&window).size(), 1);
-        QCOMPARE(orderCards(&window).first()->property("orderId").toString(), order.id);
-        QVERIFY(!orderCards(&window).first()->isExpanded());
-        QVERIFY(ahead.contains(orderCards(&window).first()));
+        holdProcurement(o.container, ProcurementState{.purchaseOrders = {order}});
+        QCOMPARE(orderCards(&o.window).size(), 1);
+        QCOMPARE(orderCards(&o.window).first()->property("orderId").toString(), order.id);
+        QVERIFY(!orderCards(&o.window).first()->isExpanded());
+        QVERIFY(ahead.contains(orderCards(&o.window).first()));
 
         // A screen of orders and the reach below it, laid out the turn after their frame.
         QList<PurchaseOrder> orders;
         for (int i = 0; i < 200; ++i)
             orders.append(overviewOrder(i));
-        holdProcurement(container, ProcurementState{.purchaseOrders = orders});
+        holdProcurement(o.container, ProcurementState{.purchaseOrders = orders});
         QTest::qWait(50);
-        const QStringList shown = orderIdsTopDown(&window);
+        const QStringList shown = orderIdsTopDown(&o.window);
         QVERIFY(shown.size() > 3);
         QCOMPARE(shown.first(), QStringLiteral("po-0"));
-        QCOMPARE(window.findChildren<ExpandableCard*>().size(), ahead.size());
+        QCOMPARE(o.window.findChildren<ExpandableCard*>().size(), ahead.size());
     }
 
     // Orders arriving at a page that showed it was loading are placed once: the loading bar
     // goes and the page is laid out without it before the cards take their places, which the
     // page's layout catching up later leaves as they are.
     void arrivingOrdersArePlacedOnce() {
-        state::ProviderContainer container;
-        holdProcurementStates(container);
-        holdProcurement(container, ProcurementState{.isLoadingSuppliers = true,
-                                                    .isLoadingPurchaseOrders = true});
-        QWidget window;
-        window.resize(1440, 900);
-        auto* page = new ProcurementScreen(container, &window);
-        page->resize(window.size());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        LoadingOverview o;
+        QVERIFY(QTest::qWaitForWindowExposed(&o.window));
         QTest::qWait(50);
-        auto* list = window.findChild<VirtualCardList*>(overview::orderList);
+        auto* list = o.window.findChild<VirtualCardList*>(overview::orderList);
         const QRect loadingView = list->viewport()->geometry();
 
         QList<PurchaseOrder> orders;
         for (int i = 0; i < 200; ++i)
             orders.append(overviewOrder(i));
-        holdProcurement(container, ProcurementState{.purchaseOrders = orders});
+        holdProcurement(o.container, ProcurementState{.purchaseOrders = orders});
         const QRect view = list->viewport()->geometry();
         QVERIFY(view.height() > loadingView.height());
         QList<QRect> placed;
