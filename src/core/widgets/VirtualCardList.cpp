@@ -28,7 +28,45 @@ constexpr int leastWarmUpWidth = 640;
 // Spare cards made ahead in one step of the event loop.
 constexpr int spareCardsPerStep = 3;
 
+// The lists of keys indexed last, by the keys' shared data: a page built again over the state
+// it showed before (the same list, not an equal one) finds its items indexed and touches none
+// of its 10,000 keys, which sit cold in memory by then.
+constexpr size_t knownKeyLists = 4;
+constexpr qsizetype longKeyList = 1000;
+
+std::vector<std::shared_ptr<const VirtualCardList::KeyIndex>>& knownKeyIndexes() {
+    static std::vector<std::shared_ptr<const VirtualCardList::KeyIndex>> known;
+    return known;
+}
+
 } // namespace
+
+std::shared_ptr<const VirtualCardList::KeyIndex>
+VirtualCardList::keyIndexOf(const QStringList& keys) {
+    auto& known = knownKeyIndexes();
+    for (const auto& index : known)
+        if (index->keys.isSharedWith(keys) && index->keys.size() == keys.size())
+            return index;
+    auto index = std::make_shared<KeyIndex>();
+    index->keys = keys;
+    index->source.reserve(size_t(keys.size()));
+    index->indexOf.reserve(keys.size());
+    for (qsizetype at = 0; at < keys.size(); ++at) {
+        const qsizetype before = index->indexOf.size();
+        int& item = index->indexOf[keys.at(at)];
+        if (index->indexOf.size() == before)
+            continue; // listed before: shown there
+        item = int(index->source.size());
+        index->source.push_back(int(at));
+    }
+    // Only long lists are worth keeping; the oldest goes.
+    if (keys.size() >= longKeyList) {
+        if (known.size() >= knownKeyLists)
+            known.erase(known.begin());
+        known.push_back(index);
+    }
+    return index;
+}
 
 VirtualCardList::VirtualCardList(Make make, Show show, QWidget* parent)
     : QAbstractScrollArea(parent)
@@ -89,32 +127,21 @@ void VirtualCardList::setKeys(const QStringList& keys) {
     const bool wasArranging = std::exchange(m_arranging, true);
 
     m_keys = keys;
-    m_source.clear();
-    m_source.reserve(size_t(keys.size()));
-    m_heights.clear();
-    m_heights.reserve(size_t(keys.size()));
-    QHash<QString, int> indexOf;
-    indexOf.reserve(keys.size());
+    const std::shared_ptr<const KeyIndex> index = keyIndexOf(keys);
+    m_source = index->source;
+    m_indexOf = index->indexOf;
+    m_heights.assign(m_source.size(), -1);
     QHash<QString, int> measured;
-    for (qsizetype at = 0; at < keys.size(); ++at) {
-        const QString& key = keys.at(at);
-        const qsizetype before = indexOf.size();
-        int& item = indexOf[key];
-        if (indexOf.size() == before)
-            continue; // listed before: shown there
-        item = int(m_source.size());
-        m_source.push_back(int(at));
-        int height = -1;
-        if (!m_measured.isEmpty()) {
+    if (!m_measured.isEmpty()) {
+        for (size_t item = 0; item < m_source.size(); ++item) {
+            const QString& key = keys.at(m_source[item]);
             const auto known = m_measured.constFind(key);
             if (known != m_measured.cend()) {
-                height = *known;
-                measured.insert(key, height);
+                m_heights[item] = *known;
+                measured.insert(key, *known);
             }
         }
-        m_heights.push_back(height);
     }
-    m_indexOf = std::move(indexOf);
     m_measured = std::move(measured);
 
     std::vector<Placed> kept;

@@ -72,6 +72,13 @@ public:
     // and styled before their frame. A list that has placed cards by a step makes none in it.
     QList<std::function<void()>> spareCardSteps(Sample make);
 
+    // The items of a list of keys: where each item's key is listed, and each key's item.
+    struct KeyIndex {
+        QStringList keys;
+        std::vector<int> source;
+        QHash<QString, int> indexOf;
+    };
+
 protected:
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -87,6 +94,8 @@ private:
         quint64 shown; // the showing (m_showing) it is up to date with
     };
 
+    // The index of keys, made once for a list shared with one indexed lately.
+    static std::shared_ptr<const KeyIndex> keyIndexOf(const QStringList& keys);
     void arrange();
     void arrangeOnce();
     int heightAt(int index) const;

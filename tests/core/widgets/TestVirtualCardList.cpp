@@ -414,6 +414,39 @@ private Q_SLOTS:
         QVERIFY(s.inOrder());
     }
 
+    // Two lists given one long list of keys (a page built again over the state it showed)
+    // show the same items, a key listed twice once at its first place; the first list given
+    // other keys leaves the second's items as they were.
+    void listsOfOneKeyListShowItAlike() {
+        QStringList keys;
+        for (int i = 0; i < 3000; ++i)
+            keys.append(QStringLiteral("k%1").arg(i));
+        keys.insert(5, QStringLiteral("k1"));
+        ListOnScreen first(0);
+        ListOnScreen second(0);
+        first.keys = keys;
+        second.keys = keys;
+        first.list->setKeys(keys);
+        second.list->setKeys(keys);
+        for (ListOnScreen* s : {&first, &second}) {
+            QCOMPARE(s->list->count(), 3000);
+            QVERIFY(s->list->contains(QStringLiteral("k2999")));
+            QVERIFY(s->inOrder());
+            QCOMPARE(
+                s->inView().mid(0, 6),
+                QStringList({QStringLiteral("k0"), QStringLiteral("k1"), QStringLiteral("k2"),
+                             QStringLiteral("k3"), QStringLiteral("k4"), QStringLiteral("k5")}));
+        }
+        first.keys = {QStringLiteral("other")};
+        first.list->setKeys(first.keys);
+        QCOMPARE(first.list->count(), 1);
+        second.list->scrollToKey(QStringLiteral("k2999"));
+        QCoreApplication::processEvents();
+        QCOMPARE(second.list->count(), 3000);
+        QCOMPARE(second.inView().constLast(), QStringLiteral("k2999"));
+        QVERIFY(second.inOrder());
+    }
+
     // Items that overflow the view show the scroll bar at once, so their cards are placed at
     // the width beside it, the width they keep, rather than placed again a turn later; items
     // that fit hide it at once and the cards take the whole width.

@@ -49,6 +49,28 @@ QLabel* overviewEmptyText(const QString& text, QWidget* parent) {
     return label;
 }
 
+// The ids of orders, made once for the list shown last: a page built again over the state it
+// showed before hands its card list the very same ids, whose index the list keeps, and reads
+// none of the orders, which sit cold in memory by then.
+QStringList overviewOrderIds(const QList<PurchaseOrder>& orders) {
+    // Only a long list is worth keeping; a short one (while loading, say) leaves it be.
+    constexpr qsizetype longList = 1000;
+    static QList<PurchaseOrder> lastOrders;
+    static QStringList lastIds;
+    if (orders.size() >= longList && lastOrders.isSharedWith(orders) &&
+        lastIds.size() == orders.size())
+        return lastIds;
+    QStringList ids;
+    ids.reserve(orders.size());
+    for (const PurchaseOrder& order : orders)
+        ids.append(order.id);
+    if (orders.size() >= longList) {
+        lastOrders = orders;
+        lastIds = ids;
+    }
+    return ids;
+}
+
 // A tab of the page: the empty text above a card list.
 VirtualCardList* overviewCardList(QStackedWidget* stack, const QString& objectName, QLabel* empty,
                                   VirtualCardList::Make make, VirtualCardList::Show show) {
@@ -222,9 +244,7 @@ void ProcurementScreen::render() {
     QStringList orderIds;
     if (ordersChanged) {
         m_shownOrders = procurement.purchaseOrders;
-        orderIds.reserve(m_shownOrders.size());
-        for (const PurchaseOrder& order : std::as_const(m_shownOrders))
-            orderIds.append(order.id);
+        orderIds = overviewOrderIds(m_shownOrders);
     }
     // A list that is loading or failed may well hold rows: no words say it is empty.
     const bool ordersUnknown =
@@ -238,9 +258,10 @@ void ProcurementScreen::render() {
                     procurement.purchaseOrdersError ? procurement.purchaseOrdersError
                                                     : procurement.suppliersError);
     // The notices and words above the cards come and go before the lists take their items, and
-    // the page is laid out for them now: the cards are placed in the height they keep, not
-    // placed again when the page's layout request is delivered.
-    if (QLayout* column = layout())
+    // a page on screen is laid out for them now: the cards are placed in the height they keep,
+    // not placed again when the page's layout request is delivered. A page not shown yet is
+    // laid out when it is.
+    if (QLayout* column = layout(); column && isVisible())
         column->activate();
     if (suppliersChanged)
         m_suppliers->setKeys(supplierIds);
