@@ -61,8 +61,12 @@ VirtualCardList::keyIndexOf(const QStringList& keys) {
     }
     // Only long lists are worth keeping; the oldest goes.
     if (keys.size() >= longKeyList) {
-        if (known.size() >= knownKeyLists)
+        if (known.size() >= knownKeyLists) {
+            // Freed in a turn of its own (a timer's, after the frame's posted work), not in the
+            // frame of the list that replaces it.
+            QTimer::singleShot(1, qApp, [gone = std::move(known.front())] {});
             known.erase(known.begin());
+        }
         known.push_back(index);
     }
     return index;

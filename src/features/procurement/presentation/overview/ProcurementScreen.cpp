@@ -23,6 +23,7 @@
 #include "features/procurement/presentation/overview/ProcurementOverviewTexts.h"
 #include "features/procurement/presentation/overview/PurchaseOrderDraft.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -30,6 +31,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kiv {
 
@@ -65,8 +68,11 @@ QStringList overviewOrderIds(const QList<PurchaseOrder>& orders) {
     for (const PurchaseOrder& order : orders)
         ids.append(order.id);
     if (orders.size() >= longList) {
-        lastOrders = orders;
-        lastIds = ids;
+        // The list kept before may be the last to hold its orders: they are freed in a turn of
+        // their own (a timer's, after the frame's posted work), not in this list's frame.
+        QTimer::singleShot(
+            1, qApp,
+            [orders = std::exchange(lastOrders, orders), ids = std::exchange(lastIds, ids)] {});
     }
     return ids;
 }
