@@ -93,13 +93,19 @@ int main(int argc, char** argv) {
     ProcurementScreen* visited = nullptr;
     // What the lists' arrival leaves to the turns after its frame (the cards around the view).
     bench::TurnsAfter afterArrival;
+    // Each run's lists are lists of their own, as a load answers with: nothing made for the
+    // lists of a run before is found again.
+    ProcurementState arriving;
     const bench::ActionSpread arrive = bench::stepSpreadMs(
         [&](int) {
-            testing::holdProcurement(container, loaded);
+            testing::holdProcurement(container, std::move(arriving));
             bench::deliverFrame(window);
         },
         runs,
         [&](int) {
+            arriving = loaded;
+            arriving.purchaseOrders.detach();
+            arriving.suppliers.detach();
             if (visited)
                 afterArrival.idle();
             delete visited;

@@ -112,14 +112,14 @@ ExpandableCard::ExpandableCard(const QString& title, QWidget* parent)
     m_titleLine->setSpacing(10);
     m_titleLine->addWidget(m_title);
     m_titleLine->addStretch();
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addLayout(m_titleLine);
-    texts->addWidget(m_subtitle);
+    m_texts = new QVBoxLayout;
+    m_texts->setSpacing(2);
+    m_texts->addLayout(m_titleLine);
+    m_texts->addWidget(m_subtitle);
     m_row = new QHBoxLayout(m_header);
     m_row->setContentsMargins(16, 12, 16 + 20 + 12, 12);
     m_row->setSpacing(12);
-    m_row->addLayout(texts, 1);
+    m_row->addLayout(m_texts, 1);
     m_trailing->setSpacing(12);
     m_row->addLayout(m_trailing);
     m_header->setAccessibleName(title);
@@ -138,7 +138,15 @@ void ExpandableCard::setTitle(const QString& title) {
 
 void ExpandableCard::setSubtitle(const QString& subtitle) {
     m_subtitle->setText(subtitle);
-    m_subtitle->setVisible(!subtitle.isEmpty());
+    const bool shown = !subtitle.isEmpty();
+    if (m_subtitle->isHidden() != shown)
+        return;
+    m_subtitle->setVisible(shown);
+    // The card's height follows at once, shown or not, rather than once the header's layout
+    // request is delivered (on screen) or the card is shown: a list that measures the card now
+    // gets the height it is drawn at. Hiding the subtitle leaves the size its column remembers.
+    m_texts->invalidate();
+    m_header->updateGeometry();
 }
 
 void ExpandableCard::addBesideTitle(QWidget* widget) {

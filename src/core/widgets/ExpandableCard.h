@@ -49,6 +49,7 @@ private:
     QHBoxLayout* m_titleLine;
     QHBoxLayout* m_row;
     QLabel* m_subtitle;
+    QVBoxLayout* m_texts; // the title line above the subtitle
     QHBoxLayout* m_trailing;
     QVBoxLayout* m_column;
     QPointer<QWidget> m_body;

@@ -28,8 +28,52 @@ constexpr int unmeasuredHeight = 72;
 constexpr int leastWarmUpWidth = 640;
 // How long the cards around the view wait at most for the frame of those in it.
 constexpr int reachFallbackMs = 500;
+// Spare cards made ahead in one step of the event loop.
+constexpr int spareCardsPerStep = 3;
+
+// The lists of keys indexed last, by the keys' shared data: a page built again over the state
+// it showed before (the same list, not an equal one) finds its items indexed and touches none
+// of its 10,000 keys, which sit cold in memory by then.
+constexpr size_t knownKeyLists = 4;
+constexpr qsizetype longKeyList = 1000;
+
+std::vector<std::shared_ptr<const VirtualCardList::KeyIndex>>& knownKeyIndexes() {
+    static std::vector<std::shared_ptr<const VirtualCardList::KeyIndex>> known;
+    return known;
+}
 
 } // namespace
+
+std::shared_ptr<const VirtualCardList::KeyIndex>
+VirtualCardList::keyIndexOf(const QStringList& keys) {
+    auto& known = knownKeyIndexes();
+    for (const auto& index : known)
+        if (index->keys.isSharedWith(keys) && index->keys.size() == keys.size())
+            return index;
+    auto index = std::make_shared<KeyIndex>();
+    index->keys = keys;
+    index->source.reserve(size_t(keys.size()));
+    index->indexOf.reserve(keys.size());
+    for (qsizetype at = 0; at < keys.size(); ++at) {
+        const qsizetype before = index->indexOf.size();
+        int& item = index->indexOf[keys.at(at)];
+        if (index->indexOf.size() == before)
+            continue; // listed before: shown there
+        item = int(index->source.size());
+        index->source.push_back(int(at));
+    }
+    // Only long lists are worth keeping; the oldest goes.
+    if (keys.size() >= longKeyList) {
+        if (known.size() >= knownKeyLists) {
+            // Freed in a turn of its own (a timer's, after the frame's posted work), not in the
+            // frame of the list that replaces it.
+            QTimer::singleShot(1, qApp, [gone = std::move(known.front())] {});
+            known.erase(known.begin());
+        }
+        known.push_back(index);
+    }
+    return index;
+}
 
 VirtualCardList::VirtualCardList(Make make, Show show, QWidget* parent)
     : QAbstractScrollArea(parent)
@@ -93,32 +137,21 @@ void VirtualCardList::setKeys(const QStringList& keys) {
     const bool wasArranging = std::exchange(m_arranging, true);
 
     m_keys = keys;
-    m_source.clear();
-    m_source.reserve(size_t(keys.size()));
-    m_heights.clear();
-    m_heights.reserve(size_t(keys.size()));
-    QHash<QString, int> indexOf;
-    indexOf.reserve(keys.size());
+    const std::shared_ptr<const KeyIndex> index = keyIndexOf(keys);
+    m_source = index->source;
+    m_indexOf = index->indexOf;
+    m_heights.assign(m_source.size(), -1);
     QHash<QString, int> measured;
-    for (qsizetype at = 0; at < keys.size(); ++at) {
-        const QString& key = keys.at(at);
-        const qsizetype before = indexOf.size();
-        int& item = indexOf[key];
-        if (indexOf.size() == before)
-            continue; // listed before: shown there
-        item = int(m_source.size());
-        m_source.push_back(int(at));
-        int height = -1;
-        if (!m_measured.isEmpty()) {
+    if (!m_measured.isEmpty()) {
+        for (size_t item = 0; item < m_source.size(); ++item) {
+            const QString& key = keys.at(m_source[item]);
             const auto known = m_measured.constFind(key);
             if (known != m_measured.cend()) {
-                height = *known;
-                measured.insert(key, height);
+                m_heights[item] = *known;
+                measured.insert(key, *known);
             }
         }
-        m_heights.push_back(height);
     }
-    m_indexOf = std::move(indexOf);
     m_measured = std::move(measured);
 
     std::vector<Placed> kept;
@@ -302,6 +335,10 @@ void VirtualCardList::arrange() {
 }
 
 void VirtualCardList::arrangeOnce() {
+    QScrollBar* bar = verticalScrollBar();
+    ensureTops();
+    // Shows or hides the bar first: the cards are measured at the width they keep.
+    updateScrollRange();
     const int width = std::max(0, viewport()->width() - m_margins.left() - m_margins.right());
     if (width != m_measuredWidth) {
         m_measuredWidth = width;
@@ -309,10 +346,9 @@ void VirtualCardList::arrangeOnce() {
         std::fill(m_heights.begin(), m_heights.end(), -1);
         m_estimate = 0;
         m_topsDirty = true;
+        ensureTops();
+        updateScrollRange();
     }
-    QScrollBar* bar = verticalScrollBar();
-    ensureTops();
-    updateScrollRange();
     const int n = count();
     // The item at the top of the view, and how far into it the view begins: kept in place as
     // the heights of the items above it become known.
@@ -411,10 +447,14 @@ void VirtualCardList::ensureTops() {
         return;
     const size_t n = m_source.size();
     m_tops.resize(n + 1);
+    // heightAt() of every item, its fallback read once: a list of 10,000 sums them in a frame.
+    const int fallback = m_estimate > 0 ? m_estimate : unmeasuredHeight;
+    const int* heights = m_heights.data();
+    int* tops = m_tops.data();
     int top = 0;
     for (size_t i = 0; i < n; ++i) {
-        m_tops[i] = top;
-        top += heightAt(int(i)) + m_spacing;
+        tops[i] = top;
+        top += (heights[i] >= 0 ? heights[i] : fallback) + m_spacing;
     }
     m_tops[n] = top;
     m_topsDirty = false;
@@ -447,6 +487,12 @@ void VirtualCardList::updateScrollRange() {
     const int maximum = std::max(0, contentHeight() - view);
     if (bar->maximum() != maximum || bar->minimum() != 0)
         bar->setRange(0, maximum);
+    // The bar comes and goes with the range at once, where the scroll area would show or hide
+    // it a turn later and the cards in view would be measured and placed again at the width
+    // it leaves them.
+    const Qt::ScrollBarPolicy policy = maximum > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != policy)
+        setVerticalScrollBarPolicy(policy);
 }
 
 int VirtualCardList::measure(QWidget* card) const {
@@ -467,45 +513,6 @@ void VirtualCardList::warmUpWhenIdle(QWidget* page, std::vector<Sample> samples)
 void VirtualCardList::warmUpWhenIdle(QWidget* page, std::vector<Sample> samples, Sample spare) {
     kiv::warmUpWhenIdle(page ? page : this,
                         warmUpSteps(std::move(samples)) + spareCardSteps(std::move(spare)));
-}
-
-QList<std::function<void()>> VirtualCardList::spareCardSteps(Sample spare) {
-    QList<std::function<void()>> steps;
-    if (!spare)
-        return steps;
-    QPointer<VirtualCardList> list(this);
-    const auto shared = std::make_shared<const Sample>(std::move(spare));
-    // As many steps as spares can be kept; those not needed end at once.
-    for (size_t i = 0; i < spareCardLimit; ++i)
-        steps.append([list, shared] {
-            if (list)
-                list->makeSpare(*shared);
-        });
-    return steps;
-}
-
-void VirtualCardList::makeSpare(const Sample& spare) {
-    // Items came: their cards are made, or made with the rest when they come into reach.
-    if (!m_source.empty() || !m_placed.empty())
-        return;
-    const int width = warmUpWidth();
-    if (!m_spare.empty()) {
-        // The view the first items get and what is around it, at most the window's height.
-        const int view = std::max(viewport()->height(), window()->height());
-        const int cardStep = std::max(1, m_spare.front()->height() + m_spacing);
-        const size_t wanted = size_t((view + std::max(view / 2, 200)) / cardStep + 2);
-        if (m_spare.size() >= std::min(wanted, spareCardLimit))
-            return;
-    }
-    QWidget* card = spare(viewport());
-    if (!card)
-        return;
-    // Hidden until an item takes it, also when the list is shown meanwhile.
-    card->hide();
-    card->resize(width, heightOf(card, width));
-    if (QLayout* layout = card->layout())
-        layout->activate();
-    m_spare.push_back(card);
 }
 
 int VirtualCardList::warmUpWidth() const {
@@ -531,13 +538,63 @@ void VirtualCardList::warmUp(const Sample& sample) {
     const qreal ratio = devicePixelRatioF();
     // Made hidden: a child made after its parent was shown stays hidden until shown.
     if (const std::unique_ptr<QWidget> card{sample(viewport())}) {
-        card->resize(width, heightOf(card.get(), width));
+        const int height = heightOf(card.get(), width);
+        m_sampleHeight = m_sampleHeight > 0 ? std::min(m_sampleHeight, height) : height;
+        card->resize(width, height);
         if (QLayout* layout = card->layout())
             layout->activate();
         QImage picture(card->size() * ratio, QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(ratio);
         picture.fill(Qt::transparent);
         card->render(&picture);
+    }
+}
+
+QList<std::function<void()>> VirtualCardList::spareCardSteps(Sample make) {
+    QList<std::function<void()>> steps;
+    if (!make)
+        return steps;
+    QPointer<VirtualCardList> list(this);
+    const auto shared = std::make_shared<const Sample>(std::move(make));
+    for (size_t made = 0; made < spareCardLimit; made += spareCardsPerStep)
+        steps.append([list, shared] {
+            if (list)
+                list->makeSpareCards(*shared, spareCardsPerStep);
+        });
+    return steps;
+}
+
+int VirtualCardList::firstScreenCards() const {
+    // As arrangeOnce() reaches from the top of a list, at the smallest height a card can have.
+    // A list not shown yet has no height of its own: its window's is the most it can get.
+    const int view =
+        isVisible() ? viewport()->height() : std::max(viewport()->height(), window()->height());
+    const int reach = std::max(view / 2, 200);
+    int smallest = m_sampleHeight > 0 ? m_sampleHeight : unmeasuredHeight;
+    if (m_sampleHeight <= 0 && !m_spare.empty())
+        smallest = m_spare.front()->height();
+    const int pitch = std::max(1, smallest + m_spacing);
+    return std::min(int(spareCardLimit), (view + reach + pitch - 1) / pitch + 1);
+}
+
+void VirtualCardList::makeSpareCards(const Sample& make, int most) {
+    // Items came: their cards are made, or made with the rest when they come into reach. A list
+    // with cards in place has paid for them; its spares come from scrolling.
+    if (!m_source.empty() || !m_placed.empty())
+        return;
+    const int width = warmUpWidth();
+    const int wanted = firstScreenCards();
+    for (int made = 0; made < most && int(m_spare.size()) < wanted; ++made) {
+        QWidget* card = make(viewport());
+        if (!card)
+            return;
+        // Hidden until an item takes it, also when the list is shown meanwhile; styled and its
+        // texts measured now, not in the frame that first shows it.
+        card->hide();
+        card->resize(width, heightOf(card, width));
+        if (QLayout* layout = card->layout())
+            layout->activate();
+        m_spare.push_back(card);
     }
 }
 

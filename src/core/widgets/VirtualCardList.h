@@ -62,16 +62,25 @@ public:
     // it: what a card type's first build costs in a new process (its first polish, faces,
     // glyphs and icons) is then paid before the first items arrive. Nothing is shown.
     void warmUpWhenIdle(QWidget* page, std::vector<Sample> samples);
-    // The same, and then, while no item has come, makes cards with spare (a card as Make makes
-    // it, which Show can hand to any item) a step each, styled and laid out at the list's
-    // width, and keeps them hidden for the first items: as many as the view and what is around
-    // it hold. The first list to arrive then finds its cards made.
+    // The same, followed by the steps of spareCardSteps(spare).
     void warmUpWhenIdle(QWidget* page, std::vector<Sample> samples, Sample spare);
     // The same as steps, a card each, for a page that warms up more than one list (or more
     // than its lists) in one go of warmUpWhenIdle(), a step per turn of the event loop.
     QList<std::function<void()>> warmUpSteps(std::vector<Sample> samples);
-    // The spare cards' steps of warmUpWhenIdle(), a card each.
-    QList<std::function<void()>> spareCardSteps(Sample spare);
+    // Steps, after those of the samples, that make with make (a card as Make makes it, which
+    // Show can hand to any item) a few cards a step until the list holds as many hidden spare
+    // cards as its first screen of items takes (the view and the reach below it, at the height
+    // of the smallest sample warmed up; a list not shown yet takes its window's height), each
+    // styled and measured at the list's width: the first items to arrive take them in place of
+    // cards made and styled before their frame. Once items have come, a step makes none.
+    QList<std::function<void()>> spareCardSteps(Sample make);
+
+    // The items of a list of keys: where each item's key is listed, and each key's item.
+    struct KeyIndex {
+        QStringList keys;
+        std::vector<int> source;
+        QHash<QString, int> indexOf;
+    };
 
 protected:
     bool viewportEvent(QEvent* event) override;
@@ -88,6 +97,8 @@ private:
         quint64 shown; // the showing (m_showing) it is up to date with
     };
 
+    // The index of keys, made once for a list shared with one indexed lately.
+    static std::shared_ptr<const KeyIndex> keyIndexOf(const QStringList& keys);
     void arrange();
     void arrangeOnce();
     int heightAt(int index) const;
@@ -100,7 +111,8 @@ private:
     static int heightOf(QWidget* card, int width);
     void warmUp(const Sample& sample);
     int warmUpWidth() const;
-    void makeSpare(const Sample& spare);
+    void makeSpareCards(const Sample& make, int most);
+    int firstScreenCards() const;
     void reachAfterFrame();
     QWidget* takeCard(int index);
     void release(QWidget* card);
@@ -122,7 +134,8 @@ private:
     bool m_topsDirty = true;
     QHash<QString, int> m_measured; // key -> height at m_measuredWidth
     int m_measuredWidth = -1;
-    int m_estimate = 0; // the first measured card's height; 0 until then
+    int m_estimate = 0;     // the first measured card's height; 0 until then
+    int m_sampleHeight = 0; // the smallest warmed-up sample's height; 0 until then
 
     std::vector<Placed> m_placed;  // sorted by index
     std::vector<QWidget*> m_spare; // cards out of reach, hidden, for the next items

@@ -306,6 +306,46 @@ private Q_SLOTS:
         QCOMPARE(toggled.count(), 2);
     }
 
+    // A card's height for a width follows its subtitle coming or going at once, shown or kept
+    // hidden (as a card list keeps its spare cards): the list measures it before the event
+    // loop delivers the header's layout request.
+    void cardHeightFollowsItsSubtitleAtOnce_data() {
+        QTest::addColumn<bool>("onScreen");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        const QString line = QStringLiteral("Supplier: Northwind • Expected: 2026-3-5");
+        QTest::newRow("comes, hidden") << false << QString() << line;
+        QTest::newRow("goes, hidden") << false << line << QString();
+        QTest::newRow("comes, on screen") << true << QString() << line;
+        QTest::newRow("goes, on screen") << true << line << QString();
+    }
+    void cardHeightFollowsItsSubtitleAtOnce() {
+        QFETCH(bool, onScreen);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QWidget page;
+        page.resize(600, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* card = new ExpandableCard(QStringLiteral("PO-1001"), &page);
+        // As a card list measures its cards.
+        const auto height = [card] {
+            return card->hasHeightForWidth() ? card->heightForWidth(600)
+                                             : card->sizeHint().height();
+        };
+        card->setSubtitle(before);
+        card->setGeometry(0, 0, 600, height());
+        if (onScreen)
+            card->show();
+        QCoreApplication::processEvents();
+        const int first = height();
+        card->setSubtitle(after);
+        const int atOnce = height();
+        QCoreApplication::processEvents();
+        QCOMPARE(atOnce, height());
+        QVERIFY(atOnce != first);
+    }
+
     // A title longer than the card ends in an ellipsis inside it, its chip and trailing widget
     // stay in view, and the header tells the whole title on hover; a short one is left whole.
     void longCardTitleEndsInAnEllipsis() {

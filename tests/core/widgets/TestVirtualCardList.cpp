@@ -1,5 +1,7 @@
 #include "core/widgets/VirtualCardList.h"
 
+#include "core/widgets/IdleWarmUp.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
@@ -197,7 +199,8 @@ private Q_SLOTS:
         // Emptied, it keeps no card, shown or hidden.
         s.list->setKeys({});
         QVERIFY(s.list->cards().isEmpty());
-        QVERIFY(s.list->viewport()->findChildren<ListTestCard*>().isEmpty());
+        QVERIFY(
+            s.list->viewport()->findChildren<ListTestCard*>(Qt::FindDirectChildrenOnly).isEmpty());
     }
 
     // A change of the list keeps the view on its top item, the cards with their keys and the
@@ -519,6 +522,112 @@ private Q_SLOTS:
         s.list->show();
         QCOMPARE(s.inView().value(0), QStringLiteral("n0"));
         QVERIFY(s.inOrder());
+    }
+
+    // Two lists given one long list of keys (a page built again over the state it showed)
+    // show the same items, a key listed twice once at its first place; the first list given
+    // other keys leaves the second's items as they were.
+    void listsOfOneKeyListShowItAlike() {
+        QStringList keys;
+        for (int i = 0; i < 3000; ++i)
+            keys.append(QStringLiteral("k%1").arg(i));
+        keys.insert(5, QStringLiteral("k1"));
+        ListOnScreen first(0);
+        ListOnScreen second(0);
+        first.keys = keys;
+        second.keys = keys;
+        first.list->setKeys(keys);
+        second.list->setKeys(keys);
+        for (ListOnScreen* s : {&first, &second}) {
+            QCOMPARE(s->list->count(), 3000);
+            QVERIFY(s->list->contains(QStringLiteral("k2999")));
+            QVERIFY(s->inOrder());
+            QCOMPARE(
+                s->inView().mid(0, 6),
+                QStringList({QStringLiteral("k0"), QStringLiteral("k1"), QStringLiteral("k2"),
+                             QStringLiteral("k3"), QStringLiteral("k4"), QStringLiteral("k5")}));
+        }
+        first.keys = {QStringLiteral("other")};
+        first.list->setKeys(first.keys);
+        QCOMPARE(first.list->count(), 1);
+        second.list->scrollToKey(QStringLiteral("k2999"));
+        QCoreApplication::processEvents();
+        QCOMPARE(second.list->count(), 3000);
+        QCOMPARE(second.inView().constLast(), QStringLiteral("k2999"));
+        QVERIFY(second.inOrder());
+    }
+
+    // Items that overflow the view show the scroll bar at once, so their cards are placed at
+    // the width beside it, the width they keep, rather than placed again a turn later; items
+    // that fit hide it at once and the cards take the whole width.
+    void theScrollBarComesAndGoesWithTheItems() {
+        ListOnScreen s(0);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QScrollBar* bar = s.list->verticalScrollBar();
+        QVERIFY(!bar->isVisible());
+        for (int i = 0; i < 100; ++i)
+            s.keys.append(QStringLiteral("k%1").arg(i));
+        s.list->setKeys(s.keys);
+        QVERIFY(bar->isVisible());
+        QVERIFY(!s.list->cards().isEmpty());
+        const int width = s.list->cards().constFirst()->width();
+        QCoreApplication::processEvents();
+        QCOMPARE(s.list->cards().constFirst()->width(), width);
+
+        s.list->setKeys({QStringLiteral("k0")});
+        QVERIFY(!bar->isVisible());
+        const int whole = s.list->cards().constFirst()->width();
+        QVERIFY(whole > width);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.list->cards().constFirst()->width(), whole);
+    }
+
+    // After its page's first frame a list with no items makes, a few a turn, as many hidden
+    // cards as its first screen of items takes; the items that come take them, those in view
+    // and those around it alike, and make none of their own. One whose items came first makes
+    // none ahead.
+    void makesTheFirstScreensCardsAhead_data() {
+        QTest::addColumn<int>("itemsFirst");
+        QTest::newRow("no items yet") << 0;
+        QTest::newRow("items first") << 40;
+    }
+    void makesTheFirstScreensCardsAhead() {
+        QFETCH(int, itemsFirst);
+        ListOnScreen s(itemsFirst);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QTest::qWait(1);
+        const int madeBefore = s.made;
+        const int shownBefore = s.shown;
+        int ahead = 0;
+        kiv::warmUpWhenIdle(&s.window, s.list->spareCardSteps([&](QWidget* parent) -> QWidget* {
+            ++ahead;
+            return new ListTestCard(parent);
+        }));
+        QTest::qWait(100);
+        QCOMPARE(s.made, madeBefore);
+        QCOMPARE(s.shown, shownBefore);
+        if (itemsFirst > 0) {
+            QCOMPARE(ahead, 0);
+            return;
+        }
+        QVERIFY(ahead > 3);
+        QVERIFY(s.list->cards().isEmpty());
+        for (const ListTestCard* card :
+             s.list->viewport()->findChildren<ListTestCard*>(Qt::FindDirectChildrenOnly))
+            QVERIFY(!card->isVisible());
+
+        for (int i = 0; i < 100; ++i)
+            s.keys.append(QStringLiteral("k%1").arg(i));
+        s.list->setKeys(s.keys);
+        QVERIFY(!s.list->cards().isEmpty());
+        QTRY_VERIFY(s.list->cards().size() > s.inView().size());
+        QTest::qWait(20);
+        QCOMPARE(s.made, 0);
+        QCOMPARE(s.inView().value(0), QStringLiteral("k0"));
+        QVERIFY(s.inOrder());
+        QCOMPARE(
+            int(s.list->viewport()->findChildren<ListTestCard*>(Qt::FindDirectChildrenOnly).size()),
+            ahead);
     }
 };
 

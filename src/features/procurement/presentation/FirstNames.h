@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
+
 namespace kiv {
 
 // The first entry's name for each id (suppliers, products), as the pages look names up: one
@@ -30,15 +32,28 @@ public:
 
     // Starts over from entries, telling nothing: for a table no shown text depends on yet.
     template <typename T> void reset(const QList<T>& entries) {
-        m_entries.clear();
-        m_entries.reserve(entries.size());
-        ++m_round;
-        for (const T& entry : entries) {
+        resetPart(entries, 0, entries.size());
+    }
+    // reset() a part at a time, for a long list filled over several turns of the event loop:
+    // takes at most most entries from the one at from on (0 starts over) and answers where the
+    // next part starts, entries.size() once the table holds them all.
+    template <typename T>
+    qsizetype resetPart(const QList<T>& entries, qsizetype from, qsizetype most) {
+        if (from <= 0) {
+            from = 0;
+            m_entries.clear();
+            m_entries.reserve(entries.size());
+            ++m_round;
+        }
+        const qsizetype end = std::min(entries.size(), from + std::max<qsizetype>(most, 0));
+        for (qsizetype i = from; i < end; ++i) {
+            const T& entry = entries.at(i);
             const qsizetype before = m_entries.size();
             Entry& at = m_entries[entry.id];
             if (m_entries.size() != before)
                 at = Entry{entry.name, m_round}; // the same id again: its first name holds
         }
+        return end;
     }
 
     template <typename T> QSet<QString> update(const QList<T>& entries) {

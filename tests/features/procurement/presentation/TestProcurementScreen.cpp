@@ -99,6 +99,34 @@ PurchaseOrder overviewOrder(int i) {
     return order;
 }
 
+// The page shown while both lists load, as a first visit finds it.
+struct LoadingOverview {
+    LoadingOverview() {
+        holdProcurementStates(container);
+        holdProcurement(container, ProcurementState{.isLoadingSuppliers = true,
+                                                    .isLoadingPurchaseOrders = true});
+        window.resize(1440, 900);
+        page = new ProcurementScreen(container, &window);
+        page->resize(window.size());
+        window.show();
+    }
+
+    state::ProviderContainer container;
+    QWidget window;
+    ProcurementScreen* page = nullptr;
+};
+
+// The orders of the cards shown, top to bottom.
+QStringList orderIdsTopDown(QWidget* window) {
+    QList<ExpandableCard*> cards = orderCards(window);
+    std::sort(cards.begin(), cards.end(),
+              [](ExpandableCard* a, ExpandableCard* b) { return a->y() < b->y(); });
+    QStringList ids;
+    for (ExpandableCard* card : cards)
+        ids << card->property("orderId").toString();
+    return ids;
+}
+
 // The page over held states of count orders, three suppliers and five products.
 struct HeldOverview {
     explicit HeldOverview(int count) {
@@ -128,15 +156,7 @@ struct HeldOverview {
             ids << card->property("orderId").toString();
         return ids;
     }
-    QStringList shownOrderIdsInOrder() {
-        QList<ExpandableCard*> cards = orderCards(&window);
-        std::sort(cards.begin(), cards.end(),
-                  [](ExpandableCard* a, ExpandableCard* b) { return a->y() < b->y(); });
-        QStringList ids;
-        for (ExpandableCard* card : cards)
-            ids << card->property("orderId").toString();
-        return ids;
-    }
+    QStringList shownOrderIdsInOrder() { return orderIdsTopDown(&window); }
 
     state::ProviderContainer container;
     QWidget window;
@@ -224,30 +244,65 @@ private Q_SLOTS:
     }
 
     // A page built while the lists load warms its cards up once it has shown a frame: nothing
-    // of it shows or stays, and the orders that arrive next get their own cards.
+    // of it shows, the samples do not stay, and the order cards of a first screen wait hidden;
+    // the orders that arrive next take those, a screen of them makes no card of its own.
     void aFirstVisitWarmsUpUnseen() {
-        state::ProviderContainer container;
-        holdProcurementStates(container);
-        holdProcurement(container, ProcurementState{.isLoadingSuppliers = true,
-                                                    .isLoadingPurchaseOrders = true});
-        QWidget window;
-        window.resize(1440, 900);
-        auto* page = new ProcurementScreen(container, &window);
-        page->resize(window.size());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        LoadingOverview o;
+        QVERIFY(QTest::qWaitForWindowExposed(&o.window));
         QTest::qWait(200);
-        QVERIFY(window.findChildren<ExpandableCard*>().isEmpty());
-        QVERIFY(window.findChildren<QWidget*>(overview::supplierCard).isEmpty());
+        const QList<ExpandableCard*> ahead = o.window.findChildren<ExpandableCard*>();
+        QVERIFY(ahead.size() > 3);
+        QVERIFY(orderCards(&o.window).isEmpty());
+        for (const ExpandableCard* card : ahead)
+            QVERIFY(card->property("orderId").toString().isEmpty());
+        QVERIFY(o.window.findChildren<QWidget*>(overview::supplierCard).isEmpty());
 
         PurchaseOrder order;
         order.id = QStringLiteral("po-a");
         order.orderNumber = QStringLiteral("PO-2026-0001");
         order.status = QStringLiteral("Sent");
-        holdProcurement(container, ProcurementState{.purchaseOrders = {order}});
-        QCOMPARE(orderCards(&window).size(), 1);
-        QCOMPARE(orderCards(&window).first()->property("orderId").toString(), order.id);
-        QVERIFY(!orderCards(&window).first()->isExpanded());
+        holdProcurement(o.container, ProcurementState{.purchaseOrders = {order}});
+        QCOMPARE(orderCards(&o.window).size(), 1);
+        QCOMPARE(orderCards(&o.window).first()->property("orderId").toString(), order.id);
+        QVERIFY(!orderCards(&o.window).first()->isExpanded());
+        QVERIFY(ahead.contains(orderCards(&o.window).first()));
+
+        // A screen of orders and the reach below it, laid out the turn after their frame.
+        QList<PurchaseOrder> orders;
+        for (int i = 0; i < 200; ++i)
+            orders.append(overviewOrder(i));
+        holdProcurement(o.container, ProcurementState{.purchaseOrders = orders});
+        QTest::qWait(50);
+        const QStringList shown = orderIdsTopDown(&o.window);
+        QVERIFY(shown.size() > 3);
+        QCOMPARE(shown.first(), QStringLiteral("po-0"));
+        QCOMPARE(o.window.findChildren<ExpandableCard*>().size(), ahead.size());
+    }
+
+    // Orders arriving at a page that showed it was loading are placed once: the loading bar
+    // goes and the page is laid out without it before the cards take their places, which the
+    // page's layout catching up later leaves as they are.
+    void arrivingOrdersArePlacedOnce() {
+        LoadingOverview o;
+        QVERIFY(QTest::qWaitForWindowExposed(&o.window));
+        QTest::qWait(50);
+        auto* list = o.window.findChild<VirtualCardList*>(overview::orderList);
+        const QRect loadingView = list->viewport()->geometry();
+
+        QList<PurchaseOrder> orders;
+        for (int i = 0; i < 200; ++i)
+            orders.append(overviewOrder(i));
+        holdProcurement(o.container, ProcurementState{.purchaseOrders = orders});
+        const QRect view = list->viewport()->geometry();
+        QVERIFY(view.height() > loadingView.height());
+        QList<QRect> placed;
+        for (const QWidget* card : list->cards())
+            placed << card->geometry();
+        QVERIFY(placed.size() > 3);
+        QCoreApplication::processEvents();
+        QCOMPARE(list->viewport()->geometry(), view);
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            QCOMPARE(list->cards().at(i)->geometry(), placed.at(i));
     }
 
     // Only a changed list redraws, and then only the cards whose order or supplier changed.
@@ -334,6 +389,86 @@ private Q_SLOTS:
                     CatalogState{.products = {Product{.id = QStringLiteral("p-0"),
                                                       .name = QStringLiteral("Late Product")}}});
         QCOMPARE(itemName(), QStringLiteral("Late Product (2 units)"));
+    }
+
+    // The product names table filled in parts, as the page fills it while idle, is the table
+    // filled at once: the first name of an id listed twice holds across parts, and starting
+    // over forgets the names of the list before.
+    void namesFilledInParts_data() {
+        QTest::addColumn<int>("part");
+        QTest::newRow("one at a time") << 1;
+        QTest::newRow("across the twice listed id") << 2;
+        QTest::newRow("all at once") << 100;
+    }
+    void namesFilledInParts() {
+        QFETCH(int, part);
+        const QList<Product> before = {
+            Product{.id = QStringLiteral("old"), .name = QStringLiteral("Old")}};
+        const QList<Product> products = {
+            Product{.id = QStringLiteral("a"), .name = QStringLiteral("First A")},
+            Product{.id = QStringLiteral("b"), .name = QStringLiteral("B")},
+            Product{.id = QStringLiteral("a"), .name = QStringLiteral("Second A")},
+            Product{.id = QStringLiteral("c"), .name = QStringLiteral("C")}};
+        FirstNamesById names;
+        names.reset(before);
+        qsizetype next = 0;
+        int parts = 0;
+        do {
+            next = names.resetPart(products, next, part);
+            ++parts;
+        } while (next < products.size() && parts < 10);
+        QCOMPARE(next, products.size());
+        QCOMPARE(parts, int((products.size() + part - 1) / part));
+        QCOMPARE(names.value(QStringLiteral("a"), QString()), QStringLiteral("First A"));
+        QCOMPARE(names.value(QStringLiteral("b"), QString()), QStringLiteral("B"));
+        QCOMPARE(names.value(QStringLiteral("c"), QString()), QStringLiteral("C"));
+        QCOMPARE(names.value(QStringLiteral("old"), QStringLiteral("gone")),
+                 QStringLiteral("gone"));
+    }
+
+    // A card opened while the page still fills the names of a long catalog in its idle, or
+    // after a catalog came in the middle of it, names its products from the catalog shown.
+    void aCardOpenedWhileNamesFillNamesItsProducts_data() {
+        QTest::addColumn<int>("idleMs");
+        QTest::addColumn<bool>("catalogAgain");
+        QTest::newRow("at once") << 0 << false;
+        QTest::newRow("a little later") << 5 << false;
+        QTest::newRow("once filled") << 300 << false;
+        QTest::newRow("another catalog at once") << 0 << true;
+        QTest::newRow("another catalog soon") << 2 << true;
+        QTest::newRow("another catalog a little later") << 5 << true;
+    }
+    void aCardOpenedWhileNamesFillNamesItsProducts() {
+        QFETCH(int, idleMs);
+        QFETCH(bool, catalogAgain);
+        HeldOverview o(1);
+        ProcurementState state = o.container.read(procurementProvider);
+        state.purchaseOrders[0].items = {
+            PurchaseOrderItem{.productId = QStringLiteral("p-0"), .quantity = 2, .unitCost = 1},
+            PurchaseOrderItem{.productId = QStringLiteral("p-4999"), .quantity = 3, .unitCost = 1}};
+        holdProcurement(o.container, state);
+        CatalogState catalog;
+        for (int p = 0; p < 5000; ++p)
+            catalog.products.append(Product{.id = QStringLiteral("p-%1").arg(p),
+                                            .name = QStringLiteral("Product %1").arg(p)});
+        holdCatalog(o.container, catalog);
+        QVERIFY(QTest::qWaitForWindowExposed(&o.window));
+        QTest::qWait(idleMs);
+        if (catalogAgain) {
+            catalog.products[0].name = QStringLiteral("Renamed");
+            holdCatalog(o.container, catalog);
+        }
+        ExpandableCard* card = cardOf(&o.window, QStringLiteral("po-0"));
+        QVERIFY(card);
+        card->setExpanded(true);
+        QVERIFY(card->body());
+        QStringList shown;
+        for (const QLabel* name :
+             card->body()->findChildren<QLabel*>(QStringLiteral("orderItemName")))
+            shown << name->text();
+        QCOMPARE(shown, QStringList({catalogAgain ? QStringLiteral("Renamed (2 units)")
+                                                  : QStringLiteral("Product 0 (2 units)"),
+                                     QStringLiteral("Product 4999 (3 units)")}));
     }
 
     // Of 2,000 orders only the cards around the view exist; scrolled, they show the orders

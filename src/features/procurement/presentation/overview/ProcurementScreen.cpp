@@ -23,18 +23,25 @@
 #include "features/procurement/presentation/overview/ProcurementOverviewTexts.h"
 #include "features/procurement/presentation/overview/PurchaseOrderDraft.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kiv {
 
 namespace overview = procurement_overview;
 
 namespace {
+
+// Product names filled in one turn of the event loop while idle: about half a millisecond.
+constexpr qsizetype productNamesPerTurn = 1000;
 
 QLabel* overviewEmptyText(const QString& text, QWidget* parent) {
     auto* label = styledLabel(text, TextRole::BodyMedium, parent);
@@ -43,6 +50,31 @@ QLabel* overviewEmptyText(const QString& text, QWidget* parent) {
     label->setContentsMargins(0, 12, 0, 0);
     label->hide();
     return label;
+}
+
+// The ids of orders, made once for the list shown last: a page built again over the state it
+// showed before hands its card list the very same ids, whose index the list keeps, and reads
+// none of the orders, which sit cold in memory by then.
+QStringList overviewOrderIds(const QList<PurchaseOrder>& orders) {
+    // Only a long list is worth keeping; a short one (while loading, say) leaves it be.
+    constexpr qsizetype longList = 1000;
+    static QList<PurchaseOrder> lastOrders;
+    static QStringList lastIds;
+    if (orders.size() >= longList && lastOrders.isSharedWith(orders) &&
+        lastIds.size() == orders.size())
+        return lastIds;
+    QStringList ids;
+    ids.reserve(orders.size());
+    for (const PurchaseOrder& order : orders)
+        ids.append(order.id);
+    if (orders.size() >= longList) {
+        // The list kept before may be the last to hold its orders: they are freed in a turn of
+        // their own (a timer's, after the frame's posted work), not in this list's frame.
+        QTimer::singleShot(
+            1, qApp,
+            [orders = std::exchange(lastOrders, orders), ids = std::exchange(lastIds, ids)] {});
+    }
+    return ids;
 }
 
 // A tab of the page: the empty text above a card list.
@@ -158,13 +190,15 @@ ProcurementScreen::ProcurementScreen(state::ProviderContainer& container, QWidge
     m_tabs->bindStack(stack);
     m_tabs->setCurrentIndex(0);
     column->addWidget(stack, 1);
-    // The first lists to arrive would otherwise pay for the cards' first build, and the first
-    // card opened for the product names of a catalog at hand: a step each.
+    // The first lists to arrive would otherwise pay for the cards' first build, for making and
+    // styling the order cards of their first screen, and the first card opened for the product
+    // names of a catalog at hand: a step each.
     QList<std::function<void()>> warmUp = m_orders->warmUpSteps({sampleClosedOrder, sampleOrder});
     warmUp += m_suppliers->warmUpSteps({sampleSupplier});
+    warmUp += m_orders->spareCardSteps([this](QWidget* parent) { return makeOrderCard(parent); });
     warmUp.append([this] {
         if (!m_shownProducts.isEmpty())
-            keepProductNames();
+            fillProductNames();
     });
     kiv::warmUpWhenIdle(this, std::move(warmUp));
 
@@ -205,24 +239,18 @@ void ProcurementScreen::render() {
                 ++m_productsShown;
         }
     }
+    QStringList supplierIds;
     if (suppliersChanged) {
         m_shownSuppliers = procurement.suppliers;
         m_supplierNames = firstNamesById(m_shownSuppliers);
-        QStringList ids;
-        ids.reserve(m_shownSuppliers.size());
+        supplierIds.reserve(m_shownSuppliers.size());
         for (const Supplier& supplier : std::as_const(m_shownSuppliers))
-            ids.append(supplier.id);
-        m_suppliers->setKeys(ids);
+            supplierIds.append(supplier.id);
     }
+    QStringList orderIds;
     if (ordersChanged) {
         m_shownOrders = procurement.purchaseOrders;
-        QStringList ids;
-        ids.reserve(m_shownOrders.size());
-        for (const PurchaseOrder& order : std::as_const(m_shownOrders))
-            ids.append(order.id);
-        m_orders->setKeys(ids);
-    } else if (suppliersChanged || renamed) {
-        m_orders->showAgain();
+        orderIds = overviewOrderIds(m_shownOrders);
     }
     // A list that is loading or failed may well hold rows: no words say it is empty.
     const bool ordersUnknown =
@@ -235,6 +263,18 @@ void ProcurementScreen::render() {
                     procurement.isLoadingPurchaseOrders || procurement.isLoadingSuppliers,
                     procurement.purchaseOrdersError ? procurement.purchaseOrdersError
                                                     : procurement.suppliersError);
+    // The notices and words above the cards come and go before the lists take their items, and
+    // a page on screen is laid out for them now: the cards are placed in the height they keep,
+    // not placed again when the page's layout request is delivered. A page not shown yet is
+    // laid out when it is.
+    if (QLayout* column = layout(); column && isVisible())
+        column->activate();
+    if (suppliersChanged)
+        m_suppliers->setKeys(supplierIds);
+    if (ordersChanged)
+        m_orders->setKeys(orderIds);
+    else if (suppliersChanged || renamed)
+        m_orders->showAgain();
 }
 
 OverviewOrderCard* ProcurementScreen::makeOrderCard(QWidget* parent) {
@@ -273,8 +313,29 @@ void ProcurementScreen::showOrder(OverviewOrderCard* card, int index) {
 void ProcurementScreen::keepProductNames() {
     if (m_productNamesKept)
         return;
+    // The rest of a catalog filled in part, or the whole of one come since.
+    const qsizetype from =
+        m_fillingProducts.isSharedWith(m_shownProducts) ? m_productNamesFilled : 0;
+    m_productNames.resetPart(m_shownProducts, from, m_shownProducts.size() - from);
     m_productNamesKept = true;
-    m_productNames.reset(m_shownProducts);
+    m_fillingProducts = {};
+}
+
+void ProcurementScreen::fillProductNames() {
+    if (m_productNamesKept)
+        return;
+    if (!m_fillingProducts.isSharedWith(m_shownProducts)) {
+        m_fillingProducts = m_shownProducts;
+        m_productNamesFilled = 0;
+    }
+    m_productNamesFilled =
+        m_productNames.resetPart(m_fillingProducts, m_productNamesFilled, productNamesPerTurn);
+    if (m_productNamesFilled < m_fillingProducts.size()) {
+        QTimer::singleShot(0, this, [this] { fillProductNames(); });
+        return;
+    }
+    m_productNamesKept = true;
+    m_fillingProducts = {};
 }
 
 void ProcurementScreen::showItems(OverviewOrderCard* card) {

@@ -53,6 +53,9 @@ private:
     // Fills the product names table from the catalog shown, once: it is kept up to date from
     // then on.
     void keepProductNames();
+    // The same, a part a turn of the event loop, for the idle after the first frame; a card
+    // opened meanwhile fills the rest at once.
+    void fillProductNames();
 
     state::ProviderContainer& m_container;
     IconTabBar* m_tabs = nullptr;
@@ -73,6 +76,8 @@ private:
     QHash<QString, QString> m_supplierNames;
     FirstNamesById m_productNames; // filled once items are first laid out
     bool m_productNamesKept = false;
+    QList<Product> m_fillingProducts; // the catalog being filled in parts
+    qsizetype m_productNamesFilled = 0;
     // Counts the catalogs whose names differed from the last, so a card's items tell whose
     // names they carry; and the products renamed, added or gone in the last of them.
     quint64 m_productsShown = 0;
