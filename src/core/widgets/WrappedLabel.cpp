@@ -111,12 +111,14 @@ bool WrappedLabel::paintsItself() const {
                        (textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
     const QFont& shownIn = font();
     // No '&': QLabel takes it out (or underlines what follows) before laying the text out.
-    return wordWrap() && plain && !shown.isEmpty() && styleSheet().isEmpty() && frameWidth() == 0 &&
-           !buddy() && !(textInteractionFlags() & selectable) &&
-           !(alignment() & Qt::AlignJustify) && layoutDirection() == Qt::LeftToRight &&
-           pixmap().isNull() && !movie() && picture().isNull() && !shownIn.underline() &&
-           !shownIn.overline() && !shownIn.strikeOut() && !shown.contains(u'&') &&
-           isPlainLeftToRightLine(shown);
+    // A style sheet of its own is only a list of properties (a weight, a colour) for every
+    // state of the label: rules of their own may colour the text for a state.
+    const bool ownRules = styleSheet().contains(u'{');
+    return wordWrap() && plain && !shown.isEmpty() && !ownRules && frameWidth() == 0 && !buddy() &&
+           !(textInteractionFlags() & selectable) && !(alignment() & Qt::AlignJustify) &&
+           layoutDirection() == Qt::LeftToRight && pixmap().isNull() && !movie() &&
+           picture().isNull() && !shownIn.underline() && !shownIn.overline() &&
+           !shownIn.strikeOut() && !shown.contains(u'&') && isPlainLeftToRightLine(shown);
 }
 
 void WrappedLabel::paintEvent(QPaintEvent* event) {

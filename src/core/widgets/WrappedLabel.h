@@ -17,7 +17,7 @@ struct WrappedText;
 // out again for each answer, and a page opened again asks the same of the same texts.
 // Plain text it paints from its text laid out once for its box and font, shared with every
 // label of the process that shows the same in the same box, where QLabel lays it out again on
-// every paint; the pixels are QLabel's. Rich text, a frame, a style sheet of its own, selectable
+// every paint; the pixels are QLabel's. Rich text, a frame, style rules of its own, selectable
 // text, mnemonics, decorated fonts and text that breaks or runs right to left are painted by
 // QLabel itself.
 class WrappedLabel : public QLabel {

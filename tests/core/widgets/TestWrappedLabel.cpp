@@ -179,11 +179,27 @@ private slots:
     // QLabel, and a label changed after its first paint: QLabel's pixels.
     void paintsAsAPlainLabel_data() {
         QTest::addColumn<QString>("setup");
-        for (const char* setup :
-             {"plain", "margins and indent", "disabled", "sheet colour", "sheet box",
-              "spaces and long words", "line breaks", "mnemonic", "rich text", "right to left",
-              "right to left layout", "underlined", "justified", "text after a paint",
-              "font after a paint", "box after a paint"})
+        for (const char* setup : {"plain",
+                                  "margins and indent",
+                                  "disabled",
+                                  "sheet colour",
+                                  "sheet box",
+                                  "own weight and colour",
+                                  "own colour, disabled",
+                                  "own padding",
+                                  "own border",
+                                  "own rules",
+                                  "spaces and long words",
+                                  "line breaks",
+                                  "mnemonic",
+                                  "rich text",
+                                  "right to left",
+                                  "right to left layout",
+                                  "underlined",
+                                  "justified",
+                                  "text after a paint",
+                                  "font after a paint",
+                                  "box after a paint"})
             QTest::newRow(setup) << QString::fromLatin1(setup);
     }
     void paintsAsAPlainLabel() {
@@ -202,6 +218,19 @@ private slots:
                 each->setIndent(11);
                 each->setAlignment(Qt::AlignRight | Qt::AlignBottom);
             } else if (setup == QLatin1String("disabled")) {
+                each->setEnabled(false);
+            } else if (setup == QLatin1String("own weight and colour")) {
+                each->setStyleSheet(QStringLiteral("color: #1a73e8; font-weight: 700;"));
+            } else if (setup == QLatin1String("own colour, disabled")) {
+                each->setStyleSheet(QStringLiteral("color: #1a73e8; font-size: 13px;"));
+                each->setEnabled(false);
+            } else if (setup == QLatin1String("own padding")) {
+                each->setStyleSheet(QStringLiteral("padding: 6px 3px; font-weight: 700;"));
+            } else if (setup == QLatin1String("own border")) {
+                each->setStyleSheet(QStringLiteral("border: 3px solid #1a73e8;"));
+            } else if (setup == QLatin1String("own rules")) {
+                each->setStyleSheet(QStringLiteral(
+                    "QLabel { color: #1a73e8; } QLabel:disabled { color: #b3261e; }"));
                 each->setEnabled(false);
             } else if (setup == QLatin1String("spaces and long words")) {
                 each->setText(QStringLiteral("  Pallet   QR-CDC-ZONE-A-0003-RACK-0004-SHELF-2 "
