@@ -110,15 +110,17 @@ bool WrappedLabel::paintsItself() const {
     const bool plain = textFormat() == Qt::PlainText ||
                        (textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
     const QFont& shownIn = font();
+    // Text that takes focus or can be selected QLabel draws as a document, not as a text.
     // No '&': QLabel takes it out (or underlines what follows) before laying the text out.
     // A style sheet of its own is only a list of properties (a weight, a colour) for every
     // state of the label: rules of their own may colour the text for a state.
     const bool ownRules = styleSheet().contains(u'{');
     return wordWrap() && plain && !shown.isEmpty() && !ownRules && frameWidth() == 0 && !buddy() &&
-           !(textInteractionFlags() & selectable) && !(alignment() & Qt::AlignJustify) &&
-           layoutDirection() == Qt::LeftToRight && pixmap().isNull() && !movie() &&
-           picture().isNull() && !shownIn.underline() && !shownIn.overline() &&
-           !shownIn.strikeOut() && !shown.contains(u'&') && isPlainLeftToRightLine(shown);
+           !(textInteractionFlags() & selectable) && focusPolicy() == Qt::NoFocus &&
+           !(alignment() & Qt::AlignJustify) && layoutDirection() == Qt::LeftToRight &&
+           pixmap().isNull() && !movie() && picture().isNull() && !shownIn.underline() &&
+           !shownIn.overline() && !shownIn.strikeOut() && !shown.contains(u'&') &&
+           isPlainLeftToRightLine(shown);
 }
 
 void WrappedLabel::paintEvent(QPaintEvent* event) {

@@ -189,6 +189,7 @@ private slots:
                                   "own padding",
                                   "own border",
                                   "own rules",
+                                  "focusable",
                                   "spaces and long words",
                                   "line breaks",
                                   "mnemonic",
@@ -224,6 +225,8 @@ private slots:
             } else if (setup == QLatin1String("own colour, disabled")) {
                 each->setStyleSheet(QStringLiteral("color: #1a73e8; font-size: 13px;"));
                 each->setEnabled(false);
+            } else if (setup == QLatin1String("focusable")) {
+                each->setFocusPolicy(Qt::StrongFocus);
             } else if (setup == QLatin1String("own padding")) {
                 each->setStyleSheet(QStringLiteral("padding: 6px 3px; font-weight: 700;"));
             } else if (setup == QLatin1String("own border")) {
