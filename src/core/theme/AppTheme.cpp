@@ -436,6 +436,9 @@ QSplitter::handle:vertical { height: 1px; }
                 .arg(entry.weight)
                 .arg(entry.muted ? QStringLiteral("@muted@") : QStringLiteral("@text@"));
     }
+    // After the roles: as specific as theirs, a weight asked for wins over the role's.
+    for (int weight = 100; weight <= 900; weight += 100)
+        sheet += QStringLiteral("*[textWeight=\"%1\"] { font-weight: %1; }\n").arg(weight);
     for (const auto& [token, value] : tokens) {
         sheet.replace(QLatin1String(token), value);
     }
@@ -446,16 +449,31 @@ QString textRoleKey(TextRole role) {
     return QLatin1String(entryFor(role).key);
 }
 
-void setTextRole(QWidget* widget, TextRole role) {
-    if (!widget)
-        return;
-    widget->setProperty("textRole", textRoleKey(role));
-    // Property selectors are matched at polish time only. A widget not polished yet takes the
-    // role when it is; polishing it now as well would be work done twice.
+namespace {
+
+// Property selectors are matched at polish time only. A widget not polished yet takes the
+// property when it is; polishing it now as well would be work done twice.
+void polishAgainIfPolished(QWidget* widget) {
     if (!widget->testAttribute(Qt::WA_WState_Polished))
         return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
+}
+
+} // namespace
+
+void setTextRole(QWidget* widget, TextRole role) {
+    if (!widget)
+        return;
+    widget->setProperty("textRole", textRoleKey(role));
+    polishAgainIfPolished(widget);
+}
+
+void setTextWeight(QWidget* widget, int weight) {
+    if (!widget || weight < 100 || weight > 900)
+        return;
+    widget->setProperty("textWeight", QString::number(weight / 100 * 100));
+    polishAgainIfPolished(widget);
 }
 
 bool ensureInterFont() {

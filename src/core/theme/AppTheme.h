@@ -96,6 +96,10 @@ QString textRoleKey(TextRole role);
 // Gives a widget the font and colour of a text style through the theme's stylesheet, so the
 // widget follows later theme changes.
 void setTextRole(QWidget* widget, TextRole role);
+// Gives a widget with a text role its style's font at another weight (100-900 in steps of
+// 100), also through the stylesheet: a weight set with setFont gives way to the role's. Kept
+// when the role is set again.
+void setTextWeight(QWidget* widget, int weight);
 
 // Makes the Inter typeface available: uses the installed family when fontconfig knows it,
 // otherwise registers the font files found in the usual places. Returns whether Inter is

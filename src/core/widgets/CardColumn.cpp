@@ -30,8 +30,11 @@ QLabel* styledLabel(const QString& text, TextRole role, QWidget* parent, int wei
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     setTextRole(label, role);
-    if (weight > 0)
+    if (weight > 0) {
+        // The font for a window without the theme's sheet, the weight for one with it.
         label->setFont(WidgetTheme::font(role, weight));
+        setTextWeight(label, weight);
+    }
     return label;
 }
 

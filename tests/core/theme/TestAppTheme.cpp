@@ -1,5 +1,6 @@
 #include "core/theme/AppTheme.h"
 #include "core/theme/ThemeController.h"
+#include "core/widgets/CardColumn.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,6 +196,43 @@ private Q_SLOTS:
         setTextRole(&label, TextRole::BodyMedium);
         QCOMPARE(label.font().pixelSize(), 13);
         QCOMPARE(label.palette().color(QPalette::WindowText), QColor(0x94A3B8));
+    }
+
+    // A weight a label's code asks for holds against its text role's weight from the sheet:
+    // a bold title in a card stays bold, in both modes and after the role is set again.
+    void weightAskedForHoldsAgainstTheRole_data() {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("title small bold") << int(TextRole::TitleSmall) << 700 << false;
+        QTest::newRow("title medium bold") << int(TextRole::TitleMedium) << 700 << false;
+        QTest::newRow("body medium bold, dark") << int(TextRole::BodyMedium) << 700 << true;
+        QTest::newRow("title large lighter") << int(TextRole::TitleLarge) << 500 << false;
+        QTest::newRow("body small semibold, dark") << int(TextRole::BodySmall) << 600 << true;
+    }
+    void weightAskedForHoldsAgainstTheRole() {
+        QFETCH(int, role);
+        QFETCH(int, weight);
+        QFETCH(bool, dark);
+        ThemeController controller(app());
+        controller.setMode(dark ? ThemeMode::Dark : ThemeMode::Light);
+        const AppTheme theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        const TextStyle style = theme.textStyle(TextRole(role));
+        QWidget window;
+        auto* label =
+            styledLabel(QStringLiteral("Purchase Order Items:"), TextRole(role), &window, weight);
+        window.ensurePolished();
+        label->ensurePolished();
+        QCOMPARE(int(label->font().weight()), weight);
+        QCOMPARE(label->font().pixelSize(), style.font.pixelSize());
+        QCOMPARE(label->palette().color(QPalette::WindowText), style.color);
+
+        // The role set again keeps the weight asked for; a label without one takes the role's.
+        setTextRole(label, TextRole(role));
+        QCOMPARE(int(label->font().weight()), weight);
+        auto* plain = styledLabel(QStringLiteral("Items"), TextRole(role), &window);
+        plain->ensurePolished();
+        QCOMPARE(int(plain->font().weight()), int(style.font.weight()));
     }
 
     void interTypefaceIsUsedWhenInstalled() {

@@ -3,6 +3,7 @@
 #include "ProcurementTestSupport.h"
 
 #include "core/theme/SnackBar.h"
+#include "core/theme/ThemeController.h"
 #include "core/utils/DecimalText.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppComboBox.h"
@@ -241,6 +242,62 @@ private Q_SLOTS:
         auto* rating = window.findChild<StatusChip*>(QStringLiteral("supplierRating"));
         QVERIFY(rating && rating->isVisible());
         QCOMPARE(rating->label(), QStringLiteral("★ 0.0"));
+    }
+
+    // An order's number and total and its items' heading are bold with the theme's sheet
+    // installed, whose text roles would otherwise give them their roles' lighter weights.
+    void orderCardsKeepTheirBoldTexts_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void orderCardsKeepTheirBoldTexts() {
+        QFETCH(bool, dark);
+        ThemeController theme(qApp);
+        theme.setMode(dark ? ThemeMode::Dark : ThemeMode::Light);
+        struct SheetGone {
+            ~SheetGone() { qApp->setStyleSheet(QString()); }
+        } sheetGone;
+        state::ProviderContainer container;
+        holdProcurementStates(container);
+        PurchaseOrder sent;
+        sent.id = QStringLiteral("po-a");
+        sent.orderNumber = QStringLiteral("PO-2026-0001");
+        sent.supplierId = QStringLiteral("sup-1");
+        sent.status = QStringLiteral("Sent");
+        sent.items = {
+            PurchaseOrderItem{.productId = QStringLiteral("p-1"), .quantity = 2, .unitCost = 3}};
+        holdProcurement(container, ProcurementState{.purchaseOrders = {sent}});
+        QWidget window;
+        window.resize(1440, 900);
+        auto* page = new ProcurementScreen(container, &window);
+        page->resize(window.size());
+        window.show();
+        ExpandableCard* card = cardOf(&window, sent.id);
+        QVERIFY(card);
+        const auto weightOf = [](QWidget* parent, const auto& find) {
+            QLabel* label = find(parent);
+            return label ? int(label->font().weight()) : -1;
+        };
+        QCOMPARE(weightOf(card,
+                          [](QWidget* in) {
+                              return in->findChild<QLabel*>(QStringLiteral("expandableCardTitle"));
+                          }),
+                 700);
+        QCOMPARE(weightOf(card,
+                          [](QWidget* in) {
+                              return in->findChild<QLabel*>(QStringLiteral("orderTotal"));
+                          }),
+                 700);
+        card->setExpanded(true);
+        QCOMPARE(weightOf(card->body(),
+                          [](QWidget* in) {
+                              for (QLabel* label : in->findChildren<QLabel*>())
+                                  if (label->text() == overview::itemsHeading)
+                                      return label;
+                              return static_cast<QLabel*>(nullptr);
+                          }),
+                 700);
     }
 
     // A page built while the lists load warms its cards up once it has shown a frame: nothing

@@ -65,13 +65,16 @@ QWidget* overviewOrderItems(const PurchaseOrder& order, const FirstNamesById& pr
 OverviewOrderCard::OverviewOrderCard(QWidget* parent)
     : ExpandableCard(QString(), parent) {
     setObjectName(overview::orderCard);
-    if (auto* title = findChild<QLabel*>(QStringLiteral("expandableCardTitle")))
+    if (auto* title = findChild<QLabel*>(QStringLiteral("expandableCardTitle"))) {
         title->setFont(WidgetTheme::font(TextRole::TitleMedium, 700));
+        setTextWeight(title, 700);
+    }
     m_chip = new StatusChip(QString(), QColor(), StatusChip::Style{.pixelSize = 11}, header());
     addBesideTitle(m_chip);
     m_total = new OneLineLabel(QString(), header());
     setTextRole(m_total, TextRole::TitleMedium);
     m_total->setFont(WidgetTheme::font(TextRole::TitleMedium, 700));
+    setTextWeight(m_total, 700);
     m_total->setObjectName(QStringLiteral("orderTotal"));
     addTrailing(m_total);
 }
