@@ -1,5 +1,7 @@
 #include "features/auth/presentation/WavePainter.h"
 
+#include "core/utils/VectorState.h"
+
 #include <QColor>
 #include <QLinearGradient>
 #include <QPainter>
@@ -168,6 +170,7 @@ QPainterPath WavePainter::wavePath(int shape, qreal t, const QSizeF& size, int s
 void WavePainter::paintRows(QImage& image, int top, const QSize& size, QRgb fill) const {
     if (size.width() <= 0 || image.width() < size.width() || image.format() != QImage::Format_RGB32)
         return;
+    clearUpperVectorState();
     WaveRows rows(&image, top, size, fill, dark);
     for (int x = 0; x < size.width(); ++x) {
         const std::array<qreal, 3> line = rows.nextColumn(t);
@@ -184,6 +187,8 @@ QRegion WaveBand::draw(const WavePainter& waves, const QSize& canvas, int top, i
                        m_drawn.dark != waves.dark || m_lines.size() != std::size_t(w);
     if (!whole && !waves.shouldRepaint(m_drawn))
         return {};
+    // Usually right after a fill of Qt's: the sines would wait on the vector registers.
+    clearUpperVectorState();
     WaveRows lines(nullptr, top, canvas, fill, waves.dark);
     m_lines.resize(w);
     QRegion changed;
@@ -231,6 +236,7 @@ void WaveBand::paint(QPainter& painter, const QRegion& area) {
     const QRegion shown = area & band;
     if (shown.isEmpty())
         return;
+    clearUpperVectorState();
     if (m_strip.height() < m_rows)
         m_strip = QImage(stripWidth, m_rows, QImage::Format_RGB32);
     const WaveRows writer(nullptr, m_top, m_canvas, m_fill, m_drawn.dark);
@@ -288,6 +294,7 @@ void WavePainter::paintCovered(QPainter& painter, const QRect& area, const QSize
     // whole area cost several times that.
     constexpr int blockRows = 16;
     QImage block(area.width(), std::min(blockRows, area.height()), QImage::Format_RGB32);
+    clearUpperVectorState();
     const WaveRows rows(nullptr, 0, size, fill, dark);
     auto* const first = reinterpret_cast<QRgb*>(block.bits());
     for (int x = 0; x < area.width(); ++x)

@@ -1,3 +1,4 @@
+#include "core/utils/VectorState.h"
 #include "features/auth/presentation/AnimatedWaveBackground.h"
 #include "features/auth/presentation/LoginCard.h"
 #include "features/auth/presentation/WavePainter.h"
@@ -623,6 +624,42 @@ private Q_SLOTS:
         const WavePainter same{moments.last(), darkLast};
         const QRgb fill = AnimatedWaveBackground::fillColour(same.dark).rgb();
         QVERIFY(band.draw(same, QSize(widthLast, 400), 100, 90, fill).isEmpty());
+    }
+
+    // Qt's solid fills leave the upper halves of the vector registers in use on processors
+    // with AVX2, and every plain floating-point instruction after them then waits on those
+    // halves: the waves' arithmetic, run next in every frame, cleared them first and ran many
+    // times faster. Each way of drawing the waves, right after such a fill.
+    void wavesArithmeticRunsWithClearVectorRegisters_data() {
+        QTest::addColumn<QString>("drawing");
+        QTest::newRow("band drawn") << QStringLiteral("draw");
+        QTest::newRow("band painted") << QStringLiteral("paint");
+        QTest::newRow("rows under every wave") << QStringLiteral("covered");
+        QTest::newRow("rows written into a picture") << QStringLiteral("rows");
+    }
+    void wavesArithmeticRunsWithClearVectorRegisters() {
+        QFETCH(QString, drawing);
+        const WavePainter waves{0.3, false};
+        const QSize canvas(640, 400);
+        const QRgb fill = AnimatedWaveBackground::fillColour(false).rgb();
+        WaveBand band;
+        band.draw(waves, canvas, 100, 90, fill);
+        QImage target(canvas, QImage::Format_RGB32);
+        QImage rows(canvas.width(), 90, QImage::Format_RGB32);
+        QPainter painter(&target);
+        // The fill the frame makes just before: below the band, or the window's background.
+        painter.fillRect(target.rect(), QColor::fromRgb(fill));
+        if (!upperVectorStateInUse())
+            QSKIP("This processor reports no vector registers left in use by Qt's fills");
+        if (drawing == QLatin1String("draw"))
+            band.draw(WavePainter{0.31, false}, canvas, 100, 90, fill);
+        else if (drawing == QLatin1String("paint"))
+            band.paint(painter, QRegion(0, 100, canvas.width(), 90));
+        else if (drawing == QLatin1String("covered"))
+            waves.paintCovered(painter, QRect(0, 0, canvas.width(), 60), canvas, fill);
+        else
+            waves.paintRows(rows, 100, canvas, fill);
+        QVERIFY(!upperVectorStateInUse());
     }
 
     void repaintsOnlyOnChange() {
