@@ -5,7 +5,10 @@
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/BarcodeScannerField.h"
 #include "core/widgets/LabelledComboBox.h"
+#include "core/widgets/PageKitWarmUp.h"
 #include "core/widgets/SegmentedChoice.h"
+#include "core/widgets/TextRunCache.h"
+#include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/presentation/layout/BinTileItem.h"
 #include "features/warehouse/presentation/layout/LayoutFigureTile.h"
 #include "features/warehouse/presentation/layout/LayoutMapTexts.h"
@@ -18,6 +21,7 @@
 #include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -536,6 +540,60 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         QCOMPARE(paints.of(title), 1);
         QCOMPARE(paints.of(page->sidePanel()), 1);
+    }
+
+    // The shell's warm-up, run while the user may be on another page, leaves no window, no text
+    // run of the tables' shared cache and nothing a map shows changed: a map painted after it,
+    // or made after it, looks as the one made before it.
+    void shellWarmUpLeavesTheMapAsItWas() {
+        HeldPage p(heldFloor());
+        const QImage before = p.window.grab().toImage();
+        const QWidgetList windowsBefore = QApplication::topLevelWidgets();
+        const int runsBefore = sharedTextRuns().size();
+        WarehouseLayoutScreen::addShellWarmUp();
+        for (const auto& step : pageKitWarmUpSteps())
+            step();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QApplication::topLevelWidgets(), windowsBefore);
+        QCOMPARE(sharedTextRuns().size(), runsBefore);
+        p.map()->restyleTiles();
+        QCOMPARE(p.window.grab().toImage(), before);
+        delete p.page;
+        p.page = new WarehouseLayoutScreen(p.container, &p.window);
+        p.page->resize(p.window.size());
+        p.page->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(p.window.grab().toImage(), before);
+    }
+
+    // The floor's area captions look as Qt's simple text items draw those texts.
+    void captionsLookAsTextItems_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPointF>("at");
+        QTest::newRow("receiving") << receivingCaption << QPointF(36, 26);
+        QTest::newRow("dispatch") << dispatchCaption << QPointF(950, 680);
+    }
+    void captionsLookAsTextItems() {
+        QFETCH(QString, text);
+        QFETCH(QPointF, at);
+        HeldPage p(WarehouseState{.warehouses = {{.id = "wh-1", .name = "Empty", .code = "E"}}});
+        QGraphicsScene expected;
+        auto* item =
+            expected.addSimpleText(text, WidgetTheme::font(TextRole::LabelSmall, QFont::Bold, 11));
+        item->setBrush(WidgetTheme::withAlpha(WidgetTheme::of(p.map()).mutedText, 0.55));
+        item->setPos(at);
+        const QRectF area = item->sceneBoundingRect();
+        QGraphicsItem* shown = p.map()->scene()->itemAt(at + QPointF(2, 2), QTransform());
+        QVERIFY(shown);
+        QCOMPARE(shown->sceneBoundingRect(), area);
+        const auto picture = [&](QGraphicsScene& scene) {
+            QImage image(area.size().toSize() + QSize(4, 4), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            scene.render(&painter, QRectF(image.rect()), area.adjusted(-2, -2, 2, 2));
+            return image;
+        };
+        QCOMPARE(picture(*p.map()->scene()), picture(expected));
     }
 
     // Every bin gets a tile the user can reach: the floor grows below the canvas.
