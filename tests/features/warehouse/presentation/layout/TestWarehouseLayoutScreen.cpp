@@ -2,6 +2,7 @@
 #include "HeldWarehouseState.h"
 
 #include "core/theme/SnackBar.h"
+#include "core/theme/StatusPalette.h"
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/BarcodeScannerField.h"
 #include "core/widgets/LabelledComboBox.h"
@@ -594,6 +595,51 @@ private Q_SLOTS:
             return image;
         };
         QCOMPARE(picture(*p.map()->scene()), picture(expected));
+    }
+
+    // A figure tile's value and caption land on the pixels QPainter's own text drawing gives
+    // them, also when the value is wider than the tile and when it runs right to left.
+    void figureTilesDrawTheirTextsAsThePainter_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("width");
+        QTest::newRow("percent") << QStringLiteral("55%") << 96;
+        QTest::newRow("large number") << QStringLiteral("1,043,260") << 140;
+        QTest::newRow("wider than the tile") << QStringLiteral("12345678901234567890") << 96;
+        QTest::newRow("right to left") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD 7") << 120;
+    }
+    void figureTilesDrawTheirTextsAsThePainter() {
+        QFETCH(QString, value);
+        QFETCH(int, width);
+        const QColor colour = StatusPalette::green();
+        LayoutFigureTile tile(pressureLabel, colour);
+        tile.setValue(value);
+        tile.resize(width, 52);
+        QImage expected(tile.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(WidgetTheme::withAlpha(colour, 0.08));
+            painter.drawRoundedRect(QRectF(tile.rect()), 10, 10);
+            const QRect inner = tile.rect().adjusted(14, 7, -14, -7);
+            painter.setFont(WidgetTheme::font(TextRole::TitleMedium, QFont::Bold, 16));
+            painter.setPen(colour);
+            painter.drawText(inner.adjusted(0, 0, 0, -inner.height() / 2 + 2),
+                             Qt::AlignLeft | Qt::AlignVCenter, value);
+            painter.setFont(WidgetTheme::font(TextRole::LabelSmall, QFont::Medium, 11));
+            painter.setPen(WidgetTheme::of(&tile).mutedText);
+            painter.drawText(inner.adjusted(0, inner.height() / 2 + 2, 0, 0),
+                             Qt::AlignLeft | Qt::AlignVCenter, pressureLabel);
+        }
+        QImage shown(tile.size(), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        tile.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(shown, expected);
+        // Drawn again from the kept lines.
+        shown.fill(Qt::white);
+        tile.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(shown, expected);
     }
 
     // Every bin gets a tile the user can reach: the floor grows below the canvas.
