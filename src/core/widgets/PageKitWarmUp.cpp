@@ -6,6 +6,7 @@
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/CardDialog.h"
+#include "core/widgets/ClippedCard.h"
 #include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/MetricTile.h"
 #include "core/widgets/RowMenuButton.h"
@@ -127,6 +128,12 @@ QList<std::function<QWidget*(QWidget* host)>> sharedControls() {
             auto* pager = new TablePagination(host);
             pager->setState(0, 2, 50, 0);
             return pager;
+        },
+        [](QWidget* host) {
+            // Its corners' shapes are the same for every card larger than a few radii.
+            auto* card = new ClippedCard(host);
+            card->setContent(new QWidget);
+            return card;
         },
         [](QWidget* host) {
             auto* list = new QListView(host);
