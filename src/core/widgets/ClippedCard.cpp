@@ -4,6 +4,7 @@
 #include "core/widgets/WidgetTheme.h"
 
 #include <QChildEvent>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -13,6 +14,42 @@
 namespace kiv {
 
 namespace {
+
+// What a corner paints, in its own coordinates: what lies outside the rounded outline, and the
+// outline near the corner.
+struct CornerPaths {
+    QPainterPath outside;
+    QPainterPath outline;
+};
+
+struct CornerKey {
+    QRectF frame;
+    QSizeF size;
+    qreal radius = 0;
+    bool operator==(const CornerKey&) const = default;
+    friend size_t qHash(const CornerKey& key, size_t seed = 0) {
+        return qHashMulti(seed, key.frame.x(), key.frame.y(), key.frame.width(), key.frame.height(),
+                          key.size.width(), key.size.height(), key.radius);
+    }
+};
+
+// Worked out once for each corner's outline and size, for the process: the corners of every
+// card are the same few, and subtracting the rounded outline from the corner's square was most
+// of a corner's paint, done again on each.
+const CornerPaths& cornerPaths(const QRectF& frame, const QSizeF& size, qreal radius) {
+    static QHash<CornerKey, CornerPaths> made;
+    const CornerKey key{frame, size, radius};
+    if (const auto found = made.constFind(key); found != made.cend())
+        return *found;
+    if (made.size() >= 64)
+        made.clear();
+    CornerPaths paths;
+    paths.outline.addRoundedRect(frame, radius, radius);
+    QPainterPath square;
+    square.addRect(QRectF(QPointF(0, 0), size));
+    paths.outside = square.subtracted(paths.outline);
+    return *made.insert(key, std::move(paths));
+}
 
 // One corner, drawn over the content: what lies outside the rounded corner, and the border's
 // arc. Four small pieces rather than one overlay, so repaints of the content below do not
@@ -48,14 +85,11 @@ protected:
                 .adjusted(0.5, 0.5, -0.5, -0.5)
                 .translated(-origin)
                 .intersected(QRectF(rect()).adjusted(-2 * r, -2 * r, 2 * r, 2 * r));
-        QPainterPath rounded;
-        rounded.addRoundedRect(frame, r, r);
-        QPainterPath square;
-        square.addRect(QRectF(rect()));
-        p.fillPath(square.subtracted(rounded), behind);
+        const CornerPaths& paths = cornerPaths(frame, QSizeF(size()), r);
+        p.fillPath(paths.outside, behind);
         p.setPen(QPen(WidgetTheme::of(this).divider, 1));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(rounded);
+        p.drawPath(paths.outline);
     }
 
 private:

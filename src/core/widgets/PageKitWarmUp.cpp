@@ -6,6 +6,7 @@
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/CardDialog.h"
+#include "core/widgets/ClippedCard.h"
 #include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/MetricTile.h"
 #include "core/widgets/RowMenuButton.h"
@@ -34,11 +35,11 @@ constexpr int weights[] = {400, 500, 600, 700};
 constexpr int headlineSize = 24;
 constexpr int headlineWeights[] = {400, 700};
 
-// Every character of plain text (digits, both cases, punctuation) and the few others that
-// texts and cut-short texts hold.
+// Every character of plain text (the space, digits, both cases, punctuation) and the few
+// others that texts and cut-short texts hold.
 QString printableText() {
     QString text;
-    for (char16_t c = 0x21; c < 0x7f; ++c)
+    for (char16_t c = 0x20; c < 0x7f; ++c)
         text.append(QChar(c));
     text.append(QStringLiteral("\u2026\u00b7\u2013\u2014\u2022\u00d7\u00b0"));
     return text;
@@ -127,6 +128,12 @@ QList<std::function<QWidget*(QWidget* host)>> sharedControls() {
             auto* pager = new TablePagination(host);
             pager->setState(0, 2, 50, 0);
             return pager;
+        },
+        [](QWidget* host) {
+            // Its corners' shapes are the same for every card larger than a few radii.
+            auto* card = new ClippedCard(host);
+            card->setContent(new QWidget);
+            return card;
         },
         [](QWidget* host) {
             auto* list = new QListView(host);

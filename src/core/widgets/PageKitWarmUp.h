@@ -14,9 +14,10 @@ namespace kiv {
 // engines, shaping tables and the glyphs of plain text), the headline size of page titles and
 // summary figures, and the application's own font, plain and bold, which texts without a role
 // are drawn in, then the controls every page shares (a field, a drop-down, buttons, a row
-// menu, a summary tile and a list), a dialog and a toast of each kind,
+// menu, a summary tile, a card and a list), a dialog and a toast of each kind,
 // laid out and painted off screen.
-// Nothing is shown and nothing kept but what Qt caches for fonts and styles.
+// Nothing is shown and nothing kept but what Qt and the widgets cache for fonts, styles and
+// shapes.
 QList<std::function<void()>> pageKitWarmUpSteps();
 
 // Adds the steps of a page whose first visit would pay for pieces no other page has (its own

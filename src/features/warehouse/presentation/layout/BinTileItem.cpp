@@ -131,6 +131,27 @@ void BinTileItem::restyle() {
     update();
 }
 
+void BinTileItem::warmUp(const TileTheme& theme, const QList<QColor>& colours) {
+    // Looks without texts: the runs of a map's texts are not made here.
+    TextRunCache texts(1);
+    TileShared shared;
+    shared.theme = theme;
+    shared.texts = &texts;
+    QImage picture(int(tileWidth) + 2, int(tileHeight) + 2, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QStyleOptionGraphicsItem option;
+    for (const QColor& colour : colours) {
+        for (const bool selected : {false, true}) {
+            TileLook look;
+            look.colour = colour;
+            look.selected = selected;
+            shared.lookOf = [&look](int) { return look; };
+            BinTileItem(0, &shared).paint(&painter, &option, nullptr);
+        }
+    }
+}
+
 QRectF BinTileItem::boundingRect() const {
     return QRectF(0, 0, tileWidth, tileHeight).adjusted(-1, -1, 1, 1);
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QGraphicsItem>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -51,6 +52,10 @@ public:
     void forgetLook() { m_look.reset(); }
     // Forgets the look and repaints the tile.
     void restyle();
+
+    // Paints a tile of each colour, plain and selected, off screen in the theme's colours: the
+    // frames' corners are made once for each look, and the first map finds them made.
+    static void warmUp(const TileTheme& theme, const QList<QColor>& colours);
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -1,10 +1,12 @@
 #include "features/warehouse/presentation/layout/LayoutFigureTile.h"
 
+#include "core/widgets/PlainTextLine.h"
 #include "core/widgets/WidgetTheme.h"
 
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -63,14 +65,36 @@ void LayoutFigureTile::paintEvent(QPaintEvent*) {
     painter.setBrush(WidgetTheme::withAlpha(m_colour, 0.08));
     painter.drawRoundedRect(QRectF(rect()), 10, 10);
     const QRect inner = rect().adjusted(14, 7, -14, -7);
-    painter.setFont(valueFont());
-    painter.setPen(m_colour);
-    painter.drawText(inner.adjusted(0, 0, 0, -inner.height() / 2 + 2),
-                     Qt::AlignLeft | Qt::AlignVCenter, m_value);
-    painter.setFont(labelFont());
-    painter.setPen(WidgetTheme::of(this).mutedText);
-    painter.drawText(inner.adjusted(0, inner.height() / 2 + 2, 0, 0),
-                     Qt::AlignLeft | Qt::AlignVCenter, m_label);
+    drawLine(painter, m_value, valueFont(), m_colour,
+             inner.adjusted(0, 0, 0, -inner.height() / 2 + 2));
+    drawLine(painter, m_label, labelFont(), WidgetTheme::of(this).mutedText,
+             inner.adjusted(0, inner.height() / 2 + 2, 0, 0));
+}
+
+void LayoutFigureTile::drawLine(QPainter& painter, const QString& text, const QFont& font,
+                                const QColor& colour, const QRect& box) {
+    painter.setFont(font);
+    painter.setPen(colour);
+    if (!isPlainLeftToRightLine(text)) {
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+        return;
+    }
+    // Placed and clipped as QPainter::drawText places a line at the left, centred in its box,
+    // from the line laid out once for the process: the figures and their captions are drawn on
+    // every opening of the map, and drawing them was laying them out again.
+    const std::shared_ptr<const QTextLayout> laidOut = sharedPlainLine(text, painter.font());
+    const QTextLine line = laidOut->lineAt(0);
+    const qreal height = line.ascent() + line.descent();
+    const qreal top = (box.height() - height) / 2;
+    const bool clipped =
+        !QRectF(box).contains(QRectF(box.x(), box.y() + top, line.naturalTextWidth(), height));
+    if (clipped) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    line.draw(&painter, QPointF(box.x(), box.y() + top));
+    if (clipped)
+        painter.restore();
 }
 
 } // namespace kiv::layoutmap

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
+
+class QPainter;
 
 namespace kiv::layoutmap {
 
@@ -26,6 +29,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    static void drawLine(QPainter& painter, const QString& text, const QFont& font,
+                         const QColor& colour, const QRect& box);
+
     QString m_label;
     QColor m_colour;
     QString m_value;

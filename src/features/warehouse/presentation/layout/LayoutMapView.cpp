@@ -9,15 +9,17 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
+#include <QHash>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace kiv::layoutmap {
@@ -30,6 +32,57 @@ class MapTile : public BinTileItem {
 public:
     using BinTileItem::BinTileItem;
     int type() const override { return tileType; }
+};
+
+// An area's caption on the floor, laid out once for the process: a text item would shape its
+// text again for every map made and on every paint. Drawn as a simple text item draws its
+// text, so it looks the same.
+class CaptionItem : public QGraphicsItem {
+public:
+    CaptionItem(const QString& text, const QFont& font)
+        : m_font(font)
+        , m_layout(laidOut(text, font)) {}
+
+    void setBrush(const QBrush& brush) {
+        m_brush = brush;
+        update();
+    }
+    QRectF boundingRect() const override { return m_layout.bounds; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->setFont(m_font);
+        QPen pen;
+        pen.setBrush(m_brush);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        m_layout.text->draw(painter, QPointF(0, 0));
+    }
+
+private:
+    struct Layout {
+        std::shared_ptr<QTextLayout> text;
+        QRectF bounds;
+    };
+
+    // One line from the left, without a width, as a simple text item lays its text out. Kept
+    // until the process ends, never destroyed: a layout holds font engines, which must not be
+    // let go after the application has gone.
+    static Layout laidOut(const QString& text, const QFont& font) {
+        static auto* made = new QHash<QString, Layout>;
+        const QString key = text + QChar(u'\n') + font.key();
+        if (const auto found = made->constFind(key); found != made->cend())
+            return *found;
+        auto layout = std::make_shared<QTextLayout>(text, font);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        layout->endLayout();
+        line.setPosition(QPointF(0, 0));
+        return *made->insert(key, {layout, QRectF(0, 0, line.naturalTextWidth(), line.height())});
+    }
+
+    QFont m_font;
+    Layout m_layout;
+    QBrush m_brush;
 };
 
 } // namespace
@@ -58,7 +111,8 @@ LayoutMapView::LayoutMapView(QWidget* parent)
     const QFont captionFont = WidgetTheme::font(TextRole::LabelSmall, QFont::Bold, 11);
     for (const auto& [text, at] : {std::pair{receivingCaption, QPointF(36, 26)},
                                    std::pair{dispatchCaption, QPointF(950, 680)}}) {
-        auto* caption = m_scene->addSimpleText(text, captionFont);
+        auto* caption = new CaptionItem(text, captionFont);
+        m_scene->addItem(caption);
         caption->setPos(at);
         caption->setZValue(-1);
         m_captions.append(caption);
@@ -423,8 +477,8 @@ void LayoutMapView::refreshTheme() {
     m_gridColour = WidgetTheme::withAlpha(theme.divider, 0.15);
     setBackgroundBrush(theme.surface);
     const QColor caption = WidgetTheme::withAlpha(theme.mutedText, 0.55);
-    for (QGraphicsSimpleTextItem* item : m_captions)
-        item->setBrush(caption);
+    for (QGraphicsItem* item : std::as_const(m_captions))
+        static_cast<CaptionItem*>(item)->setBrush(caption);
     m_scene->update();
 }
 

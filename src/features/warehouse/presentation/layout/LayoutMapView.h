@@ -10,8 +10,6 @@
 
 #include <functional>
 
-class QGraphicsSimpleTextItem;
-
 namespace kiv::layoutmap {
 
 // The zoomable, pannable floor: the background grid, the area captions and one tile per bin,
@@ -99,7 +97,7 @@ private:
     qsizetype m_waiting = 0;
     bool m_makingWhenIdle = false;
     int m_shown = 0;
-    QList<QGraphicsSimpleTextItem*> m_captions;
+    QList<QGraphicsItem*> m_captions;
     TileShared m_shared;
     QColor m_gridColour;
     bool m_editing = false;

@@ -141,6 +141,29 @@ void warmUpHeading() {
         themedIcon(name, {18, 18}, &host);
 }
 
+// The search field laid out and painted off screen (its icons drawn in the theme's colours) and
+// a tile of each colour a tile takes in either mode painted: the first map finds their
+// pictures made.
+void warmUpSearchAndTiles() {
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* column = new QVBoxLayout(&host);
+    column->addWidget(new BarcodeScannerField(searchLabel, searchHint, &host));
+    host.resize(360, 72);
+    QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    host.render(&picture);
+    QList<QColor> colours;
+    for (const double fill : {0.0, 0.6, 0.85}) {
+        colours.append(tileColour(LayoutMode::Space,
+                                  BinLocation{.itemCount = fill * 100, .maxCapacity = 100}));
+    }
+    for (const int sequence : {0, 1})
+        colours.append(tileColour(LayoutMode::Picking, BinLocation{.pickSequence = sequence}));
+    const WidgetTheme theme = WidgetTheme::of(&host);
+    BinTileItem::warmUp({.text = theme.text, .surface = theme.surface}, colours);
+}
+
 // A line in the theme's divider colour, painted: a style sheet of its own on each line would
 // be parsed, matched and polished for each, and again whenever it is set.
 class DividerLine : public QFrame {
@@ -354,8 +377,9 @@ QWidget* WarehouseLayoutScreen::buildMapArea(QWidget* parent) {
 }
 
 void WarehouseLayoutScreen::addShellWarmUp() {
-    addPageWarmUpSteps(layoutmap::page, {warmUpHeading, [] { LayoutSidePanel::warmUp(1); },
-                                         [] { LayoutSidePanel::warmUp(0); }});
+    addPageWarmUpSteps(layoutmap::page,
+                       {warmUpHeading, warmUpSearchAndTiles, [] { LayoutSidePanel::warmUp(1); },
+                        [] { LayoutSidePanel::warmUp(0); }});
 }
 
 bool WarehouseLayoutScreen::isEditing() const {

@@ -2,10 +2,14 @@
 #include "HeldWarehouseState.h"
 
 #include "core/theme/SnackBar.h"
+#include "core/theme/StatusPalette.h"
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/BarcodeScannerField.h"
 #include "core/widgets/LabelledComboBox.h"
+#include "core/widgets/PageKitWarmUp.h"
 #include "core/widgets/SegmentedChoice.h"
+#include "core/widgets/TextRunCache.h"
+#include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/presentation/layout/BinTileItem.h"
 #include "features/warehouse/presentation/layout/LayoutFigureTile.h"
 #include "features/warehouse/presentation/layout/LayoutMapTexts.h"
@@ -18,6 +22,7 @@
 #include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -536,6 +541,105 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         QCOMPARE(paints.of(title), 1);
         QCOMPARE(paints.of(page->sidePanel()), 1);
+    }
+
+    // The shell's warm-up, run while the user may be on another page, leaves no window, no text
+    // run of the tables' shared cache and nothing a map shows changed: a map painted after it,
+    // or made after it, looks as the one made before it.
+    void shellWarmUpLeavesTheMapAsItWas() {
+        HeldPage p(heldFloor());
+        const QImage before = p.window.grab().toImage();
+        const QWidgetList windowsBefore = QApplication::topLevelWidgets();
+        const int runsBefore = sharedTextRuns().size();
+        WarehouseLayoutScreen::addShellWarmUp();
+        for (const auto& step : pageKitWarmUpSteps())
+            step();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QApplication::topLevelWidgets(), windowsBefore);
+        QCOMPARE(sharedTextRuns().size(), runsBefore);
+        p.map()->restyleTiles();
+        QCOMPARE(p.window.grab().toImage(), before);
+        delete p.page;
+        p.page = new WarehouseLayoutScreen(p.container, &p.window);
+        p.page->resize(p.window.size());
+        p.page->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(p.window.grab().toImage(), before);
+    }
+
+    // The floor's area captions look as Qt's simple text items draw those texts.
+    void captionsLookAsTextItems_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPointF>("at");
+        QTest::newRow("receiving") << receivingCaption << QPointF(36, 26);
+        QTest::newRow("dispatch") << dispatchCaption << QPointF(950, 680);
+    }
+    void captionsLookAsTextItems() {
+        QFETCH(QString, text);
+        QFETCH(QPointF, at);
+        HeldPage p(WarehouseState{.warehouses = {{.id = "wh-1", .name = "Empty", .code = "E"}}});
+        QGraphicsScene expected;
+        auto* item =
+            expected.addSimpleText(text, WidgetTheme::font(TextRole::LabelSmall, QFont::Bold, 11));
+        item->setBrush(WidgetTheme::withAlpha(WidgetTheme::of(p.map()).mutedText, 0.55));
+        item->setPos(at);
+        const QRectF area = item->sceneBoundingRect();
+        QGraphicsItem* shown = p.map()->scene()->itemAt(at + QPointF(2, 2), QTransform());
+        QVERIFY(shown);
+        QCOMPARE(shown->sceneBoundingRect(), area);
+        const auto picture = [&](QGraphicsScene& scene) {
+            QImage image(area.size().toSize() + QSize(4, 4), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            scene.render(&painter, QRectF(image.rect()), area.adjusted(-2, -2, 2, 2));
+            return image;
+        };
+        QCOMPARE(picture(*p.map()->scene()), picture(expected));
+    }
+
+    // A figure tile's value and caption land on the pixels QPainter's own text drawing gives
+    // them, also when the value is wider than the tile and when it runs right to left.
+    void figureTilesDrawTheirTextsAsThePainter_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("width");
+        QTest::newRow("percent") << QStringLiteral("55%") << 96;
+        QTest::newRow("large number") << QStringLiteral("1,043,260") << 140;
+        QTest::newRow("wider than the tile") << QStringLiteral("12345678901234567890") << 96;
+        QTest::newRow("right to left") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD 7") << 120;
+    }
+    void figureTilesDrawTheirTextsAsThePainter() {
+        QFETCH(QString, value);
+        QFETCH(int, width);
+        const QColor colour = StatusPalette::green();
+        LayoutFigureTile tile(pressureLabel, colour);
+        tile.setValue(value);
+        tile.resize(width, 52);
+        QImage expected(tile.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(WidgetTheme::withAlpha(colour, 0.08));
+            painter.drawRoundedRect(QRectF(tile.rect()), 10, 10);
+            const QRect inner = tile.rect().adjusted(14, 7, -14, -7);
+            painter.setFont(WidgetTheme::font(TextRole::TitleMedium, QFont::Bold, 16));
+            painter.setPen(colour);
+            painter.drawText(inner.adjusted(0, 0, 0, -inner.height() / 2 + 2),
+                             Qt::AlignLeft | Qt::AlignVCenter, value);
+            painter.setFont(WidgetTheme::font(TextRole::LabelSmall, QFont::Medium, 11));
+            painter.setPen(WidgetTheme::of(&tile).mutedText);
+            painter.drawText(inner.adjusted(0, inner.height() / 2 + 2, 0, 0),
+                             Qt::AlignLeft | Qt::AlignVCenter, pressureLabel);
+        }
+        QImage shown(tile.size(), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        tile.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(shown, expected);
+        // Drawn again from the kept lines.
+        shown.fill(Qt::white);
+        tile.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(shown, expected);
     }
 
     // Every bin gets a tile the user can reach: the floor grows below the canvas.
