@@ -147,8 +147,11 @@ LocationsScreen::LocationsScreen(state::ProviderContainer& container, QWidget* p
     // first label's warm-up (its QR picture and layout).
     m_indexPending = true;
     render();
-    warmUpWhenIdle(this, QList<std::function<void()>>{[this] { indexNextSlice(); },
-                                                      [] { BinLabelDialog::warmUp(); }});
+    // The empty view too: deleting every bin shows it in the frame of the press.
+    warmUpWhenIdle(this,
+                   QList<std::function<void()>>{
+                       [this] { indexNextSlice(); }, [] { BinLabelDialog::warmUp(); },
+                       [this, empty] { empty->warmUp(m_frame->views()->contentsRect().size()); }});
 }
 
 LocationsScreen::~LocationsScreen() {

@@ -152,6 +152,21 @@ private Q_SLOTS:
         QVERIFY(p.shownIds().contains(QStringLiteral("bin-11")));
     }
 
+    // The page draws its empty view while idle after its first frame: the press that deletes
+    // every bin shows it without drawing its icon in that frame.
+    void emptyViewIsDrawnWhileIdle() {
+        HeldPage p(heldBins(120));
+        QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+        auto* empty = p.find<QWidget>(texts::emptyView);
+        auto* icon = empty->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(icon && !empty->isVisible());
+        QTRY_VERIFY(!icon->pixmap().isNull());
+        const qint64 drawn = icon->pixmap().cacheKey();
+        p.held().hold(heldBins(0));
+        QVERIFY(empty->isVisible());
+        QCOMPARE(icon->pixmap().cacheKey(), drawn);
+    }
+
     // Searching resets to the first page; the selection survives paging and searching.
     void selectionSurvivesPagingAndSearching() {
         HeldPage p(heldBins(120));
