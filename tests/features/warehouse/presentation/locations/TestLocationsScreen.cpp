@@ -486,6 +486,12 @@ private Q_SLOTS:
             << QStringList{"5", "1", "3", "-1", "7", "2", "1"} << QList<int>{5, 3, 7, 2, 1};
         QTest::newRow("unticked stays")
             << QStringList{"4", "6", "-4", "0", "-6", "8"} << QList<int>{0, 8};
+        QTest::newRow("ticks far apart, a row ticked and unticked many times") << [] {
+            QStringList ticks{"6"};
+            for (int i = 0; i < 12; ++i)
+                ticks += QStringList{"1", "-1"};
+            return ticks + QStringList{"2", "4", "8", "3", "5"};
+        }() << QList<int>{6, 2, 4, 8, 3, 5};
         QTest::newRow("the header checkbox after single rows")
             << QStringList{"9", "page", "-3", "3"} << [] {
                    QList<int> rows;
