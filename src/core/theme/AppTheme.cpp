@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
@@ -223,7 +224,24 @@ QString AppTheme::styleSheet() const {
         {"@variant@", iconSuffix},
     };
 
-    QString sheet = QStringLiteral(R"(
+    // The text roles first, and on labels only (the only widgets that take one): a rule without
+    // a type is tried on every widget a window styles, and reads the property of each. Qualified
+    // by a type they rank just above where they would stand without it, so they come before
+    // every other rule here: what outranked the roles still does, now by coming later, and what
+    // they outranked they still do. A weight asked for comes after the roles and wins over the
+    // role's.
+    QString sheet;
+    for (const auto& entry : typeScale) {
+        sheet += QStringLiteral(
+                     "QLabel[textRole=\"%1\"] { font-size: %2px; font-weight: %3; color: %4; }\n")
+                     .arg(QLatin1String(entry.key))
+                     .arg(entry.pixelSize)
+                     .arg(entry.weight)
+                     .arg(entry.muted ? QStringLiteral("@muted@") : QStringLiteral("@text@"));
+    }
+    for (int weight = 100; weight <= 900; weight += 100)
+        sheet += QStringLiteral("QLabel[textWeight=\"%1\"] { font-weight: %1; }\n").arg(weight);
+    sheet += QStringLiteral(R"(
 QToolTip {
     color: @surface@; background-color: @onSurface@; border: none; border-radius: 4px;
     padding: 4px 8px;
@@ -428,17 +446,6 @@ QSplitter::handle:horizontal { width: 1px; }
 QSplitter::handle:vertical { height: 1px; }
 )");
 
-    for (const auto& entry : typeScale) {
-        sheet +=
-            QStringLiteral("*[textRole=\"%1\"] { font-size: %2px; font-weight: %3; color: %4; }\n")
-                .arg(QLatin1String(entry.key))
-                .arg(entry.pixelSize)
-                .arg(entry.weight)
-                .arg(entry.muted ? QStringLiteral("@muted@") : QStringLiteral("@text@"));
-    }
-    // After the roles: as specific as theirs, a weight asked for wins over the role's.
-    for (int weight = 100; weight <= 900; weight += 100)
-        sheet += QStringLiteral("*[textWeight=\"%1\"] { font-weight: %1; }\n").arg(weight);
     for (const auto& [token, value] : tokens) {
         sheet.replace(QLatin1String(token), value);
     }
@@ -462,18 +469,18 @@ void polishAgainIfPolished(QWidget* widget) {
 
 } // namespace
 
-void setTextRole(QWidget* widget, TextRole role) {
-    if (!widget)
+void setTextRole(QLabel* label, TextRole role) {
+    if (!label)
         return;
-    widget->setProperty("textRole", textRoleKey(role));
-    polishAgainIfPolished(widget);
+    label->setProperty("textRole", textRoleKey(role));
+    polishAgainIfPolished(label);
 }
 
-void setTextWeight(QWidget* widget, int weight) {
-    if (!widget || weight < 100 || weight > 900)
+void setTextWeight(QLabel* label, int weight) {
+    if (!label || weight < 100 || weight > 900)
         return;
-    widget->setProperty("textWeight", QString::number(weight / 100 * 100));
-    polishAgainIfPolished(widget);
+    label->setProperty("textWeight", QString::number(weight / 100 * 100));
+    polishAgainIfPolished(label);
 }
 
 bool ensureInterFont() {

@@ -7,7 +7,7 @@
 #include <QPalette>
 #include <QString>
 
-class QWidget;
+class QLabel;
 
 namespace kiv {
 
@@ -83,8 +83,8 @@ struct AppTheme {
     QPalette palette() const;
     // Material-like look of the standard controls, to be installed over the Fusion style.
     // Variants are chosen by dynamic properties: "card" (QFrame), "variant" = "filled" /
-    // "outlined" / "text" (QPushButton), "error" (inputs), "textRole" (any widget, see
-    // setTextRole), "ownFrame" (a QLineEdit that draws its own frame: no border, padding or
+    // "outlined" / "text" (QPushButton), "error" (inputs), "textRole" and "textWeight" (labels,
+    // see setTextRole), "ownFrame" (a QLineEdit that draws its own frame: no border, padding or
     // background from the sheet, in any state). Set them before the widget is first shown; a
     // later change needs a re-polish.
     QString styleSheet() const;
@@ -93,13 +93,14 @@ struct AppTheme {
 // The stylesheet key of a role, e.g. "titleLarge".
 QString textRoleKey(TextRole role);
 
-// Gives a widget the font and colour of a text style through the theme's stylesheet, so the
-// widget follows later theme changes.
-void setTextRole(QWidget* widget, TextRole role);
-// Gives a widget with a text role its style's font at another weight (100-900 in steps of
-// 100), also through the stylesheet: a weight set with setFont gives way to the role's. Kept
-// when the role is set again.
-void setTextWeight(QWidget* widget, int weight);
+// Gives a label the font and colour of a text style through the theme's stylesheet, so the
+// label follows later theme changes. Labels only: the sheet matches the roles on labels alone,
+// which spares every other widget trying them.
+void setTextRole(QLabel* label, TextRole role);
+// Gives a label with a text role its style's font at another weight (100-900 in steps of 100),
+// also through the stylesheet: a weight set with setFont gives way to the role's. Kept when the
+// role is set again.
+void setTextWeight(QLabel* label, int weight);
 
 // Makes the Inter typeface available: uses the installed family when fontconfig knows it,
 // otherwise registers the font files found in the usual places. Returns whether Inter is

@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -138,6 +139,20 @@ void EmptyStateView::showEvent(QShowEvent* event) {
     if (m_iconStale)
         refreshIcon();
     QWidget::showEvent(event);
+}
+
+void EmptyStateView::warmUp(QSize size) {
+    if (isVisible() || size.isEmpty())
+        return;
+    if (m_iconStale)
+        refreshIcon();
+    // The size its stack gives it when it shows: the message is measured there at this width.
+    resize(size);
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    render(&image);
 }
 
 void EmptyStateView::refreshIcon() {

@@ -60,6 +60,10 @@ public:
     EmptyStateView(const QString& iconName, const QString& message, QWidget* parent = nullptr);
 
     QString message() const;
+    // Draws the icon and lays out and paints the message at size, off screen, while the view
+    // is hidden: a list emptied later (every row deleted) shows the view without drawing or
+    // laying out any of it in that frame. Nothing on a view on screen.
+    void warmUp(QSize size);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -3,6 +3,7 @@
 #include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/RetireWidget.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -90,6 +91,7 @@ VirtualCardList::VirtualCardList(Make make, Show show, QWidget* parent)
     m_reachLater.setInterval(0);
     connect(&m_reachLater, &QTimer::timeout, this, [this] {
         m_awaitingFrame = false;
+        disconnect(std::exchange(m_nextTurn, {}));
         arrange();
     });
     m_focusFollowing = connect(qApp, &QApplication::focusChanged, this,
@@ -428,11 +430,20 @@ void VirtualCardList::arrangeOnce() {
 }
 
 void VirtualCardList::reachAfterFrame() {
-    // Started while the frame is painted, the timer runs in a turn of the event loop after
-    // it: input that came meanwhile is not kept waiting for the cards around the view.
+    // The cards around the view come in a turn of the event loop after the frame's: input that
+    // came meanwhile is not kept waiting for them. A timer started while the frame is painted
+    // can still run in the frame's own turn (when another timer is due in it, as an
+    // animation's step is), so it is started once the next turn begins. The fallback keeps
+    // running meanwhile: the cards in reach stay those in view until then.
     m_awaitingFrame = false;
-    if (m_reachLater.isActive())
-        m_reachLater.start(0);
+    if (!m_reachLater.isActive() || m_nextTurn)
+        return;
+    m_nextTurn = connect(QAbstractEventDispatcher::instance(thread()),
+                         &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                             disconnect(std::exchange(m_nextTurn, {}));
+                             if (m_reachLater.isActive())
+                                 m_reachLater.start(0);
+                         });
 }
 
 int VirtualCardList::heightAt(int index) const {

@@ -140,9 +140,10 @@ private:
     std::vector<Placed> m_placed;  // sorted by index
     std::vector<QWidget*> m_spare; // cards out of reach, hidden, for the next items
     quint64 m_showing = 1;
-    QTimer m_reachLater;             // runs while only the cards in view are made
-    bool m_awaitingFrame = false;    // m_reachLater waits for the frame of the cards in view
-    bool m_firstArrangement = false; // items came to an empty list, not arranged yet
+    QTimer m_reachLater;                // runs while only the cards in view are made
+    bool m_awaitingFrame = false;       // m_reachLater waits for the frame of the cards in view
+    QMetaObject::Connection m_nextTurn; // starts m_reachLater as the turn after the frame begins
+    bool m_firstArrangement = false;    // items came to an empty list, not arranged yet
     bool m_arranging = false;
     bool m_arrangeAgain = false;
     QMetaObject::Connection m_focusFollowing;

@@ -1,6 +1,9 @@
 #include "core/theme/AppTheme.h"
 #include "core/theme/ThemeController.h"
 #include "core/widgets/CardColumn.h"
+#include "core/widgets/ElidedLabel.h"
+#include "core/widgets/OneLineLabel.h"
+#include "core/widgets/WrappedLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -233,6 +236,86 @@ private Q_SLOTS:
         auto* plain = styledLabel(QStringLiteral("Items"), TextRole(role), &window);
         plain->ensurePolished();
         QCOMPARE(int(plain->font().weight()), int(style.font.weight()));
+    }
+
+    // Every kind of label the pages use takes its role and the weight asked for, enabled or
+    // not, on a card or on the window: the roles are matched by type, and a type matches its
+    // subclasses.
+    void rolesReachEveryKindOfLabel_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("onCard");
+        QTest::addColumn<bool>("disabled");
+        QTest::addColumn<int>("weight");
+        QTest::newRow("label") << "QLabel" << false << false << false << -1;
+        QTest::newRow("label on a card, dark, bold") << "QLabel" << true << true << false << 700;
+        QTest::newRow("label disabled") << "QLabel" << false << false << true << -1;
+        QTest::newRow("one-line label on a card") << "OneLineLabel" << false << true << false << -1;
+        QTest::newRow("one-line label disabled, dark, bold")
+            << "OneLineLabel" << true << false << true << 700;
+        QTest::newRow("elided label, bold") << "ElidedLabel" << false << true << false << 700;
+        QTest::newRow("elided label disabled, dark") << "ElidedLabel" << true << true << true << -1;
+        QTest::newRow("wrapped label, dark") << "WrappedLabel" << true << false << false << -1;
+        QTest::newRow("wrapped label disabled, semibold")
+            << "WrappedLabel" << false << true << true << 600;
+    }
+    void rolesReachEveryKindOfLabel() {
+        QFETCH(QString, kind);
+        QFETCH(bool, dark);
+        QFETCH(bool, onCard);
+        QFETCH(bool, disabled);
+        QFETCH(int, weight);
+        ThemeController controller(app());
+        controller.setMode(dark ? ThemeMode::Dark : ThemeMode::Light);
+        const AppTheme theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        QWidget window;
+        auto* card = new QFrame(&window);
+        card->setProperty("card", true);
+        QWidget* parent = onCard ? card : &window;
+        for (const TextRole role :
+             {TextRole::TitleMedium, TextRole::BodyMedium, TextRole::LabelSmall}) {
+            QLabel* label = nullptr;
+            if (kind == QLatin1String("OneLineLabel"))
+                label = new OneLineLabel(QStringLiteral("PO-1001"), parent);
+            else if (kind == QLatin1String("ElidedLabel"))
+                label = new ElidedLabel(QStringLiteral("PO-1001"), parent);
+            else if (kind == QLatin1String("WrappedLabel"))
+                label = new WrappedLabel(QStringLiteral("PO-1001"), parent);
+            else
+                label = new QLabel(QStringLiteral("PO-1001"), parent);
+            setTextRole(label, role);
+            if (weight > 0)
+                setTextWeight(label, weight);
+            label->setEnabled(!disabled);
+            label->ensurePolished();
+            const TextStyle style = theme.textStyle(role);
+            QCOMPARE(label->font().pixelSize(), style.font.pixelSize());
+            QCOMPARE(int(label->font().weight()), weight > 0 ? weight : int(style.font.weight()));
+            QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText), style.color);
+            QCOMPARE(label->palette().color(QPalette::Disabled, QPalette::WindowText), style.color);
+        }
+    }
+
+    // Each rule of the sheet names the widget type it styles: a rule without one is tried on
+    // every widget a window styles, reading that widget's properties, so each new widget of a
+    // page (a card's button, its frame, a scroll bar) would pay for the rules of labels.
+    void everyRuleOfTheSheetNamesItsWidgetType_data() { palette_data(); }
+    void everyRuleOfTheSheetNamesItsWidgetType() {
+        QFETCH(ThemeMode, mode);
+        QString sheet = AppTheme::forMode(mode).styleSheet();
+        sheet.remove(QRegularExpression(QStringLiteral(R"(/\*.*?\*/)"),
+                                        QRegularExpression::DotMatchesEverythingOption));
+        sheet.replace(QRegularExpression(QStringLiteral(R"(\{[^}]*\})")), QStringLiteral(","));
+        int selectors = 0;
+        for (const QString& selector : sheet.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString last =
+                selector.trimmed().split(QRegularExpression(QStringLiteral(R"(\s+)"))).last();
+            if (last.isEmpty())
+                continue;
+            ++selectors;
+            QVERIFY2(last.front().isLetter(), qPrintable(selector.trimmed()));
+        }
+        QVERIFY(selectors > 100);
     }
 
     void interTypefaceIsUsedWhenInstalled() {

@@ -1,6 +1,7 @@
 #include "DropDownTestSupport.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/Contrast.h"
+#include "core/theme/ThemeController.h"
 #include "core/widgets/ListPageFrame.h"
 #include "core/widgets/ListPageView.h"
 #include "core/widgets/ListQueryCache.h"
@@ -9,9 +10,11 @@
 #include "core/widgets/PagedListState.h"
 #include "core/widgets/TablePagination.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -243,6 +246,46 @@ private Q_SLOTS:
         QVERIFY(rows->isVisible());
         QVERIFY(frame.pager()->isVisible());
         QCOMPARE(frame.pager()->objectName(), QStringLiteral("kitPager"));
+    }
+
+    // The empty state drawn ahead while hidden (a page's idle warm-up) shows as one drawn when
+    // it shows, light or dark, and showing it draws its icon no more.
+    void emptyStateDrawnAheadLooksTheSame_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void emptyStateDrawnAheadLooksTheSame() {
+        QFETCH(bool, dark);
+        ThemeController theme(qApp);
+        theme.setTransitionDuration(0);
+        theme.apply(dark ? ThemeMode::Dark : ThemeMode::Light);
+        QImage pictures[2];
+        for (const bool ahead : {false, true}) {
+            ListPageFrame frame(ListPageNames::withPrefix(QStringLiteral("kit")),
+                                QStringLiteral("Kit"), nullptr);
+            auto* empty = new EmptyStateView(QStringLiteral("warehouse-outlined"),
+                                             QStringLiteral("No bins match the filters yet."));
+            frame.setEmptyView(empty);
+            frame.setBody(new QLabel(QStringLiteral("rows")));
+            frame.show(ListPageView::Rows);
+            frame.resize(900, 600);
+            frame.QWidget::show();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            auto* icon = empty->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+            QVERIFY(icon);
+            if (ahead) {
+                empty->warmUp(frame.views()->contentsRect().size());
+                QVERIFY(!icon->pixmap().isNull());
+            }
+            const qint64 drawn = icon->pixmap().cacheKey();
+            frame.show(ListPageView::Empty);
+            QVERIFY(empty->isVisible());
+            if (ahead)
+                QCOMPARE(icon->pixmap().cacheKey(), drawn);
+            pictures[ahead] = frame.grab().toImage();
+        }
+        QCOMPARE(pictures[1], pictures[0]);
     }
 
     // A table and a card grid of the same rows: the one chosen shows, also when chosen while

@@ -386,11 +386,44 @@ private Q_SLOTS:
     }
 
     // The cards around the view come in a turn of the event loop after the one that paints
-    // those in view: input that came meanwhile waits for that frame only.
+    // those in view: input that came meanwhile waits for that frame only. So too for a list
+    // shown with its items at hand (a page entered again while its list is still held), whose
+    // frame comes from the window's own update.
+    void cardsAroundTheViewComeAfterTheFrame_data() {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<bool>("ticking");
+        QTest::newRow("items come to a list on screen") << 0 << false;
+        QTest::newRow("a list shown with its items") << 1 << false;
+        QTest::newRow("a new list with its items in a window on screen") << 2 << false;
+        QTest::newRow("items come while a timer ticks") << 0 << true;
+        QTest::newRow("a new list shown while a timer ticks") << 2 << true;
+    }
     void cardsAroundTheViewComeAfterTheFrame() {
+        QFETCH(int, how);
+        QFETCH(bool, ticking);
         ListOnScreen s(0);
         QVERIFY(QTest::qWaitForWindowExposed(&s.window));
         QTest::qWait(20);
+        if (how == 1)
+            s.list->hide();
+        QStringList keys;
+        for (int i = 0; i < 100; ++i)
+            keys.append(QStringLiteral("k%1").arg(i));
+        if (how == 2) {
+            // As a page built again over its list: made and shown in one go over the window.
+            s.keys = keys;
+            auto* page =
+                new VirtualCardList([](int, QWidget* parent) { return new ListTestCard(parent); },
+                                    [&s](QWidget* widget, int index) {
+                                        auto* card = static_cast<ListTestCard*>(widget);
+                                        card->key = s.keys.at(index);
+                                        card->open->setText(card->key);
+                                    },
+                                    &s.window);
+            page->setKeys(s.keys);
+            page->setGeometry(s.window.rect());
+            s.list = page;
+        }
         int turns = -1; // turns of the loop begun since the first cards were painted
         int inViewWhenPainted = 0;
         int turnsBeforeAround = -1;
@@ -409,9 +442,17 @@ private Q_SLOTS:
                     if (turns >= 0)
                         ++turns;
                 });
-        for (int i = 0; i < 100; ++i)
-            s.keys.append(QStringLiteral("k%1").arg(i));
-        s.list->setKeys(s.keys);
+        if (how != 2) {
+            s.keys = keys;
+            s.list->setKeys(s.keys);
+        }
+        if (how != 0)
+            s.list->show();
+        // A timer due in every turn, as an animation's steps are (the shell's cross-fade of a
+        // new page): the timers of a turn run after its frame is painted.
+        QTimer tick;
+        if (ticking)
+            tick.start(0);
         QEventLoop loop;
         QTimer::singleShot(300, &loop, &QEventLoop::quit);
         loop.exec();

@@ -147,8 +147,11 @@ LocationsScreen::LocationsScreen(state::ProviderContainer& container, QWidget* p
     // first label's warm-up (its QR picture and layout).
     m_indexPending = true;
     render();
-    warmUpWhenIdle(this, QList<std::function<void()>>{[this] { indexNextSlice(); },
-                                                      [] { BinLabelDialog::warmUp(); }});
+    // The empty view too: deleting every bin shows it in the frame of the press.
+    warmUpWhenIdle(this,
+                   QList<std::function<void()>>{
+                       [this] { indexNextSlice(); }, [] { BinLabelDialog::warmUp(); },
+                       [this, empty] { empty->warmUp(m_frame->views()->contentsRect().size()); }});
 }
 
 LocationsScreen::~LocationsScreen() {
@@ -329,15 +332,33 @@ void LocationsScreen::deleteSelected() {
     // The ids point into m_tickOf, which stays as it is until the selection is cleared.
     std::vector<std::pair<quint64, const QString*>> ticked;
     ticked.reserve(size_t(selected.size()));
+    quint64 firstTick = std::numeric_limits<quint64>::max();
+    quint64 lastTick = 0;
     for (auto tick = m_tickOf.cbegin(); tick != m_tickOf.cend(); ++tick) {
-        if (selected.contains(tick.key()))
-            ticked.emplace_back(tick.value(), &tick.key());
+        if (!selected.contains(tick.key()))
+            continue;
+        ticked.emplace_back(tick.value(), &tick.key());
+        firstTick = std::min(firstTick, tick.value());
+        lastTick = std::max(lastTick, tick.value());
     }
-    std::sort(ticked.begin(), ticked.end());
     QStringList ids;
     ids.reserve(selected.size());
-    for (const auto& [tick, id] : ticked)
-        ids.append(*id);
+    // Every tick has a number of its own, counted up: the ticks of a selection mostly run
+    // without gaps, and each id takes its place by its number in one pass. A selection whose
+    // ticks lie far apart (ticked and unticked many times) is sorted instead.
+    if (!ticked.empty() && lastTick - firstTick < 4 * ticked.size()) {
+        std::vector<const QString*> byTick(size_t(lastTick - firstTick + 1), nullptr);
+        for (const auto& [tick, id] : ticked)
+            byTick[size_t(tick - firstTick)] = id;
+        for (const QString* id : byTick) {
+            if (id)
+                ids.append(*id);
+        }
+    } else {
+        std::sort(ticked.begin(), ticked.end());
+        for (const auto& [tick, id] : ticked)
+            ids.append(*id);
+    }
     // Selected without a tick of their own go last.
     if (ids.size() < selected.size()) {
         for (const QString& id : selected) {

@@ -152,6 +152,21 @@ private Q_SLOTS:
         QVERIFY(p.shownIds().contains(QStringLiteral("bin-11")));
     }
 
+    // The page draws its empty view while idle after its first frame: the press that deletes
+    // every bin shows it without drawing its icon in that frame.
+    void emptyViewIsDrawnWhileIdle() {
+        HeldPage p(heldBins(120));
+        QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+        auto* empty = p.find<QWidget>(texts::emptyView);
+        auto* icon = empty->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(icon && !empty->isVisible());
+        QTRY_VERIFY(!icon->pixmap().isNull());
+        const qint64 drawn = icon->pixmap().cacheKey();
+        p.held().hold(heldBins(0));
+        QVERIFY(empty->isVisible());
+        QCOMPARE(icon->pixmap().cacheKey(), drawn);
+    }
+
     // Searching resets to the first page; the selection survives paging and searching.
     void selectionSurvivesPagingAndSearching() {
         HeldPage p(heldBins(120));
@@ -471,6 +486,12 @@ private Q_SLOTS:
             << QStringList{"5", "1", "3", "-1", "7", "2", "1"} << QList<int>{5, 3, 7, 2, 1};
         QTest::newRow("unticked stays")
             << QStringList{"4", "6", "-4", "0", "-6", "8"} << QList<int>{0, 8};
+        QTest::newRow("ticks far apart, a row ticked and unticked many times") << [] {
+            QStringList ticks{"6"};
+            for (int i = 0; i < 12; ++i)
+                ticks += QStringList{"1", "-1"};
+            return ticks + QStringList{"2", "4", "8", "3", "5"};
+        }() << QList<int>{6, 2, 4, 8, 3, 5};
         QTest::newRow("the header checkbox after single rows")
             << QStringList{"9", "page", "-3", "3"} << [] {
                    QList<int> rows;
