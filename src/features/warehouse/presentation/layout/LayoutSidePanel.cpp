@@ -49,7 +49,7 @@ QWidget* insight(const QString& icon, const QColor& colour, const QString& title
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
     auto* heading = textLabel(title, TextRole::TitleSmall, row);
-    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setTextWeight(heading, 700);
     words->addWidget(heading);
     words->addWidget(textLabel(text, TextRole::BodyMedium, row));
     words->addStretch(1);

@@ -11,6 +11,7 @@
 #include "core/widgets/ClippedCard.h"
 #include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/LabelledComboBox.h"
+#include "core/widgets/OneLineLabel.h"
 #include "core/widgets/PageKitWarmUp.h"
 #include "core/widgets/RowMenuButton.h"
 #include "core/widgets/SegmentedChoice.h"
@@ -114,10 +115,13 @@ QCoro::Task<std::optional<QString>> savedPlace(WarehouseNotifier& notifier, BinL
 
 // The page's title over its subtitle, made under parent.
 void addHeading(QBoxLayout* words, QWidget* parent) {
-    auto* heading = new QLabel(layoutmap::title, parent);
+    // Bold through the theme's sheet: a sheet of its own would be parsed and matched for the
+    // title alone on every visit, and leave its one line to be measured three times by QLabel.
+    auto* heading = new OneLineLabel(layoutmap::title, parent);
     heading->setObjectName(QStringLiteral("pageTitle"));
+    heading->setTextFormat(Qt::PlainText);
     setTextRole(heading, TextRole::HeadlineSmall);
-    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setTextWeight(heading, 700);
     auto* line = new WrappedLabel(layoutmap::subtitle, parent);
     setTextRole(line, TextRole::BodyMedium);
     words->addWidget(heading);

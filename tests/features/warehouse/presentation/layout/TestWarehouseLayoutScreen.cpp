@@ -3,6 +3,7 @@
 
 #include "core/theme/SnackBar.h"
 #include "core/theme/StatusPalette.h"
+#include "core/theme/ThemeController.h"
 #include "core/widgets/AppComboBox.h"
 #include "core/widgets/BarcodeScannerField.h"
 #include "core/widgets/LabelledComboBox.h"
@@ -663,6 +664,44 @@ private Q_SLOTS:
         p.type("b-4999");
         QCOMPARE(p.page->visibleBinIds().size(), 11);
         p.map()->repaint();
+    }
+
+    // With the theme's sheet, the page's title and the insights' titles are bold, in both
+    // modes and in every form of the panel, and no label of the page has a sheet of its own:
+    // each such sheet was parsed and matched again for its label alone on every visit.
+    void titlesAreBoldWithoutSheetsOfTheirOwn_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("light, beside the map") << false << QSize(1440, 900);
+        QTest::newRow("dark, beside the map") << true << QSize(1440, 900);
+        QTest::newRow("light, below the map in a row") << false << QSize(800, 700);
+        QTest::newRow("dark, below the map in a column") << true << QSize(660, 700);
+    }
+    void titlesAreBoldWithoutSheetsOfTheirOwn() {
+        QFETCH(bool, dark);
+        QFETCH(QSize, size);
+        const QString plainSheet = qApp->styleSheet();
+        {
+            ThemeController theme(qApp);
+            theme.apply(dark ? ThemeMode::Dark : ThemeMode::Light);
+            HeldPage p(heldFloor(), size);
+            const auto* title = p.find<QLabel>(QStringLiteral("pageTitle"));
+            QVERIFY(title);
+            QCOMPARE(int(title->font().weight()), 700);
+            QCOMPARE(title->text(), layoutmap::title);
+            const QStringList headings{nearCapacity.arg(p.page->figures().pressureBins),
+                                       lowFill.arg(p.page->figures().lowFillBins), scanTitle};
+            int bold = 0;
+            for (const QLabel* label : p.page->findChildren<QLabel*>()) {
+                QVERIFY2(label->styleSheet().isEmpty(), qPrintable(label->text()));
+                if (headings.contains(label->text())) {
+                    QCOMPARE(int(label->font().weight()), 700);
+                    ++bold;
+                }
+            }
+            QCOMPARE(bold, headings.size());
+        }
+        qApp->setStyleSheet(plainSheet);
     }
 };
 
