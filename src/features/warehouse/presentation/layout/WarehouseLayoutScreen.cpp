@@ -169,11 +169,12 @@ void warmUpSearchAndTiles() {
 }
 
 // A line in the theme's divider colour, painted: a style sheet of its own on each line would
-// be parsed, matched and polished for each, and again whenever it is set.
-class DividerLine : public QFrame {
+// be parsed, matched and polished for each, and again whenever it is set. A plain widget: a
+// frame would have its style rules worked out once when made and again when polished.
+class DividerLine : public QWidget {
 public:
     explicit DividerLine(QWidget* parent)
-        : QFrame(parent) {}
+        : QWidget(parent) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -182,7 +183,7 @@ protected:
     }
 };
 
-QFrame* thinLine(QWidget* parent) {
+QWidget* thinLine(QWidget* parent) {
     auto* line = new DividerLine(parent);
     line->setObjectName(QStringLiteral("layoutDivider"));
     line->setFixedWidth(1);
@@ -703,7 +704,7 @@ void WarehouseLayoutScreen::placeOverlays() {
     const QBoxLayout::Direction direction = row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_controlStack->direction() != direction) {
         m_controlStack->setDirection(direction);
-        for (QFrame* line : std::as_const(m_controlLines)) {
+        for (QWidget* line : std::as_const(m_controlLines)) {
             if (row) {
                 line->setMinimumHeight(0);
                 line->setMaximumHeight(QWIDGETSIZE_MAX);
