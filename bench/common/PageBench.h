@@ -198,10 +198,7 @@ struct FirstVisits {
         QElapsedTimer timer;
         timer.start();
         const double cpuStart = threadCpuMillis();
-        auto* page = make();
-        page->resize(window.size());
-        page->show();
-        paintShownPage(window);
+        auto* page = firstFrame(window, make);
         buildCpu.push_back(threadCpuMillis() - cpuStart);
         buildWall.push_back(double(timer.nsecsElapsed()) / 1e6);
         const double idleStart = threadCpuMillis();
@@ -212,6 +209,16 @@ struct FirstVisits {
         return page;
     }
     ActionSpread builds() const { return spreadOf(buildWall, buildCpu); }
+
+    // The timed region of a visit, a function of its own so that a profile can be limited to
+    // it (callgrind --toggle-collect='*FirstVisits::firstFrame*').
+    template <class Make> [[gnu::noinline]] static auto firstFrame(QWidget& window, Make&& make) {
+        auto* page = make();
+        page->resize(window.size());
+        page->show();
+        paintShownPage(window);
+        return page;
+    }
     ActionSpread longestTurns() const { return spreadOf(turnWall, turnCpu); }
 };
 

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace kiv::layoutmap {
 
@@ -34,22 +35,42 @@ ElidedLabel* lineLabel(const QString& text, TextRole role, QWidget* parent) {
     return label;
 }
 
+constexpr int insightIconSize = 19;
+
+// An insight's row, which paints its icon at its top left: a label of its own for the icon
+// would have its style rules worked out when made, again when polished, and be laid out.
+class InsightRow : public QWidget {
+public:
+    InsightRow(QPixmap icon, QWidget* parent)
+        : QWidget(parent)
+        , m_icon(std::move(icon)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, m_icon);
+    }
+
+private:
+    QPixmap m_icon;
+};
+
 // An icon in its colour beside a bold title over a small text.
 QWidget* insight(const QString& icon, const QColor& colour, const QString& title,
                  const QString& text, QWidget* parent) {
-    auto* row = new QWidget(parent);
+    auto* row = new InsightRow(AppIcon::tinted(AppIcon::named(icon),
+                                               QSize(insightIconSize, insightIconSize), colour,
+                                               parent->devicePixelRatioF()),
+                               parent);
     auto* box = new QHBoxLayout(row);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(10);
-    auto* glyph = new QLabel(row);
-    glyph->setPixmap(
-        AppIcon::tinted(AppIcon::named(icon), QSize(19, 19), colour, row->devicePixelRatioF()));
-    glyph->setFixedSize(19, 19);
-    box->addWidget(glyph, 0, Qt::AlignTop);
+    // The icon's room and the spacing after it (a spacer is not spaced from what follows).
+    box->addSpacing(insightIconSize + box->spacing());
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
     auto* heading = textLabel(title, TextRole::TitleSmall, row);
-    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setTextWeight(heading, 700);
     words->addWidget(heading);
     words->addWidget(textLabel(text, TextRole::BodyMedium, row));
     words->addStretch(1);

@@ -11,6 +11,7 @@
 #include "core/widgets/ClippedCard.h"
 #include "core/widgets/IdleWarmUp.h"
 #include "core/widgets/LabelledComboBox.h"
+#include "core/widgets/OneLineLabel.h"
 #include "core/widgets/PageKitWarmUp.h"
 #include "core/widgets/RowMenuButton.h"
 #include "core/widgets/SegmentedChoice.h"
@@ -114,10 +115,13 @@ QCoro::Task<std::optional<QString>> savedPlace(WarehouseNotifier& notifier, BinL
 
 // The page's title over its subtitle, made under parent.
 void addHeading(QBoxLayout* words, QWidget* parent) {
-    auto* heading = new QLabel(layoutmap::title, parent);
+    // Bold through the theme's sheet: a sheet of its own would be parsed and matched for the
+    // title alone on every visit, and leave its one line to be measured three times by QLabel.
+    auto* heading = new OneLineLabel(layoutmap::title, parent);
     heading->setObjectName(QStringLiteral("pageTitle"));
+    heading->setTextFormat(Qt::PlainText);
     setTextRole(heading, TextRole::HeadlineSmall);
-    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setTextWeight(heading, 700);
     auto* line = new WrappedLabel(layoutmap::subtitle, parent);
     setTextRole(line, TextRole::BodyMedium);
     words->addWidget(heading);
@@ -165,11 +169,12 @@ void warmUpSearchAndTiles() {
 }
 
 // A line in the theme's divider colour, painted: a style sheet of its own on each line would
-// be parsed, matched and polished for each, and again whenever it is set.
-class DividerLine : public QFrame {
+// be parsed, matched and polished for each, and again whenever it is set. A plain widget: a
+// frame would have its style rules worked out once when made and again when polished.
+class DividerLine : public QWidget {
 public:
     explicit DividerLine(QWidget* parent)
-        : QFrame(parent) {}
+        : QWidget(parent) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -178,7 +183,7 @@ protected:
     }
 };
 
-QFrame* thinLine(QWidget* parent) {
+QWidget* thinLine(QWidget* parent) {
     auto* line = new DividerLine(parent);
     line->setObjectName(QStringLiteral("layoutDivider"));
     line->setFixedWidth(1);
@@ -699,7 +704,7 @@ void WarehouseLayoutScreen::placeOverlays() {
     const QBoxLayout::Direction direction = row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_controlStack->direction() != direction) {
         m_controlStack->setDirection(direction);
-        for (QFrame* line : std::as_const(m_controlLines)) {
+        for (QWidget* line : std::as_const(m_controlLines)) {
             if (row) {
                 line->setMinimumHeight(0);
                 line->setMaximumHeight(QWIDGETSIZE_MAX);

@@ -161,8 +161,8 @@ private:
     QToolButton* m_edit = nullptr;
     QToolButton* m_zoomIn = nullptr;
     QToolButton* m_zoomOut = nullptr;
-    QList<QFrame*> m_controlLines;
-    QFrame* m_divider = nullptr;
+    QList<QWidget*> m_controlLines;
+    QWidget* m_divider = nullptr;
     layoutmap::LayoutSidePanel* m_panel = nullptr;
     bool m_narrowBody = false;
     bool m_arranged = false;

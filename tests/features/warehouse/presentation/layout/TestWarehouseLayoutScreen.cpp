@@ -3,7 +3,9 @@
 
 #include "core/theme/SnackBar.h"
 #include "core/theme/StatusPalette.h"
+#include "core/theme/ThemeController.h"
 #include "core/widgets/AppComboBox.h"
+#include "core/widgets/AppIcon.h"
 #include "core/widgets/BarcodeScannerField.h"
 #include "core/widgets/LabelledComboBox.h"
 #include "core/widgets/PageKitWarmUp.h"
@@ -663,6 +665,101 @@ private Q_SLOTS:
         p.type("b-4999");
         QCOMPARE(p.page->visibleBinIds().size(), 11);
         p.map()->repaint();
+    }
+
+    // Each insight's icon is painted by its row at the row's top left, in its colour, with the
+    // words 10 pixels after it, and the dividers are painted lines: no widget of their own is
+    // made, styled and laid out for an icon, and no frame for a line.
+    void iconsAndLinesArePaintedInPlace_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("beside the map") << QSize(1440, 900);
+        QTest::newRow("below the map in a row") << QSize(800, 700);
+        QTest::newRow("below the map in a column") << QSize(660, 700);
+    }
+    void iconsAndLinesArePaintedInPlace() {
+        QFETCH(QSize, size);
+        HeldPage p(heldFloor(), size);
+        const QList<std::pair<QString, QColor>> insights{
+            {nearCapacity.arg(p.page->figures().pressureBins), StatusPalette::amber()},
+            {lowFill.arg(p.page->figures().lowFillBins), StatusPalette::green()},
+            {scanTitle, WidgetTheme::of(p.page).primary}};
+        const QList<QString> icons{QStringLiteral("warning"), QStringLiteral("dashboard"),
+                                   QStringLiteral("qr-code")};
+        for (qsizetype i = 0; i < insights.size(); ++i) {
+            QLabel* heading = nullptr;
+            for (QLabel* label : p.page->sidePanel()->findChildren<QLabel*>())
+                if (label->text() == insights[i].first)
+                    heading = label;
+            QVERIFY2(heading, qPrintable(insights[i].first));
+            QWidget* row = heading->parentWidget();
+            QCOMPARE(heading->x(), 19 + 10);
+            for (const QLabel* label : row->findChildren<QLabel*>())
+                QVERIFY(label->pixmap().isNull());
+            QImage shown(row->size(), QImage::Format_ARGB32_Premultiplied);
+            shown.fill(Qt::transparent);
+            row->render(&shown, QPoint(), QRegion(0, 0, 19, 19), QWidget::DrawChildren);
+            QImage expected(row->size(), QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::transparent);
+            {
+                QPainter painter(&expected);
+                painter.drawPixmap(
+                    0, 0,
+                    AppIcon::tinted(AppIcon::named(icons[i]), {19, 19}, insights[i].second, 1.0));
+            }
+            QCOMPARE(shown, expected);
+        }
+        const QList<QWidget*> lines =
+            p.page->findChildren<QWidget*>(QStringLiteral("layoutDivider"));
+        QCOMPARE(lines.size(), 1);
+        int painted = 0;
+        for (QWidget* line : p.page->findChildren<QWidget*>()) {
+            if (!line->isVisible() || (line->width() != 1 && line->height() != 1))
+                continue;
+            ++painted;
+            QVERIFY2(!qobject_cast<const QFrame*>(line), line->metaObject()->className());
+            const QImage drawn = line->grab().toImage();
+            QCOMPARE(drawn.pixel(0, 0), WidgetTheme::of(p.page).divider.rgba());
+        }
+        // The one between map and panel and the three between the map's buttons.
+        QCOMPARE(painted, 4);
+    }
+
+    // With the theme's sheet, the page's title and the insights' titles are bold, in both
+    // modes and in every form of the panel, and no label of the page has a sheet of its own:
+    // each such sheet was parsed and matched again for its label alone on every visit.
+    void titlesAreBoldWithoutSheetsOfTheirOwn_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("light, beside the map") << false << QSize(1440, 900);
+        QTest::newRow("dark, beside the map") << true << QSize(1440, 900);
+        QTest::newRow("light, below the map in a row") << false << QSize(800, 700);
+        QTest::newRow("dark, below the map in a column") << true << QSize(660, 700);
+    }
+    void titlesAreBoldWithoutSheetsOfTheirOwn() {
+        QFETCH(bool, dark);
+        QFETCH(QSize, size);
+        const QString plainSheet = qApp->styleSheet();
+        {
+            ThemeController theme(qApp);
+            theme.apply(dark ? ThemeMode::Dark : ThemeMode::Light);
+            HeldPage p(heldFloor(), size);
+            const auto* title = p.find<QLabel>(QStringLiteral("pageTitle"));
+            QVERIFY(title);
+            QCOMPARE(int(title->font().weight()), 700);
+            QCOMPARE(title->text(), layoutmap::title);
+            const QStringList headings{nearCapacity.arg(p.page->figures().pressureBins),
+                                       lowFill.arg(p.page->figures().lowFillBins), scanTitle};
+            int bold = 0;
+            for (const QLabel* label : p.page->findChildren<QLabel*>()) {
+                QVERIFY2(label->styleSheet().isEmpty(), qPrintable(label->text()));
+                if (headings.contains(label->text())) {
+                    QCOMPARE(int(label->font().weight()), 700);
+                    ++bold;
+                }
+            }
+            QCOMPARE(bold, headings.size());
+        }
+        qApp->setStyleSheet(plainSheet);
     }
 };
 
