@@ -637,6 +637,16 @@ public:
             m_units.keep(unitCell, unit);
         }
 
+        // The list's memory a few rows ahead is asked for now: a product fills some ten cache
+        // lines of memory not touched before, and the processor's own prefetching stops at the
+        // end of each 4 KiB page.
+        constexpr qsizetype rowsAhead = 12;
+        if (const qsizetype ahead = m_result.products.size() + rowsAhead;
+            ahead < m_result.products.capacity()) {
+            const char* slot = reinterpret_cast<const char*>(m_result.products.constData() + ahead);
+            for (size_t line = 0; line < sizeof(Product) + 64; line += 64)
+                __builtin_prefetch(slot + line, 1);
+        }
         // The product is made in its place in the list. The creation time is given, so no
         // row pays for working out the default one.
         m_result.products.append(Product{
