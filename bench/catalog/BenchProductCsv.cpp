@@ -156,8 +156,9 @@ int main(int argc, char** argv) {
                 decode.median.wallMs * 1000 / rows, decode.worst.wallMs * 1000 / rows,
                 decode.first.wallMs * 1000 / rows, decode.median.cpuMs * 1000 / rows,
                 decode.worst.cpuMs * 1000 / rows, decode.first.cpuMs * 1000 / rows);
-    std::printf("  decode: %8.0f page faults (median), %.0f per row\n", median(decodeFaults),
-                median(decodeFaults) / rows);
+    // The first run meets the most fresh memory: the heap has not grown yet.
+    std::printf("  decode: %8.0f page faults (median), %.0f per row; first %.0f\n",
+                median(decodeFaults), median(decodeFaults) / rows, decodeFaults.front());
     std::printf("  split alone (parseRows): %8.1f ms (median of %d)\n", median(splitTimes),
                 repeats);
     std::printf("  resident after the set-up (text, existing products): %ld KiB\n", setupKiB);

@@ -3,12 +3,26 @@
 #include "core/utils/FreshPages.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace kiv {
 
 template <class String> TextBlocks<String>::~TextBlocks() {
     if (m_ahead)
         m_ahead->withdraw(); // before the block offered goes
+    dropSpareRefs();
+}
+
+template <class String> void TextBlocks<String>::addSpareRefs() {
+    m_spareRefs = int(std::min<qsizetype>(m_block.constAllocatedCapacity() / 2, INT_MAX / 2));
+    m_block.d_ptr()->ref_.fetchAndAddRelaxed(m_spareRefs);
+}
+
+template <class String> void TextBlocks<String>::dropSpareRefs() {
+    // The block keeps the reference of its maker, so this never lets it go.
+    if (m_spareRefs > 0)
+        m_block.d_ptr()->ref_.fetchAndSubOrdered(m_spareRefs);
+    m_spareRefs = 0;
 }
 
 template <class String>
@@ -16,7 +30,9 @@ typename TextBlocks<String>::Char* TextBlocks<String>::room(qsizetype size) {
     if (m_block.isMutable() && m_used + size + 1 <= m_block.constAllocatedCapacity())
         return m_block.data() + m_used;
     // What is left of the block before stays unused; a text longer than a block gets its own.
+    dropSpareRefs();
     m_block = newBlock(std::max(m_nextBlockChars, size + 1));
+    addSpareRefs();
     m_used = 0;
     m_nextBlockChars = std::min(m_nextBlockChars * 2, largestBlockChars);
     if (m_ahead) {

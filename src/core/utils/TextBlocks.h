@@ -97,10 +97,11 @@ private:
         // Every text ends as Qt's own do, for readers of utf16() or constData().
         out[size] = Char(0);
         m_used += size + 1;
-        typename String::DataPointer piece = m_block; // one more reference to the block
-        piece.setBegin(out);
-        piece.size = size;
-        return String(std::move(piece));
+        // The text takes one of the references the block was given ahead: a reference count
+        // changed for every text cost a locked instruction each, which waits for every store
+        // before it to reach the cache.
+        --m_spareRefs;
+        return String(typename String::DataPointer(m_block.d_ptr(), out, size));
     }
     static String copied(View value) {
         if constexpr (sizeof(Char) == 2)
@@ -110,6 +111,10 @@ private:
     }
     // Room for size characters and a terminator in the current block, or in a new one.
     Char* room(qsizetype size);
+    // Gives the current block as many references as it can have texts (each takes a character
+    // and its terminator at least), or gives back those no text took.
+    void addSpareRefs();
+    void dropSpareRefs();
     // A new block of chars characters, its pages made ready.
     typename String::DataPointer newBlock(qsizetype chars);
 
@@ -117,6 +122,7 @@ private:
     static constexpr qsizetype largestBlockChars = 16 * 1024;
     typename String::DataPointer m_block;
     qsizetype m_used = 0;
+    int m_spareRefs = 0; // the current block's references that no text holds yet
     qsizetype m_nextBlockChars = firstBlockChars;
     FreshPagesAhead* m_ahead = nullptr;
     typename String::DataPointer m_next; // when helped: the block after this one, offered

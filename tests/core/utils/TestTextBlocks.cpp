@@ -38,6 +38,37 @@ private Q_SLOTS:
         QCOMPARE(texts[0], QStringLiteral("row-0-ü grown in its block"));
     }
 
+    // A block's texts hold it as shared while its maker lives; once the maker and the other
+    // texts have gone, the last text holds its block alone, whichever block it was made in.
+    void theLastTextHoldsItsBlockAlone_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("one block, its first text") << 10 << 0;
+        QTest::newRow("one block, its last text") << 10 << 9;
+        QTest::newRow("a block let go before the maker's end") << 5000 << 0;
+        QTest::newRow("the maker's last block") << 5000 << 4999;
+    }
+    void theLastTextHoldsItsBlockAlone() {
+        QFETCH(int, count);
+        QFETCH(int, kept);
+        std::vector<QString> texts;
+        QString last;
+        {
+            StringBlocks blocks;
+            for (int i = 0; i < count; ++i)
+                texts.push_back(blocks.joined({u"text-", QString::number(i)}));
+            last = texts[size_t(kept)];
+            QVERIFY(!last.isDetached());
+        }
+        texts.clear();
+        QVERIFY(last.isDetached());
+        QCOMPARE(last, QStringLiteral("text-%1").arg(kept));
+        const QChar* const before = last.constData();
+        last.append(u'!'); // grows into its block's room rather than a copy
+        QCOMPARE(last.constData(), before);
+        QCOMPARE(last, QStringLiteral("text-%1!").arg(kept));
+    }
+
     // Blocks made ready ahead by another thread, which may be at any point of the block
     // offered to it when it is taken, or still offered when a text too long for it takes a
     // block of its own: every text reads as written, and outlives the blocks' maker.

@@ -407,6 +407,66 @@ private Q_SLOTS:
         QCOMPARE(result.products.isEmpty(), taken);
     }
 
+    // The taken SKUs hold as their set grows past the room first made for it: for products
+    // with many variations, and for more rows than the first lines of the text suggest.
+    void skuChecksHoldAsTheSetGrows_data() {
+        QTest::addColumn<int>("variationsEach");
+        QTest::addColumn<int>("longRows"); // rows with a long description, first
+        QTest::addColumn<int>("shortRows");
+        QTest::newRow("many variations") << 60 << 0 << 300;
+        QTest::newRow("more rows than the first lines suggest") << 0 << 40 << 6000;
+        QTest::newRow("both") << 30 << 40 << 3000;
+    }
+    void skuChecksHoldAsTheSetGrows() {
+        QFETCH(int, variationsEach);
+        QFETCH(int, longRows);
+        QFETCH(int, shortRows);
+        constexpr int existingCount = 50;
+        QList<Product> existing;
+        for (int p = 0; p < existingCount; ++p) {
+            Product product;
+            product.id = QStringLiteral("p-%1").arg(p);
+            product.sku = QStringLiteral("EX-%1").arg(p);
+            for (int v = 0; v < variationsEach; ++v)
+                product.variations.append(
+                    ProductVariation{.skuSuffix = QStringLiteral("V%1").arg(v)});
+            existing.append(product);
+        }
+        const QString longText(1000, QLatin1Char('d'));
+        QString text = header + ",Description\n";
+        QStringList acceptedSkus;
+        QStringList errors;
+        for (int i = 0; i < longRows + shortRows; ++i) {
+            QString sku = QStringLiteral("IM-%1").arg(i);
+            bool taken = false;
+            if (i % 7 == 3 && !acceptedSkus.isEmpty()) { // an earlier row's, in other case
+                sku = acceptedSkus.at(acceptedSkus.size() / 2).toLower();
+                taken = true;
+            } else if (i % 11 == 5) { // an existing product's
+                sku = QStringLiteral("ex-%1").arg(i % existingCount);
+                taken = true;
+            } else if (i % 13 == 6) { // an existing variation's, when there is one
+                sku = QStringLiteral("Ex-%1-v%2").arg(i % existingCount).arg(i % 70);
+                taken = i % 70 < variationsEach || acceptedSkus.contains(sku, Qt::CaseInsensitive);
+            }
+            text += QStringLiteral("Item,%1,1,1,%2\n").arg(sku, i < longRows ? longText : "");
+            if (taken)
+                errors.append(QStringLiteral("Row %1 uses a SKU that already exists: %2.")
+                                  .arg(i + 2)
+                                  .arg(sku));
+            else
+                acceptedSkus.append(sku);
+        }
+        const ProductCsvImportResult result =
+            ProductCsvCodec::decode(brands, suppliers, categories, text, existing, importTime);
+        QCOMPARE(result.errors, errors);
+        QStringList skus;
+        for (const Product& product : result.products)
+            skus.append(product.sku);
+        QCOMPARE(skus, acceptedSkus);
+        QCOMPARE(result.rowCount, longRows + shortRows);
+    }
+
     void encodeWritesOneQuotedLinePerProduct() {
         Product lamp;
         lamp.name = "Desk \"Pro\" Lamp";

@@ -67,6 +67,11 @@ bool CsvRecordReader::readRecord() {
     m_cell = Span();
     const QChar* data = m_text.data();
     const qsizetype size = m_text.size();
+    // The text a few records on is asked for at each record, so that reading it goes on into
+    // the next page without waiting for the first line there.
+    constexpr qsizetype charsAhead = 2048;
+    if (m_pos + charsAhead < size)
+        __builtin_prefetch(data + m_pos + charsAhead);
     const QChar quote = QLatin1Char('"');
     bool inQuotes = false;
     qsizetype runStart = m_pos;

@@ -10,9 +10,13 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #ifdef Q_OS_LINUX
@@ -24,6 +28,8 @@ namespace kiv {
 namespace {
 
 const QChar quote = QLatin1Char('"');
+const QString noName; // the brand or supplier of a row whose cell is empty
+constexpr size_t largePageBytes = size_t(2) << 20;
 
 // Fixed-point text with the given decimals, halves rounded away from zero ("NaN" for a value
 // that is not a number). The C library rounds an exact half to even, so halves are found and
@@ -106,40 +112,96 @@ private:
     quint64 m_hash = 0xcbf29ce484222325ull;
 };
 
+// A slot of the table of taken SKUs.
+struct Slot {
+    quint32 tag = 0; // the high half of the entry's hash
+    quint32 ref = 0; // the entry's reference plus one; 0 for a free slot
+};
+
+struct FreeSlots {
+    size_t mappedBytes = 0; // 0 for a table from the heap
+    void operator()(Slot* table) const {
+#ifdef Q_OS_LINUX
+        if (mappedBytes > 0) {
+            munmap(table, mappedBytes);
+            return;
+        }
+#endif
+        std::free(table);
+    }
+};
+using SlotArray = std::unique_ptr<Slot[], FreeSlots>;
+
+// Slots zeroed by the system, without a pass that writes them. A table of large pages'
+// size and more is mapped on its own, with large pages asked for: a lookup lands anywhere
+// in it, and in pages of 4 KiB nearly every one also missed the address cache.
+SlotArray zeroedSlots(size_t count) {
+    const size_t bytes = count * sizeof(Slot);
+#ifdef Q_OS_LINUX
+    if (bytes >= largePageBytes) {
+        void* data =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (data != MAP_FAILED) {
+            madvise(data, bytes, MADV_HUGEPAGE);
+            return SlotArray(static_cast<Slot*>(data), FreeSlots{bytes});
+        }
+    }
+#endif
+    Slot* data = static_cast<Slot*>(std::calloc(count, sizeof(Slot)));
+    if (!data)
+        qBadAlloc();
+    return SlotArray(data, FreeSlots{});
+}
+
 // The SKUs that isSkuTaken would find in the existing products and in the rows accepted so
 // far, as a table of hashes: a whole import costs one lookup per row, not a scan of every
 // product, and no SKU is copied. A hash that matches is confirmed on the texts themselves.
+// A slot's place follows from the hash bits it keeps, so the table grows without reading any
+// SKU again.
 class TakenSkus {
 public:
+    // The hash of a trimmed SKU, as prefetch, contains and addAccepted take it.
+    static quint64 hashOf(QStringView sku) {
+        LowerCaseHash hash;
+        hash.add(sku);
+        return hash.value();
+    }
+
     TakenSkus(const QList<Product>& existing, const QList<Product>& accepted,
               qsizetype expectedRows)
         : m_existing(existing)
         , m_accepted(accepted) {
+        reserve(existing.size() + expectedRows);
+        // One pass over the products, each read once; the SKUs only through views, so that
+        // no reference count is written in memory that is only read. Each entry goes in a few
+        // entries after its slot was asked for, so that the slots' reads overlap.
+        Pending pending;
         for (qsizetype p = 0; p < existing.size(); ++p) {
-            for (qsizetype v = 0; v < existing.at(p).variations.size(); ++v)
+            const Product& product = existing.at(p);
+            const QStringView sku = QStringView(product.sku).trimmed();
+            if (!sku.isEmpty())
+                pending.add(*this, hashOf(sku), quint32(p));
+            for (qsizetype v = 0; v < product.variations.size(); ++v) {
                 m_variations.push_back({quint32(p), quint32(v)});
+                const quint32 ref = quint32(existing.size()) + quint32(m_variations.size() - 1);
+                pending.add(*this, variationHash(ref), ref);
+            }
         }
-        m_acceptedBase = quint32(existing.size() + qsizetype(m_variations.size()));
-        resize(existing.size() + qsizetype(m_variations.size()) + expectedRows);
-        for (qsizetype p = 0; p < existing.size(); ++p) {
-            if (!existing.at(p).sku.trimmed().isEmpty())
-                insert(quint32(p));
-        }
-        for (size_t v = 0; v < m_variations.size(); ++v)
-            insert(quint32(existing.size() + qsizetype(v)));
+        pending.flush(*this);
     }
 
-    // sku: trimmed, not empty.
-    bool contains(QStringView sku) const {
-        LowerCaseHash hash;
-        hash.add(sku);
-        const quint64 h = hash.value();
+    // Asks for the slot where a lookup of the hash starts, ahead of the lookup.
+    void prefetch(quint64 hash) const { __builtin_prefetch(&m_slots[homeOf(quint32(hash >> 32))]); }
+
+    // sku: trimmed, not empty; hash: its hashOf.
+    bool contains(QStringView sku, quint64 hash) const {
+        const quint32 tag = quint32(hash >> 32);
         QString key; // the lower-case SKU, made only when a hash matches
-        for (size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+        for (size_t i = homeOf(tag);; i = (i + 1) & m_mask) {
             const Slot slot = m_slots[i];
             if (slot.ref == 0)
                 return false;
-            if (slot.tag != quint32(h >> 32))
+            if (slot.tag != tag)
                 continue;
             if (key.isNull())
                 key = sku.toString().toLower();
@@ -148,91 +210,126 @@ public:
         }
     }
 
-    // The product just accepted as the index-th of the accepted list.
-    void addAccepted(qsizetype index) {
-        if ((m_count + 1) * 4 > qsizetype(m_slots.size()) * 3)
-            resize(qsizetype(m_slots.size()));
-        insert(m_acceptedBase + quint32(index));
+    // The product just accepted as the index-th of the accepted list; hash: its SKU's hashOf.
+    void addAccepted(qsizetype index, quint64 hash) {
+        insert(hash, acceptedBase() + quint32(index));
     }
 
 private:
-    struct Slot {
-        quint32 tag = 0;
-        quint32 ref = 0; // the entry's reference plus one; 0 for a free slot
-    };
     struct VariationRef {
         quint32 product;
         quint32 variation;
     };
 
-    // A reference counts the existing products, then their variations, then the accepted rows.
-    quint64 hashOf(quint32 ref) const {
-        LowerCaseHash hash;
-        if (ref < quint32(m_existing.size())) {
-            hash.add(QStringView(m_existing.at(ref).sku).trimmed());
-        } else if (ref < m_acceptedBase) {
-            const VariationRef v = m_variations[ref - quint32(m_existing.size())];
-            const Product& product = m_existing.at(v.product);
-            const QStringView sku = QStringView(product.sku).trimmed();
-            const QStringView suffix =
-                QStringView(product.variations.at(v.variation).skuSuffix).trimmed();
-            if (isAscii(sku) && isAscii(suffix)) {
-                hash.add(sku);
-                hash.addUnit(u'-');
-                hash.add(suffix);
-            } else {
-                for (const QChar c : keyOf(ref)) // lowered as a whole, as the rules do
-                    hash.addUnit(c.unicode());
+    // The last few entries, their slots asked for and not yet written.
+    class Pending {
+    public:
+        void add(TakenSkus& skus, quint64 hash, quint32 ref) {
+            skus.prefetch(hash);
+            Entry& entry = m_entries[m_count++ % m_entries.size()];
+            if (m_count > m_entries.size())
+                skus.insert(entry.hash, entry.ref);
+            entry = {hash, ref};
+        }
+        void flush(TakenSkus& skus) {
+            for (size_t i = m_count > m_entries.size() ? m_count - m_entries.size() : 0;
+                 i < m_count; ++i) {
+                const Entry& entry = m_entries[i % m_entries.size()];
+                skus.insert(entry.hash, entry.ref);
             }
+        }
+
+    private:
+        struct Entry {
+            quint64 hash;
+            quint32 ref;
+        };
+        std::array<Entry, 16> m_entries{};
+        size_t m_count = 0;
+    };
+
+    // A reference counts the existing products, then their variations, then the accepted rows.
+    quint64 variationHash(quint32 ref) const {
+        const VariationRef v = m_variations[ref - quint32(m_existing.size())];
+        const Product& product = m_existing.at(v.product);
+        const QStringView sku = QStringView(product.sku).trimmed();
+        const QStringView suffix =
+            QStringView(product.variations.at(v.variation).skuSuffix).trimmed();
+        LowerCaseHash hash;
+        if (isAscii(sku) && isAscii(suffix)) {
+            hash.add(sku);
+            hash.addUnit(u'-');
+            hash.add(suffix);
         } else {
-            hash.add(m_accepted.at(ref - m_acceptedBase).sku); // already trimmed
+            for (const QChar c : keyOf(ref)) // lowered as a whole, as the rules do
+                hash.addUnit(c.unicode());
         }
         return hash.value();
+    }
+
+    quint32 acceptedBase() const {
+        return quint32(m_existing.size()) + quint32(m_variations.size());
     }
 
     QString keyOf(quint32 ref) const {
         if (ref < quint32(m_existing.size()))
             return m_existing.at(ref).sku.trimmed().toLower();
-        if (ref < m_acceptedBase) {
+        if (ref < acceptedBase()) {
             const VariationRef v = m_variations[ref - quint32(m_existing.size())];
             const Product& product = m_existing.at(v.product);
             return ProductIdentifierRules::variationSku(
                        product.sku, product.variations.at(v.variation).skuSuffix)
                 .toLower();
         }
-        return m_accepted.at(ref - m_acceptedBase).sku.toLower();
+        return m_accepted.at(ref - acceptedBase()).sku.toLower();
     }
 
-    void insert(quint32 ref) {
-        const quint64 h = hashOf(ref);
-        size_t i = h & m_mask;
-        while (m_slots[i].ref != 0)
-            i = (i + 1) & m_mask;
-        m_slots[i] = {quint32(h >> 32), ref + 1};
+    // The slot where a tag's probe starts: its highest bits.
+    size_t homeOf(quint32 tag) const { return size_t(tag >> m_shift) & m_mask; }
+
+    void insert(quint64 hash, quint32 ref) {
+        if ((m_count + 1) * 4 > qsizetype(m_mask + 1) * 3)
+            reserve(m_count + 1);
+        place({quint32(hash >> 32), ref + 1});
         ++m_count;
     }
 
-    // Room for entries at most three quarters full; the entries so far are put in again.
-    void resize(qsizetype entries) {
-        size_t capacity = 16;
-        while (qsizetype(capacity) * 3 < entries * 4 + 4)
-            capacity *= 2;
-        std::vector<Slot> old = std::move(m_slots);
-        m_slots.assign(capacity, Slot());
-        m_mask = capacity - 1;
-        m_count = 0;
-        for (const Slot& slot : old) {
-            if (slot.ref != 0)
-                insert(slot.ref - 1);
+    void place(Slot slot) {
+        size_t i = homeOf(slot.tag);
+        while (m_slots[i].ref != 0)
+            i = (i + 1) & m_mask;
+        m_slots[i] = slot;
+    }
+
+    // Room for entries (and twice as many when the table has to grow anyway) at most three
+    // quarters full; the entries so far are placed again by the tags they keep.
+    void reserve(qsizetype entries) {
+        if (m_slots && entries * 4 <= qsizetype(m_mask + 1) * 3)
+            return;
+        if (m_slots)
+            entries = std::max(entries, m_count * 2);
+        int bits = 4;
+        while ((qsizetype(1) << bits) * 3 < entries * 4 + 4)
+            ++bits;
+        SlotArray table = zeroedSlots(size_t(1) << bits);
+        const SlotArray old = std::exchange(m_slots, std::move(table));
+        const size_t oldSize = m_mask + 1;
+        m_mask = (size_t(1) << bits) - 1;
+        m_shift = 32 - bits;
+        if (old) {
+            for (size_t i = 0; i < oldSize; ++i) {
+                if (old[i].ref != 0)
+                    place(old[i]);
+            }
         }
     }
 
     const QList<Product>& m_existing;
     const QList<Product>& m_accepted;
     std::vector<VariationRef> m_variations;
-    quint32 m_acceptedBase = 0;
-    std::vector<Slot> m_slots;
+    SlotArray m_slots;
     size_t m_mask = 0;
+    int m_shift = 28;
     qsizetype m_count = 0;
 };
 
@@ -265,9 +362,12 @@ public:
         for (const QString& key : writtenKeys)
             m_exact.insert_or_assign(key, valueIn(m_byKey, key.toLower()));
     }
-    Value value(QStringView key) const {
-        const auto exact = m_exact.find(key);
-        return exact != m_exact.end() ? exact->second : valueIn(m_byKey, key.toString().toLower());
+    // The value of the key, nullptr when there is none; no copy of it is made.
+    const Value* find(QStringView key) const {
+        if (const auto exact = m_exact.find(key); exact != m_exact.end())
+            return &exact->second;
+        const auto found = m_byKey.find(key.toString().toLower());
+        return found != m_byKey.end() ? &found->second : nullptr;
     }
 
 private:
@@ -331,7 +431,7 @@ int statusCode(QStringView cell) {
 // thousand products otherwise costs more in page faults than in work. Only a hint.
 void adviseLargePages([[maybe_unused]] void* data, [[maybe_unused]] size_t bytes) {
 #ifdef Q_OS_LINUX
-    constexpr quintptr large = quintptr(2) << 20;
+    constexpr quintptr large = largePageBytes;
     const quintptr begin = (quintptr(data) + large - 1) & ~(large - 1);
     const quintptr end = (quintptr(data) + bytes) & ~(large - 1);
     if (end > begin)
@@ -339,21 +439,27 @@ void adviseLargePages([[maybe_unused]] void* data, [[maybe_unused]] size_t bytes
 #endif
 }
 
-// How many products are likely to come, without a second pass: a line per record, blank lines
-// left out, and never more than a large import holds, so that a file of line breaks alone
-// cannot ask for gigabytes; the list grows past the guess when a file has more.
+// How many products are likely to come, without reading the whole text twice: the lines that
+// hold something, counted over the text's first stretch and scaled to its length with an eighth
+// more (all of a short text is counted, blank lines left out); never more than a large import
+// holds, so that a file of line breaks alone cannot ask for gigabytes. The list grows past the
+// guess when a file has more.
 qsizetype expectedRowsOf(QStringView text) {
     constexpr qsizetype largestGuess = 1 << 17;
+    constexpr qsizetype sampleChars = 1 << 15;
     qsizetype rows = 0;
     qsizetype lineStart = 0;
-    for (qsizetype at = text.indexOf(QLatin1Char('\n')); at >= 0 && rows < largestGuess;
-         at = text.indexOf(QLatin1Char('\n'), at + 1)) {
+    qsizetype at = text.indexOf(QLatin1Char('\n'));
+    for (; at >= 0 && lineStart < sampleChars; at = text.indexOf(QLatin1Char('\n'), at + 1)) {
         const QStringView line = text.sliced(lineStart, at - lineStart);
         if (std::any_of(line.begin(), line.end(), [](QChar c) { return !c.isSpace(); }))
             ++rows;
         lineStart = at + 1;
     }
-    return rows;
+    if (at < 0)
+        return std::min(rows, largestGuess); // every line break counted
+    const double scaled = double(rows) * double(text.size()) / double(lineStart) * 1.125;
+    return qsizetype(std::min(scaled, double(largestGuess)));
 }
 
 // The column index of each header key, -1 when the header lacks it.
@@ -449,13 +555,16 @@ public:
 
         const QStringView name = cell(columns.name);
         const QStringView sku = cell(columns.sku);
+        // The slot of the SKU is asked for now, to arrive while the numbers are read.
+        const quint64 skuHash = TakenSkus::hashOf(sku);
+        m_taken.prefetch(skuHash);
         const std::optional<double> price = parseDecimal(cell(columns.price));
         const std::optional<double> cost = parseDecimal(cell(columns.cost));
         if (name.isEmpty() || sku.isEmpty() || !price || !cost)
             return refuse(QStringLiteral("Row %1 needs a name, SKU, price, and cost.").arg(row()));
         if (*price < 0 || *cost < 0)
             return refuse(QStringLiteral("Row %1 price and cost cannot be negative.").arg(row()));
-        if (m_taken.contains(sku))
+        if (m_taken.contains(sku, skuHash))
             return refuse(QStringLiteral("Row %1 uses a SKU that already exists: %2.")
                               .arg(row(), sku.toString()));
 
@@ -468,7 +577,8 @@ public:
                 const QStringView wanted = part.trimmed();
                 if (wanted.isEmpty())
                     continue;
-                const Category* category = m_categories.value(wanted);
+                const Category* const* found = m_categories.find(wanted);
+                const Category* category = found ? *found : nullptr;
                 if (!category)
                     return refuse(QStringLiteral("Row %1 has an unknown or inactive category: %2.")
                                       .arg(row(), wanted.toString()));
@@ -487,13 +597,13 @@ public:
         }
 
         const QStringView brandCell = cell(columns.brand);
-        const QString brand = m_brands.value(brandCell);
-        if (!brandCell.isEmpty() && brand.isEmpty())
+        const QString* brand = brandCell.isEmpty() ? &noName : m_brands.find(brandCell);
+        if (!brand)
             return refuse(QStringLiteral("Row %1 has an unknown or inactive brand: %2.")
                               .arg(row(), brandCell.toString()));
         const QStringView supplierCell = cell(columns.supplier);
-        const QString supplier = m_suppliers.value(supplierCell);
-        if (!supplierCell.isEmpty() && supplier.isEmpty())
+        const QString* supplier = supplierCell.isEmpty() ? &noName : m_suppliers.find(supplierCell);
+        if (!supplier)
             return refuse(QStringLiteral("Row %1 has an unknown or inactive supplier: %2.")
                               .arg(row(), supplierCell.toString()));
 
@@ -527,6 +637,16 @@ public:
             m_units.keep(unitCell, unit);
         }
 
+        // The list's memory a few rows ahead is asked for now: a product fills some ten cache
+        // lines of memory not touched before, and the processor's own prefetching stops at the
+        // end of each 4 KiB page.
+        constexpr qsizetype rowsAhead = 12;
+        if (const qsizetype ahead = m_result.products.size() + rowsAhead;
+            ahead < m_result.products.capacity()) {
+            const char* slot = reinterpret_cast<const char*>(m_result.products.constData() + ahead);
+            for (size_t line = 0; line < sizeof(Product) + 64; line += 64)
+                __builtin_prefetch(slot + line, 1);
+        }
         // The product is made in its place in the list. The creation time is given, so no
         // row pays for working out the default one.
         m_result.products.append(Product{
@@ -537,19 +657,19 @@ public:
             .description = m_texts.text(cell(columns.description)),
             .primaryCategoryId = categoryIds.constFirst(),
             .categoryIds = std::move(categoryIds),
-            .brandName = brand,
+            .brandName = *brand,
             .unitName = std::move(unit),
             .price = *price,
             .cost = *cost,
             .lowThreshold = *low,
             .criticalThreshold = *critical,
-            .supplierName = supplier,
+            .supplierName = *supplier,
             .supplierSku = m_texts.text(cell(columns.supplierSku)),
             .manufacturerPartNumber = m_texts.text(cell(columns.manufacturerPartNumber)),
             .attributes = m_attributes[status],
             .createdAt = m_now,
         });
-        m_taken.addAccepted(m_result.products.size() - 1);
+        m_taken.addAccepted(m_result.products.size() - 1, skuHash);
     }
 
 private:
