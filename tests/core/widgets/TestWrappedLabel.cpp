@@ -169,9 +169,9 @@ private slots:
         for (int width : {700, 333, 160, 41})
             for (int height : {12, 31, 47, 90, 260}) {
                 pair.change([&](QLabel* each) { each->resize(width, height); });
-                QVERIFY2(
-                    pair.same(),
-                    qPrintable(QStringLiteral("in a box %1 wide, %2 high").arg(width).arg(height)));
+                QVERIFY2(pair.same(),
+                         qPrintable(QStringLiteral("in a box %1 wide, %2 high")
+                                        .arg(QString::number(width), QString::number(height))));
             }
     }
 

@@ -446,7 +446,8 @@ private Q_SLOTS:
                 sku = QStringLiteral("ex-%1").arg(i % existingCount);
                 taken = true;
             } else if (i % 13 == 6) { // an existing variation's, when there is one
-                sku = QStringLiteral("Ex-%1-v%2").arg(i % existingCount).arg(i % 70);
+                sku = QStringLiteral("Ex-%1-v%2")
+                          .arg(QString::number(i % existingCount), QString::number(i % 70));
                 taken = i % 70 < variationsEach || acceptedSkus.contains(sku, Qt::CaseInsensitive);
             }
             text += QStringLiteral("Item,%1,1,1,%2\n").arg(sku, i < longRows ? longText : "");

@@ -44,7 +44,9 @@ std::optional<QPoint> firstDifference(const QImage& a, const QImage& b) {
 // Where two pictures differ by more than rounding, for a failure's message.
 QByteArray whereTheyDiffer(const QImage& a, const QImage& b) {
     const std::optional<QPoint> at = firstDifference(a, b);
-    return at ? QStringLiteral("differs at %1, %2").arg(at->x()).arg(at->y()).toLatin1()
+    return at ? QStringLiteral("differs at %1, %2")
+                    .arg(QString::number(at->x()), QString::number(at->y()))
+                    .toLatin1()
               : QByteArrayLiteral("differs by rounding");
 }
 
