@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/utils/OffUiThread.h"
+
 #include <QFuture>
-#include <QPromise>
 #include <QString>
 #include <QThreadPool>
 
 #include <functional>
-#include <memory>
 
 namespace kiv {
 
@@ -29,20 +29,9 @@ public:
     // job runs on the queue's thread after every job given before it; an exception it throws
     // becomes a result that was not written.
     QFuture<CacheWriteResult> run(std::function<CacheWriteResult()> job);
-    // The same for a job with a result of its own, which must not throw.
+    // The same for a job with a result of its own; an exception it throws reaches the waiter.
     template <class T> QFuture<T> compute(std::function<T()> job) {
-        auto promise = std::make_shared<QPromise<T>>();
-        QFuture<T> future = promise->future();
-        promise->start();
-        m_pool.start([promise, job = std::move(job)]() mutable {
-            T result = job();
-            // What the job holds goes before its waiter resumes: a list it still shared then
-            // would be copied whole by the waiter's next change to it.
-            job = nullptr;
-            promise->addResult(std::move(result));
-            promise->finish();
-        });
-        return future;
+        return offUiThread(std::move(job), m_pool);
     }
 
     // Blocks until every job given so far has ended.

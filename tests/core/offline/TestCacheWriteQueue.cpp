@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace kiv;
 
@@ -30,6 +31,16 @@ private Q_SLOTS:
             queue.run([]() -> CacheWriteResult { throw std::runtime_error("disk gone"); }).result();
         QVERIFY(!result.written);
         QCOMPARE(result.error, QStringLiteral("disk gone"));
+    }
+
+    // A computation that throws hands its exception to the one waiting for its result, as
+    // any work off the window's thread does, rather than ending the program on the queue's
+    // thread.
+    void thrownComputationReachesItsWaiter() {
+        CacheWriteQueue queue;
+        QFuture<int> job =
+            queue.compute<int>([]() -> int { throw std::runtime_error("cache unreadable"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, job.result());
     }
 
     // A save holds the notifier's list of commands; once its result is out, the notifier's next
