@@ -72,11 +72,6 @@ double millis(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -157,10 +152,13 @@ int main(int argc, char** argv) {
                 decode.first.wallMs * 1000 / rows, decode.median.cpuMs * 1000 / rows,
                 decode.worst.cpuMs * 1000 / rows, decode.first.cpuMs * 1000 / rows);
     // The first run meets the most fresh memory: the heap has not grown yet.
-    std::printf("  decode: %8.0f page faults (median), %.0f per row; first %.0f\n",
-                median(decodeFaults), median(decodeFaults) / rows, decodeFaults.front());
-    std::printf("  split alone (parseRows): %8.1f ms (median of %d)\n", median(splitTimes),
-                repeats);
+    const bench::ActionSpread faults = bench::spreadOf(decodeFaults, decodeFaults);
+    std::printf("  decode: %8.0f page faults (median), %.0f per row; worst %.0f, first %.0f\n",
+                faults.median.wallMs, faults.median.wallMs / rows, faults.worst.wallMs,
+                faults.first.wallMs);
+    const bench::ActionSpread split = bench::spreadOf(splitTimes, splitTimes);
+    std::printf("  split alone (parseRows): %8.1f ms (median of %d), worst %.1f, first %.1f\n",
+                split.median.wallMs, repeats, split.worst.wallMs, split.first.wallMs);
     std::printf("  resident after the set-up (text, existing products): %ld KiB\n", setupKiB);
     if (peakReset) {
         std::printf("  decode's peak above that: %ld KiB (%.0f bytes per row)\n", decodePeakKiB,

@@ -48,8 +48,7 @@ QString csvOf(int rows) {
 
 struct Window {
     double rowsPerSecond = 0;
-    double medianMs = 0;
-    double worstMs = 0;
+    bench::ActionSpread perRow{};
 };
 
 // finishedAt[i] is the time in ms at which row i + 1 was created; row 0's start is startMs.
@@ -61,16 +60,14 @@ Window windowOf(const std::vector<double>& finishedAt, double startMs, std::size
     if (each.empty())
         return {};
     const double span = finishedAt[to - 1] - (from == 0 ? startMs : finishedAt[from - 1]);
-    std::vector<double> sorted = each;
-    std::sort(sorted.begin(), sorted.end());
     return {.rowsPerSecond = double(each.size()) * 1000 / span,
-            .medianMs = sorted[sorted.size() / 2],
-            .worstMs = sorted.back()};
+            .perRow = bench::spreadOf(each, each)};
 }
 
 void printWindow(const char* what, const Window& w) {
-    std::printf("  %-16s %7.1f rows/s   per row: median %6.2f ms, worst %7.2f ms\n", what,
-                w.rowsPerSecond, w.medianMs, w.worstMs);
+    std::printf("  %-16s %7.1f rows/s   per row: median %6.2f ms, worst %7.2f ms, first %6.2f ms\n",
+                what, w.rowsPerSecond, w.perRow.median.wallMs, w.perRow.worst.wallMs,
+                w.perRow.first.wallMs);
 }
 
 // Imports through the dialog of the page, recording when the progress moves.

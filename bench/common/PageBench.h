@@ -209,6 +209,7 @@ struct FirstVisits {
         return page;
     }
     ActionSpread builds() const { return spreadOf(buildWall, buildCpu); }
+    ActionSpread longestTurns() const { return spreadOf(turnWall, turnCpu); }
 
     // The timed region of a visit, a function of its own so that a profile can be limited to
     // it (callgrind --toggle-collect='*FirstVisits::firstFrame*').
@@ -219,7 +220,6 @@ struct FirstVisits {
         paintShownPage(window);
         return page;
     }
-    ActionSpread longestTurns() const { return spreadOf(turnWall, turnCpu); }
 };
 
 // The lines under a first visit's row: the processor time of the idles before it, and the

@@ -2,7 +2,8 @@
 // warehouses and 10,000 movements (unless given): a search keystroke on the inventory and the
 // stock overview pages, the low-stock classification of a new stock list, a page change of
 // the stock table and of the movement log, each followed by the repaint that shows it.
-// Prints milliseconds per action (median and worst of the runs) and the peak memory.
+// Prints milliseconds per action (median, worst and first of the runs), the shell's warm-up
+// steps, the peak memory and the reference workload.
 #include "../../tests/features/catalog/HeldCatalogStates.h"
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
@@ -142,18 +143,22 @@ int main(int argc, char** argv) {
     testing::holdCatalog(container, benchProducts(products));
     testing::holdInventory(container, benchStock(levels, products, movements, 0));
 
+    // The shell's idle warm-up, which the client runs once its window is up, before any page.
+    QWidget shell;
+    shell.resize(1440, 900);
+    shell.show();
+    QCoreApplication::processEvents();
+    const bench::ActionSpread warmUp = bench::shellIdleWarmUp();
+
     // Each page in a window of its own, left idle after its first frame as it is before anyone
-    // can act on it, after the shell's idle warm-up that the client runs before any page.
-    bench::ActionSpread warmUp{};
-    const auto window = [&warmUp](QWidget* page) {
+    // can act on it.
+    const auto window = [](QWidget* page) {
         auto* w = new QWidget;
         w->resize(1440, 900);
         page->setParent(w);
         page->resize(w->size());
         w->show();
         QCoreApplication::processEvents();
-        if (warmUp.median.wallMs == 0)
-            warmUp = bench::shellIdleWarmUp();
         bench::idleAfterFirstFrame();
         return w;
     };
@@ -194,8 +199,8 @@ int main(int argc, char** argv) {
     delete lowStockWindow;
 
     std::printf("stock pages, %d stock levels over %d products and %d warehouses, %d movements "
-                "(ms of UI-thread work including the repaint, 15 runs: median / worst wall "
-                "clock, median / worst CPU time)\n",
+                "(ms of UI-thread work including the repaint, 15 runs: median, worst and first, "
+                "wall clock and CPU time)\n",
                 levels, products, benchWarehouses, movements);
     bench::printSpreadHeader();
     bench::printSpreadRow("shell's idle warm-up, a step", warmUp);

@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     testing::holdInventory(container, inventory);
 
     std::printf("procurement forms and requisitions (%d runs; ms of UI-thread work including the "
-                "repaint: median and worst wall clock, median and worst CPU)\n",
+                "repaint: median, worst and first, wall clock and CPU time)\n",
                 runs);
     bench::printSpreadHeader();
     // The shell's window warms the page kit once idle after its first frame, before any page.
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     shell.resize(1440, 900);
     shell.show();
     QCoreApplication::processEvents();
-    // With the steps the client's pages add before the shell is made.
+    // With the requisitions page's step, which the client adds before the shell is made.
     PurchaseRequestsScreen::addShellWarmUp();
     print("shell's idle warm-up, a step", bench::shellIdleWarmUp());
     // "--requests-only" leaves the forms out (for a profile of the list).

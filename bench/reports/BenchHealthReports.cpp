@@ -5,11 +5,9 @@
 // frame). Prints milliseconds, median, worst and first of several runs.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
+#include "../common/PageBench.h"
 #include "ReadingInTurns.h"
 
-#include "core/theme/AppTheme.h"
-#include "core/theme/ThemeController.h"
-#include "core/utils/SteadyHeap.h"
 #include "core/widgets/IconTabBar.h"
 #include "core/widgets/StickyTableView.h"
 #include "features/reports/data/InventoryHealthProviders.h"
@@ -242,13 +240,7 @@ std::function<QWidget*(state::ProviderContainer&, QWidget*)> healthTab(int index
 } // namespace
 
 int main(int argc, char** argv) {
-    // The heap set as the client's.
-    kiv::freeSmallBlocksAsTheyGo();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The light theme as the client has it once its first frame is up.
-    ThemeController theme(&app);
-    theme.apply(ThemeMode::Light);
+    bench::OffscreenApplication app(argc, argv);
     initWidgetResources();
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
 

@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 using namespace kiv;
@@ -124,47 +123,24 @@ class Stopwatch {
 public:
     void restart() {
         m_wall.restart();
-        m_cpu = threadCpuMs();
+        m_cpu = bench::threadCpuMillis();
     }
-    double wallMs() const { return m_wall.nsecsElapsed() / 1e6; }
-    double cpuMs() const { return threadCpuMs() - m_cpu; }
+    double wallMs() const { return double(m_wall.nsecsElapsed()) / 1e6; }
+    double cpuMs() const { return bench::threadCpuMillis() - m_cpu; }
 
 private:
-    static double threadCpuMs() {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-    }
     QElapsedTimer m_wall;
     double m_cpu = 0;
 };
 
 struct Figures {
-    std::vector<double> samples;
+    std::vector<double> wall;
     std::vector<double> cpu;
     void add(const Stopwatch& watch) {
-        samples.push_back(watch.wallMs());
+        wall.push_back(watch.wallMs());
         cpu.push_back(watch.cpuMs());
     }
-    double max() const { return *std::max_element(samples.begin(), samples.end()); }
-    double mean() const {
-        double sum = 0;
-        for (double s : samples)
-            sum += s;
-        return sum / double(samples.size());
-    }
-    double median() const {
-        std::vector<double> sorted = samples;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-    double cpuMax() const { return *std::max_element(cpu.begin(), cpu.end()); }
-    double cpuMean() const {
-        double sum = 0;
-        for (double s : cpu)
-            sum += s;
-        return sum / double(cpu.size());
-    }
+    bench::ActionSpread spread() const { return bench::spreadOf(wall, cpu); }
 };
 
 // Counts the body's paint events, to show that every measured frame really painted.
@@ -192,10 +168,14 @@ void finishFrame() {
         ++framesWithoutPaint;
 }
 
+// Median, worst and first, wall clock and CPU time, and whether the worst CPU time fits a frame.
 void report(const char* what, const Figures& f) {
-    std::printf("%-34s wall mean %6.2f max %6.2f ms | cpu mean %6.2f max %6.2f ms  %s\n", what,
-                f.mean(), f.max(), f.cpuMean(), f.cpuMax(),
-                f.cpuMax() <= frameBudgetMs ? "within a 60 Hz frame" : "LONGER than a frame");
+    const bench::ActionSpread s = f.spread();
+    std::printf("%-34s wall %6.2f worst %6.2f first %6.2f ms | cpu %6.2f worst %6.2f first %6.2f "
+                "ms  %s\n",
+                what, s.median.wallMs, s.worst.wallMs, s.first.wallMs, s.median.cpuMs,
+                s.worst.cpuMs, s.first.cpuMs,
+                s.worst.cpuMs <= frameBudgetMs ? "within a 60 Hz frame" : "LONGER than a frame");
 }
 
 } // namespace
@@ -224,9 +204,9 @@ int main(int argc, char** argv) {
     QSet<QString> selected;
     Stopwatch clock;
     StickyResizableTable<Row>* table = nullptr;
-    // The first table of the process also loads fonts, glyphs, icons and style rules; the
-    // ones after it show what opening a list page costs.
-    Figures firstBuild, build;
+    // The first table of the process also loads fonts, glyphs, icons and style rules (the
+    // first column); the ones after it show what opening a list page costs.
+    Figures build;
     for (int round = 0; round < 6; ++round) {
         clock.restart();
         table = new StickyResizableTable<Row>(columns());
@@ -237,9 +217,8 @@ int main(int argc, char** argv) {
         table->viewport()->installEventFilter(&paintCounter);
         card->setContent(table);
         finishFrame();
-        (round == 0 ? firstBuild : build).add(clock);
+        build.add(clock);
     }
-    report("build and first paint, first time", firstBuild);
     report("build and first paint", build);
 
     // The same with a page of 100 rows, to show what the row count itself costs.
@@ -340,9 +319,6 @@ int main(int argc, char** argv) {
         sideways.add(clock);
     }
     report("scroll sideways, pinned columns", sideways);
-    std::printf("%-34s wall median %6.2f worst %6.2f first %6.2f ms\n",
-                "scroll sideways, pinned columns", sideways.median(), sideways.max(),
-                sideways.samples.front());
 
     std::printf("frames that painted nothing (should be 0): %d\n", framesWithoutPaint);
     std::printf("peak memory (VmHWM): %.1f MiB\n", bench::peakResidentKiB() / 1024.0);

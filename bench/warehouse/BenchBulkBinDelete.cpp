@@ -12,10 +12,7 @@
 #include "StandInFixture.h"
 
 #include "core/api/ApiSession.h"
-#include "core/theme/AppTheme.h"
 #include "core/theme/SnackBar.h"
-#include "core/theme/ThemeController.h"
-#include "core/utils/SteadyHeap.h"
 #include "core/widgets/PagedListState.h"
 #include "core/widgets/ToolbarActionButton.h"
 #include "features/warehouse/data/WarehouseNotifier.h"
@@ -153,15 +150,9 @@ void printCpuRow(const char* label, const std::vector<double>& cpu) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The heap set as the client's.
-    kiv::freeSmallBlocksAsTheyGo();
     // The plain event dispatcher tells when the thread waits for input.
     qputenv("QT_NO_GLIB", "1");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The light theme as the client has it once its first frame is up.
-    ThemeController theme(&app);
-    theme.apply(ThemeMode::Light);
+    bench::OffscreenApplication app(argc, argv);
     const int count = argc > 1 ? std::max(10, atoi(argv[1])) : 10000;
 
     ServiceThread service(count);

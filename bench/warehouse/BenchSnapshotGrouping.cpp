@@ -15,7 +15,6 @@
 #include "core/utils/SteadyHeap.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFutureWatcher>
 
@@ -25,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +58,18 @@ Json snapshotOf(int picks, int picksPerDispatch) {
     return Json{{"assignedPicks", std::move(lines)}};
 }
 
+// The grouping handed to the pool and its result taken, as an offline load does.
+WarehouseState groupedOnPool(const std::shared_ptr<const std::optional<Json>>& snapshot) {
+    QFutureWatcher<WarehouseState> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(offUiThread(std::function<WarehouseState()>(
+        [snapshot] { return WarehouseNotifier::stateFromOfflineSnapshot(*snapshot); })));
+    if (!watcher.isFinished())
+        loop.exec();
+    return watcher.result();
+}
+
 // One row: the snapshot is in memory before the first run, as the client holds it from
 // start-up on; the first run is the first grouping of the process. Run directly, as the pool's
 // thread runs it; or, onPool, as an offline load hands it over: the wall time to its result
@@ -67,32 +79,12 @@ void measureRow(int picks, int picksPerDispatch, bool onPool) {
         std::make_shared<const std::optional<Json>>(snapshotOf(picks, picksPerDispatch));
     // The state outlives its run, as the page's does: its release is not the grouping's.
     std::optional<WarehouseState> state;
-    bench::ActionSpread spread{};
-    if (onPool) {
-        std::vector<double> wall;
-        std::vector<double> uiCpu;
-        for (int run = 0; run < runs; ++run) {
-            state.reset();
-            QElapsedTimer timer;
-            timer.start();
-            const double cpuBefore = bench::threadCpuMillis();
-            QFutureWatcher<WarehouseState> watcher;
-            QEventLoop loop;
-            QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-            watcher.setFuture(offUiThread(std::function<WarehouseState()>(
-                [snapshot] { return WarehouseNotifier::stateFromOfflineSnapshot(*snapshot); })));
-            if (!watcher.isFinished())
-                loop.exec();
-            state = watcher.result();
-            wall.push_back(double(timer.nsecsElapsed()) / 1e6);
-            uiCpu.push_back(bench::threadCpuMillis() - cpuBefore);
-        }
-        spread = bench::spreadOf(std::move(wall), std::move(uiCpu));
-    } else {
-        spread = bench::stepSpreadMs(
-            [&](int) { state = WarehouseNotifier::stateFromOfflineSnapshot(*snapshot); }, runs,
-            [&](int) { state.reset(); });
-    }
+    const bench::ActionSpread spread = bench::stepSpreadMs(
+        [&](int) {
+            state = onPool ? groupedOnPool(snapshot)
+                           : WarehouseNotifier::stateFromOfflineSnapshot(*snapshot);
+        },
+        runs, [&](int) { state.reset(); });
     const qsizetype groups = state->dispatchTasks.size();
     char label[64];
     std::snprintf(label, sizeof label,
