@@ -198,7 +198,7 @@ ProcurementScreen::ProcurementScreen(state::ProviderContainer& container, QWidge
     warmUp += m_orders->spareCardSteps([this](QWidget* parent) { return makeOrderCard(parent); });
     warmUp.append([this] {
         if (!m_shownProducts.isEmpty())
-            fillProductNames();
+            fillProductNames(productNamesPerTurn);
     });
     kiv::warmUpWhenIdle(this, std::move(warmUp));
 
@@ -311,27 +311,20 @@ void ProcurementScreen::showOrder(OverviewOrderCard* card, int index) {
 }
 
 void ProcurementScreen::keepProductNames() {
-    if (m_productNamesKept)
-        return;
     // The rest of a catalog filled in part, or the whole of one come since.
-    const qsizetype from =
-        m_fillingProducts.isSharedWith(m_shownProducts) ? m_productNamesFilled : 0;
-    m_productNames.resetPart(m_shownProducts, from, m_shownProducts.size() - from);
-    m_productNamesKept = true;
-    m_fillingProducts = {};
+    fillProductNames(m_shownProducts.size());
 }
 
-void ProcurementScreen::fillProductNames() {
+void ProcurementScreen::fillProductNames(qsizetype most) {
     if (m_productNamesKept)
         return;
     if (!m_fillingProducts.isSharedWith(m_shownProducts)) {
         m_fillingProducts = m_shownProducts;
         m_productNamesFilled = 0;
     }
-    m_productNamesFilled =
-        m_productNames.resetPart(m_fillingProducts, m_productNamesFilled, productNamesPerTurn);
+    m_productNamesFilled = m_productNames.resetPart(m_fillingProducts, m_productNamesFilled, most);
     if (m_productNamesFilled < m_fillingProducts.size()) {
-        QTimer::singleShot(0, this, [this] { fillProductNames(); });
+        QTimer::singleShot(0, this, [this] { fillProductNames(productNamesPerTurn); });
         return;
     }
     m_productNamesKept = true;

@@ -53,9 +53,9 @@ private:
     // Fills the product names table from the catalog shown, once: it is kept up to date from
     // then on.
     void keepProductNames();
-    // The same, a part a turn of the event loop, for the idle after the first frame; a card
-    // opened meanwhile fills the rest at once.
-    void fillProductNames();
+    // The same, most products a turn of the event loop, for the idle after the first frame; a
+    // card opened meanwhile fills the rest at once.
+    void fillProductNames(qsizetype most);
 
     state::ProviderContainer& m_container;
     IconTabBar* m_tabs = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/widgets/FocusRing.h"
 #include "core/widgets/IdleWarmUp.h"
+#include "core/widgets/PlainTextLine.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/presentation/layout/LayoutMapRules.h"
 #include "features/warehouse/presentation/layout/LayoutMapTexts.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGraphicsScene>
-#include <QHash>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,54 +34,36 @@ public:
     int type() const override { return tileType; }
 };
 
-// An area's caption on the floor, laid out once for the process: a text item would shape its
-// text again for every map made and on every paint. Drawn as a simple text item draws its
-// text, so it looks the same.
+// An area's caption on the floor, from the line laid out once for the process: a text item
+// would shape its text again for every map made and on every paint. Drawn as a simple text
+// item draws its text, so it looks the same.
 class CaptionItem : public QGraphicsItem {
 public:
     CaptionItem(const QString& text, const QFont& font)
         : m_font(font)
-        , m_layout(laidOut(text, font)) {}
+        , m_line(sharedPlainLine(text, font)) {
+        const QTextLine line = m_line->lineAt(0);
+        m_bounds = QRectF(0, 0, line.naturalTextWidth(), line.height());
+    }
 
     void setBrush(const QBrush& brush) {
         m_brush = brush;
         update();
     }
-    QRectF boundingRect() const override { return m_layout.bounds; }
+    QRectF boundingRect() const override { return m_bounds; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         painter->setFont(m_font);
         QPen pen;
         pen.setBrush(m_brush);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
-        m_layout.text->draw(painter, QPointF(0, 0));
+        m_line->draw(painter, QPointF(0, 0));
     }
 
 private:
-    struct Layout {
-        std::shared_ptr<QTextLayout> text;
-        QRectF bounds;
-    };
-
-    // One line from the left, without a width, as a simple text item lays its text out. Kept
-    // until the process ends, never destroyed: a layout holds font engines, which must not be
-    // let go after the application has gone.
-    static Layout laidOut(const QString& text, const QFont& font) {
-        static auto* made = new QHash<QString, Layout>;
-        const QString key = text + QChar(u'\n') + font.key();
-        if (const auto found = made->constFind(key); found != made->cend())
-            return *found;
-        auto layout = std::make_shared<QTextLayout>(text, font);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        QTextLine line = layout->createLine();
-        layout->endLayout();
-        line.setPosition(QPointF(0, 0));
-        return *made->insert(key, {layout, QRectF(0, 0, line.naturalTextWidth(), line.height())});
-    }
-
     QFont m_font;
-    Layout m_layout;
+    std::shared_ptr<const QTextLayout> m_line;
+    QRectF m_bounds;
     QBrush m_brush;
 };
 
