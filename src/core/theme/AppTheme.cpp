@@ -234,10 +234,9 @@ QString AppTheme::styleSheet() const {
     for (const auto& entry : typeScale) {
         sheet += QStringLiteral(
                      "QLabel[textRole=\"%1\"] { font-size: %2px; font-weight: %3; color: %4; }\n")
-                     .arg(QLatin1String(entry.key))
-                     .arg(entry.pixelSize)
-                     .arg(entry.weight)
-                     .arg(entry.muted ? QStringLiteral("@muted@") : QStringLiteral("@text@"));
+                     .arg(QLatin1String(entry.key), QString::number(entry.pixelSize),
+                          QString::number(entry.weight),
+                          entry.muted ? QStringLiteral("@muted@") : QStringLiteral("@text@"));
     }
     for (int weight = 100; weight <= 900; weight += 100)
         sheet += QStringLiteral("QLabel[textWeight=\"%1\"] { font-weight: %1; }\n").arg(weight);

@@ -35,8 +35,9 @@ struct CornerKey {
 
 // Worked out once for each corner's outline and size, for the process: the corners of every
 // card are the same few, and subtracting the rounded outline from the corner's square was most
-// of a corner's paint, done again on each.
-const CornerPaths& cornerPaths(const QRectF& frame, const QSizeF& size, qreal radius) {
+// of a corner's paint, done again on each. Handed out as shared copies, not as references into
+// the table, which the next corner made may move or clear.
+CornerPaths cornerPaths(const QRectF& frame, const QSizeF& size, qreal radius) {
     static QHash<CornerKey, CornerPaths> made;
     const CornerKey key{frame, size, radius};
     if (const auto found = made.constFind(key); found != made.cend())
@@ -85,7 +86,7 @@ protected:
                 .adjusted(0.5, 0.5, -0.5, -0.5)
                 .translated(-origin)
                 .intersected(QRectF(rect()).adjusted(-2 * r, -2 * r, 2 * r, 2 * r));
-        const CornerPaths& paths = cornerPaths(frame, QSizeF(size()), r);
+        const CornerPaths paths = cornerPaths(frame, QSizeF(size()), r);
         p.fillPath(paths.outside, behind);
         p.setPen(QPen(WidgetTheme::of(this).divider, 1));
         p.setBrush(Qt::NoBrush);

@@ -3,13 +3,13 @@
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/LoadFailureCard.h"
+#include "core/widgets/PageKitWarmUp.h"
 #include "core/widgets/WidgetCallback.h"
 #include "core/widgets/WidgetTheme.h"
 #include "core/widgets/WrappedLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -148,11 +148,7 @@ void EmptyStateView::warmUp(QSize size) {
         refreshIcon();
     // The size its stack gives it when it shows: the message is measured there at this width.
     resize(size);
-    const qreal ratio = devicePixelRatioF();
-    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    render(&image);
+    renderOffScreen(*this, devicePixelRatioF());
 }
 
 void EmptyStateView::refreshIcon() {

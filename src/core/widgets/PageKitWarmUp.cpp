@@ -82,9 +82,7 @@ void warmControl(const std::function<QWidget*(QWidget* host)>& make) {
     auto* column = new QVBoxLayout(&host);
     column->addWidget(make(&host));
     host.resize(320, 160);
-    QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    host.render(&picture);
+    renderOffScreen(host);
 }
 
 // The controls every page shares, each a step of its own.
@@ -159,9 +157,7 @@ void warmCardDialog() {
                                     AppButtonSize::Small),
                       true);
     dialog->setGeometry(host.rect());
-    QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    dialog->render(&picture);
+    renderOffScreen(*dialog);
 }
 
 // A toast of the kind as a page's answer shows it, with its icon, typeface and shadow,
@@ -172,9 +168,7 @@ void warmToast(SnackKind kind) {
     host.resize(800, 240);
     auto* toast = new SnackBar(&host, printableText(), kind);
     toast->place();
-    QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    host.render(&picture);
+    renderOffScreen(host);
 }
 
 struct PageSteps {
@@ -242,6 +236,13 @@ QList<std::function<void()>> pageKitWarmUpSteps() {
 
 void warmUpPageKitWhenIdle(QWidget* widget) {
     warmUpWhenIdle(widget, pageKitWarmUpSteps());
+}
+
+void renderOffScreen(QWidget& widget, qreal ratio) {
+    QImage picture(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    widget.render(&picture);
 }
 
 } // namespace kiv

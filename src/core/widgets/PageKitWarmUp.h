@@ -28,4 +28,8 @@ void addPageWarmUpSteps(const QString& name, QList<std::function<void()>> steps)
 // Runs those steps once the window holding widget is idle after its first frame.
 void warmUpPageKitWhenIdle(QWidget* widget);
 
+// Paints widget, as laid out at its size, into a picture at ratio that is then dropped: what
+// Qt and the widgets cache on the way (styles, glyphs, icons, shapes) stays.
+void renderOffScreen(QWidget& widget, qreal ratio = 1);
+
 } // namespace kiv

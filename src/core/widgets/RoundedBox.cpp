@@ -99,11 +99,13 @@ void RoundedBox::paint(QPainter& painter, const QRectF& rect, qreal radius, cons
     const QPoint at(int(std::lround(rect.left())), int(std::lround(rect.top())));
 
     // A large opaque box (a card) is copied only where its corners and border are, and filled
-    // inside: a fill costs a fraction of the blend of a copy.
+    // inside: a fill costs a fraction of the blend of a copy. One narrower or shorter than its
+    // corners and border has no inside.
     const int band = int(std::ceil(qMax<qreal>(radius, 0) + look.borderWidth)) + 1;
     const int edge = int(std::ceil(look.borderWidth)) + 1;
     const QSize inside(size.width() - 2 * edge, size.height() - 2 * band);
-    if (inside.width() * inside.height() < 4096 || !fillsInside(painter, fill, ratio)) {
+    if (inside.isEmpty() || qint64(inside.width()) * inside.height() < 4096 ||
+        !fillsInside(painter, fill, ratio)) {
         painter.drawPixmap(at, pixmap);
         return;
     }

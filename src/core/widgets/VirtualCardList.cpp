@@ -1,13 +1,13 @@
 #include "core/widgets/VirtualCardList.h"
 
 #include "core/widgets/IdleWarmUp.h"
+#include "core/widgets/PageKitWarmUp.h"
 #include "core/widgets/RetireWidget.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QImage>
 #include <QLayout>
 #include <QPointer>
 #include <QScrollBar>
@@ -554,10 +554,7 @@ void VirtualCardList::warmUp(const Sample& sample) {
         card->resize(width, height);
         if (QLayout* layout = card->layout())
             layout->activate();
-        QImage picture(card->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        card->render(&picture);
+        renderOffScreen(*card, ratio);
     }
 }
 

@@ -66,6 +66,11 @@ private Q_SLOTS:
         QTest::newRow("see-through")
             << QRect(4, 4, 300, 90) << 12.0 << QColor(0, 0, 255, 40) << line << 1.0;
         QTest::newRow("chip") << QRect(3, 3, 60, 22) << 4.0 << white << QColor() << 1.0;
+        // Narrower and shorter than its corners: no inside to fill.
+        QTest::newRow("hairline pill")
+            << QRect(30, 10, 1, 140) << 9999.0 << white << QColor() << 1.0;
+        QTest::newRow("bordered hairline pill")
+            << QRect(30, 10, 3, 140) << 9999.0 << white << line << 1.0;
     }
     void looksAsItsPictureWhole() {
         QFETCH(QRect, box);

@@ -104,6 +104,10 @@ std::optional<LoginCard::SolidRows> LoginCard::solidRowsOf(const QImage& blur, c
     const int rows = blur.height();
     if (rows < 3 || blur.width() < 1 || size.isEmpty())
         return std::nullopt;
+    // Its rows are read as pixels of 32 bits in Qt's order of colours.
+    if (blur.format() != QImage::Format_ARGB32_Premultiplied &&
+        blur.format() != QImage::Format_ARGB32 && blur.format() != QImage::Format_RGB32)
+        return solidRowsOf(blur.convertToFormat(QImage::Format_ARGB32_Premultiplied), size);
     // Each row's colour where all its pixels are one opaque colour.
     std::vector<std::optional<QRgb>> rowColour(static_cast<std::size_t>(rows));
     for (int y = 0; y < rows; ++y) {

@@ -361,20 +361,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("plainFrom"); // the first plain row of the blur, edge rows counted
         QTest::addColumn<QRgb>("plain");
         QTest::addColumn<qreal>("scale");
+        QTest::addColumn<int>("format"); // the blur's QImage::Format
         const QRgb light = qRgb(0xEC, 0xEF, 0xF4);
         const QRgb dark = qRgb(0x1C, 0x25, 0x38);
-        QTest::newRow("sign-in card, light") << QSize(440, 539) << 20 << light << 1.0;
-        QTest::newRow("sign-in card, dark") << QSize(440, 539) << 20 << dark << 1.0;
-        QTest::newRow("plain from the middle") << QSize(440, 539) << 31 << light << 1.0;
-        QTest::newRow("small card") << QSize(200, 240) << 9 << light << 1.0;
-        QTest::newRow("two pixels a unit") << QSize(440, 539) << 20 << light << 2.0;
-        QTest::newRow("one and a half a unit") << QSize(440, 539) << 20 << dark << 1.5;
+        const int card = QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("sign-in card, light") << QSize(440, 539) << 20 << light << 1.0 << card;
+        QTest::newRow("sign-in card, dark") << QSize(440, 539) << 20 << dark << 1.0 << card;
+        QTest::newRow("plain from the middle") << QSize(440, 539) << 31 << light << 1.0 << card;
+        QTest::newRow("small card") << QSize(200, 240) << 9 << light << 1.0 << card;
+        QTest::newRow("two pixels a unit") << QSize(440, 539) << 20 << light << 2.0 << card;
+        QTest::newRow("one and a half a unit") << QSize(440, 539) << 20 << dark << 1.5 << card;
+        // Pictures whose pixels are not Qt's 32-bit colours.
+        QTest::newRow("bytes in RGBA order")
+            << QSize(440, 539) << 20 << dark << 1.0 << int(QImage::Format_RGBA8888);
+        QTest::newRow("three bytes a pixel")
+            << QSize(440, 539) << 20 << light << 1.0 << int(QImage::Format_RGB888);
     }
     void solidRowsPaintAsTheBlurWould() {
         QFETCH(QSize, size);
         QFETCH(int, plainFrom);
         QFETCH(QRgb, plain);
         QFETCH(qreal, scale);
+        QFETCH(int, format);
         // A blur a tenth of the card's size with the copied edge rows, waves above plainFrom.
         QImage blur((size.width() + 9) / 10 + 2, (size.height() + 9) / 10 + 2,
                     QImage::Format_ARGB32_Premultiplied);
@@ -383,6 +391,7 @@ private Q_SLOTS:
                 blur.setPixel(x, y,
                               y >= plainFrom ? plain
                                              : qRgb(40 + 4 * x, 250 - 3 * y, 120 + (x * y) % 90));
+        blur = blur.convertToFormat(QImage::Format(format));
         const std::optional<LoginCard::SolidRows> solid = LoginCard::solidRowsOf(blur, size);
         QVERIFY(solid);
         QCOMPARE(solid->colour, plain);
