@@ -23,7 +23,6 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
@@ -85,18 +84,14 @@ void warmUpPaymentsTexts() {
         views->addWidget(paymentsCentredText(list.name, list.text, views));
     }
     host.resize(1024, 640);
-    QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    host.render(&picture);
+    renderOffScreen(host);
 }
 
 // Paints widget, laid out at size, into a picture that is then dropped.
 void paintOffScreen(QWidget& widget, const QSize& size) {
     widget.setAttribute(Qt::WA_DontShowOnScreen);
     widget.resize(size);
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    widget.render(&picture);
+    renderOffScreen(widget);
 }
 
 // The page's chrome as it first shows: its two buttons and three tiles with their icons in

@@ -4,13 +4,13 @@
 #include "core/theme/StatusPalette.h"
 #include "core/widgets/AppIcon.h"
 #include "core/widgets/ElidedLabel.h"
+#include "core/widgets/PageKitWarmUp.h"
 #include "core/widgets/RetireWidget.h"
 #include "core/widgets/WidgetTheme.h"
 #include "core/widgets/WrappedLabel.h"
 #include "features/warehouse/presentation/layout/LayoutMapTexts.h"
 
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -124,9 +124,7 @@ void LayoutSidePanel::warmUp(int pressureBins) {
     panel->setContent({.pressureBins = pressureBins, .lowFillBins = 1});
     column->addWidget(panel);
     host.resize(sidePanelWidth, 640);
-    QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    host.render(&picture);
+    renderOffScreen(host);
 }
 
 QStringList LayoutSidePanel::texts() const {

@@ -29,7 +29,6 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -137,9 +136,7 @@ void warmUpHeading() {
     auto* words = new QVBoxLayout(&host);
     addHeading(words, &host);
     host.resize(640, 120);
-    QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    host.render(&picture);
+    renderOffScreen(host);
     for (const QString& name :
          {QStringLiteral("edit"), QStringLiteral("add"), QStringLiteral("minimize")})
         themedIcon(name, {18, 18}, &host);
@@ -154,9 +151,7 @@ void warmUpSearchAndTiles() {
     auto* column = new QVBoxLayout(&host);
     column->addWidget(new BarcodeScannerField(searchLabel, searchHint, &host));
     host.resize(360, 72);
-    QImage picture(host.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    host.render(&picture);
+    renderOffScreen(host);
     QList<QColor> colours;
     for (const double fill : {0.0, 0.6, 0.85}) {
         colours.append(tileColour(LayoutMode::Space,
