@@ -2,7 +2,9 @@
 // the time to decode it with every row check, the pages it touches first and its peak memory
 // above what the set-up holds, and the time of the split alone.
 // Usage: bench_product_csv <rows>; run once per size, since peak memory only grows
-// (bench/run-product-csv.sh runs 1,000, 10,000 and 100,000). Prints figures, asserts nothing.
+// (bench/run-product-csv.sh runs 1,000, 10,000 and 100,000). bench_product_csv compare <small>
+// <large> decodes two sizes in turns in one process and prints their costs per row side by
+// side. Prints figures, asserts nothing.
 #include "../common/ActionTiming.h"
 #include "../common/BenchFigures.h"
 
@@ -72,29 +74,101 @@ double millis(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // The heap set as the client's.
-    kiv::freeSmallBlocksAsTheyGo();
-    QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
-    const QList<Category> categories = benchCategories();
-    const QStringList brands = names("Brand", brandCount);
-    const QStringList suppliers = names("Supplier", supplierCount);
-
+// N existing products (every tenth with two variations) and the text of N new ones.
+struct Import {
     QList<Product> existing;
+    QString text;
+};
+
+Import importOf(int rows, const QList<Category>& categories) {
+    Import import;
     QList<Product> incoming;
     for (int i = 0; i < rows; ++i) {
         Product stored = product("EX", i, categories);
         if (i % 10 == 0)
             stored.variations = {ProductVariation{.skuSuffix = QStringLiteral("RED")},
                                  ProductVariation{.skuSuffix = QStringLiteral("BLUE")}};
-        existing.append(std::move(stored));
+        import.existing.append(std::move(stored));
         incoming.append(product("IM", i, categories));
     }
-    const QString text = ProductCsvCodec::encode(incoming, categories);
-    incoming = {};
+    import.text = ProductCsvCodec::encode(incoming, categories);
+    return import;
+}
+
+double median(const std::vector<double>& values) {
+    return bench::spreadOf(values, values).median.wallMs;
+}
+
+// The small and the large import decoded in turns in one process, so that both sizes meet the
+// same machine: per round, the median of enough small decodes to match one large decode, and
+// the large decode; the ratio of their costs per row, round by round.
+int compareSizes(int small, int large) {
+    if (small <= 0 || large <= small) {
+        std::fprintf(stderr,
+                     "usage: bench_product_csv compare <small> <large>, 0 < small < large\n");
+        return 2;
+    }
+    const QList<Category> categories = benchCategories();
+    const QStringList brands = names("Brand", brandCount);
+    const QStringList suppliers = names("Supplier", supplierCount);
+    const Import smallImport = importOf(small, categories);
+    const Import largeImport = importOf(large, categories);
+    malloc_trim(0);
+    const auto perRowUs = [&](const Import& import, int rows) {
+        QElapsedTimer timer;
+        timer.start();
+        const ProductCsvImportResult result =
+            ProductCsvCodec::decode(brands, suppliers, categories, import.text, import.existing);
+        const double us = double(timer.nsecsElapsed()) / 1e3 / rows;
+        if (result.products.size() != rows)
+            std::fprintf(stderr, "decode accepted %lld of %d rows\n",
+                         static_cast<long long>(result.products.size()), rows);
+        return us;
+    };
+    constexpr int rounds = 9;
+    const int smallRuns = std::clamp(large / small / 4, 5, 25);
+    std::vector<double> smallCosts;
+    std::vector<double> largeCosts;
+    std::vector<double> ratios;
+    perRowUs(largeImport, large); // the large decode's first run grows the heap
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<double> runs;
+        for (int run = 0; run < smallRuns; ++run)
+            runs.push_back(perRowUs(smallImport, small));
+        smallCosts.push_back(median(runs));
+        largeCosts.push_back(perRowUs(largeImport, large));
+        ratios.push_back(largeCosts.back() / smallCosts.back());
+    }
+    std::printf("product CSV decode, %d and %d rows in turns (%d rounds; per round the median of "
+                "%d decodes of %d rows and one of %d, after one of %d to grow the heap)\n",
+                small, large, rounds, smallRuns, small, large, large);
+    std::printf("  per row at %6d: %.2f us (median of rounds), worst %.2f\n", small,
+                median(smallCosts), *std::max_element(smallCosts.begin(), smallCosts.end()));
+    std::printf("  per row at %6d: %.2f us (median of rounds), worst %.2f\n", large,
+                median(largeCosts), *std::max_element(largeCosts.begin(), largeCosts.end()));
+    std::printf("  cost per row, %d against %d: %.2fx (median of rounds), lowest %.2f, highest "
+                "%.2f\n",
+                large, small, median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+    bench::printReferenceWorkload();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The heap set as the client's.
+    kiv::freeSmallBlocksAsTheyGo();
+    QCoreApplication app(argc, argv);
+    if (argc > 3 && qstrcmp(argv[1], "compare") == 0)
+        return compareSizes(QString::fromLatin1(argv[2]).toInt(),
+                            QString::fromLatin1(argv[3]).toInt());
+    const int rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
+    const QList<Category> categories = benchCategories();
+    const QStringList brands = names("Brand", brandCount);
+    const QStringList suppliers = names("Supplier", supplierCount);
+
+    const auto [existing, text] = importOf(rows, categories);
     // What the set-up freed goes back to the system, so that the decode's own memory shows.
     malloc_trim(0);
     const long setupKiB = bench::residentKiB();

@@ -1,8 +1,10 @@
 #include "../../../bench/common/BenchFigures.h"
+#include "core/utils/VectorState.h"
 #include "features/catalog/domain/ProductIdentifierRules.h"
 #include "features/catalog/utils/CsvRecordReader.h"
 #include "features/catalog/utils/ProductCsvCodec.h"
 
+#include <QHash>
 #include <QTest>
 
 #include <cmath>
@@ -308,6 +310,25 @@ private Q_SLOTS:
         QCOMPARE(int(result.products.size()), products);
         QTEST(result.rowCount, "rowCount");
         QCOMPARE(result.canImport(), products > 0 && errors.isEmpty());
+    }
+
+    // Qt's string hash (the header's lookup among others) leaves the upper halves of the vector
+    // registers in use on processors with VAES; rows read in that state ran a third slower.
+    void rowsAreReadWithClearVectorRegisters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rows accepted") << header + "\nCable,C-1,12.50,4\nLamp,L-1,30,11.25\n";
+        QTest::newRow("a row refused") << header + "\nCable,C-1,12.50,4\nAgain,tshirt-red,1,1\n";
+        QTest::newRow("a quoted row") << header + "\n\"Cable, \"\"long\"\"\",C-1,\"1.5\",1\n";
+    }
+    void rowsAreReadWithClearVectorRegisters() {
+        QFETCH(QString, text);
+        QHash<QString, int> lookup;
+        lookup.insert(QStringLiteral("a key as long as a product id, 36 chars"), 1);
+        if (!upperVectorStateInUse())
+            QSKIP("This processor reports no vector registers left in use by Qt's string hash");
+        const ProductCsvImportResult result = ::decode(text);
+        QVERIFY(!upperVectorStateInUse());
+        QVERIFY(!result.products.isEmpty());
     }
 
     // The room made for products follows the rows, not the line breaks: blank lines take none.

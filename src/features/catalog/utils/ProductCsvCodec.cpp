@@ -2,6 +2,7 @@
 
 #include "core/utils/DecimalText.h"
 #include "core/utils/TextBlocks.h"
+#include "core/utils/VectorState.h"
 #include "features/catalog/domain/ProductIdentifierRules.h"
 #include "features/catalog/utils/CsvRecordReader.h"
 
@@ -808,6 +809,11 @@ ProductCsvCodec::decode(const QStringList& brandNames, const QStringList& suppli
     }
 
     const Columns columns(keys);
+    // The header's keys were just hashed, and Qt's string hash leaves the upper halves of the
+    // vector registers in use where the processor has VAES. Every copy and every number of the
+    // rows after would wait on them (a third of the decode's time), so they are cleared once,
+    // before the rows.
+    clearUpperVectorState();
     const qsizetype expectedRows = expectedRowsOf(text);
     result.products.reserve(expectedRows);
     adviseLargePages(result.products.data(), size_t(expectedRows) * sizeof(Product));
