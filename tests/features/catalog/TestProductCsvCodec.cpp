@@ -1,10 +1,9 @@
 #include "../../../bench/common/BenchFigures.h"
-#include "core/utils/VectorState.h"
+#include "VectorStateChecks.h"
 #include "features/catalog/domain/ProductIdentifierRules.h"
 #include "features/catalog/utils/CsvRecordReader.h"
 #include "features/catalog/utils/ProductCsvCodec.h"
 
-#include <QHash>
 #include <QTest>
 
 #include <cmath>
@@ -322,10 +321,7 @@ private Q_SLOTS:
     }
     void rowsAreReadWithClearVectorRegisters() {
         QFETCH(QString, text);
-        QHash<QString, int> lookup;
-        lookup.insert(QStringLiteral("a key as long as a product id, 36 chars"), 1);
-        if (!upperVectorStateInUse())
-            QSKIP("This processor reports no vector registers left in use by Qt's string hash");
+        KIV_LEAVE_UPPER_VECTOR_STATE_IN_USE();
         const ProductCsvImportResult result = ::decode(text);
         QVERIFY(!upperVectorStateInUse());
         QVERIFY(!result.products.isEmpty());

@@ -1,5 +1,7 @@
 #include "features/warehouse/presentation/locations/LocationListQuery.h"
 
+#include "core/utils/VectorState.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -79,6 +81,9 @@ constexpr qsizetype lookAhead = 64;
 } // namespace
 
 LocationSearchIndex LocationSearchIndex::of(const QList<BinLocation>& bins) {
+    // The index's copies and case folding run as plain SSE code: with the vector registers'
+    // upper halves left in use (a string hash, a fill of Qt's), a whole list took twice as long.
+    clearUpperVectorState();
     LocationSearchIndex index;
     index.texts.reserve(bins.size());
     index.kinds.reserve(bins.size());
@@ -112,6 +117,7 @@ LocationIndexBuilder::LocationIndexBuilder(LocationSearchIndex previous, QList<B
 }
 
 bool LocationIndexBuilder::advance(qsizetype count) {
+    clearUpperVectorState(); // as of() does
     const qsizetype from = m_index.texts.size();
     const qsizetype end = from + std::clamp<qsizetype>(count, 0, m_after.size() - from);
     for (qsizetype at = m_index.texts.size(); at < end; ++at) {
@@ -144,8 +150,11 @@ QList<int> matchingBins(const LocationSearchIndex& index, const QList<BinLocatio
     const QString search = query.search.trimmed().toLower();
     const LocationFilters& filters = query.filters;
     const bool anyWarehouse = filters.warehouseId == LocationFilters::allWarehouses;
-    const QSet<QString> kinds = binKindWords(filters.types);
-    const QSet<QString> statuses = lowerCasedLabels(filters.statuses);
+    // The few chosen words are compared in turn: a set's lookup would hash every bin's word,
+    // and the hash leaves the vector registers in the state that slows the rest of the row.
+    const QStringList kinds = binKindWords(filters.types).values();
+    const QStringList statuses = lowerCasedLabels(filters.statuses).values();
+    clearUpperVectorState();
     QList<int> out;
     out.reserve(bins.size());
     for (int i = 0; i < int(bins.size()); ++i) {

@@ -1,3 +1,4 @@
+#include "VectorStateChecks.h"
 #include "features/warehouse/presentation/locations/LocationListQuery.h"
 
 #include <QTest>
@@ -94,6 +95,42 @@ private Q_SLOTS:
             search, LocationFilters{warehouse, QSet<QString>(types.cbegin(), types.cend()),
                                     QSet<QString>(statuses.cbegin(), statuses.cend())}};
         QCOMPARE(idsOf(bins, kiv::matchingBins(bins, query)), expected);
+    }
+
+    // Qt's string hash leaves the upper halves of the vector registers in use on processors
+    // with VAES; indexing a list in that state took twice as long.
+    void indexAndMatchRunWithClearVectorRegisters_data() {
+        QTest::addColumn<QString>("work");
+        QTest::newRow("index of a list") << "index";
+        QTest::newRow("index a slice at a time") << "slice";
+        QTest::newRow("bins matched by a search") << "search";
+        QTest::newRow("bins matched by type and status") << "filters";
+    }
+    void indexAndMatchRunWithClearVectorRegisters() {
+        QFETCH(QString, work);
+        const QList<BinLocation> bins = queryBins();
+        const LocationSearchIndex index = LocationSearchIndex::of(bins);
+        LocationIndexBuilder builder({}, {}, bins);
+        KIV_LEAVE_UPPER_VECTOR_STATE_IN_USE();
+        QList<int> matched;
+        if (work == "index")
+            QCOMPARE(LocationSearchIndex::of(bins), index);
+        else if (work == "slice")
+            builder.advance(2);
+        else if (work == "search")
+            matched =
+                kiv::matchingBins(index, bins, LocationQuery{.search = "zone a", .filters = {}});
+        else
+            matched = kiv::matchingBins(index, bins,
+                                        LocationQuery{.search = {},
+                                                      .filters = {LocationFilters::allWarehouses,
+                                                                  {"Storage", "Pick Face"},
+                                                                  {"Active"}}});
+        QVERIFY(!upperVectorStateInUse());
+        if (work == "search")
+            QCOMPARE(idsOf(bins, matched), (QStringList{"b1", "b2"}));
+        else if (work == "filters")
+            QCOMPARE(idsOf(bins, matched), (QStringList{"b1", "b3", "b6"}));
     }
 
     // The index worked out again after a change of the bins equals a fresh one, at once or a
