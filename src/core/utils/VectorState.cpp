@@ -1,8 +1,17 @@
 #include "core/utils/VectorState.h"
 
+#include <QByteArrayView>
+#include <QHashFunctions>
+#include <QLatin1StringView>
+#include <QStringView>
+#include <QtGlobal>
+
 #if defined(__x86_64__)
 #include <cpuid.h>
 #include <immintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__linux__)
+#include <dlfcn.h>
 #endif
 
 namespace kiv {
@@ -59,3 +68,47 @@ bool upperVectorStateInUse() {
 }
 
 } // namespace kiv
+
+#if defined(__x86_64__) && defined(__linux__)
+// Qt 6.4 hashes texts and bytes (every QHash and QSet keyed by them) with AES instructions on
+// 256-bit registers where the processor has VAES, and returns without clearing their upper
+// halves. These definitions stand in for Qt Core's exported hash functions in every module of
+// the process: each calls Qt Core's own, so every hash value is Qt's, and then clears the halves.
+// Calls within Qt Core itself still reach its own functions.
+namespace {
+
+// Qt Core's own function of that name, found once, then the halves cleared.
+template <const char* mangledName, typename... Arguments>
+size_t hashedByQtCore(Arguments... arguments) noexcept {
+    using Function = size_t (*)(Arguments...) noexcept;
+    static const Function qt = [] {
+        void* found = dlsym(RTLD_NEXT, mangledName);
+        if (!found)
+            qFatal("Qt Core does not export %s", mangledName);
+        return reinterpret_cast<Function>(found);
+    }();
+    const size_t hash = qt(arguments...);
+    kiv::clearUpperVectorState();
+    return hash;
+}
+
+constexpr char bitsName[] = "_Z9qHashBitsPKvmm";
+constexpr char stringViewName[] = "_Z5qHash11QStringViewm";
+constexpr char byteArrayViewName[] = "_Z5qHash14QByteArrayViewm";
+constexpr char latin1Name[] = "_Z5qHash13QLatin1Stringm";
+
+} // namespace
+
+size_t qHashBits(const void* p, size_t size, size_t seed) noexcept {
+    return hashedByQtCore<bitsName>(p, size, seed);
+}
+size_t qHash(QStringView key, size_t seed) noexcept {
+    return hashedByQtCore<stringViewName>(key, seed);
+}
+size_t qHash(QByteArrayView key, size_t seed) noexcept {
+    return hashedByQtCore<byteArrayViewName>(key, seed);
+}
+size_t qHash(QLatin1StringView key, size_t seed) noexcept {
+    return hashedByQtCore<latin1Name>(key, seed);
+}
+#endif
