@@ -8,8 +8,10 @@ namespace kiv {
 // string hash of every QHash with a seed (any insert or lookup by a QString). Until some other
 // routine clears them, every plain SSE instruction after it waits on them: floating-point work
 // such as the wave lines' sines runs many times slower (4,320 sines: 0.7 ms instead of 0.05 on
-// this machine), and the rows of a product CSV a third slower. Called after such work, before a
-// long stretch of our own. Does nothing elsewhere.
+// this machine), and the rows of a product CSV a third slower. The hash is taken care of for
+// the whole process (VectorState.cpp defines Qt Core's exported hash functions again, clearing
+// the halves after Qt's own); this is called after fills, before a long stretch of our own.
+// Does nothing where the processor has no AVX.
 void clearUpperVectorState();
 
 // Whether the upper halves are in use now; false where the processor cannot tell.
