@@ -69,12 +69,14 @@ bool upperVectorStateInUse() {
 
 } // namespace kiv
 
-#if defined(__x86_64__) && defined(__linux__)
+#if defined(__x86_64__) && defined(__linux__) && QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) &&        \
+    QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 // Qt 6.4 hashes texts and bytes (every QHash and QSet keyed by them) with AES instructions on
 // 256-bit registers where the processor has VAES, and returns without clearing their upper
 // halves. These definitions stand in for Qt Core's exported hash functions in every module of
 // the process: each calls Qt Core's own, so every hash value is Qt's, and then clears the halves.
-// Calls within Qt Core itself still reach its own functions.
+// Calls within Qt Core itself still reach its own functions. The names looked up are those of
+// Qt 6.4's headers (later versions keep exporting them), hence the version this is built for.
 namespace {
 
 // Qt Core's own function of that name, found once, then the halves cleared.
