@@ -27,8 +27,8 @@ private Q_SLOTS:
         for (const char* kind :
              {"QHash by QString", "QSet of QByteArray", "QLatin1StringView", "qHashBits"}) {
             for (int length : {3, 36, 300})
-                QTest::newRow(qPrintable(
-                    QStringLiteral("%1, %2 characters").arg(QLatin1String(kind)).arg(length)))
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 characters")
+                                             .arg(QLatin1String(kind), QString::number(length))))
                     << QString::fromLatin1(kind) << length;
         }
     }

@@ -311,8 +311,8 @@ private Q_SLOTS:
         QCOMPARE(result.canImport(), products > 0 && errors.isEmpty());
     }
 
-    // Qt's string hash (the header's lookup among others) leaves the upper halves of the vector
-    // registers in use on processors with VAES; rows read in that state ran a third slower.
+    // Some of Qt's routines leave the upper halves of the vector registers in use (its fills, a
+    // hash inside Qt Core); rows read in that state ran a third slower.
     void rowsAreReadWithClearVectorRegisters_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("rows accepted") << header + "\nCable,C-1,12.50,4\nLamp,L-1,30,11.25\n";

@@ -809,10 +809,9 @@ ProductCsvCodec::decode(const QStringList& brandNames, const QStringList& suppli
     }
 
     const Columns columns(keys);
-    // The header's keys were just hashed, and Qt's string hash leaves the upper halves of the
-    // vector registers in use where the processor has VAES. Every copy and every number of the
-    // rows after would wait on them (a third of the decode's time), so they are cleared once,
-    // before the rows.
+    // What ran before on this thread may have left the upper halves of the vector registers in
+    // use (a fill of Qt's, a hash inside Qt Core). Every copy and every number of the rows would
+    // wait on them (a third of the decode's time), so they are cleared once, before the rows.
     clearUpperVectorState();
     const qsizetype expectedRows = expectedRowsOf(text);
     result.products.reserve(expectedRows);

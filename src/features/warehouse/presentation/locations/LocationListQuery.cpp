@@ -150,11 +150,9 @@ QList<int> matchingBins(const LocationSearchIndex& index, const QList<BinLocatio
     const QString search = query.search.trimmed().toLower();
     const LocationFilters& filters = query.filters;
     const bool anyWarehouse = filters.warehouseId == LocationFilters::allWarehouses;
-    // The few chosen words are compared in turn: a set's lookup would hash every bin's word,
-    // and the hash leaves the vector registers in the state that slows the rest of the row.
-    const QStringList kinds = binKindWords(filters.types).values();
-    const QStringList statuses = lowerCasedLabels(filters.statuses).values();
-    clearUpperVectorState();
+    const QSet<QString> kinds = binKindWords(filters.types);
+    const QSet<QString> statuses = lowerCasedLabels(filters.statuses);
+    clearUpperVectorState(); // as of() does
     QList<int> out;
     out.reserve(bins.size());
     for (int i = 0; i < int(bins.size()); ++i) {

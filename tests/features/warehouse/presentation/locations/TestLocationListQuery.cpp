@@ -97,8 +97,8 @@ private Q_SLOTS:
         QCOMPARE(idsOf(bins, kiv::matchingBins(bins, query)), expected);
     }
 
-    // Qt's string hash leaves the upper halves of the vector registers in use on processors
-    // with VAES; indexing a list in that state took twice as long.
+    // Some of Qt's routines leave the upper halves of the vector registers in use (its fills, a
+    // hash inside Qt Core); indexing a list in that state took twice as long.
     void indexAndMatchRunWithClearVectorRegisters_data() {
         QTest::addColumn<QString>("work");
         QTest::newRow("index of a list") << "index";
