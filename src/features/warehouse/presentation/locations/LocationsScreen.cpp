@@ -329,6 +329,10 @@ void LocationsScreen::showLabel(const BinLocation& bin) {
 
 void LocationsScreen::deleteSelected() {
     const QSet<QString> selected = m_list->selectedIds();
+    // A press that reaches the button after the one before took the selection (both queued
+    // before it hid) has nothing to delete, and nothing to report as deleted.
+    if (selected.isEmpty())
+        return;
     // The ids point into m_tickOf, which stays as it is until the selection is cleared.
     std::vector<std::pair<quint64, const QString*>> ticked;
     ticked.reserve(size_t(selected.size()));

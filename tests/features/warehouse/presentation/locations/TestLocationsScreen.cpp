@@ -539,6 +539,32 @@ private Q_SLOTS:
         }
     }
 
+    // A second press while the first delete's answers are held back sends nothing again: the
+    // press gives up the selection, and its button goes with it.
+    void bulkDeletePressedTwiceSendsEachOnce() {
+        WarehousePagesFixture f;
+        QVERIFY(f.storeLoaded());
+        auto* page = f.show(new LocationsScreen(f.container));
+        const QStringList chosen{binId(102), binId(2)};
+        for (const QString& id : chosen)
+            page->list()->setRowSelected(id, true);
+        f.server.clearRequests();
+        f.server.addFault("DELETE", locationsPattern + "/:binId",
+                          StandInFault::delay(300).persistent());
+        auto* button = f.find<ToolbarActionButton>(texts::deleteSelectedButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(f.toast(), texts::selectedDeleted, 5000);
+        QStringList sent;
+        for (const QString& line : f.requestLines().filter("DELETE "))
+            sent << line.section(u'/', -1);
+        sent.sort();
+        QStringList expected = chosen;
+        expected.sort();
+        QCOMPARE(sent, expected);
+    }
+
     // A store switch during a bulk delete: the batch on its way ends, nothing more is sent,
     // and the page says how many were not sent.
     void bulkDeleteStopsAtAStoreSwitch() {
