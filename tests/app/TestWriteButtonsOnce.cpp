@@ -51,15 +51,14 @@ const QString cableVariant = QStringLiteral("a4000000-0000-4000-8000-00000000000
 // The pages in a window of the demo session of Central Store, the locations they went to
 // recorded (a saved form stays on screen).
 struct WritePages : WarehousePagesFixture {
-    // One press as a user makes it: a click while the button shows, else what a click would do.
+    // One press as a user makes it: a click on the button of that name that shows. Hidden ones
+    // (a card list's spare cards, made ahead with sample content) are out of a user's reach.
     void press(const QString& name) {
-        auto* button = find<AppButton>(name);
-        if (!button)
-            return;
-        if (button->isVisible())
-            QTest::mouseClick(button, Qt::LeftButton);
-        else
-            button->click();
+        for (AppButton* button : window.findChildren<AppButton*>(name))
+            if (button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
     }
 };
 
@@ -184,13 +183,15 @@ WriteButton purchaseReplenishment() {
     };
 }
 
-// The seeded stocktake, already submitted: its card offers "Request approval".
+// The seeded stocktake, already submitted: its card offers "Request approval". The list comes
+// after the page has made its spare cards, whose buttons carry the same name.
 WriteButton stocktakeApproval() {
     return {
         .open =
             [](WritePages& f) {
                 for (standin::Json& stocktake : f.server.state().workspace()["stocktakes"])
                     stocktake["status"] = "submitted";
+                f.server.addFault(QStringLiteral("GET"), stocktakesPath, StandInFault::delay(700));
                 auto* page = f.show(new CycleCountScreen(f.container));
                 return QTest::qWaitFor(
                     [page] {
