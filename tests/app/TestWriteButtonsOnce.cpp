@@ -44,8 +44,6 @@ using standin::StandInFault;
 namespace {
 
 const QString stocktakesPath = QStringLiteral("/api/v1/kiv/inventory/stocktakes");
-const QString stocktakeActionsPattern =
-    QStringLiteral("/api/v1/kiv/inventory/stocktakes/:id/actions");
 const QString cableVariant = QStringLiteral("a4000000-0000-4000-8000-000000000001");
 
 // The pages in a window of the demo session of Central Store, the locations they went to

@@ -470,8 +470,7 @@ private Q_SLOTS:
             text += QStringLiteral("Item,%1,1,1,%2\n").arg(sku, i < longRows ? longText : "");
             if (taken)
                 errors.append(QStringLiteral("Row %1 uses a SKU that already exists: %2.")
-                                  .arg(i + 2)
-                                  .arg(sku));
+                                  .arg(QString::number(i + 2), sku));
             else
                 acceptedSkus.append(sku);
         }
