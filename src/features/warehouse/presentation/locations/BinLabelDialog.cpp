@@ -3,11 +3,11 @@
 #include "core/theme/SnackBar.h"
 #include "core/widgets/AppButton.h"
 #include "core/widgets/AppIcon.h"
+#include "core/widgets/PageKitWarmUp.h"
 #include "core/widgets/WidgetTheme.h"
 #include "features/warehouse/presentation/locations/LocationListQuery.h"
 #include "features/warehouse/presentation/locations/LocationsTexts.h"
 
-#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -136,10 +136,7 @@ void BinLabelDialog::warmUp() {
                                               .code = QStringLiteral("A-01-1"),
                                               .qrCode = QStringLiteral("BIN-WH-0123456789")});
     dialog->setGeometry(host.rect());
-    QImage picture(host.size() * host.devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(host.devicePixelRatioF());
-    picture.fill(Qt::transparent);
-    dialog->render(&picture);
+    renderOffScreen(*dialog, host.devicePixelRatioF());
 }
 
 } // namespace kiv

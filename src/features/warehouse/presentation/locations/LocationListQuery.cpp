@@ -82,7 +82,8 @@ constexpr qsizetype lookAhead = 64;
 
 LocationSearchIndex LocationSearchIndex::of(const QList<BinLocation>& bins) {
     // The index's copies and case folding run as plain SSE code: with the vector registers'
-    // upper halves left in use (a string hash, a fill of Qt's), a whole list took twice as long.
+    // upper halves left in use (a fill of Qt's, a hash inside Qt Core), a whole list took twice as
+    // long.
     clearUpperVectorState();
     LocationSearchIndex index;
     index.texts.reserve(bins.size());
